@@ -1,0 +1,15 @@
+# Sourced with the build folder as $1: the environment every Wine process of
+# that build runs in. The prefix and the home folder live inside the build.
+_kb="$1"
+export HOME="$_kb/wine-home"
+export WINEPREFIX="$_kb/wine-prefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy all_proxy ALL_PROXY
+export no_proxy=127.0.0.1,localhost
+# Code page 936 as the ANSI code page, with Chinese file names intact.
+if [ -d "$_kb/locale/zh_CN.UTF-8" ]; then
+  export LOCPATH="$_kb/locale" LC_ALL=zh_CN.UTF-8
+fi
+unset _kb

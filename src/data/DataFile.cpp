@@ -1,0 +1,168 @@
+#include "data/DataFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "data/LineSplit.h"
+#include "data/ProgramFolder.h"
+
+namespace kestrin {
+
+namespace {
+
+// Each record needs at least its 4-byte length, so a file can back no more
+// rows than (size - 8) / 4. Columns cost no bytes (a short record leaves
+// cells empty), so the cell count is bounded instead: a base that covers any
+// real table, plus a margin that grows with the file.
+constexpr long long kBaseCells = 1LL << 22;
+constexpr long long kCellsPerByte = 2;
+
+int32_t ReadInt32(const char* p) {
+  uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(p[k]);
+  return static_cast<int32_t>(v);
+}
+
+[[noreturn]] void Damaged(std::string_view file_name, const std::string& what) {
+  throw DataFileError("数据文件 " + std::string(file_name) + " 已损坏：" + what +
+                      "，未读入任何数据。");
+}
+
+void FillRestored(StringGrid& grid, int row, std::string_view text) {
+  StringGrid::Cells& cells = grid.RowCells(row);
+  for (std::string& cell : cells) cell.clear();
+  size_t col = 0;
+  const size_t cols = cells.size();
+  SplitLines(text, [&](std::string_view line) {
+    if (line.empty()) {
+      cells[col].assign(1, ' ');
+    } else {
+      cells[col].assign(line);
+    }
+    return ++col < cols;
+  });
+}
+
+}  // namespace
+
+std::string ReverseText(std::string_view text) { return std::string(text.rbegin(), text.rend()); }
+
+void ReverseInPlace(char* data, size_t size) { std::reverse(data, data + size); }
+
+void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
+  SplitLines(text, [&](std::string_view l) {
+    line(l);
+    return true;
+  });
+}
+
+void FillRow(StringGrid& grid, int row, std::string_view text) {
+  if (row < 0 || row >= grid.RowCount()) return;
+  FillRestored(grid, row, text);
+}
+
+bool ReadProgramFile(std::string_view file_name, std::string& bytes) {
+  const std::filesystem::path path = ProgramFile(file_name);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataFileError("无法打开数据文件 " + std::string(file_name) + "。");
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
+  in.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<size_t>(size));
+  if (size > 0 && !in.read(bytes.data(), size)) {
+    throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
+  }
+  return true;
+}
+
+long long MaxCellsForFileSize(size_t size) {
+  return kBaseCells + kCellsPerByte * static_cast<long long>(size);
+}
+
+TableFileLayout ParseTableFile(std::string_view bytes, std::string_view file_name) {
+  const size_t size = bytes.size();
+  if (size < 8) Damaged(file_name, "文件短于 8 字节的表头");
+  TableFileLayout layout;
+  const int32_t rows = ReadInt32(bytes.data());
+  const int32_t cols = ReadInt32(bytes.data() + 4);
+  layout.rows = std::max<int32_t>(rows, 1);
+  layout.cols = std::max<int32_t>(cols, 1);
+  if (static_cast<long long>(layout.rows) > static_cast<long long>((size - 8) / 4)) {
+    Damaged(file_name, "表头声明 " + std::to_string(rows) + " 行，文件容纳不下");
+  }
+  if (static_cast<long long>(layout.rows) * layout.cols > MaxCellsForFileSize(size)) {
+    Damaged(file_name, "表头声明 " + std::to_string(rows) + " 行 " + std::to_string(cols) +
+                           " 列，超出文件大小所能容纳的范围");
+  }
+  layout.records.reserve(static_cast<size_t>(layout.rows));
+  size_t pos = 8;
+  for (int r = 0; r < layout.rows; ++r) {
+    if (size - pos < 4) {
+      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录的长度超出文件末尾");
+    }
+    const int32_t length = ReadInt32(bytes.data() + pos);
+    pos += 4;
+    if (length < 0) {
+      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录的长度为负数");
+    }
+    if (static_cast<size_t>(length) > size - pos) {
+      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录超出文件末尾");
+    }
+    layout.records.push_back(bytes.substr(pos, static_cast<size_t>(length)));
+    pos += static_cast<size_t>(length);
+  }
+  return layout;
+}
+
+void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant variant) {
+  grid.SetRowCount(layout.rows);
+  grid.SetColCount(layout.cols);
+  std::string scratch;
+  for (int r = 0; r < layout.rows; ++r) {
+    std::string_view text = layout.records[static_cast<size_t>(r)];
+    if (variant == StorageVariant::kReversedRecords) {
+      scratch.assign(text.rbegin(), text.rend());
+      text = scratch;
+    }
+    FillRestored(grid, r, text);
+  }
+  if (variant == StorageVariant::kReversedCells) {
+    const int cols = std::min(grid.ColCount(), 8);
+    for (int r = 0; r < grid.RowCount(); ++r) {
+      for (int c = 0; c < cols; ++c) {
+        std::string& cell = grid.At(c, r);
+        ReverseInPlace(cell.data(), cell.size());
+      }
+    }
+  }
+}
+
+ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVariant variant) {
+  std::string bytes;
+  if (!ReadProgramFile(file_name, bytes)) return ReadResult::kAbsent;
+  FillTable(grid, ParseTableFile(bytes, file_name), variant);
+  return ReadResult::kRead;
+}
+
+ReadResult ForEachRecord(std::string_view file_name, const HeaderHandler& header,
+                         const RecordHandler& record) {
+  std::string bytes;
+  if (!ReadProgramFile(file_name, bytes)) return ReadResult::kAbsent;
+  const TableFileLayout layout = ParseTableFile(bytes, file_name);
+  header(layout.rows, layout.cols);
+  std::string scratch;
+  for (int r = 0; r < layout.rows; ++r) {
+    std::string_view text = layout.records[static_cast<size_t>(r)];
+    scratch.assign(text.rbegin(), text.rend());
+    record(r, scratch);
+  }
+  return ReadResult::kRead;
+}
+
+}  // namespace kestrin

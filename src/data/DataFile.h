@@ -1,0 +1,83 @@
+// The one framing of every data file: a table file holds a 32-bit row count,
+// a 32-bit column count, then one length-prefixed record per row. The text of
+// a record is the row's cells as lines, stored in one of three variants.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "data/StringGrid.h"
+
+namespace kestrin {
+
+enum class StorageVariant {
+  kReversedRecords,  // the whole record reversed ("xqmstockdata_" files)
+  kReversedCells,    // each cell of columns 0 to 7 reversed ("xqmband.bin")
+  kPlain,            // stored as is ("stocktype.bin")
+};
+
+enum class ReadResult { kAbsent, kRead };
+
+// A data file that exists but cannot be read, or whose counts and lengths
+// the file cannot back. The message is GBK text for the error box.
+class DataFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The same bytes in reverse order. Its own inverse.
+std::string ReverseText(std::string_view text);
+void ReverseInPlace(char* data, size_t size);
+
+// Calls `line` for each line of the text: a break is CR LF, a lone CR or a
+// lone LF (LF CR is two breaks); a NUL ends the text; a break at the very end
+// makes no further line.
+void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line);
+
+// Empties the row, then puts line k of the text into column k; an empty line
+// is stored as " ", lines beyond the column count are dropped.
+void FillRow(StringGrid& grid, int row, std::string_view text);
+
+// Reads a table file of the program folder into the grid: its size from the
+// header, then every row from its record. Absent (and the grid untouched)
+// when there is no such file. A damaged file -- shorter than its header and
+// lengths announce, a negative length, or counts no file of that size can
+// hold -- is not loaded: DataFileError is thrown and the grid keeps all it
+// held. The same holds for a file that cannot be opened.
+ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVariant variant);
+
+// Streams a table file with reversed records: `header` gets the row and
+// column counts (it sizes the target table), then `record` gets each
+// record's restored text with its row index, in file order, for as many
+// records as the counts give (at least one). The whole file is checked before
+// `header` runs, so a damaged file throws DataFileError with no handler
+// called.
+using HeaderHandler = std::function<void(int rows, int cols)>;
+using RecordHandler = std::function<void(int index, std::string_view text)>;
+ReadResult ForEachRecord(std::string_view file_name, const HeaderHandler& header,
+                         const RecordHandler& record);
+
+// The whole file of the program folder, or nothing when there is no such
+// file. Throws DataFileError when it exists but cannot be read.
+bool ReadProgramFile(std::string_view file_name, std::string& bytes);
+
+// A table file checked against its own size. Parsing keeps views into the
+// bytes it was given.
+struct TableFileLayout {
+  int rows = 1;  // counts as the table will have them: at least 1
+  int cols = 1;
+  std::vector<std::string_view> records;  // rows records, as stored
+};
+// Throws DataFileError (naming `file_name`) when the bytes cannot back the
+// counts and lengths they announce.
+TableFileLayout ParseTableFile(std::string_view bytes, std::string_view file_name);
+
+// The largest table, in cells, that a file of `size` bytes may announce.
+long long MaxCellsForFileSize(size_t size);
+
+// Loads parsed records into the grid (sizes it first).
+void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant variant);
+
+}  // namespace kestrin

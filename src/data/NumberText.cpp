@@ -1,0 +1,218 @@
+#include "data/NumberText.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace kestrin {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double SlowValue(std::string_view body) {
+  double value = 0;
+  auto result = std::from_chars(body.data(), body.data() + body.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Out of the range of double: strtod gives the infinity or the zero.
+    std::string copy(body);
+    value = std::strtod(copy.c_str(), nullptr);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const size_t body_begin = i;
+  uint64_t mantissa = 0;
+  int significant = 0;  // digits taken into the mantissa, leading zeros skipped
+  int scale = 0;        // decimal exponent correction for fraction digits
+  bool exact = true;    // all digits fit into the mantissa
+  int digits = 0;
+  for (; i < n && IsDigit(text[i]); ++i, ++digits) {
+    if (mantissa == 0 && text[i] == '0') continue;
+    if (significant < 19) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
+      ++significant;
+    } else {
+      exact = false;
+    }
+  }
+  if (i < n && text[i] == '.') {
+    ++i;
+    for (; i < n && IsDigit(text[i]); ++i, ++digits) {
+      if (mantissa == 0 && text[i] == '0') {
+        --scale;
+        continue;
+      }
+      if (significant < 19) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
+        ++significant;
+        --scale;
+      } else {
+        exact = false;
+      }
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  int exponent = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    bool exp_negative = false;
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      exp_negative = text[j] == '-';
+      ++j;
+    }
+    if (j >= n || !IsDigit(text[j])) return std::nullopt;
+    for (; j < n && IsDigit(text[j]); ++j) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
+    }
+    if (exp_negative) exponent = -exponent;
+    i = j;
+  }
+  const size_t body_end = i;
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return std::nullopt;
+
+  double value;
+  const int power = scale + exponent;
+  if (mantissa == 0) {
+    value = 0.0;
+  } else if (exact && mantissa <= (uint64_t{1} << 53) && power >= -22 && power <= 22) {
+    // Both operands are exact, so one multiplication or division is
+    // correctly rounded.
+    const double m = static_cast<double>(mantissa);
+    value = power >= 0 ? m * kExactPowers[power] : m / kExactPowers[-power];
+  } else {
+    value = SlowValue(text.substr(body_begin, body_end - body_begin));
+  }
+  return negative ? -value : value;
+}
+
+namespace {
+
+void AppendScaled(std::string& out, bool negative, uint64_t scaled, int decimals) {
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, scaled);
+  (void)ec;
+  std::string_view text(digits, static_cast<size_t>(end - digits));
+  if (negative && scaled != 0) out.push_back('-');
+  const size_t len = text.size();
+  const size_t whole = len > static_cast<size_t>(decimals) ? len - decimals : 0;
+  if (whole == 0) {
+    out.push_back('0');
+  } else {
+    out.append(text.substr(0, whole));
+  }
+  out.push_back('.');
+  for (size_t k = len; k < static_cast<size_t>(decimals); ++k) out.push_back('0');
+  out.append(text.substr(whole));
+}
+
+// Exact for every double below 2^53 in magnitude: the value is m * 2^e with
+// an integer m below 2^53, so value * 10^d = m * 5^d * 2^(e + d), and
+// m * 5^d fits into 64 bits for d up to 3.
+bool FormatFast(std::string& out, double value, int decimals) {
+  if (decimals < 0 || decimals > 3) return false;
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 9.0e14)) return false;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int e;
+  if (biased == 0) {
+    e = -1074;
+  } else {
+    m |= uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  uint64_t n = m;
+  for (int k = 0; k < decimals; ++k) n *= 5;
+  const int shift = e + decimals;
+  uint64_t scaled;
+  if (shift >= 0) {
+    scaled = n << shift;  // below 9e14 * 10^3, so it fits
+  } else {
+    const int k = -shift;
+    if (k >= 64) {
+      scaled = 0;  // n < 2^63 <= half
+    } else {
+      const uint64_t whole = n >> k;
+      const uint64_t rest = n & ((uint64_t{1} << k) - 1);
+      const uint64_t half = uint64_t{1} << (k - 1);
+      scaled = rest >= half ? whole + 1 : whole;
+    }
+  }
+  AppendScaled(out, negative, scaled, decimals);
+  return true;
+}
+
+// Any finite double: the exact decimal expansion is printed far enough to
+// tell an exact half from a value next to it, then rounded half away.
+void FormatSlow(std::string& out, double value, int decimals) {
+  char buffer[400];
+  const int extra = 25;
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::fixed, decimals + extra);
+  (void)ec;
+  std::string text(buffer, end);
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const size_t point = text.find('.');
+  const size_t keep = point + 1 + static_cast<size_t>(decimals);
+  const bool round_up = text[keep] >= '5';
+  text.resize(decimals == 0 ? point : keep);
+  bool carry = round_up;
+  for (size_t k = text.size(); carry && k > 0; --k) {
+    char& digit = text[k - 1];
+    if (digit == '.') continue;
+    carry = digit == '9';
+    digit = carry ? '0' : static_cast<char>(digit + 1);
+  }
+  if (carry) text.insert(text.begin(), '1');
+  bool zero = true;
+  for (char c : text) {
+    if (c != '0' && c != '.') zero = false;
+  }
+  if (negative && !zero) out.push_back('-');
+  out.append(text);
+}
+
+}  // namespace
+
+void FormatFixedTo(std::string& out, double value, int decimals) {
+  out.clear();
+  if (std::isnan(value)) {
+    out = "NAN";
+  } else if (std::isinf(value)) {
+    out = value > 0 ? "INF" : "-INF";
+  } else if (!FormatFast(out, value, decimals)) {
+    FormatSlow(out, value, decimals);
+  }
+}
+
+std::string FormatFixed(double value, int decimals) {
+  std::string out;
+  FormatFixedTo(out, value, decimals);
+  return out;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,163 @@
+#include "platform/Gbk.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/GbkTable.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr char16_t kInvalid = 0xFFFD;
+
+// Code point of each two-byte sequence: lead 0x81..0xFE, trail 0x40..0xFE.
+struct Tables {
+  std::vector<char16_t> pairs;  // 126 x 191
+  char16_t single80 = kInvalid;
+  std::unordered_map<char16_t, uint16_t> reverse;
+};
+
+const Tables& GetTables() {
+  static const Tables tables = [] {
+    Tables t;
+    t.pairs.assign(126 * 191, kInvalid);
+    FillGbkPairTable(t.pairs.data(), &t.single80);
+    for (int lead = 0; lead < 126; ++lead) {
+      for (int trail = 0; trail < 191; ++trail) {
+        const char16_t u = t.pairs[static_cast<size_t>(lead * 191 + trail)];
+        if (u != kInvalid) {
+          t.reverse.try_emplace(u, static_cast<uint16_t>(((0x81 + lead) << 8) | (0x40 + trail)));
+        }
+      }
+    }
+    return t;
+  }();
+  return tables;
+}
+
+template <class Emit>
+void Decode(std::string_view gbk, Emit&& emit) {
+  const Tables& t = GetTables();
+  const size_t n = gbk.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(gbk[i]);
+    if (b < 0x80) {
+      emit(static_cast<char32_t>(b));
+    } else if (b == 0x80) {
+      emit(static_cast<char32_t>(t.single80));
+    } else if (b < 0xFF && i + 1 < n) {
+      const auto trail = static_cast<unsigned char>(gbk[i + 1]);
+      char16_t u = kInvalid;
+      if (trail >= 0x40 && trail <= 0xFE) u = t.pairs[static_cast<size_t>((b - 0x81) * 191 + (trail - 0x40))];
+      if (u != kInvalid) {
+        emit(static_cast<char32_t>(u));
+        ++i;
+      } else {
+        emit(static_cast<char32_t>(kInvalid));
+      }
+    } else {
+      emit(static_cast<char32_t>(kInvalid));
+    }
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+void AppendGbk(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+    return;
+  }
+  const Tables& t = GetTables();
+  if (c == t.single80 && c != kInvalid) {
+    out.push_back(static_cast<char>(0x80));
+    return;
+  }
+  const auto it = c <= 0xFFFF ? t.reverse.find(static_cast<char16_t>(c)) : t.reverse.end();
+  if (it == t.reverse.end()) {
+    out.push_back('?');
+    return;
+  }
+  out.push_back(static_cast<char>(it->second >> 8));
+  out.push_back(static_cast<char>(it->second & 0xFF));
+}
+
+}  // namespace
+
+std::wstring GbkToWide(std::string_view gbk) {
+  std::wstring out;
+  out.reserve(gbk.size());
+  Decode(gbk, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); });
+  return out;
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+  std::string out;
+  out.reserve(gbk.size() + gbk.size() / 2);
+  Decode(gbk, [&](char32_t c) { AppendUtf8(out, c); });
+  return out;
+}
+
+std::string WideToGbk(std::wstring_view wide) {
+  std::string out;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    char32_t c = static_cast<char32_t>(wide[i]);
+    if (sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
+      ++i;  // a surrogate pair: outside GBK's two-byte range
+      c = 0x10000;
+    }
+    AppendGbk(out, c);
+  }
+  return out;
+}
+
+std::string Utf8ToGbk(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    char32_t c;
+    size_t len;
+    if (b < 0x80) {
+      c = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F;
+      len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F;
+      len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07;
+      len = 4;
+    } else {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    if (i + len > utf8.size()) {
+      out.push_back('?');
+      break;
+    }
+    for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    AppendGbk(out, c);
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,33 @@
+// Encodes tables in the stored forms of the data service's files: the inverse
+// of the client's readers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/DataFile.h"
+
+namespace kestrin {
+
+using TextTable = std::vector<std::vector<std::string>>;
+
+// The record text of one row: cells joined with CR LF; trailing empty cells
+// are left out (the reader leaves missing cells empty).
+std::string JoinRecord(const std::vector<std::string>& cells);
+
+// A table file: row and column counts, then one length-prefixed record per
+// row in the variant's stored form. `cols` is the column count written into
+// the header.
+std::string EncodeTableFile(const TextTable& rows, int cols, StorageVariant variant);
+
+// A table file from raw parts, for damaged-file tests: counts and records
+// exactly as given, each record stored as is.
+std::string EncodeRawTableFile(int rows, int cols, const std::vector<std::string>& records);
+
+// The line list: each restored line reversed, lines separated by CR LF.
+std::string EncodeLineList(const std::vector<std::string>& lines);
+
+// Writes bytes to a file, creating or replacing it.
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace kestrin

@@ -1,0 +1,347 @@
+#include "SampleData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "DataWriter.h"
+#include "SampleNames.h"
+#include "data/NumberText.h"
+
+namespace kestrin {
+
+namespace {
+
+// splitmix64: the same numbers on every platform and compiler.
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+  double Uniform(double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(Next() >> 11) / 9007199254740992.0;
+  }
+  // Roughly normal, from the sum of four uniforms.
+  double Normal(double mean, double spread) {
+    double sum = 0;
+    for (int k = 0; k < 4; ++k) sum += Uniform(-1, 1);
+    return mean + spread * sum * 0.866;
+  }
+
+ private:
+  uint64_t state_;
+};
+
+struct Stock {
+  std::string code;
+  std::string name;
+  std::string abbreviation;
+  int industry = 0;
+  std::vector<int> concepts;
+  double capital = 0;  // circulating capital, 10^4 shares
+  double activity = 0; // how strongly the stock moves and trades
+};
+
+std::string Fixed(double value, int decimals) { return FormatFixed(value, decimals); }
+
+std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
+  struct Board {
+    int base;
+    int span;
+    int share;  // per mille
+  };
+  const Board boards[] = {{600000, 2000, 300}, {601000, 1000, 80}, {603000, 1000, 150},
+                          {0, 1000, 170},      {2000, 1000, 180},  {300000, 1000, 120}};
+  std::set<int> codes;
+  for (const Board& b : boards) {
+    const int want = std::max(1, o.stocks * b.share / 1000);
+    int added = 0;
+    for (int tries = 0; added < want && tries < want * 20; ++tries) {
+      const int code = b.base + 1 + rng.Below(b.span - 1);
+      if (codes.insert(code).second) ++added;
+    }
+  }
+  while (static_cast<int>(codes.size()) > o.stocks) codes.erase(std::prev(codes.end()));
+  for (int extra = 600001; static_cast<int>(codes.size()) < o.stocks; ++extra) codes.insert(extra);
+
+  const auto& prefixes = NamePrefixes();
+  const auto& suffixes = NameSuffixes();
+  std::vector<int> name_order(prefixes.size() * suffixes.size());
+  for (size_t k = 0; k < name_order.size(); ++k) name_order[k] = static_cast<int>(k);
+  for (size_t k = name_order.size(); k > 1; --k) {
+    std::swap(name_order[k - 1], name_order[static_cast<size_t>(rng.Below(static_cast<int>(k)))]);
+  }
+
+  std::vector<Stock> stocks;
+  const int industries = static_cast<int>(IndustrySectors().size());
+  const int concepts = static_cast<int>(ConceptSectors().size());
+  int index = 0;
+  for (int code : codes) {
+    Stock s;
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%06d", code);
+    s.code = buffer;
+    const int pick = name_order[static_cast<size_t>(index) % name_order.size()];
+    const Word& p = prefixes[static_cast<size_t>(pick) / suffixes.size()];
+    const Word& q = suffixes[static_cast<size_t>(pick) % suffixes.size()];
+    s.name = std::string(p.text) + std::string(q.text);
+    s.abbreviation = std::string(p.initials) + std::string(q.initials);
+    if (index >= static_cast<int>(name_order.size())) {
+      // More stocks than names: a second series, marked with "B".
+      s.name += "B";
+      s.abbreviation += "B";
+    }
+    if (rng.Below(100) < 2) {
+      s.name = "ST" + s.name;
+      s.abbreviation = "ST" + s.abbreviation;
+    }
+    s.industry = rng.Below(industries);
+    const int count = rng.Below(5);
+    for (int k = 0; k < count; ++k) {
+      const int c = rng.Below(concepts);
+      if (std::find(s.concepts.begin(), s.concepts.end(), c) == s.concepts.end()) {
+        s.concepts.push_back(c);
+      }
+    }
+    s.capital = std::round(rng.Uniform(std::log(2000.0), std::log(900000.0)) * 1000) / 1000;
+    s.capital = std::round(std::exp(s.capital) * 100) / 100;
+    s.activity = rng.Uniform(0.3, 2.0);
+    stocks.push_back(std::move(s));
+    ++index;
+  }
+  return stocks;
+}
+
+std::vector<std::string> IdentityRow(int number, const Stock& s, size_t cols) {
+  std::vector<std::string> row(cols);
+  row[0] = std::to_string(number);
+  row[1] = s.code;
+  row[2] = s.name;
+  return row;
+}
+
+void WriteTable(const std::string& folder, const char* name, const TextTable& rows) {
+  size_t cols = 0;
+  for (const auto& row : rows) cols = std::max(cols, row.size());
+  WriteBytes(folder + "/" + name,
+             EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kReversedRecords));
+}
+
+void WriteBand(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
+  TextTable rows;
+  rows.push_back({"代码", "名称", "简称", "市场", "板块", "上市年份", "总股本", "流通股本",
+                  "备注"});
+  for (const Stock& s : stocks) {
+    const bool shanghai = s.code[0] == '6';
+    rows.push_back({s.code, s.name, s.abbreviation, shanghai ? "沪A" : "深A",
+                    s.code.substr(0, 3), std::to_string(1991 + rng.Below(35)),
+                    Fixed(s.capital * rng.Uniform(1.0, 1.6), 2), Fixed(s.capital, 2),
+                    shanghai ? "上证" : "深证"});
+  }
+  WriteBytes(folder + "/xqmband.bin", EncodeTableFile(rows, 9, StorageVariant::kReversedCells));
+}
+
+void WriteStockType(const std::string& folder, const std::vector<Stock>& stocks) {
+  const auto& industries = IndustrySectors();
+  const auto& concepts = ConceptSectors();
+  const size_t cols = 1 + industries.size() + concepts.size();
+  TextTable rows;
+  std::vector<std::string> header(cols);
+  header[0] = "代码";
+  for (size_t k = 0; k < industries.size(); ++k) header[1 + k] = "0_" + std::string(industries[k]);
+  for (size_t k = 0; k < concepts.size(); ++k) {
+    header[1 + industries.size() + k] = "1_" + std::string(concepts[k]);
+  }
+  rows.push_back(header);
+  for (const Stock& s : stocks) {
+    std::vector<std::string> row(cols);
+    row[0] = s.code;
+    row[1 + static_cast<size_t>(s.industry)] = "8";
+    for (int c : s.concepts) row[1 + industries.size() + static_cast<size_t>(c)] = "8";
+    rows.push_back(row);
+  }
+  WriteBytes(folder + "/stocktype.bin",
+             EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kPlain));
+}
+
+void WriteStrength(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
+  TextTable rows;
+  rows.push_back({"序号", "代码", "名称", "5日涨幅%", "10日涨幅%", "20日涨幅%", "30日涨幅%",
+                  "40日涨幅%", "60日涨幅%", "反弹概率%"});
+  int n = 1;
+  for (const Stock& s : stocks) {
+    auto row = IdentityRow(n++, s, 10);
+    double change = 0;
+    const int spans[] = {5, 5, 10, 10, 10, 20};
+    for (int k = 0; k < 6; ++k) {
+      change += rng.Normal(0.2, 3.0 * s.activity) * std::sqrt(spans[k] / 5.0);
+      row[static_cast<size_t>(3 + k)] = Fixed(change, 2);
+    }
+    row[9] = Fixed(rng.Uniform(5, 95), 2);
+    rows.push_back(row);
+  }
+  WriteTable(folder, "xqmstockdata_1.bin", rows);
+}
+
+void WriteTrend(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
+  TextTable rows;
+  rows.push_back({"序号", "代码", "名称", "连涨天数", "连阳天数", "月上涨比例", "日均最大涨幅%",
+                  "月最高价", "月最低价", "现价", "强势系数"});
+  int n = 1;
+  for (const Stock& s : stocks) {
+    auto row = IdentityRow(n++, s, 11);
+    const int streak = rng.Below(11) - 5;
+    row[3] = std::to_string(streak);
+    row[4] = std::to_string(std::clamp(streak + rng.Below(3) - 1, -6, 6));
+    row[5] = Fixed(rng.Uniform(0.3, 1.6), 2);
+    row[6] = Fixed(rng.Uniform(0.5, 4.0) * s.activity, 2);
+    const double low = rng.Uniform(2.5, 80.0);
+    const double high = low * rng.Uniform(1.03, 1.45);
+    row[7] = Fixed(high, 2);
+    row[8] = Fixed(low, 2);
+    row[9] = Fixed(rng.Uniform(low, high), 2);
+    row[10] = Fixed(rng.Uniform(0.3, 1.5), 2);
+    rows.push_back(row);
+  }
+  WriteTable(folder, "xqmstockdata_2.bin", rows);
+}
+
+void WriteTurnover(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
+  TextTable rows;
+  rows.push_back({"序号", "代码", "名称", "5日/10日量比", "5日/20日量比", "10日/30日量比",
+                  "20日/60日量比", "振幅%", "换手率%", "成交额(亿)"});
+  int n = 1;
+  for (const Stock& s : stocks) {
+    auto row = IdentityRow(n++, s, 10);
+    for (int k = 3; k <= 6; ++k) {
+      row[static_cast<size_t>(k)] = Fixed(std::exp(rng.Normal(0, 0.45)), 2);
+    }
+    row[7] = Fixed(rng.Uniform(1.0, 9.0) * s.activity, 2);
+    row[8] = Fixed(rng.Uniform(0.2, 6.0) * s.activity, 2);
+    row[9] = Fixed(s.capital / 10000 * rng.Uniform(0.5, 3.0), 3);
+    rows.push_back(row);
+  }
+  WriteTable(folder, "xqmstockdata_3.bin", rows);
+}
+
+// Two caption rows and one value per day, for stocks or sectors.
+TextTable DailyHeader(const char* title, int identity_cols, int days, const SampleOptions& o) {
+  std::vector<std::string> top(static_cast<size_t>(identity_cols + days));
+  std::vector<std::string> second(top.size());
+  top[0] = "序号";
+  if (identity_cols == 3) {
+    top[1] = "代码";
+    top[2] = "名称";
+  } else {
+    top[1] = "板块名称";
+  }
+  second[1] = title;
+  second[0] = o.data_date;
+  for (int d = 0; d < days; ++d) {
+    top[static_cast<size_t>(identity_cols + d)] = "第" + std::to_string(d + 1) + "日";
+    second[static_cast<size_t>(identity_cols + d)] = "T-" + std::to_string(d);
+  }
+  return {top, second};
+}
+
+void WriteDailyStockTable(const std::string& folder, const char* name, const char* title,
+                          const std::vector<Stock>& stocks, const SampleOptions& o, Random& rng,
+                          double scale, int decimals) {
+  TextTable rows = DailyHeader(title, 3, o.days, o);
+  int n = 1;
+  for (const Stock& s : stocks) {
+    auto row = IdentityRow(n++, s, static_cast<size_t>(3 + o.days));
+    const double drift = rng.Normal(0, 0.3);
+    for (int d = 0; d < o.days; ++d) {
+      row[static_cast<size_t>(3 + d)] =
+          Fixed((drift + rng.Normal(0, 1.0)) * scale * s.activity, decimals);
+    }
+    rows.push_back(row);
+  }
+  WriteTable(folder, name, rows);
+}
+
+void WriteCapital(const std::string& folder, const std::vector<Stock>& stocks,
+                  const SampleOptions& o, Random& rng) {
+  const size_t cols = static_cast<size_t>(3 + 4 * o.capital_days);
+  std::vector<std::string> top(cols), second(cols);
+  top[0] = "序号";
+  top[1] = "代码";
+  top[2] = "名称";
+  second[0] = o.data_date;
+  const char* kinds[] = {"超大单", "大单", "中单", "小单"};
+  for (int d = 0; d < o.capital_days; ++d) {
+    top[static_cast<size_t>(3 + 4 * d)] = "第" + std::to_string(d + 1) + "日资金";
+    for (int j = 0; j < 4; ++j) second[static_cast<size_t>(3 + 4 * d + j)] = kinds[j];
+  }
+  TextTable rows{top, second};
+  int n = 1;
+  for (const Stock& s : stocks) {
+    auto row = IdentityRow(n++, s, cols);
+    const double size = s.capital / 50000.0 + 0.05;
+    const double drift = rng.Normal(0, 0.4);
+    for (int d = 0; d < o.capital_days; ++d) {
+      for (int j = 0; j < 4; ++j) {
+        const double sign = j < 2 ? 1.0 : -0.6;
+        row[static_cast<size_t>(3 + 4 * d + j)] =
+            Fixed(sign * (drift + rng.Normal(0, 1.0)) * size * s.activity, 4);
+      }
+    }
+    rows.push_back(row);
+  }
+  WriteTable(folder, "xqmstockdata_5.bin", rows);
+}
+
+void WriteSectors(const std::string& folder, const char* name, const char* title,
+                  const std::vector<std::string_view>& sectors, const SampleOptions& o,
+                  Random& rng) {
+  TextTable rows = DailyHeader(title, 2, o.days, o);
+  int n = 1;
+  for (std::string_view sector : sectors) {
+    std::vector<std::string> row(static_cast<size_t>(2 + o.days));
+    row[0] = std::to_string(n++);
+    row[1] = std::string(sector);
+    const double drift = rng.Normal(0, 2.0);
+    for (int d = 0; d < o.days; ++d) {
+      row[static_cast<size_t>(2 + d)] = Fixed(drift + rng.Normal(0, 6.0), 3);
+    }
+    rows.push_back(row);
+  }
+  WriteTable(folder, name, rows);
+}
+
+void WriteLineList(const std::string& folder, const std::vector<Stock>& stocks) {
+  std::vector<std::string> lines;
+  for (const Stock& s : stocks) {
+    lines.push_back(s.code + "=" + Fixed(s.capital, 2) + "=" + s.name);
+  }
+  WriteBytes(folder + "/xqmstockdata_7.bin", EncodeLineList(lines));
+}
+
+}  // namespace
+
+void WriteSampleData(const std::string& folder, const SampleOptions& o) {
+  Random rng(o.seed);
+  const std::vector<Stock> stocks = MakeStocks(o, rng);
+  WriteBand(folder, stocks, rng);
+  WriteStockType(folder, stocks);
+  WriteStrength(folder, stocks, rng);
+  WriteTrend(folder, stocks, rng);
+  WriteTurnover(folder, stocks, rng);
+  WriteSectors(folder, "xqmstockdata_4.bin", "行业板块", IndustrySectors(), o, rng);
+  WriteCapital(folder, stocks, o, rng);
+  WriteDailyStockTable(folder, "xqmstockdata_6.bin", "主力资金(亿)", stocks, o, rng, 0.15, 3);
+  WriteLineList(folder, stocks);
+  WriteDailyStockTable(folder, "xqmstockdata_9.bin", "增势系数", stocks, o, rng, 1.2, 3);
+  WriteSectors(folder, "xqmstockdata_11.bin", "概念板块", ConceptSectors(), o, rng);
+  WriteBytes(folder + "/xqmdata.txt", o.data_date + "\r\n");
+}
+
+}  // namespace kestrin

@@ -1,0 +1,19 @@
+// CSV output of tables, in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/StringGrid.h"
+
+namespace kestrin {
+
+// Appends one field: quoted (RFC 4180) when it holds a comma, a double quote
+// or a line break.
+void AppendCsvField(std::string& out, std::string_view utf8);
+
+// Appends every row of the grid as a line of exactly ColCount fields, the
+// GBK cells converted to UTF-8.
+void AppendCsvRows(std::string& out, const StringGrid& grid);
+
+}  // namespace kestrin

@@ -1,0 +1,66 @@
+#include "DumpCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Csv.h"
+#include "data/DataFile.h"
+#include "data/LineList.h"
+#include "platform/Gbk.h"
+
+namespace kestrin {
+
+namespace {
+
+StorageVariant VariantOf(const std::string& name) {
+  if (name == "xqmband.bin") return StorageVariant::kReversedCells;
+  if (name == "stocktype.bin") return StorageVariant::kPlain;
+  return StorageVariant::kReversedRecords;
+}
+
+// Each line split like text.split("=", 2): code, capital, rest.
+void DumpLineList(std::string_view bytes, std::string& out) {
+  SplitLines(bytes, [&](std::string_view line) {
+    const std::string restored(line.rbegin(), line.rend());
+    std::string_view rest = restored;
+    for (int k = 0; k < 3; ++k) {
+      const size_t eq = k < 2 ? rest.find('=') : std::string_view::npos;
+      if (k > 0) out.push_back(',');
+      AppendCsvField(out, GbkToUtf8(rest.substr(0, eq)));
+      rest = eq == std::string_view::npos ? std::string_view() : rest.substr(eq + 1);
+    }
+    out.push_back('\n');
+    return true;
+  });
+}
+
+}  // namespace
+
+int DumpDataFile(const std::string& path_text, std::string& out, std::string& error) {
+  const std::filesystem::path path(path_text);
+  const std::string name = path.filename().string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "xqmtool: cannot open " + path_text + "\n";
+    return 1;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string bytes = buffer.str();
+  if (name == kLineListFile) {
+    DumpLineList(bytes, out);
+    return 0;
+  }
+  try {
+    StringGrid grid(1, 1, 0, 0);
+    FillTable(grid, ParseTableFile(bytes, name), VariantOf(name));
+    AppendCsvRows(out, grid);
+  } catch (const DataFileError& e) {
+    error = "xqmtool: " + GbkToUtf8(e.what()) + "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kestrin
