@@ -7,9 +7,10 @@ target_compile_options(kestrin_options INTERFACE
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Narrow literals are compiled to GBK: "1日内资金" is already the byte string
-  # the tables hold.
+  # the tables hold. GB18030 is GBK's superset with the same two-byte codes; it
+  # also accepts the few non-GBK characters of the standard headers.
   target_compile_options(kestrin_options INTERFACE
-    -finput-charset=UTF-8 -fexec-charset=GBK)
+    -finput-charset=UTF-8 -fexec-charset=GB18030)
   target_compile_definitions(kestrin_options INTERFACE KESTRIN_GBK_LITERALS=1)
   if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # GCC 12 reports -Wrestrict on plain std::string assignments (GCC bug 105329).

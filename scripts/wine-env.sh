@@ -10,6 +10,8 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy all_proxy ALL_PROX
 export no_proxy=127.0.0.1,localhost
 # Code page 936 as the ANSI code page, with Chinese file names intact.
 if [ -d "$_kb/locale/zh_CN.UTF-8" ]; then
-  export LOCPATH="$_kb/locale" LC_ALL=zh_CN.UTF-8
+  export LOCPATH="$_kb/locale"
+  # The shell itself cannot see LOCPATH and would warn; Wine can.
+  export LC_ALL=zh_CN.UTF-8 2>/dev/null
 fi
 unset _kb

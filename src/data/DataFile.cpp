@@ -17,7 +17,7 @@ namespace {
 // rows than (size - 8) / 4. Columns cost no bytes (a short record leaves
 // cells empty), so the cell count is bounded instead: a base that covers any
 // real table, plus a margin that grows with the file.
-constexpr long long kBaseCells = 1LL << 22;
+constexpr long long kBaseCells = 1LL << 20;
 constexpr long long kCellsPerByte = 2;
 
 int32_t ReadInt32(const char* p) {
@@ -48,9 +48,13 @@ void FillRestored(StringGrid& grid, int row, std::string_view text) {
 
 }  // namespace
 
-std::string ReverseText(std::string_view text) { return std::string(text.rbegin(), text.rend()); }
+std::string ReverseText(std::string_view text) {
+  return std::string(text.rbegin(), text.rend());
+}
 
-void ReverseInPlace(char* data, size_t size) { std::reverse(data, data + size); }
+void ReverseInPlace(char* data, size_t size) {
+  std::reverse(data, data + size);
+}
 
 void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
   SplitLines(text, [&](std::string_view l) {
@@ -67,17 +71,21 @@ void FillRow(StringGrid& grid, int row, std::string_view text) {
 bool ReadProgramFile(std::string_view file_name, std::string& bytes) {
   const std::filesystem::path path = ProgramFile(file_name);
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return false;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(status)) in.open(path, std::ios::binary);
   if (!in) throw DataFileError("无法打开数据文件 " + std::string(file_name) + "。");
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
-  in.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(bytes.data(), size)) {
-    throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
+  // Read to the end, whatever size the folder reported: the operation sees
+  // the file as it is when it starts.
+  bytes.clear();
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) bytes.reserve(static_cast<size_t>(size));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<size_t>(in.gcount()));
   }
+  if (in.bad()) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
   return true;
 }
 

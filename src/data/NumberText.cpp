@@ -11,7 +11,9 @@ namespace kestrin {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -121,6 +123,7 @@ void AppendScaled(std::string& out, bool negative, uint64_t scaled, int decimals
   } else {
     out.append(text.substr(0, whole));
   }
+  if (decimals == 0) return;
   out.push_back('.');
   for (size_t k = len; k < static_cast<size_t>(decimals); ++k) out.push_back('0');
   out.append(text.substr(whole));
@@ -170,8 +173,8 @@ bool FormatFast(std::string& out, double value, int decimals) {
 void FormatSlow(std::string& out, double value, int decimals) {
   char buffer[400];
   const int extra = 25;
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::fixed, decimals + extra);
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                 decimals + extra);
   (void)ec;
   std::string text(buffer, end);
   bool negative = !text.empty() && text[0] == '-';

@@ -16,10 +16,14 @@ namespace kestrin {
 // double is an infinity.
 std::optional<double> ParseNumber(std::string_view text);
 
-inline bool IsNumber(std::string_view text) { return ParseNumber(text).has_value(); }
+inline bool IsNumber(std::string_view text) {
+  return ParseNumber(text).has_value();
+}
 
 // The number of a text, or 0 when the text is not a number.
-inline double NumberOrZero(std::string_view text) { return ParseNumber(text).value_or(0.0); }
+inline double NumberOrZero(std::string_view text) {
+  return ParseNumber(text).value_or(0.0);
+}
 
 // Fixed-point text with `decimals` digits after the point (formats "0.00" and
 // "0.000"): at least one digit before the point, rounded half away from zero

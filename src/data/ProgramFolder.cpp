@@ -11,9 +11,13 @@ std::filesystem::path& Folder() {
 }
 }  // namespace
 
-void SetProgramFolder(const std::filesystem::path& folder) { Folder() = folder; }
+void SetProgramFolder(const std::filesystem::path& folder) {
+  Folder() = folder;
+}
 
-const std::filesystem::path& ProgramFolder() { return Folder(); }
+const std::filesystem::path& ProgramFolder() {
+  return Folder();
+}
 
 std::filesystem::path ProgramFile(std::string_view name) {
   return Folder() / std::filesystem::path(std::string(name));

@@ -35,7 +35,9 @@ class StringGrid {
   const std::string& Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
   // Direct access for bulk work; the cell must be inside the table.
-  std::string& At(int col, int row) { return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+  std::string& At(int col, int row) {
+    return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+  }
   const std::string& At(int col, int row) const {
     return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
   }

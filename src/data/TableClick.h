@@ -10,11 +10,11 @@ namespace kestrin {
 
 // What a table's double click does, as its page sets it up.
 struct DblClickSettings {
-  int first_data_row = 1;         // the number of header rows
-  bool stops_at_identity = false; // a selected column 0, 1 or 2 changes nothing
-  bool normalises = true;         // NormaliseColumn before the sort
-  std::vector<int> unsorted;      // columns that are never sorted
-  bool renumbers = false;         // RenumberRows after the sort
+  int first_data_row = 1;                   // the number of header rows
+  bool stops_at_identity = false;           // a selected column 0, 1 or 2 changes nothing
+  bool normalises = true;                   // NormaliseColumn before the sort
+  std::vector<int> unsorted;                // columns that are never sorted
+  bool renumbers = false;                   // RenumberRows after the sort
   std::vector<std::pair<int, int>> widths;  // column, width: set at the end
 };
 
@@ -24,6 +24,8 @@ struct DblClickSettings {
 void TableDblClick(StringGrid& grid, const DblClickSettings& settings);
 
 // The selection handler: remembers the selected column for the next sort.
-inline void TableSelectCell(StringGrid& grid, int col, int /*row*/) { grid.SelectedColumn = col; }
+inline void TableSelectCell(StringGrid& grid, int col, int /*row*/) {
+  grid.SelectedColumn = col;
+}
 
 }  // namespace kestrin

@@ -52,7 +52,8 @@ void Decode(std::string_view gbk, Emit&& emit) {
     } else if (b < 0xFF && i + 1 < n) {
       const auto trail = static_cast<unsigned char>(gbk[i + 1]);
       char16_t u = kInvalid;
-      if (trail >= 0x40 && trail <= 0xFE) u = t.pairs[static_cast<size_t>((b - 0x81) * 191 + (trail - 0x40))];
+      if (trail >= 0x40 && trail <= 0xFE)
+        u = t.pairs[static_cast<size_t>((b - 0x81) * 191 + (trail - 0x40))];
       if (u != kInvalid) {
         emit(static_cast<char32_t>(u));
         ++i;
@@ -153,7 +154,8 @@ std::string Utf8ToGbk(std::string_view utf8) {
       out.push_back('?');
       break;
     }
-    for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    for (size_t k = 1; k < len; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     AppendGbk(out, c);
     i += len;
   }

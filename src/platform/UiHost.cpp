@@ -13,9 +13,13 @@ UiHost*& Current() {
 }
 }  // namespace
 
-UiHost& Ui() { return Current() ? *Current() : Headless(); }
+UiHost& Ui() {
+  return Current() ? *Current() : Headless();
+}
 
-void SetUiHost(UiHost* host) { Current() = host; }
+void SetUiHost(UiHost* host) {
+  Current() = host;
+}
 
 MessageAnswer HeadlessUiHost::ShowMessage(std::string_view, std::string_view, MessageButtons) {
   return MessageAnswer::kOk;

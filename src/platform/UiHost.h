@@ -36,6 +36,8 @@ class HeadlessUiHost : public UiHost {
 inline void ShowNotice(std::string_view text) {
   Ui().ShowMessage("提示信息", text, MessageButtons::kOk);
 }
-inline void ProcessMessages() { Ui().ProcessMessages(); }
+inline void ProcessMessages() {
+  Ui().ProcessMessages();
+}
 
 }  // namespace kestrin

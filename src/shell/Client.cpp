@@ -7,9 +7,13 @@ Client::Client() {
   Publish();
 }
 
-Client::~Client() { frmMain = nullptr; }
+Client::~Client() {
+  frmMain = nullptr;
+}
 
-void Client::Start() { main.LoadCode(); }
+void Client::Start() {
+  main.LoadCode();
+}
 
 void Client::Publish() {
   directory_.AddGrid("frmMain.SG_CODE", GridBinding{&main.SG_CODE, {}, {}, nullptr, {}});

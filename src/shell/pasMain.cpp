@@ -15,6 +15,8 @@ void TfrmMain::LoadCode() {
   LoadStockType();
 }
 
-void TfrmMain::LoadStockType() { LoadTable("stocktype.bin", SG_TYPE, StorageVariant::kPlain); }
+void TfrmMain::LoadStockType() {
+  LoadTable("stocktype.bin", SG_TYPE, StorageVariant::kPlain);
+}
 
 }  // namespace kestrin

@@ -45,11 +45,13 @@ struct Stock {
   std::string abbreviation;
   int industry = 0;
   std::vector<int> concepts;
-  double capital = 0;  // circulating capital, 10^4 shares
-  double activity = 0; // how strongly the stock moves and trades
+  double capital = 0;   // circulating capital, 10^4 shares
+  double activity = 0;  // how strongly the stock moves and trades
 };
 
-std::string Fixed(double value, int decimals) { return FormatFixed(value, decimals); }
+std::string Fixed(double value, int decimals) {
+  return FormatFixed(value, decimals);
+}
 
 std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
   struct Board {
@@ -136,12 +138,12 @@ void WriteTable(const std::string& folder, const char* name, const TextTable& ro
 
 void WriteBand(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
   TextTable rows;
-  rows.push_back({"代码", "名称", "简称", "市场", "板块", "上市年份", "总股本", "流通股本",
-                  "备注"});
+  rows.push_back(
+      {"代码", "名称", "简称", "市场", "板块", "上市年份", "总股本", "流通股本", "备注"});
   for (const Stock& s : stocks) {
     const bool shanghai = s.code[0] == '6';
-    rows.push_back({s.code, s.name, s.abbreviation, shanghai ? "沪A" : "深A",
-                    s.code.substr(0, 3), std::to_string(1991 + rng.Below(35)),
+    rows.push_back({s.code, s.name, s.abbreviation, shanghai ? "沪A" : "深A", s.code.substr(0, 3),
+                    std::to_string(1991 + rng.Below(35)),
                     Fixed(s.capital * rng.Uniform(1.0, 1.6), 2), Fixed(s.capital, 2),
                     shanghai ? "上证" : "深证"});
   }

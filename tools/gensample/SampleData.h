@@ -8,10 +8,10 @@
 namespace kestrin {
 
 struct SampleOptions {
-  int stocks = 5000;        // listed stocks
-  int days = 20;            // trading days of the main-force, growth and sector files
-  int capital_days = 5;     // day groups of the capital file (four values each)
-  uint64_t seed = 20101;    // same seed, same bytes
+  int stocks = 5000;      // listed stocks
+  int days = 20;          // trading days of the main-force, growth and sector files
+  int capital_days = 5;   // day groups of the capital file (four values each)
+  uint64_t seed = 20101;  // same seed, same bytes
   std::string data_date = "2026-12-15";
 };
 

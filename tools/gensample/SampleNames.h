@@ -12,8 +12,8 @@ struct Word {
   std::string_view initials;  // pinyin initials, upper case
 };
 
-const std::vector<Word>& NamePrefixes();   // places and brands, two characters
-const std::vector<Word>& NameSuffixes();   // trades and words, two characters
+const std::vector<Word>& NamePrefixes();  // places and brands, two characters
+const std::vector<Word>& NameSuffixes();  // trades and words, two characters
 const std::vector<std::string_view>& IndustrySectors();
 const std::vector<std::string_view>& ConceptSectors();
 

@@ -102,8 +102,7 @@ void RunLine(const ScriptLine& line, PageDirectory& dir, std::string& out) {
     int value = 0;
     if (binding && binding->grid && ParseInt(line.arg, value) && prop == "SortAscending") {
       binding->grid->SortAscending = value != 0;
-    } else if (binding && binding->grid && ParseInt(line.arg, value) &&
-               prop == "SelectedColumn") {
+    } else if (binding && binding->grid && ParseInt(line.arg, value) && prop == "SelectedColumn") {
       binding->grid->SelectedColumn = value;
     } else {
       (*dir.FindSetting(line.target))(Utf8ToGbk(line.arg));
@@ -134,8 +133,8 @@ void RunLine(const ScriptLine& line, PageDirectory& dir, std::string& out) {
 
 }  // namespace
 
-bool ParseScript(const std::string& text, PageDirectory& directory,
-                 std::vector<ScriptLine>& lines, std::string& error) {
+bool ParseScript(const std::string& text, PageDirectory& directory, std::vector<ScriptLine>& lines,
+                 std::string& error) {
   size_t pos = 0;
   int number = 0;
   while (pos <= text.size()) {
@@ -207,8 +206,8 @@ void AppendColourBlock(std::string& out, const std::string& name, GridBinding& b
   if (!binding.grid) {
     const auto rows = binding.rows ? binding.rows() : std::vector<std::vector<std::string>>{};
     const size_t cols = rows.empty() ? 2 : rows.front().size();
-    out += "# " + name + " " + std::to_string(rows.size()) + " " + std::to_string(cols) +
-           " colours\n";
+    out +=
+        "# " + name + " " + std::to_string(rows.size()) + " " + std::to_string(cols) + " colours\n";
     for (const auto& row : rows) out += std::string(row.size(), 'O') + "\n";
     return;
   }

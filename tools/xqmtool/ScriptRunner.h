@@ -18,8 +18,8 @@ struct ScriptLine {
 // Reads a script (UTF-8). Blank lines and lines starting with "#" are
 // skipped. Each line is checked against the client's names; the first line
 // that cannot be understood is reported in `error` with its number.
-bool ParseScript(const std::string& text, PageDirectory& directory,
-                 std::vector<ScriptLine>& lines, std::string& error);
+bool ParseScript(const std::string& text, PageDirectory& directory, std::vector<ScriptLine>& lines,
+                 std::string& error);
 
 // Runs the lines, appending the output (UTF-8) to `out`. Message boxes print
 // "! message CAPTION: TEXT"; an error that escapes an operation prints

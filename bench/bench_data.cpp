@@ -1,0 +1,117 @@
+// The data core on a full-market data set: loading, sorting, the ratio.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "data/DataFile.h"
+#include "data/LineList.h"
+#include "data/NumberText.h"
+#include "data/ProgramFolder.h"
+#include "data/TableSort.h"
+#include "views/CapitalRatio.h"
+
+using namespace kestrin;
+using namespace kestrin::bench;
+
+namespace {
+
+// The work no reader can avoid: read the bytes, walk the records, reverse each.
+size_t ReadAndReverse(const std::string& file) {
+  const std::string bytes = ReadFileBytes(file);
+  std::string scratch;
+  size_t pos = 8, total = 0;
+  while (pos + 4 <= bytes.size()) {
+    uint32_t length;
+    std::memcpy(&length, bytes.data() + pos, 4);
+    pos += 4;
+    if (length > bytes.size() - pos) break;
+    scratch.assign(bytes.rbegin() + static_cast<long>(bytes.size() - pos - length),
+                   bytes.rbegin() + static_cast<long>(bytes.size() - pos));
+    total += scratch.size();
+    pos += length;
+  }
+  return total;
+}
+
+void BenchLoad(int runs) {
+  const std::string file = ProgramFile("xqmstockdata_5.bin").string();
+  StringGrid page_grid(4, 3, 3, 2);
+  LoadTable("xqmstockdata_5.bin", page_grid, StorageVariant::kReversedRecords);
+  const double reload = BestMs(
+      runs, [&] { LoadTable("xqmstockdata_5.bin", page_grid, StorageVariant::kReversedRecords); });
+  const double first = BestMs(runs, [&] {
+    StringGrid grid(4, 3, 3, 2);
+    LoadTable("xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+  });
+  size_t sink = 0;
+  const double baseline = BestMs(runs, [&] { sink += ReadAndReverse(file); });
+  char name[128];
+  std::snprintf(name, sizeof name, "LoadTable capital file, reload (%d x %d)", page_grid.RowCount(),
+                page_grid.ColCount());
+  Report(name, reload, baseline, 4);
+  Report("LoadTable capital file, into a new table", first, baseline, 4);
+  if (sink == 1) std::puts("");
+}
+
+void BenchSort(int runs) {
+  StringGrid loaded(4, 3, 3, 2);
+  LoadTable("xqmstockdata_5.bin", loaded, StorageVariant::kReversedRecords);
+  const int column = 7;
+  NormaliseColumn(loaded, column, 2);
+  std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
+  size_t next = 0;
+  const double ours = BestMs(runs, [&] { SortTable(copies[next++], column, false); });
+  std::vector<double> values;
+  for (int r = 2; r < loaded.RowCount(); ++r) values.push_back(*ParseNumber(loaded.At(column, r)));
+  std::vector<std::vector<double>> value_copies(static_cast<size_t>(runs), values);
+  next = 0;
+  const double baseline = BestMs(runs, [&] {
+    auto& v = value_copies[next++];
+    std::sort(v.begin(), v.end(), [](double a, double b) { return a > b; });
+  });
+  char name[128];
+  std::snprintf(name, sizeof name, "SortTable %d rows vs std::sort of parsed values",
+                loaded.RowCount() - 2);
+  Report(name, ours, baseline, 3);
+}
+
+void BenchRatio(int runs) {
+  StringGrid loaded(4, 3, 3, 2);
+  LoadTable("xqmstockdata_6.bin", loaded, StorageVariant::kReversedRecords);
+  std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
+  size_t next = 0;
+  const double ours = BestMs(runs, [&] { ApplyCapitalRatio(copies[next++], 2, 3); });
+  const double read_both = BestMs(runs, [&] {
+    StringGrid grid(4, 3, 3, 2);
+    LoadTable("xqmstockdata_6.bin", grid, StorageVariant::kReversedRecords);
+    CirculatingCapitalList::Load();
+  });
+  size_t sink = 0;
+  const double bytes_only = BestMs(runs, [&] {
+    sink += ReadFileBytes(ProgramFile("xqmstockdata_6.bin").string()).size();
+    sink += ReadFileBytes(ProgramFile("xqmstockdata_7.bin").string()).size();
+  });
+  char name[128];
+  std::snprintf(name, sizeof name, "ratio %d rows x %d columns vs loading both files",
+                loaded.RowCount() - 2, loaded.ColCount() - 3);
+  Report(name, ours, read_both, 3);
+  Report("  (the same ratio vs reading both files' bytes only)", ours, bytes_only, 0);
+  if (sink == 1) std::puts("");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const int runs = quick ? 2 : 15;
+  SetProgramFolder(BenchmarkFolder(quick));
+  std::printf("data core benchmarks (%s data set), best of %d runs\n",
+              quick ? "small" : "full-market", runs);
+  BenchLoad(runs);
+  BenchSort(runs);
+  BenchRatio(runs);
+  return 0;
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs every test on a fresh machine: installs what is missing, then builds and
+# tests the native core, the same under AddressSanitizer and UBSan, the Windows
+# build under Wine, and each fuzz target for a bounded time.
+#   FUZZ_SECONDS=N   seconds per fuzz target (default 20)
+#   JOBS=N           parallel build and test jobs (default: the number of cores)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+jobs="${JOBS:-$(nproc)}"
+fuzz_seconds="${FUZZ_SECONDS:-20}"
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "packages"
+scripts/install-deps.sh
+
+step "format"
+scripts/format.sh --check
+
+step "native build and tests"
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/native -j "$jobs"
+ctest --test-dir build/native -j "$jobs" --output-on-failure
+
+step "sanitizer build and tests (ASan, UBSan)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIN_SANITIZE=ON \
+  -DKESTRIN_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+step "Windows build and tests under Wine"
+cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DKESTRIN_BENCH=OFF >/dev/null
+cmake --build build/win -j "$jobs"
+# Wine's server and services start here, outside CTest, so that they do not
+# hold CTest's output pipes open.
+scripts/wine-prefix.sh "$root/build/win"
+status=0
+ctest --test-dir build/win -j "$jobs" --output-on-failure || status=$?
+( . scripts/wine-env.sh "$root/build/win"; wineserver -k ) >/dev/null 2>&1 || true
+[ "$status" -eq 0 ] || exit "$status"
+
+step "fuzz targets (${fuzz_seconds}s each)"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKESTRIN_FUZZ=ON -DKESTRIN_TESTS=OFF -DKESTRIN_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs"
+for target in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  echo "-- $name"
+  "$target" "$corpus" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
+    -print_final_stats=1 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
+  "$target" "$corpus" -runs=0 >/dev/null 2>&1 || { echo "$name: a corpus input fails"; exit 1; }
+done
+
+printf '\nAll tests passed.\n'

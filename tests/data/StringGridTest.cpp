@@ -1,0 +1,89 @@
+#include "data/StringGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+TEST(StringGrid, CountsNeverGoBelowOne) {
+  StringGrid grid(4, 4, 0, 0);
+  grid.SetRowCount(0);
+  grid.SetColCount(-7);
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.ColCount(), 1);
+}
+
+TEST(StringGrid, ShrinkingPastTheHeadersLowersThem) {
+  StringGrid grid(5, 5, 3, 2);
+  grid.SetRowCount(2);  // as many rows as header rows
+  EXPECT_EQ(grid.FixedRows(), 1);
+  grid.SetColCount(2);
+  EXPECT_EQ(grid.FixedCols(), 1);
+  grid.SetRowCount(1);
+  EXPECT_EQ(grid.FixedRows(), 0);
+  // Growing again does not bring the headers back.
+  grid.SetRowCount(10);
+  EXPECT_EQ(grid.FixedRows(), 0);
+  // A count above the headers leaves them alone.
+  StringGrid other(5, 5, 1, 2);
+  other.SetRowCount(3);
+  EXPECT_EQ(other.FixedRows(), 2);
+}
+
+TEST(StringGrid, ShrinkingDiscardsTheCellsOutside) {
+  StringGrid grid(3, 3, 0, 0);
+  grid.SetCell(2, 2, "corner");
+  grid.SetCell(0, 0, "kept");
+  grid.SetRowCount(2);
+  grid.SetColCount(2);
+  grid.SetRowCount(3);
+  grid.SetColCount(3);
+  EXPECT_EQ(grid.Cell(2, 2), "");
+  EXPECT_EQ(grid.Cell(0, 0), "kept");
+}
+
+TEST(StringGrid, CellsOutsideReadEmptyAndIgnoreWrites) {
+  StringGrid grid(2, 2, 0, 0);
+  grid.SetCell(5, 0, "x");
+  grid.SetCell(0, -1, "x");
+  EXPECT_EQ(grid.Cell(5, 0), "");
+  EXPECT_EQ(grid.Cell(0, -1), "");
+  EXPECT_EQ(grid.ColCount(), 2);
+  EXPECT_EQ(grid.RowCount(), 2);
+}
+
+TEST(StringGrid, CurrentCellStartsAfterTheHeadersAndStaysInside) {
+  StringGrid grid(6, 10, 3, 2);
+  EXPECT_EQ(grid.Col(), 3);
+  EXPECT_EQ(grid.Row(), 2);
+  grid.SetRow(9);
+  grid.SetRowCount(5);
+  EXPECT_EQ(grid.Row(), 4);
+  grid.SetRow(0);  // header rows cannot be current
+  EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST(StringGrid, SwapRowsExchangesEveryCell) {
+  StringGrid grid(3, 3, 0, 0);
+  for (int c = 0; c < 3; ++c) {
+    grid.SetCell(c, 1, "a" + std::to_string(c));
+    grid.SetCell(c, 2, "b" + std::to_string(c));
+  }
+  grid.SwapRows(1, 2);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(grid.Cell(c, 1), "b" + std::to_string(c));
+    EXPECT_EQ(grid.Cell(c, 2), "a" + std::to_string(c));
+  }
+}
+
+TEST(StringGrid, ColumnWidthsFollowTheColumnCount) {
+  StringGrid grid(2, 2, 0, 0);
+  grid.SetDefaultColWidth(65);
+  grid.SetColWidth(1, -1);
+  grid.SetColCount(4);
+  EXPECT_EQ(grid.ColWidth(1), -1);
+  EXPECT_EQ(grid.ColWidth(3), 65);
+}
+
+}  // namespace
+}  // namespace kestrin

@@ -1,0 +1,100 @@
+#include "SampleData.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "TempFolder.h"
+#include "data/DataFile.h"
+#include "data/LineList.h"
+#include "data/NumberText.h"
+#include "data/TextUtil.h"
+
+namespace kestrin {
+namespace {
+
+using test::TempFolder;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+SampleOptions Small() {
+  SampleOptions o;
+  o.stocks = 300;
+  return o;
+}
+
+TEST(SampleData, IsTheSameForTheSameSeed) {
+  TempFolder a, b;
+  WriteSampleData(a.path().string(), Small());
+  WriteSampleData(b.path().string(), Small());
+  for (const char* name : {"xqmband.bin", "stocktype.bin", "xqmstockdata_5.bin",
+                           "xqmstockdata_7.bin", "xqmstockdata_11.bin", "xqmdata.txt"}) {
+    EXPECT_EQ(ReadFile(a.File(name)), ReadFile(b.File(name))) << name;
+  }
+}
+
+TEST(SampleData, HasTheShapeThePagesRead) {
+  TempFolder folder;
+  WriteSampleData(folder.path().string(), Small());
+  StringGrid band, type, strength, turnover, industry, capital, main_force, growth;
+  ASSERT_EQ(LoadTable("xqmband.bin", band, StorageVariant::kReversedCells), ReadResult::kRead);
+  LoadTable("stocktype.bin", type, StorageVariant::kPlain);
+  LoadTable("xqmstockdata_1.bin", strength, StorageVariant::kReversedRecords);
+  LoadTable("xqmstockdata_3.bin", turnover, StorageVariant::kReversedRecords);
+  LoadTable("xqmstockdata_4.bin", industry, StorageVariant::kReversedRecords);
+  LoadTable("xqmstockdata_5.bin", capital, StorageVariant::kReversedRecords);
+  LoadTable("xqmstockdata_6.bin", main_force, StorageVariant::kReversedRecords);
+  LoadTable("xqmstockdata_9.bin", growth, StorageVariant::kReversedRecords);
+
+  EXPECT_EQ(band.RowCount(), 301);
+  EXPECT_EQ(capital.ColCount(), 23);     // five days of four values
+  EXPECT_GE(main_force.ColCount(), 23);  // column 7 exists
+  EXPECT_GE(growth.ColCount(), 23);
+  EXPECT_EQ(industry.RowCount(), 2 + 30);
+  EXPECT_GE(turnover.ColCount(), 9);  // the turnover figure in column 8
+
+  const auto capital_list = CirculatingCapitalList::Load();
+  ASSERT_TRUE(capital_list.has_value());
+  std::set<std::string> codes;
+  bool red = false, green = false;
+  for (int r = 1; r < band.RowCount(); ++r) {
+    const std::string code = band.Cell(0, r);
+    EXPECT_EQ(code.size(), 6u);
+    EXPECT_TRUE(codes.insert(code).second) << "duplicate " << code;
+    EXPECT_FALSE(IsBlank(band.Cell(2, r)));
+    EXPECT_EQ(strength.Cell(1, r), code);
+    EXPECT_EQ(capital.Cell(1, r + 1), code);
+    EXPECT_TRUE(capital_list->Find(code).has_value());
+    for (int c = 3; c < capital.ColCount(); ++c) {
+      const auto v = ParseNumber(capital.Cell(c, r + 1));
+      ASSERT_TRUE(v.has_value());
+      (*v >= 0 ? red : green) = true;
+    }
+  }
+  EXPECT_TRUE(red && green);
+
+  // Every stock belongs to one industry sector, labelled "0_".
+  int industries = 0, concepts = 0;
+  for (int c = 1; c < type.ColCount(); ++c) {
+    const std::string label = type.Cell(c, 0);
+    if (label.rfind("0_", 0) == 0) ++industries;
+    if (label.rfind("1_", 0) == 0) ++concepts;
+  }
+  EXPECT_EQ(industries, 30);
+  EXPECT_EQ(concepts, 100);
+  for (int r = 1; r < type.RowCount(); ++r) {
+    int marks = 0;
+    for (int c = 1; c <= industries; ++c) marks += TrimView(type.Cell(c, r)) == "8";
+    EXPECT_EQ(marks, 1);
+  }
+}
+
+}  // namespace
+}  // namespace kestrin
