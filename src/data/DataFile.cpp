@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "data/FileSnapshot.h"
 #include "data/LineSplit.h"
 #include "data/ProgramFolder.h"
 
@@ -68,7 +69,9 @@ void FillRow(StringGrid& grid, int row, std::string_view text) {
   FillRestored(grid, row, text);
 }
 
-bool ReadProgramFile(std::string_view file_name, std::string& bytes) {
+namespace {
+
+bool ReadFromDisk(std::string_view file_name, std::string& bytes) {
   const std::filesystem::path path = ProgramFile(file_name);
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
@@ -86,6 +89,24 @@ bool ReadProgramFile(std::string_view file_name, std::string& bytes) {
     bytes.append(chunk, static_cast<size_t>(in.gcount()));
   }
   if (in.bad()) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
+  return true;
+}
+
+}  // namespace
+
+bool ReadProgramFile(std::string_view file_name, std::string& bytes) {
+  FileSnapshot* snapshot = FileSnapshot::Active();
+  if (!snapshot) return ReadFromDisk(file_name, bytes);
+  const std::string name(file_name);
+  const std::optional<std::string>* cached = snapshot->Find(name);
+  if (!cached) {
+    std::string read;
+    std::optional<std::string> state;
+    if (ReadFromDisk(file_name, read)) state = std::move(read);
+    cached = &snapshot->Store(name, std::move(state));
+  }
+  if (!cached->has_value()) return false;
+  bytes = **cached;
   return true;
 }
 

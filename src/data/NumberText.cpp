@@ -108,6 +108,11 @@ std::optional<double> ParseNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+double ConvertNumber(std::string_view text) {
+  if (const auto value = ParseNumber(text)) return *value;
+  throw ConversionError("\"" + std::string(text) + "\" 不是有效的数值。");
+}
+
 namespace {
 
 void AppendScaled(std::string& out, bool negative, uint64_t scaled, int decimals) {

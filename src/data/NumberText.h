@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,16 @@ std::optional<double> ParseNumber(std::string_view text);
 inline bool IsNumber(std::string_view text) {
   return ParseNumber(text).has_value();
 }
+
+// The error of a conversion that the operation does not handle: it stops the
+// operation and is shown in the error box (GBK text).
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The number of a text; ConversionError when the text is not a number.
+double ConvertNumber(std::string_view text);
 
 // The number of a text, or 0 when the text is not a number.
 inline double NumberOrZero(std::string_view text) {

@@ -3,23 +3,17 @@
 namespace kestrin {
 
 Client::Client() {
-  frmMain = &main;
-  Publish();
+  for (Page* page : Pages()) page->Publish(directory_);
 }
 
-Client::~Client() {
-  frmMain = nullptr;
+std::vector<Page*> Client::Pages() {
+  return {&main,   &zou_shi,      &zi_jin, &magic,    &xia_zai, &qiang_ruo, &cheng_jiao, &ban_kuai,
+          &zhu_li, &xia_zai_exec, &help,   &zeng_shi, &ans_6,   &ans_7,     &ans_0};
 }
 
 void Client::Start() {
+  main.tolBar_01Click();
   main.LoadCode();
-}
-
-void Client::Publish() {
-  directory_.AddGrid("frmMain.SG_CODE", GridBinding{&main.SG_CODE, {}, {}, nullptr, {}});
-  directory_.AddGrid("frmMain.SG_TYPE", GridBinding{&main.SG_TYPE, {}, {}, nullptr, {}});
-  directory_.AddOperation("frmMain.LoadCode", [this] { main.LoadCode(); });
-  directory_.AddOperation("frmMain.LoadStockType", [this] { main.LoadStockType(); });
 }
 
 }  // namespace kestrin

@@ -1,5 +1,7 @@
 #include "shell/PageDirectory.h"
 
+#include <charconv>
+
 namespace kestrin {
 
 GridBinding* PageDirectory::FindGrid(const std::string& name) {
@@ -12,10 +14,22 @@ const std::function<void()>* PageDirectory::FindOperation(const std::string& nam
   return it == operations_.end() ? nullptr : &it->second;
 }
 
-const std::function<bool(const std::string&)>* PageDirectory::FindSetting(
-    const std::string& name) const {
+const PageDirectory::Setting* PageDirectory::FindSetting(const std::string& name) const {
   const auto it = settings_.find(name);
   return it == settings_.end() ? nullptr : &it->second;
+}
+
+bool ParseWholeNumber(const std::string& text, int& value) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+void PageDirectory::AddNumberSetting(const std::string& name, std::function<void(int)> set) {
+  settings_[name] = {[set = std::move(set)](const std::string& text) {
+                       int value = 0;
+                       if (ParseWholeNumber(text, value)) set(value);
+                     },
+                     true};
 }
 
 }  // namespace kestrin

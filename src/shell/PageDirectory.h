@@ -26,26 +26,35 @@ struct GridBinding {
   std::function<std::vector<std::vector<std::string>>()> rows;
 };
 
+// A whole number written in decimal, with nothing around it.
+bool ParseWholeNumber(const std::string& text, int& value);
+
 class PageDirectory {
  public:
   void AddGrid(const std::string& name, GridBinding binding) { grids_[name] = std::move(binding); }
   void AddOperation(const std::string& name, std::function<void()> op) {
     operations_[name] = std::move(op);
   }
-  // A value set from text (GBK), e.g. "frmBanKuai.SectorKind". The setter
-  // returns false when the text is not a valid value.
-  void AddSetting(const std::string& name, std::function<bool(const std::string&)> set) {
-    settings_[name] = std::move(set);
+  // A value set from text (GBK), e.g. "frmBanKuai.SectorKind".
+  void AddSetting(const std::string& name, std::function<void(const std::string&)> set) {
+    settings_[name] = {std::move(set), false};
   }
+  // A value set from a whole number, e.g. "frmBanKuai.SelectedSectorRow".
+  void AddNumberSetting(const std::string& name, std::function<void(int)> set);
+
+  struct Setting {
+    std::function<void(const std::string&)> set;
+    bool number = false;  // the text must be a whole number
+  };
 
   GridBinding* FindGrid(const std::string& name);
   const std::function<void()>* FindOperation(const std::string& name) const;
-  const std::function<bool(const std::string&)>* FindSetting(const std::string& name) const;
+  const Setting* FindSetting(const std::string& name) const;
 
  private:
   std::map<std::string, GridBinding> grids_;
   std::map<std::string, std::function<void()>> operations_;
-  std::map<std::string, std::function<bool(const std::string&)>> settings_;
+  std::map<std::string, Setting> settings_;
 };
 
 }  // namespace kestrin

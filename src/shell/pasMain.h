@@ -1,14 +1,20 @@
-// The main window's model: the code list and the stock-type table, two hidden
-// tables loaded once at start.
+// The main window's model: the page commands of its toolbar and menus, the
+// navigation groups, and the two hidden tables loaded once at start (the code
+// list and the stock-type table).
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "data/StringGrid.h"
+#include "views/Page.h"
 
 namespace kestrin {
 
-class TfrmMain {
+class TfrmMain : public Page {
  public:
   TfrmMain();
+  ~TfrmMain() override;
 
   // Fills the code list from "xqmband.bin", then the stock-type table.
   // Without the file both stay as they are.
@@ -16,8 +22,50 @@ class TfrmMain {
   // Fills the stock-type table from "stocktype.bin".
   void LoadStockType();
 
+  // Page commands: embed the page in the page area, load it, select its
+  // first tab where it has tabs, show it.
+  void tolBar_01Click();  // strength
+  void tolBar_02Click();  // trend
+  void tolBar_03Click();  // turnover comparison
+  void tolBar_10Click();  // growth coefficient
+  void tolBar_04Click();  // sectors, always industry sectors
+  void tolBar_06Click();  // main force
+  void tolBar_05Click();  // capital
+  void tolBar_07Click();  // data update (nothing is loaded)
+  void tolBar_09Click();  // close the main window (asks first)
+
+  // Navigation groups 0 (automatic picking), 1 (help), 2 (lookup wizard): a
+  // click on a header opens its group when its state is "展开", otherwise it
+  // closes all groups.
+  void mbtn_0Click() { NavigationClick(0); }
+  void mbtn_1Click() { NavigationClick(1); }
+  void mbtn_2Click() { NavigationClick(2); }
+  void mmm_HelpHelpClick() { NavigationClick(1); }
+  void NavigationClick(int group);
+
+  // Closing: asks "是否要退出系统?"; true when the user agreed.
+  bool CloseQuery();
+
+  void Publish(PageDirectory& directory) override;
+
+  // The page in front of the page area.
+  Page* FrontPage() const { return front_page_; }
+  // Set when the user agreed to close; the message loop ends.
+  bool CloseRequested() const { return close_requested_; }
+
   StringGrid SG_CODE;  // row 0 header; code, name, abbreviation per stock
   StringGrid SG_TYPE;  // row 0 sector labels; code and "8" marks per stock
+
+  // Per group: the header button's state ("展开" or "隐藏") and whether its
+  // body shows.
+  std::array<std::string, 3> GroupState{"展开", "展开", "展开"};
+  std::array<bool, 3> GroupOpen{false, false, false};
+
+ private:
+  void OpenPage(Page& page);
+
+  Page* front_page_ = nullptr;
+  bool close_requested_ = false;
 };
 
 extern TfrmMain* frmMain;

@@ -1,10 +1,10 @@
 #include "ScriptRunner.h"
 
-#include <charconv>
 #include <exception>
 #include <string_view>
 
 #include "Csv.h"
+#include "data/TextUtil.h"
 #include "platform/Gbk.h"
 #include "platform/UiHost.h"
 
@@ -13,8 +13,7 @@ namespace kestrin {
 namespace {
 
 bool ParseInt(std::string_view text, int& value) {
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && ptr == text.data() + text.size();
+  return ParseWholeNumber(std::string(TrimView(text)), value);
 }
 
 std::string_view Property(const std::string& target, std::string& grid_name) {
@@ -59,10 +58,18 @@ std::string Check(const ScriptLine& line, PageDirectory& dir) {
       if (prop == "SortAscending" && value != 0 && value != 1) return "SortAscending is 0 or 1";
       return "";
     }
-    return dir.FindSetting(line.target) ? "" : "cannot set " + line.target;
+    const PageDirectory::Setting* setting = dir.FindSetting(line.target);
+    if (!setting) return "cannot set " + line.target;
+    int value;
+    if (setting->number && !ParseInt(line.arg, value)) return "set needs a number";
+    return "";
   }
   if (v == "type" || v == "key" || v == "click") {
-    if (!dir.FindSetting(v + " " + line.target)) return "cannot " + v + " " + line.target;
+    const PageDirectory::Setting* setting = dir.FindSetting(v + " " + line.target);
+    if (!setting) return "cannot " + v + " " + line.target;
+    int value;
+    if (setting->number && !ParseInt(line.arg, value)) return v + " needs a number";
+    if (v == "key" && line.arg != "Enter") return "the only key is Enter";
     return "";
   }
   return "unknown command " + v;
@@ -81,6 +88,10 @@ class ScriptUiHost : public UiHost {
  private:
   std::string& out_;
 };
+
+void RunSetting(const PageDirectory::Setting& setting, const std::string& arg) {
+  setting.set(setting.number ? std::string(TrimView(arg)) : Utf8ToGbk(arg));
+}
 
 void RunLine(const ScriptLine& line, PageDirectory& dir, std::string& out) {
   const std::string& v = line.verb;
@@ -105,10 +116,10 @@ void RunLine(const ScriptLine& line, PageDirectory& dir, std::string& out) {
     } else if (binding && binding->grid && ParseInt(line.arg, value) && prop == "SelectedColumn") {
       binding->grid->SelectedColumn = value;
     } else {
-      (*dir.FindSetting(line.target))(Utf8ToGbk(line.arg));
+      RunSetting(*dir.FindSetting(line.target), line.arg);
     }
   } else if (v == "type" || v == "key" || v == "click") {
-    (*dir.FindSetting(v + " " + line.target))(Utf8ToGbk(line.arg));
+    RunSetting(*dir.FindSetting(v + " " + line.target), line.arg);
   } else if (v == "paint") {
     GridBinding& binding = *dir.FindGrid(line.target);
     if (binding.grid && binding.paint) {

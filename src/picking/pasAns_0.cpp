@@ -1,0 +1,121 @@
+#include "picking/pasAns_0.h"
+
+#include "data/FileSnapshot.h"
+#include "data/NumberText.h"
+#include "data/TableSort.h"
+#include "picking/pasAns_6.h"
+#include "picking/pasAns_7.h"
+#include "platform/UiHost.h"
+#include "views/pasBanKuai.h"
+
+namespace kestrin {
+
+TfrmAns_0* frmAns_0 = nullptr;
+
+namespace {
+// Disables a start button while its operation runs.
+class ButtonBusy {
+ public:
+  explicit ButtonBusy(ButtonModel& button) : button_(button) { button_.enabled = false; }
+  ~ButtonBusy() { button_.enabled = true; }
+  ButtonBusy(const ButtonBusy&) = delete;
+  ButtonBusy& operator=(const ButtonBusy&) = delete;
+
+ private:
+  ButtonModel& button_;
+};
+}  // namespace
+
+TfrmAns_0::TfrmAns_0() : Page("frmAns_0", "自动选股") {
+  frmAns_0 = this;
+  PGC.tabs = {"短线自动选股", "热门板块分析", "中线选股"};
+  for (StringGrid* grid : {&SG_1, &SG_2, &SG_3}) grid->SetDefaultColWidth(70);
+  FormCreate();
+}
+
+TfrmAns_0::~TfrmAns_0() { frmAns_0 = nullptr; }
+
+void TfrmAns_0::FormCreate() {
+  SG_1.SetCell(0, 0, "排名");
+  SG_1.SetCell(1, 0, "行业名称");
+  SG_1.SetCell(2, 0, "平均换手");
+}
+
+bool TfrmAns_0::Running() const {
+  return running_ || frmAns_6->Running() || frmAns_7->Running();
+}
+
+void TfrmAns_0::spSkinButton1Click() {
+  if (Running()) return;
+  ButtonBusy busy(spSkinButton1);
+  try {
+    frmAns_6->btnstep_1Click();
+  } catch (const std::exception&) {
+    // The short-term grid keeps its previous content.
+  }
+}
+
+void TfrmAns_0::btnMidTermClick() {
+  if (Running()) return;
+  ButtonBusy busy(btnMidTerm);
+  frmAns_7->btnstep_1Click();
+  const StringGrid& result = frmAns_7->SG_1;
+  SG_3.SetColCount(result.ColCount());
+  SG_3.SetRowCount(result.RowCount());
+  for (int c = 3; c < SG_3.ColCount(); ++c) SG_3.SetColWidth(c, -1);
+  for (int r = 0; r < result.RowCount(); ++r) {
+    for (int c = 0; c < result.ColCount(); ++c) SG_3.SetCell(c, r, result.Cell(c, r));
+  }
+}
+
+void TfrmAns_0::btnstep_1Click() {
+  if (Running()) return;
+  RunGuard guard(running_);
+  ButtonBusy busy(btnstep_1);
+  // The analysis reads each file once and sees one state of the folder.
+  FileSnapshot snapshot;
+  TfrmBanKuai& sectors = *frmBanKuai;
+  sectors.SectorKind = "HangYe";
+  try {
+    sectors.btnLoadData();
+  } catch (const std::exception&) {
+    // The analysis goes on with the table as it was.
+  }
+  ProcessMessages();
+
+  const StringGrid& sector_table = sectors.SG_1;
+  SG_1.SetRowCount(sector_table.RowCount() - 1);
+  for (int r = 2; r < sector_table.RowCount(); ++r) {
+    const int n = r - 1;
+    SG_1.SetCell(0, n, std::to_string(n));
+    SG_1.SetCell(1, n, sector_table.Cell(1, r));
+    sectors.SelectedSectorRow = r;
+    sectors.btnRMXSClick();
+    const StringGrid& members = sectors.SG_2;
+    float sum = 0;
+    for (int m = 1; m < members.RowCount(); ++m) {
+      sum = AddToTotal(sum, static_cast<float>(NumberOrZero(members.Cell(8, m))));
+    }
+    const int count = members.RowCount() - 1;
+    SG_1.SetCell(2, n, count > 0 ? FormatFixed(static_cast<double>(sum) / count, 2) : "0.00");
+  }
+  SG_1DblClick();
+}
+
+void TfrmAns_0::SG_1DblClick() {
+  NormaliseColumn(SG_1, 2, 1);
+  SortTable(SG_1, 2, false);
+  RenumberRows(SG_1, 1);
+}
+
+void TfrmAns_0::Publish(PageDirectory& d) {
+  d.AddGrid(Name + ".SG_1", {&SG_1, {}, [this] { SG_1DblClick(); }, nullptr, {}});
+  d.AddGrid(Name + ".SG_2", {&SG_2, {}, {}, nullptr, {}});
+  d.AddGrid(Name + ".SG_3", {&SG_3, {}, {}, nullptr, {}});
+  d.AddOperation(Name + ".spSkinButton1Click", [this] { spSkinButton1Click(); });
+  d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
+  d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
+  d.AddOperation(Name + ".btnMidTermClick", [this] { btnMidTermClick(); });
+}
+
+}  // namespace kestrin

@@ -1,0 +1,77 @@
+#include "picking/pasAns_6.h"
+
+#include "data/DataFile.h"
+#include "data/TableSort.h"
+#include "picking/PickTables.h"
+#include "picking/pasAns_0.h"
+#include "platform/UiHost.h"
+#include "views/pasZiJin.h"
+
+namespace kestrin {
+
+TfrmAns_6* frmAns_6 = nullptr;
+
+TfrmAns_6::TfrmAns_6() : Page("frmAns_6", "短线选股") {
+  frmAns_6 = this;
+  PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
+}
+
+TfrmAns_6::~TfrmAns_6() { frmAns_6 = nullptr; }
+
+void TfrmAns_6::btnLoadXiShu() {
+  if (LoadTable("xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords) ==
+      ReadResult::kRead) {
+    for (int c = 3; c < SG_2.ColCount(); ++c) NormaliseColumn(SG_2, c, 2);
+  }
+}
+
+void TfrmAns_6::InitStringGrid() { InitPickTable(SG_1); }
+
+void TfrmAns_6::btnstep_2Click() { FillCapitalRatio(SG_1, 100); }
+
+void TfrmAns_6::btnstep_1Click() {
+  RunGuard guard(running_);
+  if (!guard.Acquired()) return;
+  btnLoadXiShu();
+  SortTable(SG_2, 3, false);
+  InitStringGrid();
+  SG_1.SetRowCount(101);
+  for (int i = 1; i <= 100; ++i) {
+    for (int c = 0; c < 6; ++c) SG_1.SetCell(c, i, SG_2.Cell(c, i + 1));
+    SG_1.SetCell(4, i, SG_1.Cell(3, i));
+  }
+
+  frmZiJin->btnLoadData();
+  ProcessMessages();
+  const StringGrid& capital = frmZiJin->SG_1;
+  const FirstRowByCode capital_rows(capital, 2);
+  for (int i = 1; i <= 100; ++i) {
+    const int row = capital_rows.Find(SG_1.Cell(1, i));
+    if (row >= 0) SG_1.SetCell(3, i, capital.Cell(3, row));
+  }
+
+  btnstep_2Click();
+  SortTable(SG_1, 5, false);
+  RenumberRows(SG_1, 1);
+  SG_1.SetRowCount(31);
+
+  // The result goes to the short-term tab of the automatic-picking page.
+  StringGrid& shown = frmAns_0->SG_2;
+  shown.SetColCount(SG_1.ColCount());
+  shown.SetRowCount(SG_1.RowCount());
+  for (int c = 3; c < shown.ColCount(); ++c) shown.SetColWidth(c, -1);
+  for (int r = 0; r < SG_1.RowCount(); ++r) {
+    for (int c = 0; c < SG_1.ColCount(); ++c) shown.SetCell(c, r, SG_1.Cell(c, r));
+  }
+}
+
+void TfrmAns_6::Publish(PageDirectory& d) {
+  d.AddGrid(Name + ".SG_1", {&SG_1, {}, {}, nullptr, {}});
+  d.AddGrid(Name + ".SG_2", {&SG_2, {}, {}, nullptr, {}});
+  d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
+  d.AddOperation(Name + ".btnLoadXiShu", [this] { btnLoadXiShu(); });
+  d.AddOperation(Name + ".InitStringGrid", [this] { InitStringGrid(); });
+  d.AddOperation(Name + ".btnstep_2Click", [this] { btnstep_2Click(); });
+}
+
+}  // namespace kestrin

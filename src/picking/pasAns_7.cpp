@@ -1,0 +1,75 @@
+#include "picking/pasAns_7.h"
+
+#include "data/DataFile.h"
+#include "data/TableSort.h"
+#include "data/TextUtil.h"
+#include "picking/PickTables.h"
+#include "platform/UiHost.h"
+#include "views/pasZhuLi.h"
+
+namespace kestrin {
+
+TfrmAns_7* frmAns_7 = nullptr;
+
+TfrmAns_7::TfrmAns_7() : Page("frmAns_7", "中线选股") {
+  frmAns_7 = this;
+  PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
+}
+
+TfrmAns_7::~TfrmAns_7() { frmAns_7 = nullptr; }
+
+void TfrmAns_7::btnLoadXiShu() {
+  LoadTable("xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords);
+}
+
+void TfrmAns_7::InitStringGrid() { InitPickTable(SG_1); }
+
+void TfrmAns_7::btnstep_2Click() { FillCapitalRatio(SG_1, SG_1.RowCount() - 1); }
+
+void TfrmAns_7::btnstep_1Click() {
+  RunGuard guard(running_);
+  if (!guard.Acquired()) return;
+  btnLoadXiShu();
+  InitStringGrid();
+
+  // The main-force table, totalled over the days, as ratios, in ascending
+  // order of the five-day column.
+  TfrmZhuLi& main_force = *frmZhuLi;
+  main_force.btnLJClick();
+  ProcessMessages();
+  main_force.btnZJClick();
+  ProcessMessages();
+  main_force.SG_1.SelectedColumn = 7;
+  main_force.SG_1.SortAscending = true;
+  main_force.SG_1DblClick();
+  ProcessMessages();
+
+  SG_1.SetRowCount(101);
+  const StringGrid& candidates = main_force.SG_1;
+  for (int i = 1; i <= 100; ++i) {
+    SG_1.SetCell(0, i, std::to_string(i));
+    SG_1.SetCell(1, i, Trim(candidates.Cell(1, i + 1)));
+    SG_1.SetCell(2, i, Trim(candidates.Cell(2, i + 1)));
+    SG_1.SetCell(3, i, Trim(candidates.Cell(7, i + 1)));
+  }
+  const FirstRowByCode growth_rows(SG_2, 2);
+  for (int i = 1; i <= 100; ++i) {
+    const int row = growth_rows.Find(SG_1.Cell(1, i));
+    if (row >= 0) SG_1.SetCell(4, i, SG_2.Cell(3, row));
+  }
+  NormaliseColumn(SG_1, 4, 1);
+  SortTable(SG_1, 4, false);
+  RenumberRows(SG_1, 1);
+  SG_1.SetRowCount(31);
+}
+
+void TfrmAns_7::Publish(PageDirectory& d) {
+  d.AddGrid(Name + ".SG_1", {&SG_1, {}, {}, nullptr, {}});
+  d.AddGrid(Name + ".SG_2", {&SG_2, {}, {}, nullptr, {}});
+  d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
+  d.AddOperation(Name + ".btnLoadXiShu", [this] { btnLoadXiShu(); });
+  d.AddOperation(Name + ".InitStringGrid", [this] { InitStringGrid(); });
+  d.AddOperation(Name + ".btnstep_2Click", [this] { btnstep_2Click(); });
+}
+
+}  // namespace kestrin

@@ -1,0 +1,42 @@
+#include "views/AllStockPage.h"
+
+#include "data/DataFile.h"
+
+namespace kestrin {
+
+TAllStockPage::TAllStockPage(const Settings& s)
+    : Page(s.name, s.caption), file_(s.file), loaded_col0_width_(s.loaded_col0_width) {
+  PGC.tabs = {s.tab_caption};
+  ApplyAnalysisLook(SG_1, s.default_col_width);
+  SG_1.row_select = true;
+  dbl_click_.first_data_row = 1;
+  dbl_click_.stops_at_identity = true;
+  dbl_click_.normalises = true;
+  dbl_click_.unsorted = {0, 2};
+  dbl_click_.renumbers = true;
+  dbl_click_.widths = s.widths_after_sort;
+  RegionSpec regions;
+  regions.identity_cols = {0, 2};
+  regions.identity_rows = {1, kOpen};
+  regions.value_cols = {3, s.last_col_plain ? -2 : kOpen};
+  regions.value_rows = {1, kOpen};
+  regions.plain_rows_below = 1;
+  regions.plain_last_col = s.last_col_plain;
+  paint_ = MakePaintRule(regions, s.red);
+}
+
+void TAllStockPage::btnLoadData() {
+  if (LoadTable(file_, SG_1, StorageVariant::kReversedRecords) == ReadResult::kRead &&
+      loaded_col0_width_ != -2) {
+    SG_1.SetColWidth(0, loaded_col0_width_);
+  }
+}
+
+void TAllStockPage::Publish(PageDirectory& d) {
+  d.AddGrid(Name + ".SG_1", {&SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                             [this] { SG_1DblClick(); }, &paint_, {}});
+  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
+  d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
+}
+
+}  // namespace kestrin

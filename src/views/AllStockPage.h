@@ -1,0 +1,42 @@
+// The strength, trend and turnover pages: one all-stock table each, loaded
+// from its data file, sorted by a double click, painted by its colour rule.
+#pragma once
+
+#include <string>
+
+#include "data/TableClick.h"
+#include "views/Page.h"
+#include "views/TableLook.h"
+
+namespace kestrin {
+
+class TAllStockPage : public Page {
+ public:
+  struct Settings {
+    std::string name, caption, tab_caption, file;
+    int default_col_width = 65;
+    int loaded_col0_width = -2;  // set after loading; -2: no change
+    std::vector<std::pair<int, int>> widths_after_sort;
+    std::function<bool(int, double)> red;  // colour rule of the value cells
+    bool last_col_plain = false;           // the strength page's plain last column
+  };
+  explicit TAllStockPage(const Settings& settings);
+
+  void btnLoadData();
+  void SG_1SelectCell(int col, int row) { TableSelectCell(SG_1, col, row); }
+  void SG_1DblClick() { TableDblClick(SG_1, dbl_click_); }
+  CellLook SG_1DrawCell(int col, int row) { return PaintAnalysisCell(SG_1, paint_, col, row); }
+
+  void Publish(PageDirectory& directory) override;
+
+  TabSet PGC;
+  StringGrid SG_1{2, 2, 0, 1};
+
+ private:
+  std::string file_;
+  int loaded_col0_width_;
+  DblClickSettings dbl_click_;
+  PaintRule paint_;
+};
+
+}  // namespace kestrin

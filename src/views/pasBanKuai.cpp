@@ -1,0 +1,135 @@
+#include "views/pasBanKuai.h"
+
+#include "data/DataFile.h"
+#include "data/TextUtil.h"
+#include "shell/pasMain.h"
+#include "views/SectorMembers.h"
+#include "views/TableBuilders.h"
+
+namespace kestrin {
+
+TfrmBanKuai* frmBanKuai = nullptr;
+
+TfrmBanKuai::TfrmBanKuai() : Page("frmBanKuai", "板块动向") {
+  frmBanKuai = this;
+  PGC.tabs = {"板块动向", "分类涨幅", "分类资金"};
+  for (StringGrid* grid : {&SG_1, &SG_2, &SG_3}) ApplyAnalysisLook(*grid);
+  sg1_click_ = {2, false, true, {0, 1}, true, {{0, 30}}};
+  sg2_click_ = {1, false, false, {2}, false, {}};
+  sg3_click_ = {2, false, false, {2}, false, {}};
+  RegionSpec one;
+  one.identity_cols = {0, 1};
+  one.identity_rows = {2, kOpen};
+  one.value_cols = {2, kOpen};
+  one.value_rows = {2, kOpen};
+  one.plain_rows_below = 2;
+  sg1_paint_ = MakePaintRule(one, ThresholdRule(0));
+  RegionSpec two;
+  two.identity_cols = {0, 2};
+  two.identity_rows = {1, kOpen};
+  two.value_cols = {3, -2};
+  two.value_rows = {1, kOpen};
+  two.plain_rows_below = 1;
+  two.plain_last_col = true;
+  sg2_paint_ = MakePaintRule(two, ThresholdRule(0));
+  RegionSpec three;
+  three.identity_cols = {0, 2};
+  three.identity_rows = {2, kOpen};
+  three.value_cols = {3, kOpen};
+  three.value_rows = {2, kOpen};
+  three.plain_rows_below = 2;
+  sg3_paint_ = MakePaintRule(three, ThresholdRule(0));
+  FormCreate();
+}
+
+TfrmBanKuai::~TfrmBanKuai() { frmBanKuai = nullptr; }
+
+void TfrmBanKuai::FormCreate() { SectorKind = "GaiNian"; }
+
+void TfrmBanKuai::btnLoadData() {
+  const char* file = SectorKind == "GaiNian" ? "xqmstockdata_11.bin" : "xqmstockdata_4.bin";
+  LoadTable(file, SG_1, StorageVariant::kReversedRecords);
+}
+
+void TfrmBanKuai::btn_1Click() {
+  SectorKind = "HangYe";
+  btnLoadData();
+}
+
+void TfrmBanKuai::btn_2Click() {
+  SectorKind = "GaiNian";
+  btnLoadData();
+}
+
+void TfrmBanKuai::btnLJClick() {
+  AccumulateRunningTotals(SG_1, 2, 2, 1, "日资金");
+  PGC.TabIndex = 0;
+}
+
+void TfrmBanKuai::SG_1SelectCell(int col, int row) {
+  TableSelectCell(SG_1, col, row);
+  SelectedSectorRow = row;
+}
+
+void TfrmBanKuai::btnZJClick() { BuildMemberTable({&SG_2, "xqmstockdata_1.bin", nullptr, 1, 0, 1}); }
+
+void TfrmBanKuai::btnRMXSClick() { BuildMemberTable({&SG_2, "xqmstockdata_3.bin", "0_", 1, 0, 1}); }
+
+void TfrmBanKuai::btnZSClick() { BuildMemberTable({&SG_3, "xqmstockdata_5.bin", nullptr, 2, 3, 2}); }
+
+void TfrmBanKuai::BuildMemberTable(const MemberTable& how) {
+  StringGrid& table = *how.target;
+  table.Clear();
+  table.SetRowCount(3);
+  if (SelectedSectorRow < 1 || SelectedSectorRow > 999) return;
+
+  const std::string prefix = how.prefix ? how.prefix : (SectorKind == "GaiNian" ? "1_" : "0_");
+  const std::string sector = SG_1.Cell(1, SelectedSectorRow);
+  const MemberMatcher members(SectorMemberCodes(frmMain->SG_TYPE, prefix + sector));
+
+  int written = 0;
+  const ReadResult result = ForEachRecord(
+      how.file, [&](int rows, int cols) { SizeAndEmpty(table, rows, cols); },
+      [&](int index, std::string_view record) {
+        if (index < how.header_records || members.Matches(record)) {
+          FillRow(table, written++, record);
+        }
+      });
+  if (result == ReadResult::kAbsent) return;
+
+  // Number the member rows and cut the table at the first row without a code.
+  int count = written;
+  for (int i = 0; i < table.RowCount(); ++i) {
+    table.SetCell(0, i + how.header_records, std::to_string(i + 1));
+    if (i >= how.cut_from && IsBlank(table.Cell(1, i))) {
+      count = i;
+      break;
+    }
+  }
+  table.SetRowCount(count);
+  table.SetCell(0, 0, sector);
+  PGC.TabIndex = how.tab;
+}
+
+void TfrmBanKuai::Publish(PageDirectory& d) {
+  d.AddGrid(Name + ".SG_1", {&SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                             [this] { SG_1DblClick(); }, &sg1_paint_, {}});
+  d.AddGrid(Name + ".SG_2", {&SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
+                             [this] { SG_2DblClick(); }, &sg2_paint_, {}});
+  d.AddGrid(Name + ".SG_3", {&SG_3, [this](int c, int r) { SG_3SelectCell(c, r); },
+                             [this] { SG_3DblClick(); }, &sg3_paint_, {}});
+  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
+  d.AddOperation(Name + ".btn_1Click", [this] { btn_1Click(); });
+  d.AddOperation(Name + ".btn_2Click", [this] { btn_2Click(); });
+  d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
+  d.AddOperation(Name + ".btnZJClick", [this] { btnZJClick(); });
+  d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });
+  d.AddOperation(Name + ".btnRMXSClick", [this] { btnRMXSClick(); });
+  d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
+  d.AddOperation(Name + ".SG_2DblClick", [this] { SG_2DblClick(); });
+  d.AddOperation(Name + ".SG_3DblClick", [this] { SG_3DblClick(); });
+  d.AddSetting(Name + ".SectorKind", [this](const std::string& text) { SectorKind = text; });
+  d.AddNumberSetting(Name + ".SelectedSectorRow", [this](int row) { SelectedSectorRow = row; });
+}
+
+}  // namespace kestrin

@@ -1,0 +1,24 @@
+#include "views/pasQiangRuo.h"
+
+namespace kestrin {
+
+TfrmQiangRuo* frmQiangRuo = nullptr;
+
+namespace {
+TAllStockPage::Settings Strength() {
+  TAllStockPage::Settings s;
+  s.name = "frmQiangRuo";
+  s.caption = "强弱分析";
+  s.tab_caption = "强弱分析";
+  s.file = "xqmstockdata_1.bin";
+  s.loaded_col0_width = 30;
+  s.red = ThresholdRule(0);
+  s.last_col_plain = true;
+  return s;
+}
+}  // namespace
+
+TfrmQiangRuo::TfrmQiangRuo() : TAllStockPage(Strength()) { frmQiangRuo = this; }
+TfrmQiangRuo::~TfrmQiangRuo() { frmQiangRuo = nullptr; }
+
+}  // namespace kestrin

@@ -1,0 +1,17 @@
+// The strength page: rises and falls of every stock over about two months,
+// and a rebound probability in the last column (plain).
+#pragma once
+
+#include "views/AllStockPage.h"
+
+namespace kestrin {
+
+class TfrmQiangRuo : public TAllStockPage {
+ public:
+  TfrmQiangRuo();
+  ~TfrmQiangRuo() override;
+};
+
+extern TfrmQiangRuo* frmQiangRuo;
+
+}  // namespace kestrin

@@ -1,0 +1,22 @@
+// The main-force page: each stock's net capital inflow on each of the last
+// trading days, one value per day.
+#pragma once
+
+#include "views/CapitalPage.h"
+
+namespace kestrin {
+
+class TfrmZhuLi : public TCapitalPage {
+ public:
+  TfrmZhuLi();
+  ~TfrmZhuLi() override;
+
+  // Loads "xqmstockdata_6.bin" into SG_1; column 0 becomes 30 wide.
+  void btnLoadData() override;
+  // Running totals of each row from column 3 ("0.000", captions "N日资金").
+  void btnLJClick() override;
+};
+
+extern TfrmZhuLi* frmZhuLi;
+
+}  // namespace kestrin
