@@ -17,7 +17,9 @@ FileSnapshot::~FileSnapshot() {
   if (owner_) Current() = nullptr;
 }
 
-FileSnapshot* FileSnapshot::Active() { return Current(); }
+FileSnapshot* FileSnapshot::Active() {
+  return Current();
+}
 
 const std::optional<std::string>* FileSnapshot::Find(const std::string& name) const {
   const auto it = files_.find(name);

@@ -7,6 +7,7 @@
 #include "picking/pasAns_7.h"
 #include "platform/UiHost.h"
 #include "views/pasBanKuai.h"
+#include "views/pasZhuLi.h"
 
 namespace kestrin {
 
@@ -33,7 +34,9 @@ TfrmAns_0::TfrmAns_0() : Page("frmAns_0", "自动选股") {
   FormCreate();
 }
 
-TfrmAns_0::~TfrmAns_0() { frmAns_0 = nullptr; }
+TfrmAns_0::~TfrmAns_0() {
+  frmAns_0 = nullptr;
+}
 
 void TfrmAns_0::FormCreate() {
   SG_1.SetCell(0, 0, "排名");
@@ -58,6 +61,9 @@ void TfrmAns_0::spSkinButton1Click() {
 void TfrmAns_0::btnMidTermClick() {
   if (Running()) return;
   ButtonBusy busy(btnMidTerm);
+  // The pick works on the main-force table as the page holds it: the page is
+  // loaded first, so that the pick sees the folder's current data.
+  frmZhuLi->btnLoadData();
   frmAns_7->btnstep_1Click();
   const StringGrid& result = frmAns_7->SG_1;
   SG_3.SetColCount(result.ColCount());
@@ -109,9 +115,9 @@ void TfrmAns_0::SG_1DblClick() {
 }
 
 void TfrmAns_0::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", {&SG_1, {}, [this] { SG_1DblClick(); }, nullptr, {}});
-  d.AddGrid(Name + ".SG_2", {&SG_2, {}, {}, nullptr, {}});
-  d.AddGrid(Name + ".SG_3", {&SG_3, {}, {}, nullptr, {}});
+  d.AddGrid(Name + ".SG_1", BindGrid(SG_1, {}, [this] { SG_1DblClick(); }));
+  d.AddGrid(Name + ".SG_2", BindGrid(SG_2));
+  d.AddGrid(Name + ".SG_3", BindGrid(SG_3));
   d.AddOperation(Name + ".spSkinButton1Click", [this] { spSkinButton1Click(); });
   d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
   d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });

@@ -20,8 +20,8 @@ class TfrmAns_0 : public Page {
   void btnstep_1Click();
   // Cleans column 2 of the hot-sector grid, sorts it descending, renumbers.
   void SG_1DblClick();
-  // The mid-term pick, started from this page's third tab; its result is
-  // shown in SG_3.
+  // The mid-term pick, started from this page's third tab: loads the
+  // main-force page, runs the pick, and shows its result in SG_3.
   void btnMidTermClick();
 
   void Publish(PageDirectory& directory) override;

@@ -16,7 +16,9 @@ TfrmAns_6::TfrmAns_6() : Page("frmAns_6", "短线选股") {
   PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
 }
 
-TfrmAns_6::~TfrmAns_6() { frmAns_6 = nullptr; }
+TfrmAns_6::~TfrmAns_6() {
+  frmAns_6 = nullptr;
+}
 
 void TfrmAns_6::btnLoadXiShu() {
   if (LoadTable("xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords) ==
@@ -25,9 +27,13 @@ void TfrmAns_6::btnLoadXiShu() {
   }
 }
 
-void TfrmAns_6::InitStringGrid() { InitPickTable(SG_1); }
+void TfrmAns_6::InitStringGrid() {
+  InitPickTable(SG_1);
+}
 
-void TfrmAns_6::btnstep_2Click() { FillCapitalRatio(SG_1, 100); }
+void TfrmAns_6::btnstep_2Click() {
+  FillCapitalRatio(SG_1, 100);
+}
 
 void TfrmAns_6::btnstep_1Click() {
   RunGuard guard(running_);
@@ -66,8 +72,8 @@ void TfrmAns_6::btnstep_1Click() {
 }
 
 void TfrmAns_6::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", {&SG_1, {}, {}, nullptr, {}});
-  d.AddGrid(Name + ".SG_2", {&SG_2, {}, {}, nullptr, {}});
+  d.AddGrid(Name + ".SG_1", BindGrid(SG_1));
+  d.AddGrid(Name + ".SG_2", BindGrid(SG_2));
   d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
   d.AddOperation(Name + ".btnLoadXiShu", [this] { btnLoadXiShu(); });
   d.AddOperation(Name + ".InitStringGrid", [this] { InitStringGrid(); });

@@ -26,7 +26,7 @@ class TfrmAns_6 : public Page {
   bool Running() const { return running_; }
 
   TabSet PGC;
-  StringGrid SG_1;             // the result table
+  StringGrid SG_1;              // the result table
   StringGrid SG_2{5, 5, 0, 2};  // the growth table, data from row 2; never shown
 
  private:

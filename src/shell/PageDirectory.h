@@ -22,12 +22,26 @@ struct GridBinding {
   std::function<void()> dbl_click;
   // How the grid paints its cells; none: ordinary drawing.
   const PaintRule* paint = nullptr;
-  // A list shown as a table (key and value columns) instead of a grid.
+  // A list shown as a table (key and value columns) instead of a grid, and
+  // its current row.
   std::function<std::vector<std::vector<std::string>>()> rows;
+  std::function<int()> current_row;
 };
 
 // A whole number written in decimal, with nothing around it.
 bool ParseWholeNumber(const std::string& text, int& value);
+
+// A grid with its handlers, as a page publishes it.
+inline GridBinding BindGrid(StringGrid& grid, std::function<void(int, int)> select = {},
+                            std::function<void()> dbl_click = {},
+                            const PaintRule* paint = nullptr) {
+  GridBinding binding;
+  binding.grid = &grid;
+  binding.select = std::move(select);
+  binding.dbl_click = std::move(dbl_click);
+  binding.paint = paint;
+  return binding;
+}
 
 class PageDirectory {
  public:

@@ -58,6 +58,8 @@ TfrmHelp::TfrmHelp() : Page("frmHelp", "帮助信息") {
   Notes = {kStart, kViews, kGrowth, kCapital};
 }
 
-TfrmHelp::~TfrmHelp() { frmHelp = nullptr; }
+TfrmHelp::~TfrmHelp() {
+  frmHelp = nullptr;
+}
 
 }  // namespace kestrin

@@ -14,8 +14,12 @@ namespace kestrin {
 
 TfrmMagic* frmMagic = nullptr;
 
-TfrmMagic::TfrmMagic() : Page("frmMagic", "导航精灵") { frmMagic = this; }
-TfrmMagic::~TfrmMagic() { frmMagic = nullptr; }
+TfrmMagic::TfrmMagic() : Page("frmMagic", "导航精灵") {
+  frmMagic = this;
+}
+TfrmMagic::~TfrmMagic() {
+  frmMagic = nullptr;
+}
 
 void TfrmMagic::JXCode() {
   const std::string typed = UpperCase(TrimView(edt_CN));
@@ -64,7 +68,9 @@ void TfrmMagic::MoveTargets(const std::string& code) {
 }
 
 namespace {
-std::string CodeOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+std::string CodeOf(const std::string& entry) {
+  return entry.substr(0, entry.find('='));
+}
 }  // namespace
 
 void TfrmMagic::edt_CNKeyPress(char key) {
@@ -76,7 +82,9 @@ void TfrmMagic::edt_CNKeyPress(char key) {
   MoveTargets(code);
 }
 
-void TfrmMagic::VLE_CNSelectCell(int row) { remembered_row_ = row; }
+void TfrmMagic::VLE_CNSelectCell(int row) {
+  remembered_row_ = row;
+}
 
 void TfrmMagic::VLE_CNClick() {
   if (VLE_CN.empty()) return;
@@ -92,11 +100,12 @@ void TfrmMagic::Publish(PageDirectory& d) {
     std::vector<std::vector<std::string>> rows;
     for (const std::string& entry : VLE_CN) {
       const size_t eq = entry.find('=');
-      rows.push_back({entry.substr(0, eq),
-                      eq == std::string::npos ? std::string() : entry.substr(eq + 1)});
+      rows.push_back(
+          {entry.substr(0, eq), eq == std::string::npos ? std::string() : entry.substr(eq + 1)});
     }
     return rows;
   };
+  list.current_row = [this] { return remembered_row_; };
   d.AddGrid(Name + ".VLE_CN", list);
   d.AddOperation(Name + ".JXCode", [this] { JXCode(); });
   d.AddOperation(Name + ".VLE_CNClick", [this] { VLE_CNClick(); });

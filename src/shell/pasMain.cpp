@@ -119,8 +119,8 @@ void TfrmMain::NavigationClick(int group) {
 }
 
 void TfrmMain::Publish(PageDirectory& d) {
-  d.AddGrid("frmMain.SG_CODE", {&SG_CODE, {}, {}, nullptr, {}});
-  d.AddGrid("frmMain.SG_TYPE", {&SG_TYPE, {}, {}, nullptr, {}});
+  d.AddGrid("frmMain.SG_CODE", BindGrid(SG_CODE));
+  d.AddGrid("frmMain.SG_TYPE", BindGrid(SG_TYPE));
   const std::pair<const char*, void (TfrmMain::*)()> operations[] = {
       {"LoadCode", &TfrmMain::LoadCode},
       {"LoadStockType", &TfrmMain::LoadStockType},

@@ -33,8 +33,9 @@ void TAllStockPage::btnLoadData() {
 }
 
 void TAllStockPage::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", {&SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
-                             [this] { SG_1DblClick(); }, &paint_, {}});
+  d.AddGrid(Name + ".SG_1", BindGrid(
+                                SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                                [this] { SG_1DblClick(); }, &paint_));
   d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
   d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
 }

@@ -52,10 +52,12 @@ void TCapitalPage::btnZSClick() {
 }
 
 void TCapitalPage::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", {&SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
-                             [this] { SG_1DblClick(); }, &sg1_paint_, {}});
-  d.AddGrid(Name + ".SG_2", {&SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
-                             [this] { SG_2DblClick(); }, &sg2_paint_, {}});
+  d.AddGrid(Name + ".SG_1", BindGrid(
+                                SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                                [this] { SG_1DblClick(); }, &sg1_paint_));
+  d.AddGrid(Name + ".SG_2", BindGrid(
+                                SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
+                                [this] { SG_2DblClick(); }, &sg2_paint_));
   d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
   d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
   d.AddOperation(Name + ".btnZJClick", [this] { btnZJClick(); });

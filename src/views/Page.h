@@ -35,9 +35,7 @@ class Page {
   virtual void Publish(PageDirectory& directory) = 0;
 
   // The shell embeds a page in a host area and shows it.
-  void Embed(std::string host) {
-    Parent = std::move(host);
-  }
+  void Embed(std::string host) { Parent = std::move(host); }
   void Show() { Visible = true; }
 
   const std::string Name;

@@ -5,8 +5,8 @@
 
 namespace kestrin {
 
-void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col,
-                             int caption_offset, std::string_view caption_suffix) {
+void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int caption_offset,
+                             std::string_view caption_suffix) {
   for (int r = first_row; r < grid.RowCount(); ++r) {
     float total = 0;
     for (int c = first_col; c < grid.ColCount(); ++c) {

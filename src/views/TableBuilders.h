@@ -14,8 +14,8 @@ namespace kestrin {
 // running total of the row (32-bit, "0.000"); a cell that is not a number
 // restarts the total at 0. Each written column gets the caption
 // (col - caption_offset) + suffix in row 0.
-void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col,
-                             int caption_offset, std::string_view caption_suffix);
+void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int caption_offset,
+                             std::string_view caption_suffix);
 
 // Starts a table built from a file's records: the table takes the file's
 // counts and is emptied, so nothing of an earlier, longer result survives.

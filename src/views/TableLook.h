@@ -30,8 +30,8 @@ struct Span {
 struct RegionSpec {
   Span identity_cols, identity_rows;
   Span value_cols, value_rows;
-  int plain_rows_below = 0;    // rows 0 .. plain_rows_below - 1 are plain
-  bool plain_last_col = false; // column n - 1 is plain in every row
+  int plain_rows_below = 0;     // rows 0 .. plain_rows_below - 1 are plain
+  bool plain_last_col = false;  // column n - 1 is plain in every row
 };
 
 PaintRule MakePaintRule(const RegionSpec& spec, std::function<bool(int, double)> red);

@@ -42,9 +42,13 @@ TfrmBanKuai::TfrmBanKuai() : Page("frmBanKuai", "板块动向") {
   FormCreate();
 }
 
-TfrmBanKuai::~TfrmBanKuai() { frmBanKuai = nullptr; }
+TfrmBanKuai::~TfrmBanKuai() {
+  frmBanKuai = nullptr;
+}
 
-void TfrmBanKuai::FormCreate() { SectorKind = "GaiNian"; }
+void TfrmBanKuai::FormCreate() {
+  SectorKind = "GaiNian";
+}
 
 void TfrmBanKuai::btnLoadData() {
   const char* file = SectorKind == "GaiNian" ? "xqmstockdata_11.bin" : "xqmstockdata_4.bin";
@@ -71,11 +75,17 @@ void TfrmBanKuai::SG_1SelectCell(int col, int row) {
   SelectedSectorRow = row;
 }
 
-void TfrmBanKuai::btnZJClick() { BuildMemberTable({&SG_2, "xqmstockdata_1.bin", nullptr, 1, 0, 1}); }
+void TfrmBanKuai::btnZJClick() {
+  BuildMemberTable({&SG_2, "xqmstockdata_1.bin", nullptr, 1, 0, 1});
+}
 
-void TfrmBanKuai::btnRMXSClick() { BuildMemberTable({&SG_2, "xqmstockdata_3.bin", "0_", 1, 0, 1}); }
+void TfrmBanKuai::btnRMXSClick() {
+  BuildMemberTable({&SG_2, "xqmstockdata_3.bin", "0_", 1, 0, 1});
+}
 
-void TfrmBanKuai::btnZSClick() { BuildMemberTable({&SG_3, "xqmstockdata_5.bin", nullptr, 2, 3, 2}); }
+void TfrmBanKuai::btnZSClick() {
+  BuildMemberTable({&SG_3, "xqmstockdata_5.bin", nullptr, 2, 3, 2});
+}
 
 void TfrmBanKuai::BuildMemberTable(const MemberTable& how) {
   StringGrid& table = *how.target;
@@ -112,12 +122,15 @@ void TfrmBanKuai::BuildMemberTable(const MemberTable& how) {
 }
 
 void TfrmBanKuai::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", {&SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
-                             [this] { SG_1DblClick(); }, &sg1_paint_, {}});
-  d.AddGrid(Name + ".SG_2", {&SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
-                             [this] { SG_2DblClick(); }, &sg2_paint_, {}});
-  d.AddGrid(Name + ".SG_3", {&SG_3, [this](int c, int r) { SG_3SelectCell(c, r); },
-                             [this] { SG_3DblClick(); }, &sg3_paint_, {}});
+  d.AddGrid(Name + ".SG_1", BindGrid(
+                                SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                                [this] { SG_1DblClick(); }, &sg1_paint_));
+  d.AddGrid(Name + ".SG_2", BindGrid(
+                                SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
+                                [this] { SG_2DblClick(); }, &sg2_paint_));
+  d.AddGrid(Name + ".SG_3", BindGrid(
+                                SG_3, [this](int c, int r) { SG_3SelectCell(c, r); },
+                                [this] { SG_3DblClick(); }, &sg3_paint_));
   d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
   d.AddOperation(Name + ".btn_1Click", [this] { btn_1Click(); });
   d.AddOperation(Name + ".btn_2Click", [this] { btn_2Click(); });

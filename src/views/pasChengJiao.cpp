@@ -23,7 +23,11 @@ TAllStockPage::Settings Turnover() {
 }
 }  // namespace
 
-TfrmChengJiao::TfrmChengJiao() : TAllStockPage(Turnover()) { frmChengJiao = this; }
-TfrmChengJiao::~TfrmChengJiao() { frmChengJiao = nullptr; }
+TfrmChengJiao::TfrmChengJiao() : TAllStockPage(Turnover()) {
+  frmChengJiao = this;
+}
+TfrmChengJiao::~TfrmChengJiao() {
+  frmChengJiao = nullptr;
+}
 
 }  // namespace kestrin

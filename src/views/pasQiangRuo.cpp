@@ -18,7 +18,11 @@ TAllStockPage::Settings Strength() {
 }
 }  // namespace
 
-TfrmQiangRuo::TfrmQiangRuo() : TAllStockPage(Strength()) { frmQiangRuo = this; }
-TfrmQiangRuo::~TfrmQiangRuo() { frmQiangRuo = nullptr; }
+TfrmQiangRuo::TfrmQiangRuo() : TAllStockPage(Strength()) {
+  frmQiangRuo = this;
+}
+TfrmQiangRuo::~TfrmQiangRuo() {
+  frmQiangRuo = nullptr;
+}
 
 }  // namespace kestrin

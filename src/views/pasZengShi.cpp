@@ -33,7 +33,9 @@ TfrmZengShi::TfrmZengShi() : Page("frmZengShi", "增势系数") {
   sg2_paint_ = MakePaintRule(two, ThresholdRule(0));
 }
 
-TfrmZengShi::~TfrmZengShi() { frmZengShi = nullptr; }
+TfrmZengShi::~TfrmZengShi() {
+  frmZengShi = nullptr;
+}
 
 void TfrmZengShi::btnLoadData() {
   if (LoadTable("xqmstockdata_9.bin", SG_1, StorageVariant::kReversedRecords) ==
@@ -63,10 +65,12 @@ void TfrmZengShi::btnZSClick() {
 }
 
 void TfrmZengShi::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", {&SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
-                             [this] { SG_1DblClick(); }, &sg1_paint_, {}});
-  d.AddGrid(Name + ".SG_2", {&SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
-                             [this] { SG_2DblClick(); }, &sg2_paint_, {}});
+  d.AddGrid(Name + ".SG_1", BindGrid(
+                                SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                                [this] { SG_1DblClick(); }, &sg1_paint_));
+  d.AddGrid(Name + ".SG_2", BindGrid(
+                                SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
+                                [this] { SG_2DblClick(); }, &sg2_paint_));
   d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
   d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
   d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });

@@ -7,8 +7,12 @@ namespace kestrin {
 
 TfrmZhuLi* frmZhuLi = nullptr;
 
-TfrmZhuLi::TfrmZhuLi() : TCapitalPage("frmZhuLi", "主力追踪", "资金流向") { frmZhuLi = this; }
-TfrmZhuLi::~TfrmZhuLi() { frmZhuLi = nullptr; }
+TfrmZhuLi::TfrmZhuLi() : TCapitalPage("frmZhuLi", "主力追踪", "资金流向") {
+  frmZhuLi = this;
+}
+TfrmZhuLi::~TfrmZhuLi() {
+  frmZhuLi = nullptr;
+}
 
 void TfrmZhuLi::btnLoadData() {
   if (LoadTable("xqmstockdata_6.bin", SG_1, StorageVariant::kReversedRecords) ==

@@ -9,8 +9,12 @@ namespace kestrin {
 
 TfrmZiJin* frmZiJin = nullptr;
 
-TfrmZiJin::TfrmZiJin() : TCapitalPage("frmZiJin", "资金分析", "资金分析") { frmZiJin = this; }
-TfrmZiJin::~TfrmZiJin() { frmZiJin = nullptr; }
+TfrmZiJin::TfrmZiJin() : TCapitalPage("frmZiJin", "资金分析", "资金分析") {
+  frmZiJin = this;
+}
+TfrmZiJin::~TfrmZiJin() {
+  frmZiJin = nullptr;
+}
 
 void TfrmZiJin::btnLoadData() {
   LoadTable("xqmstockdata_5.bin", SG_1, StorageVariant::kReversedRecords);

@@ -24,7 +24,11 @@ TAllStockPage::Settings Trend() {
 }
 }  // namespace
 
-TfrmZouShi::TfrmZouShi() : TAllStockPage(Trend()) { frmZouShi = this; }
-TfrmZouShi::~TfrmZouShi() { frmZouShi = nullptr; }
+TfrmZouShi::TfrmZouShi() : TAllStockPage(Trend()) {
+  frmZouShi = this;
+}
+TfrmZouShi::~TfrmZouShi() {
+  frmZouShi = nullptr;
+}
 
 }  // namespace kestrin

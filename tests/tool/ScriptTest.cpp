@@ -112,5 +112,67 @@ TEST(Script, QuotesFieldsWithCommasAndQuotes) {
             "# frmMain.SG_CODE 1 3\n\"a,b\",\"say \"\"hi\"\"\", \n");
 }
 
+TEST(Script, DrivesPagesAndPrintsColours) {
+  TempFolder folder;
+  WriteCodeList(folder);
+  folder.WriteTable("xqmstockdata_6.bin", {{"序号", "代码", "名称", "d1", "d2"},
+                                           {"", "", "", "", ""},
+                                           {"1", "600000", "浦发银行", "0.5", "-1"},
+                                           {"2", "000001", "平安银行", "x", "0.25"}});
+  EXPECT_EQ(RunClient("call frmMain.tolBar_06Click\n"
+                      "call frmZhuLi.btnLJClick\n"
+                      "print frmZhuLi.SG_1\n"
+                      "colours frmZhuLi.SG_1\n"
+                      "select frmZhuLi.SG_1 4 2\n"
+                      "call frmZhuLi.SG_1DblClick\n"
+                      "print frmZhuLi.SG_1\n"
+                      "get frmZhuLi.SG_1.Col\n"),
+            Utf8(u8"# frmZhuLi.SG_1 4 5\n"
+                 u8"序号,代码,名称,1日资金,2日资金\n"
+                 u8",,,,\n"
+                 u8"1,600000,浦发银行,0.500,-0.500\n"
+                 u8"2,000001,平安银行,0.000,0.250\n"
+                 u8"# frmZhuLi.SG_1 4 5 colours\n"
+                 u8"PPPPP\nPPPPP\nYYYRG\nYYYRR\n"
+                 u8"# frmZhuLi.SG_1 4 5\n"
+                 u8"序号,代码,名称,1日资金,2日资金\n"
+                 u8",,,,\n"
+                 u8"1,000001,平安银行,0.000,0.250\n"
+                 u8"2,600000,浦发银行,0.500,-0.500\n"
+                 u8"frmZhuLi.SG_1.Col=4\n"));
+}
+
+TEST(Script, TypesIntoTheLookupWizardAndClicksItsList) {
+  TempFolder folder;
+  WriteCodeList(folder);
+  EXPECT_EQ(RunClient("print frmMagic.VLE_CN\n"
+                      "type frmMagic  PA \n"
+                      "print frmMagic.VLE_CN\n"
+                      "type frmMagic 0\n"
+                      "click frmMagic 0\n"
+                      "get frmMagic.VLE_CN.Row\n"
+                      "key frmMagic Enter\n"
+                      "print frmMagic.VLE_CN\n"),
+            Utf8(u8"# frmMagic.VLE_CN 1 2\n,\n"
+                 u8"# frmMagic.VLE_CN 1 2\n000001,平安银行\n"
+                 u8"frmMagic.VLE_CN.Row=0\n"
+                 u8"# frmMagic.VLE_CN 0 2\n"));
+}
+
+TEST(Script, SetsTheSectorPagesValues) {
+  TempFolder folder;
+  folder.WriteTable("xqmstockdata_11.bin", {{"序号", "板块"}, {"", ""}, {"1", "概念"}});
+  folder.WriteTable("xqmstockdata_4.bin", {{"序号", "板块"}, {"", ""}, {"1", "行业"}});
+  EXPECT_EQ(RunClient("set frmBanKuai.SectorKind GaiNian\n"
+                      "call frmBanKuai.btnLoadData\n"
+                      "set frmBanKuai.SelectedSectorRow 1000\n"
+                      "call frmBanKuai.btnZJClick\n"
+                      "print frmBanKuai.SG_1\n"
+                      "print frmBanKuai.SG_2\n"),
+            Utf8(u8"# frmBanKuai.SG_1 3 2\n序号,板块\n,\n1,概念\n"
+                 u8"# frmBanKuai.SG_2 3 2\n,\n,\n,\n"));
+  EXPECT_EQ(RunClient("set frmBanKuai.SelectedSectorRow x\n").rfind("parse error: line 1", 0), 0u);
+}
+
 }  // namespace
 }  // namespace kestrin

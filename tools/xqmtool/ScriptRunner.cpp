@@ -136,8 +136,13 @@ void RunLine(const ScriptLine& line, PageDirectory& dir, std::string& out) {
   } else if (v == "get") {
     std::string grid_name;
     const std::string_view prop = Property(line.target, grid_name);
-    const StringGrid* grid = dir.FindGrid(grid_name)->grid;
-    const int value = grid ? (prop == "Row" ? grid->Row() : grid->Col()) : 0;
+    const GridBinding& binding = *dir.FindGrid(grid_name);
+    int value = 0;
+    if (binding.grid) {
+      value = prop == "Row" ? binding.grid->Row() : binding.grid->Col();
+    } else if (binding.current_row && prop == "Row") {
+      value = binding.current_row();
+    }
     out += line.target + "=" + std::to_string(value) + "\n";
   }
 }

@@ -13,10 +13,13 @@
 #include <io.h>
 #endif
 
+#include "Csv.h"
 #include "DumpCommand.h"
+#include "OpenPage.h"
 #include "ScriptRunner.h"
 #include "data/ProgramFolder.h"
 #include "platform/Gbk.h"
+#include "platform/UiHost.h"
 #include "shell/Client.h"
 
 namespace {
@@ -26,7 +29,10 @@ const char kUsage[] =
     "  xqmtool dump FILE             one data file, restored, as CSV\n"
     "  xqmtool run DIR [SCRIPT]      the client's pages headless on the program\n"
     "                                folder DIR, driven by SCRIPT (standard input\n"
-    "                                when omitted)\n";
+    "                                when omitted)\n"
+    "  xqmtool pick short|mid|hot DIR   one pick's result grid as CSV\n"
+    "  xqmtool export DIR PAGE.GRID [--csv FILE]   a page's grid after opening the\n"
+    "                                page, as CSV (a file gets a UTF-8 BOM)\n";
 
 void Write(const std::string& text, FILE* stream) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
@@ -78,6 +84,88 @@ int RunCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Message boxes of pick and export go to standard error.
+class StderrUiHost : public kestrin::UiHost {
+ public:
+  kestrin::MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
+                                     kestrin::MessageButtons) override {
+    Write("! message " + kestrin::GbkToUtf8(caption) + ": " + kestrin::GbkToUtf8(text) + "\n",
+          stderr);
+    return kestrin::MessageAnswer::kOk;
+  }
+  void ProcessMessages() override {}
+};
+
+int PickCommand(const std::string& kind, const std::string& folder) {
+  using namespace kestrin;
+  SetProgramFolder(folder);
+  StderrUiHost host;
+  SetUiHost(&host);
+  Client client;
+  std::string out;
+  try {
+    client.Start();
+    const StringGrid* result = nullptr;
+    if (kind == "short") {
+      client.ans_0.spSkinButton1Click();
+      result = &client.ans_0.SG_2;
+    } else if (kind == "mid") {
+      client.ans_0.btnMidTermClick();
+      result = &client.ans_7.SG_1;
+    } else {
+      client.ans_0.btnstep_1Click();
+      result = &client.ans_0.SG_1;
+    }
+    AppendCsvRows(out, *result);
+  } catch (const std::exception& e) {
+    SetUiHost(nullptr);
+    Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
+    return 1;
+  }
+  SetUiHost(nullptr);
+  Write(out, stdout);
+  return 0;
+}
+
+int ExportCommand(const std::vector<std::string>& args) {
+  using namespace kestrin;
+  const std::string& folder = args[0];
+  const std::string& grid_name = args[1];
+  const std::string csv_file = args.size() == 4 ? args[3] : "";
+  SetProgramFolder(folder);
+  StderrUiHost host;
+  SetUiHost(&host);
+  Client client;
+  GridBinding* binding = client.Directory().FindGrid(grid_name);
+  if (!binding || !binding->grid) {
+    SetUiHost(nullptr);
+    Write("xqmtool: unknown grid " + grid_name + "\n", stderr);
+    return 2;
+  }
+  std::string out;
+  try {
+    client.Start();
+    OpenPageOf(client, grid_name.substr(0, grid_name.find('.')));
+    AppendCsvRows(out, *binding->grid);
+  } catch (const std::exception& e) {
+    SetUiHost(nullptr);
+    Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
+    return 1;
+  }
+  SetUiHost(nullptr);
+  if (csv_file.empty()) {
+    Write(out, stdout);
+    return 0;
+  }
+  std::ofstream file(csv_file, std::ios::binary | std::ios::trunc);
+  file << "\xEF\xBB\xBF" << out;
+  if (!file) {
+    Write("xqmtool: cannot write " + csv_file + "\n", stderr);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +188,13 @@ int main(int argc, char** argv) {
     return status;
   }
   if (command == "run" && (args.size() == 1 || args.size() == 2)) return RunCommand(args);
+  if (command == "pick" && args.size() == 2 &&
+      (args[0] == "short" || args[0] == "mid" || args[0] == "hot")) {
+    return PickCommand(args[0], args[1]);
+  }
+  if (command == "export" && (args.size() == 2 || (args.size() == 4 && args[2] == "--csv"))) {
+    return ExportCommand(args);
+  }
   Write(kUsage, stderr);
   return 2;
 }

@@ -1,0 +1,45 @@
+#include "ClientFixture.h"
+
+namespace kestrin::test {
+
+Client& ClientFixture::Create() {
+  client_.reset();
+  client_ = std::make_unique<Client>();
+  return *client_;
+}
+
+Client& ClientFixture::Start() {
+  Create();
+  client_->Start();
+  return *client_;
+}
+
+std::vector<std::string> Column(const StringGrid& grid, int col, int first_row) {
+  std::vector<std::string> out;
+  for (int r = first_row; r < grid.RowCount(); ++r) out.push_back(grid.Cell(col, r));
+  return out;
+}
+
+std::vector<std::string> RowCells(const StringGrid& grid, int row) {
+  std::vector<std::string> out;
+  for (int c = 0; c < grid.ColCount(); ++c) out.push_back(grid.Cell(c, row));
+  return out;
+}
+
+std::string Looks(Client& client, const std::string& grid, int row) {
+  GridBinding& binding = *client.Directory().FindGrid(grid);
+  std::string out;
+  for (int c = 0; c < binding.grid->ColCount(); ++c) {
+    out.push_back(static_cast<char>(PaintAnalysisCell(*binding.grid, *binding.paint, c, row)));
+  }
+  return out;
+}
+
+TextTable StockTable(const std::vector<std::string>& header,
+                     const std::vector<std::vector<std::string>>& rows) {
+  TextTable table{header};
+  for (const auto& row : rows) table.push_back(row);
+  return table;
+}
+
+}  // namespace kestrin::test
