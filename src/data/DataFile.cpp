@@ -94,20 +94,14 @@ bool ReadFromDisk(std::string_view file_name, std::string& bytes) {
 
 }  // namespace
 
-bool ReadProgramFile(std::string_view file_name, std::string& bytes) {
+std::shared_ptr<const std::string> ReadProgramFileShared(std::string_view file_name) {
+  auto read = [&]() -> std::shared_ptr<const std::string> {
+    auto bytes = std::make_shared<std::string>();
+    if (!ReadFromDisk(file_name, *bytes)) return nullptr;
+    return bytes;
+  };
   FileSnapshot* snapshot = FileSnapshot::Active();
-  if (!snapshot) return ReadFromDisk(file_name, bytes);
-  const std::string name(file_name);
-  const std::optional<std::string>* cached = snapshot->Find(name);
-  if (!cached) {
-    std::string read;
-    std::optional<std::string> state;
-    if (ReadFromDisk(file_name, read)) state = std::move(read);
-    cached = &snapshot->Store(name, std::move(state));
-  }
-  if (!cached->has_value()) return false;
-  bytes = **cached;
-  return true;
+  return snapshot ? snapshot->File(std::string(file_name), read) : read();
 }
 
 long long MaxCellsForFileSize(size_t size) {
@@ -173,17 +167,17 @@ void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant v
 }
 
 ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVariant variant) {
-  std::string bytes;
-  if (!ReadProgramFile(file_name, bytes)) return ReadResult::kAbsent;
-  FillTable(grid, ParseTableFile(bytes, file_name), variant);
+  const auto bytes = ReadProgramFileShared(file_name);
+  if (!bytes) return ReadResult::kAbsent;
+  FillTable(grid, ParseTableFile(*bytes, file_name), variant);
   return ReadResult::kRead;
 }
 
 ReadResult ForEachRecord(std::string_view file_name, const HeaderHandler& header,
                          const RecordHandler& record) {
-  std::string bytes;
-  if (!ReadProgramFile(file_name, bytes)) return ReadResult::kAbsent;
-  const TableFileLayout layout = ParseTableFile(bytes, file_name);
+  const auto bytes = ReadProgramFileShared(file_name);
+  if (!bytes) return ReadResult::kAbsent;
+  const TableFileLayout layout = ParseTableFile(*bytes, file_name);
   header(layout.rows, layout.cols);
   std::string scratch;
   for (int r = 0; r < layout.rows; ++r) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,9 +60,10 @@ using RecordHandler = std::function<void(int index, std::string_view text)>;
 ReadResult ForEachRecord(std::string_view file_name, const HeaderHandler& header,
                          const RecordHandler& record);
 
-// The whole file of the program folder, or nothing when there is no such
-// file. Throws DataFileError when it exists but cannot be read.
-bool ReadProgramFile(std::string_view file_name, std::string& bytes);
+// The whole file of the program folder, or nullptr when there is no such
+// file. Throws DataFileError when it exists but cannot be read. While a
+// FileSnapshot is active, a file is read once and shared.
+std::shared_ptr<const std::string> ReadProgramFileShared(std::string_view file_name);
 
 // A table file checked against its own size. Parsing keeps views into the
 // bytes it was given.

@@ -21,14 +21,11 @@ FileSnapshot* FileSnapshot::Active() {
   return Current();
 }
 
-const std::optional<std::string>* FileSnapshot::Find(const std::string& name) const {
-  const auto it = files_.find(name);
-  return it == files_.end() ? nullptr : &it->second;
-}
-
-const std::optional<std::string>& FileSnapshot::Store(const std::string& name,
-                                                      std::optional<std::string> bytes) {
-  return files_[name] = std::move(bytes);
+FileSnapshot::Bytes FileSnapshot::File(const std::string& name,
+                                       const std::function<Bytes()>& read) {
+  auto it = files_.find(name);
+  if (it == files_.end()) it = files_.emplace(name, read()).first;
+  return it->second;
 }
 
 }  // namespace kestrin

@@ -1,11 +1,13 @@
 // While a FileSnapshot lives, every read of a program-folder file returns the
 // bytes of the first read of that file in the snapshot: an operation that
 // calls several others (the hot-sector analysis builds one member table per
-// sector) reads each file once and sees one state of the folder.
+// sector) reads each file once and sees one state of the folder. It also keeps
+// what the operation derives from those bytes (an index), under a key.
 #pragma once
 
+#include <functional>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace kestrin {
@@ -22,15 +24,22 @@ class FileSnapshot {
   // The active snapshot, or nullptr.
   static FileSnapshot* Active();
 
-  // The cached state of a file: nullopt when not read yet; an empty optional
-  // inside when the file was absent.
-  const std::optional<std::string>* Find(const std::string& name) const;
-  const std::optional<std::string>& Store(const std::string& name,
-                                          std::optional<std::string> bytes);
+  // The bytes of a file: read on first use (nullptr when absent), then kept.
+  using Bytes = std::shared_ptr<const std::string>;
+  Bytes File(const std::string& name, const std::function<Bytes()>& read);
+
+  // A value derived from the snapshot's files, made on first use.
+  template <class T>
+  const T& Derived(const std::string& key, const std::function<std::shared_ptr<T>()>& make) {
+    auto it = derived_.find(key);
+    if (it == derived_.end()) it = derived_.emplace(key, make()).first;
+    return *static_cast<const T*>(it->second.get());
+  }
 
  private:
   bool owner_;
-  std::map<std::string, std::optional<std::string>> files_;
+  std::map<std::string, Bytes> files_;
+  std::map<std::string, std::shared_ptr<const void>> derived_;
 };
 
 }  // namespace kestrin

@@ -25,9 +25,9 @@ CirculatingCapitalList::CirculatingCapitalList(std::string_view bytes) {
 }
 
 std::optional<CirculatingCapitalList> CirculatingCapitalList::Load() {
-  std::string bytes;
-  if (!ReadProgramFile(kLineListFile, bytes)) return std::nullopt;
-  return CirculatingCapitalList(bytes);
+  const auto bytes = ReadProgramFileShared(kLineListFile);
+  if (!bytes) return std::nullopt;
+  return CirculatingCapitalList(*bytes);
 }
 
 std::optional<double> CirculatingCapitalList::Find(std::string_view code) const {

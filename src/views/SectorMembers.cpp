@@ -18,27 +18,57 @@ std::vector<std::string> SectorMemberCodes(const StringGrid& types, std::string_
   return codes;
 }
 
-MemberMatcher::MemberMatcher(const std::vector<std::string>& codes) : storage_(codes) {
-  for (const std::string& code : storage_) {
-    if (code.empty()) {
-      any_empty_ = true;
-      continue;
+namespace {
+std::string_view Restore(std::string_view stored, std::string& text) {
+  text.assign(stored.rbegin(), stored.rend());
+  return text;
+}
+}  // namespace
+
+std::vector<int> RecordsContaining(const TableFileLayout& layout, int first,
+                                   const std::vector<std::string>& codes) {
+  std::vector<int> records;
+  if (codes.empty()) return records;
+  const SubstringFinder finder(codes);
+  std::string text;
+  for (int index = first; index < layout.rows; ++index) {
+    if (finder.FirstMatch(Restore(layout.records[static_cast<size_t>(index)], text)) >= 0) {
+      records.push_back(index);
     }
-    codes_.insert(code);
-    if (std::find(lengths_.begin(), lengths_.end(), code.size()) == lengths_.end()) {
-      lengths_.push_back(code.size());
+  }
+  return records;
+}
+
+RecordCodeIndex::RecordCodeIndex(const TableFileLayout& layout, const StringGrid& types) {
+  for (int r = 1; r < types.RowCount(); ++r) {
+    std::string code(TrimView(types.Cell(0, r)));
+    if (id_of_code_.try_emplace(code, static_cast<int>(universe_.size())).second) {
+      universe_.push_back(std::move(code));
     }
+  }
+  records_of_code_.resize(universe_.size());
+  const SubstringFinder finder(universe_);
+  std::string text;
+  for (int index = 0; index < layout.rows; ++index) {
+    finder.ForEachMatch(Restore(layout.records[static_cast<size_t>(index)], text), [&](int id) {
+      std::vector<int>& records = records_of_code_[static_cast<size_t>(id)];
+      if (records.empty() || records.back() != index) records.push_back(index);
+    });
   }
 }
 
-bool MemberMatcher::Matches(std::string_view text) const {
-  if (any_empty_) return true;
-  for (size_t length : lengths_) {
-    for (size_t pos = 0; pos + length <= text.size(); ++pos) {
-      if (codes_.count(text.substr(pos, length)) != 0) return true;
-    }
+std::vector<int> RecordCodeIndex::RecordsContaining(int first,
+                                                    const std::vector<std::string>& codes) const {
+  std::vector<int> records;
+  for (const std::string& code : codes) {
+    const auto it = id_of_code_.find(code);
+    if (it == id_of_code_.end()) continue;
+    const auto& found = records_of_code_[static_cast<size_t>(it->second)];
+    records.insert(records.end(), std::lower_bound(found.begin(), found.end(), first), found.end());
   }
-  return false;
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  return records;
 }
 
 }  // namespace kestrin

@@ -1,14 +1,14 @@
-// The member codes of a sector, and a fast test whether a record contains any
+// The member codes of a sector, and which records of a data file contain any
 // of them.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "data/DataFile.h"
 #include "data/StringGrid.h"
+#include "data/SubstringFinder.h"
 
 namespace kestrin {
 
@@ -17,19 +17,23 @@ namespace kestrin {
 // order, then row order.
 std::vector<std::string> SectorMemberCodes(const StringGrid& stock_types, std::string_view key);
 
-// Whether a text contains any of a list of codes as a substring. Each
-// position of the text is looked up once per distinct code length, so the
-// cost does not grow with the number of codes.
-class MemberMatcher {
+// The records (by index, from `first` on, in file order) that contain any of
+// the codes as a substring; an empty code is in every record.
+std::vector<int> RecordsContaining(const TableFileLayout& layout, int first,
+                                   const std::vector<std::string>& codes);
+
+// The same question answered for many code lists over one file: the file is
+// scanned once for every code of the stock-type table, then each list costs
+// only its own records.
+class RecordCodeIndex {
  public:
-  explicit MemberMatcher(const std::vector<std::string>& codes);
-  bool Matches(std::string_view text) const;
+  RecordCodeIndex(const TableFileLayout& layout, const StringGrid& stock_types);
+  std::vector<int> RecordsContaining(int first, const std::vector<std::string>& codes) const;
 
  private:
-  bool any_empty_ = false;  // the empty code is in every text
-  std::vector<size_t> lengths_;
-  std::unordered_set<std::string_view> codes_;
-  std::vector<std::string> storage_;
+  std::vector<std::string> universe_;              // every code of the stock-type table
+  std::vector<std::vector<int>> records_of_code_;  // ascending record indexes
+  std::unordered_map<std::string, int> id_of_code_;
 };
 
 }  // namespace kestrin

@@ -1,6 +1,9 @@
 #include "views/TableBuilders.h"
 
+#include <algorithm>
+
 #include "data/NumberText.h"
+#include "data/SubstringFinder.h"
 #include "data/TextUtil.h"
 
 namespace kestrin {
@@ -19,35 +22,58 @@ void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int
   }
 }
 
-void SizeAndEmpty(StringGrid& grid, int rows, int cols) {
-  grid.Clear();
-  grid.SetRowCount(rows);
-  grid.SetColCount(cols);
-}
-
 std::string ReplaceFirstCell(const std::string& first, std::string_view record) {
   const size_t cut = record.find("\r\n");
   return cut == std::string_view::npos ? first : first + std::string(record.substr(cut));
 }
 
+void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,
+                       const std::vector<ChosenRecord>& chosen, int min_rows) {
+  target.Clear();
+  const int rows = static_cast<int>(chosen.size());
+  target.SetRowCount(std::min(layout.rows, std::max(rows + 1, min_rows)));
+  target.SetColCount(layout.cols);
+  std::string text;
+  for (int w = 0; w < rows; ++w) {
+    const ChosenRecord& pick = chosen[static_cast<size_t>(w)];
+    const std::string_view stored = layout.records[static_cast<size_t>(pick.record)];
+    text.assign(stored.rbegin(), stored.rend());
+    FillRow(target, w, pick.replace_first ? ReplaceFirstCell(pick.first_cell, text) : text);
+  }
+}
+
 int CompareTopHundred(const StringGrid& ranked, const char* file, int header_records,
                       StringGrid& target) {
-  int written = 0;
-  const ReadResult result = ForEachRecord(
-      file, [&](int rows, int cols) { SizeAndEmpty(target, rows, cols); },
-      [&](int index, std::string_view record) {
-        if (index < header_records) {
-          FillRow(target, written++, record);
-          return;
-        }
-        for (int r = 2; r <= 101; ++r) {
-          const std::string& code = ranked.Cell(1, r);
-          if (IsBlank(code) || record.find(code) == std::string_view::npos) continue;
-          FillRow(target, written++, ReplaceFirstCell(std::to_string(r - 1), record));
-          return;
-        }
-      });
-  return result == ReadResult::kAbsent ? -1 : written;
+  const auto bytes = ReadProgramFileShared(file);
+  if (!bytes) return -1;
+  const TableFileLayout layout = ParseTableFile(*bytes, file);
+
+  // The codes of rows 2 to 101 in row order (a blank code takes part in no
+  // test), so that the first match is the upper row.
+  std::vector<std::string> codes;
+  std::vector<int> ranks;
+  for (int r = 2; r <= 101; ++r) {
+    const std::string& code = ranked.Cell(1, r);
+    if (IsBlank(code)) continue;
+    codes.push_back(code);
+    ranks.push_back(r - 1);
+  }
+  const SubstringFinder finder(codes);
+
+  std::vector<ChosenRecord> chosen;
+  std::string text;
+  for (int index = 0; index < layout.rows; ++index) {
+    if (index < header_records) {
+      chosen.push_back({index, {}, false});
+      continue;
+    }
+    const std::string_view stored = layout.records[static_cast<size_t>(index)];
+    text.assign(stored.rbegin(), stored.rend());
+    const int k = finder.FirstMatch(text);
+    if (k >= 0) chosen.push_back({index, std::to_string(ranks[static_cast<size_t>(k)]), true});
+  }
+  FillChosenRecords(target, layout, chosen);
+  return static_cast<int>(chosen.size());
 }
 
 }  // namespace kestrin

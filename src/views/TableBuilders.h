@@ -1,9 +1,10 @@
-// Derived tables shared by several pages: running totals, and tables built by
-// filtering the records of a data file.
+// Derived tables shared by several pages: running totals, and tables built
+// from chosen records of a data file.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/DataFile.h"
 #include "data/StringGrid.h"
@@ -17,20 +18,33 @@ namespace kestrin {
 void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int caption_offset,
                              std::string_view caption_suffix);
 
-// Starts a table built from a file's records: the table takes the file's
-// counts and is emptied, so nothing of an earlier, longer result survives.
-void SizeAndEmpty(StringGrid& grid, int rows, int cols);
+// A record chosen for a derived table, optionally with its first cell
+// replaced (a rank).
+struct ChosenRecord {
+  int record;
+  std::string first_cell;
+  bool replace_first = false;
+};
+
+// The derived table as its header handler and record handler leave it: the
+// file's column count, the chosen records in rows 0, 1, ..., and every other
+// cell empty, so that nothing of an earlier, longer result survives. Of the
+// empty rows after the chosen ones only those the caller's cut can reach are
+// made: at least one, and up to row `min_rows` - 1 (never more rows than the
+// file has).
+void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,
+                       const std::vector<ChosenRecord>& chosen, int min_rows = 0);
+
+// The record's restored text with its first cell replaced: `first` followed
+// by the part of the text from its first CR LF (nothing when it has none).
+std::string ReplaceFirstCell(const std::string& first, std::string_view record);
 
 // The top-100 comparison: the first `header_records` records of `file` go to
-// the target as they are; every further record that contains (as a substring)
-// the code in column 1 of one of the rows 2 to 101 of `ranked` goes to the
-// next row, with its first cell replaced by that row's rank (row - 1). Returns
-// the number of rows written, or -1 when the file is missing.
+// the target as they are; every further record that contains (as a
+// substring) the code in column 1 of one of the rows 2 to 101 of `ranked`
+// follows, its first cell replaced by the rank (row - 1) of the first such
+// row. Returns the number of rows written, or -1 when the file is missing.
 int CompareTopHundred(const StringGrid& ranked, const char* file, int header_records,
                       StringGrid& target);
-
-// The row text with its first cell replaced: `first` followed by the part of
-// `record` from its first CR LF (nothing when it has none).
-std::string ReplaceFirstCell(const std::string& first, std::string_view record);
 
 }  // namespace kestrin

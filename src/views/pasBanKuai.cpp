@@ -1,6 +1,9 @@
 #include "views/pasBanKuai.h"
 
+#include <algorithm>
+
 #include "data/DataFile.h"
+#include "data/FileSnapshot.h"
 #include "data/TextUtil.h"
 #include "shell/pasMain.h"
 #include "views/SectorMembers.h"
@@ -95,17 +98,38 @@ void TfrmBanKuai::BuildMemberTable(const MemberTable& how) {
 
   const std::string prefix = how.prefix ? how.prefix : (SectorKind == "GaiNian" ? "1_" : "0_");
   const std::string sector = SG_1.Cell(1, SelectedSectorRow);
-  const MemberMatcher members(SectorMemberCodes(frmMain->SG_TYPE, prefix + sector));
+  const std::vector<std::string> members = SectorMemberCodes(frmMain->SG_TYPE, prefix + sector);
 
-  int written = 0;
-  const ReadResult result = ForEachRecord(
-      how.file, [&](int rows, int cols) { SizeAndEmpty(table, rows, cols); },
-      [&](int index, std::string_view record) {
-        if (index < how.header_records || members.Matches(record)) {
-          FillRow(table, written++, record);
-        }
-      });
-  if (result == ReadResult::kAbsent) return;
+  const auto bytes = ReadProgramFileShared(how.file);
+  if (!bytes) return;
+  FileSnapshot* snapshot = FileSnapshot::Active();
+  const TableFileLayout parsed = snapshot ? TableFileLayout() : ParseTableFile(*bytes, how.file);
+  const TableFileLayout& layout =
+      snapshot
+          ? snapshot->Derived<TableFileLayout>(
+                std::string("layout:") + how.file,
+                [&] { return std::make_shared<TableFileLayout>(ParseTableFile(*bytes, how.file)); })
+          : parsed;
+
+  // The header records go in as they are, then every record that contains a
+  // member's code. Within one operation over many sectors (the hot-sector
+  // analysis) the file is indexed once.
+  std::vector<ChosenRecord> chosen;
+  for (int index = 0; index < std::min(how.header_records, layout.rows); ++index) {
+    chosen.push_back({index, {}, false});
+  }
+  std::vector<int> records;
+  if (snapshot) {
+    const auto& index = snapshot->Derived<RecordCodeIndex>(std::string("members:") + how.file, [&] {
+      return std::make_shared<RecordCodeIndex>(layout, frmMain->SG_TYPE);
+    });
+    records = index.RecordsContaining(how.header_records, members);
+  } else {
+    records = RecordsContaining(layout, how.header_records, members);
+  }
+  for (int index : records) chosen.push_back({index, {}, false});
+  FillChosenRecords(table, layout, chosen, how.cut_from + 1);
+  const int written = static_cast<int>(chosen.size());
 
   // Number the member rows and cut the table at the first row without a code.
   int count = written;

@@ -1,5 +1,7 @@
 #include "views/pasZiJin.h"
 
+#include <vector>
+
 #include "data/DataFile.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
@@ -35,9 +37,24 @@ void TfrmZiJin::nLeiJi(int d, int r) {
 void TfrmZiJin::btnLJClick() {
   const int groups = (SG_1.ColCount() - 3) / 4;
   if (groups < 1) return;
+  std::vector<float> totals(static_cast<size_t>(4 * groups));
   for (int r = 2; r < SG_1.RowCount(); ++r) {
+    // nLeiJi(d, r) for d from the last group down sums groups 0 to d as they
+    // were before the row was touched: the running totals of the row, taken
+    // in one pass. The first call reads every group, so a cell that is not a
+    // number stops the operation before the row changes.
+    float sums[4] = {0, 0, 0, 0};
+    for (int k = 0; k < groups; ++k) {
+      for (int j = 0; j < 4; ++j) {
+        const std::string& cell = SG_1.At(3 + 4 * k + j, r);
+        if (!IsBlank(cell)) sums[j] = AddToTotal(sums[j], ConvertNumber(cell));
+        totals[static_cast<size_t>(4 * k + j)] = sums[j];
+      }
+    }
     for (int d = groups - 1; d >= 0; --d) {
-      nLeiJi(d, r);
+      for (int j = 0; j < 4; ++j) {
+        FormatFixedTo(SG_1.At(3 + 4 * d + j, r), totals[static_cast<size_t>(4 * d + j)], 3);
+      }
       SG_1.SetCell(3 + 4 * d, 0, std::to_string(d + 1) + "日内资金");
     }
   }

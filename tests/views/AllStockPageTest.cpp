@@ -14,11 +14,11 @@ const std::vector<std::string> kHeader = {"序号", "代码", "名称", "c3", "c
 
 TEST(TrendPage, ColoursByColumnThresholds) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_2.bin",
-                      test::StockTable(kHeader, {{"1", "600000", "甲", "-2", "0", "0.85", "-5",
-                                                  "-2", "x", "", "0.79"},
-                                                 {"2", "600001", "乙", "2", "-0.1", "0.9", "1",
-                                                  "1", "1", "1", "0.8"}}));
+  f.folder.WriteTable(
+      "xqmstockdata_2.bin",
+      test::StockTable(kHeader,
+                       {{"1", "600000", "甲", "-2", "0", "0.85", "-5", "-2", "x", "", "0.79"},
+                        {"2", "600001", "乙", "2", "-0.1", "0.9", "1", "1", "1", "1", "0.8"}}));
   Client& c = f.Start();
   c.main.tolBar_02Click();
   // Row 0 is plain; the identity columns yellow; non-numbers become 0.00.
@@ -55,11 +55,10 @@ TEST(StrengthPage, LastColumnIsPlainAndTheRestByThreshold) {
 
 TEST(AllStockPages, DoubleClickSortsValueColumnsAndRenumbers) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_3.bin",
-                      test::StockTable({"序号", "代码", "名称", "v"},
-                                       {{"7", "600000", "甲", "3"},
-                                        {"8", "600001", "乙", "10"},
-                                        {"9", "600002", "丙", "7"}}));
+  f.folder.WriteTable("xqmstockdata_3.bin", test::StockTable({"序号", "代码", "名称", "v"},
+                                                             {{"7", "600000", "甲", "3"},
+                                                              {"8", "600001", "乙", "10"},
+                                                              {"9", "600002", "丙", "7"}}));
   Client& c = f.Start();
   c.main.tolBar_03Click();
   TfrmChengJiao& page = c.cheng_jiao;

@@ -39,10 +39,10 @@ TextTable Strength() {
 
 void WriteAll(const test::TempFolder& folder) {
   WriteStockTypes(folder);
-  folder.WriteTable("xqmstockdata_4.bin", Sectors({{"1", "银行", "1", "-2", "3"},
-                                                   {"2", "钢铁", "x", "2", "1"}}));
-  folder.WriteTable("xqmstockdata_11.bin", Sectors({{"1", "新能源", "5", "5", "5"},
-                                                    {"2", "银行", "1", "1", "1"}}));
+  folder.WriteTable("xqmstockdata_4.bin",
+                    Sectors({{"1", "银行", "1", "-2", "3"}, {"2", "钢铁", "x", "2", "1"}}));
+  folder.WriteTable("xqmstockdata_11.bin",
+                    Sectors({{"1", "新能源", "5", "5", "5"}, {"2", "银行", "1", "1", "1"}}));
   folder.WriteTable("xqmstockdata_1.bin", Strength());
 }
 

@@ -20,7 +20,8 @@ TextTable CapitalTable(int cols, const std::vector<std::vector<std::string>>& va
   table[0][3] = "第1日";
   int n = 1;
   for (const auto& v : values) {
-    std::vector<std::string> row = {std::to_string(n), "60000" + std::to_string(n), "股" + std::to_string(n)};
+    std::vector<std::string> row = {std::to_string(n), "60000" + std::to_string(n),
+                                    "股" + std::to_string(n)};
     row.insert(row.end(), v.begin(), v.end());
     row.resize(static_cast<size_t>(cols));
     table.push_back(row);
@@ -64,7 +65,7 @@ TEST(CapitalPage, AccumulatesDayGroupsWithCaptions) {
 TEST(CapitalPage, AccumulatesWholeGroupsOnlyAndSkipsEmptyCells) {
   ClientFixture f;
   std::vector<std::string> values = Groups({"1", "2", "3", "4", "5"});
-  values[4] = " ";  // group 1, first column: empty adds nothing
+  values[4] = " ";                          // group 1, first column: empty adds nothing
   values.insert(values.end(), {"7", "8"});  // columns 23 and 24: no whole group
   f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(25, {values}), 25);
   f.folder.Write("xqmstockdata_7.bin", EncodeLineList({"600001=10000=x"}));
@@ -134,7 +135,7 @@ TEST(CapitalPage, RatioToCirculatingCapital) {
   EXPECT_EQ(RowCells(g, 5),  // no entry
             (std::vector<std::string>{"4", "600004", "股4", "0.00", "0.00", "0.00", "0.00"}));
   EXPECT_EQ(g.Cell(3, 6), "16666.67");  // 10000 x 5 / 3, 32-bit operands
-  c.zi_jin.btnZJClick();                 // twice divides twice
+  c.zi_jin.btnZJClick();                // twice divides twice
   EXPECT_EQ(g.Cell(3, 2), "10000.00");
 }
 
@@ -163,12 +164,11 @@ TEST(CapitalPage, TopHundredComparisonRanksTheStrengthRows) {
   ClientFixture f;
   // Capital order: 600003, 600001, 600002; the strength file in its own order,
   // with one record holding 600002 in another field.
-  f.folder.WriteTable("xqmstockdata_5.bin",
-                      TextTable{{"序号", "代码", "名称", "d1"},
-                                {"", "", "", ""},
-                                {"1", "600003", "丙", "9"},
-                                {"2", "600001", "甲", "5"},
-                                {"3", "600002", "乙", "1"}});
+  f.folder.WriteTable("xqmstockdata_5.bin", TextTable{{"序号", "代码", "名称", "d1"},
+                                                      {"", "", "", ""},
+                                                      {"1", "600003", "丙", "9"},
+                                                      {"2", "600001", "甲", "5"},
+                                                      {"3", "600002", "乙", "1"}});
   TextTable strength = Strength({"600001", "000001", "600003", "000002"});
   strength[4][4] = "600002";
   f.folder.WriteTable("xqmstockdata_1.bin", strength);
@@ -216,7 +216,8 @@ TEST(MainForcePage, RunningTotalsRestartAtNonNumbers) {
   EXPECT_EQ(c.zhu_li.SG_1.ColWidth(0), 30);
   c.zhu_li.btnLJClick();
   EXPECT_EQ(RowCells(c.zhu_li.SG_1, 0),
-            (std::vector<std::string>{"序号", "代码", "名称", "1日资金", "2日资金", "3日资金", "4日资金"}));
+            (std::vector<std::string>{"序号", "代码", "名称", "1日资金", "2日资金", "3日资金",
+                                      "4日资金"}));
   EXPECT_EQ(Column(c.zhu_li.SG_1, 3, 2), (std::vector<std::string>{"0.500", "1.000"}));
   EXPECT_EQ(RowCells(c.zhu_li.SG_1, 2),
             (std::vector<std::string>{"1", "600001", "股1", "0.500", "0.750", "-0.250", "1.750"}));
@@ -241,11 +242,11 @@ TEST(MainForcePage, TotalsThenRatioDiffersFromRatioThenTotals) {
 
 TEST(MainForcePage, DoubleClickSortsInTheDirectionSetBeforehand) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_6.bin",
-                      CapitalTable(8, {{"0", "0", "0", "0", "3"},
-                                       {"0", "0", "0", "0", "-1"},
-                                       {"0", "0", "0", "0", "2"}}),
-                      8);
+  f.folder.WriteTable(
+      "xqmstockdata_6.bin",
+      CapitalTable(
+          8, {{"0", "0", "0", "0", "3"}, {"0", "0", "0", "0", "-1"}, {"0", "0", "0", "0", "2"}}),
+      8);
   Client& c = f.Start();
   c.main.tolBar_06Click();
   c.zhu_li.SG_1.SelectedColumn = 7;

@@ -18,7 +18,9 @@ void WriteCodeList(const test::TempFolder& folder) {
                     3, StorageVariant::kReversedCells);
 }
 
-std::vector<std::string> Listed(Client& c) { return c.magic.Entries(); }
+std::vector<std::string> Listed(Client& c) {
+  return c.magic.Entries();
+}
 
 TEST(LookupWizard, MatchesTheBeginningOfCodeOrAbbreviation) {
   ClientFixture f;
@@ -29,11 +31,11 @@ TEST(LookupWizard, MatchesTheBeginningOfCodeOrAbbreviation) {
     std::vector<std::string> listed;
   } cases[] = {
       {"6", {"600000=浦发银行", "600036=招商银行"}},
-      {"pa", {"000001=平安银行"}},      // abbreviations in any case
-      {"  zs ", {"600036=招商银行"}},   // blanks ignored
+      {"pa", {"000001=平安银行"}},     // abbreviations in any case
+      {"  zs ", {"600036=招商银行"}},  // blanks ignored
       {"c", {"300600=创业六号"}},
       {"3006", {"300600=创业六号"}},
-      {"银行", {}},                      // the name is never matched
+      {"银行", {}},  // the name is never matched
       {"   ", {}},
       {"", {}},
       {"6000000", {}},
@@ -65,7 +67,7 @@ TEST(LookupWizard, EnterMovesTheTablesToTheFirstEntry) {
   c.magic.SetInputText("6");
   c.magic.VLE_CNSelectCell(0);
   c.magic.VLE_CNSelectCell(1);  // another row selected: Enter still takes the first
-  c.magic.edt_CNKeyPress('a');   // other keys do nothing here
+  c.magic.edt_CNKeyPress('a');  // other keys do nothing here
   EXPECT_EQ(c.magic.InputText(), "6");
   c.magic.edt_CNKeyPress('\r');
   EXPECT_EQ(c.magic.InputText(), "");

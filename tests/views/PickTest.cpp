@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
+#include "SampleData.h"
 #include "data/NumberText.h"
 
 namespace kestrin {
@@ -10,7 +11,9 @@ using test::ClientFixture;
 using test::Column;
 using test::RowCells;
 
-std::string Code(int n) { return std::to_string(600000 + n); }
+std::string Code(int n) {
+  return std::to_string(600000 + n);
+}
 
 // Growth rows: number, code, name, coefficient.
 TextTable Growth(const std::vector<std::pair<std::string, std::string>>& stocks) {
@@ -44,10 +47,10 @@ TEST(ShortTermPick, RanksTheTopGrowthStocksByCapitalRatio) {
   }
   growth.emplace_back(" " + Code(11) + " ", "abc");  // blank-padded code, non-number
   capital.emplace_back(Code(11) + " ", "1.5");
-  capital[0].second = "-1.5";  // stock 1 flows out
-  lines[1] = Code(2) + "=0=x";          // capital 0
-  lines[2] = Code(3) + "=abc=x";        // capital not a number
-  lines[3] = Code(4) + "=3000";         // no second "="
+  capital[0].second = "-1.5";     // stock 1 flows out
+  lines[1] = Code(2) + "=0=x";    // capital 0
+  lines[2] = Code(3) + "=abc=x";  // capital not a number
+  lines[3] = Code(4) + "=3000";   // no second "="
   lines.push_back(Code(11) + "=3000=x");
   lines.push_back(Code(5) + "=1=first line of a code is not this one");
   f.folder.WriteTable("xqmstockdata_9.bin", Growth(growth));
@@ -60,7 +63,7 @@ TEST(ShortTermPick, RanksTheTopGrowthStocksByCapitalRatio) {
   ASSERT_EQ(result.RowCount(), 31);
   ASSERT_EQ(result.ColCount(), 6);
   EXPECT_EQ(RowCells(result, 0), (std::vector<std::string>{"排名", "股票代码", "股票名称",
-                                                            "资金流向", "增势系数", "资金流比"}));
+                                                           "资金流向", "增势系数", "资金流比"}));
   // Ratios: stock n has 10000 x (n + 0.5) / 3000; stock 11 (growth "abc"
   // cleaned to 0) 5.00; stocks 2, 3, 4 get 0.00; stock 1 is negative.
   EXPECT_EQ(RowCells(result, 1),
@@ -125,7 +128,8 @@ TEST(MidTermPick, RanksTheSmallestFiveDayRatiosByGrowth) {
   ClientFixture f;
   // Main-force rows with a five-day total in column 7 of n - 6 (ascending:
   // stock 1 first).
-  TextTable main_force{{"序号", "代码", "名称", "1", "2", "3", "4", "5"}, {"", "", "", "", "", "", "", ""}};
+  TextTable main_force{{"序号", "代码", "名称", "1", "2", "3", "4", "5"},
+                       {"", "", "", "", "", "", "", ""}};
   std::vector<std::string> lines;
   for (int n = 1; n <= 6; ++n) {
     main_force.push_back({std::to_string(n), Code(n), " 名" + std::to_string(n) + " ", "0", "0",
@@ -172,7 +176,9 @@ TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
   };
   f.folder.WriteTable("xqmstockdata_3.bin",
                       TextTable{{"序号", "代码", "名称", "a", "b", "c", "d", "e", "换手"},
-                                turnover(1, "1"), turnover(2, "2"), turnover(3, "4"),
+                                turnover(1, "1"),
+                                turnover(2, "2"),
+                                turnover(3, "4"),
                                 turnover(4, "abc")});
   Client& c = f.Start();
   c.main.tolBar_04Click();
@@ -193,6 +199,33 @@ TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
   // A double click re-sorts and renumbers; the order stays.
   c.ans_0.SG_1DblClick();
   EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"甲", "乙", "丙"}));
+}
+
+TEST(HotSectorPick, GivesTheMemberTablesOfTheSectorsOneByOne) {
+  // The analysis indexes the turnover file once; the result must be the
+  // member tables the sector page builds for each sector on its own.
+  ClientFixture f;
+  SampleOptions options;
+  options.stocks = 300;
+  WriteSampleData(f.folder.path().string(), options);
+  Client& c = f.Start();
+  c.ans_0.btnstep_1Click();
+  const StringGrid ranked = c.ans_0.SG_1;
+  ASSERT_EQ(ranked.RowCount(), 31);
+  for (int n = 1; n < ranked.RowCount(); ++n) {
+    int row = 2;
+    while (c.ban_kuai.SG_1.Cell(1, row) != ranked.Cell(1, n)) ++row;
+    c.ban_kuai.SelectedSectorRow = row;
+    c.ban_kuai.btnRMXSClick();
+    const StringGrid& members = c.ban_kuai.SG_2;
+    float sum = 0;
+    for (int m = 1; m < members.RowCount(); ++m) {
+      sum = AddToTotal(sum, static_cast<float>(NumberOrZero(members.Cell(8, m))));
+    }
+    const int count = members.RowCount() - 1;
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(ranked.Cell(2, n), FormatFixed(static_cast<double>(sum) / count, 2));
+  }
 }
 
 }  // namespace

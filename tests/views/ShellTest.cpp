@@ -13,10 +13,10 @@ TEST(Shell, CreatesThePagesInTheClientsOrder) {
   Client& c = f.Create();
   std::vector<std::string> names;
   for (Page* page : c.Pages()) names.push_back(page->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "frmMain", "frmZouShi", "frmZiJin", "frmMagic", "frmXiaZai", "frmQiangRuo",
-                       "frmChengJiao", "frmBanKuai", "frmZhuLi", "frmXiaZaiExec", "frmHelp",
-                       "frmZengShi", "frmAns_6", "frmAns_7", "frmAns_0"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"frmMain", "frmZouShi", "frmZiJin", "frmMagic",
+                                             "frmXiaZai", "frmQiangRuo", "frmChengJiao",
+                                             "frmBanKuai", "frmZhuLi", "frmXiaZaiExec", "frmHelp",
+                                             "frmZengShi", "frmAns_6", "frmAns_7", "frmAns_0"}));
   EXPECT_EQ(frmZiJin, &c.zi_jin);
   EXPECT_EQ(c.ban_kuai.SectorKind, "GaiNian");
   EXPECT_EQ(c.ans_0.SG_1.Cell(2, 0), "平均换手");

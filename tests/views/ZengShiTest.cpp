@@ -11,7 +11,8 @@ using test::Looks;
 using test::RowCells;
 
 TextTable Growth(const std::vector<std::vector<std::string>>& rows) {
-  TextTable table{{"序号", "代码", "名称", "第1日", "第2日", "第3日"}, {"T", "", "", "a", "b", "c"}};
+  TextTable table{{"序号", "代码", "名称", "第1日", "第2日", "第3日"},
+                  {"T", "", "", "a", "b", "c"}};
   for (const auto& row : rows) table.push_back(row);
   return table;
 }
@@ -42,9 +43,9 @@ TEST(GrowthPage, PaintsTheLastColumnTwice) {
 
 TEST(GrowthPage, DoubleClickStopsAtIdentityColumnsAndRenumbersFromRowTwo) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth({{"5", "600001", "甲", "1"},
-                                                     {"6", "600002", "乙", "3"},
-                                                     {"7", "600003", "丙", "2"}}));
+  f.folder.WriteTable(
+      "xqmstockdata_9.bin",
+      Growth({{"5", "600001", "甲", "1"}, {"6", "600002", "乙", "3"}, {"7", "600003", "丙", "2"}}));
   Client& c = f.Start();
   c.main.tolBar_10Click();
   c.zeng_shi.SG_1SelectCell(1, 2);
@@ -69,9 +70,9 @@ TextTable Capital(const std::vector<std::string>& codes) {
 
 TEST(GrowthPage, TopHundredCapitalTableFollowsTheGrowthOrder) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth({{"1", "600001", "甲", "1"},
-                                                     {"2", "600002", "乙", "3"},
-                                                     {"3", "600003", "丙", "2"}}));
+  f.folder.WriteTable(
+      "xqmstockdata_9.bin",
+      Growth({{"1", "600001", "甲", "1"}, {"2", "600002", "乙", "3"}, {"3", "600003", "丙", "2"}}));
   f.folder.WriteTable("xqmstockdata_5.bin", Capital({"600003", "000001", "600002"}));
   Client& c = f.Start();
   c.main.tolBar_10Click();
