@@ -57,9 +57,10 @@ int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   g_runs = quick ? 1 : 5;
   SetProgramFolder(BenchmarkFolder(quick));
-  std::printf("page benchmarks (%s data set), best of %d runs; baseline: reading and restoring\n"
-              "the files the operation reads (for operations that read none: the page's file)\n",
-              quick ? "small" : "full-market", g_runs);
+  std::printf(
+      "page benchmarks (%s data set), best of %d runs; baseline: reading and restoring\n"
+      "the files the operation reads (for operations that read none: the page's file)\n",
+      quick ? "small" : "full-market", g_runs);
   Client client;
   client.Start();
   TfrmMain& m = client.main;
@@ -67,42 +68,62 @@ int main(int argc, char** argv) {
 
   Measure("strength: open (tolBar_01Click)", nothing, [&] { m.tolBar_01Click(); },
           {"xqmstockdata_1.bin"});
-  Measure("strength: double-click sort, column 5", [&] { m.tolBar_01Click(); SelectColumn(client.qiang_ruo.SG_1, 5); },
-          [&] { client.qiang_ruo.SG_1DblClick(); }, {"xqmstockdata_1.bin"});
+  Measure(
+      "strength: double-click sort, column 5",
+      [&] {
+        m.tolBar_01Click();
+        SelectColumn(client.qiang_ruo.SG_1, 5);
+      },
+      [&] { client.qiang_ruo.SG_1DblClick(); }, {"xqmstockdata_1.bin"});
   Measure("capital: open (tolBar_05Click)", nothing, [&] { m.tolBar_05Click(); },
           {"xqmstockdata_5.bin"});
-  Measure("capital: accumulate (btnLJClick)", [&] { client.zi_jin.btnLoadData(); },
-          [&] { client.zi_jin.btnLJClick(); }, {"xqmstockdata_5.bin"});
-  Measure("capital: ratio (btnZJClick)", [&] { client.zi_jin.btnLoadData(); },
-          [&] { client.zi_jin.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_5.bin"});
-  Measure("capital: top-100 comparison (btnZSClick)", nothing,
-          [&] { client.zi_jin.btnZSClick(); }, {"xqmstockdata_1.bin"});
-  Measure("capital: double-click sort, column 7",
-          [&] { client.zi_jin.btnLoadData(); SelectColumn(client.zi_jin.SG_1, 7); },
-          [&] { client.zi_jin.SG_1DblClick(); }, {"xqmstockdata_5.bin"});
+  Measure(
+      "capital: accumulate (btnLJClick)", [&] { client.zi_jin.btnLoadData(); },
+      [&] { client.zi_jin.btnLJClick(); }, {"xqmstockdata_5.bin"});
+  Measure(
+      "capital: ratio (btnZJClick)", [&] { client.zi_jin.btnLoadData(); },
+      [&] { client.zi_jin.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_5.bin"});
+  Measure("capital: top-100 comparison (btnZSClick)", nothing, [&] { client.zi_jin.btnZSClick(); },
+          {"xqmstockdata_1.bin"});
+  Measure(
+      "capital: double-click sort, column 7",
+      [&] {
+        client.zi_jin.btnLoadData();
+        SelectColumn(client.zi_jin.SG_1, 7);
+      },
+      [&] { client.zi_jin.SG_1DblClick(); }, {"xqmstockdata_5.bin"});
   Measure("main force: open (tolBar_06Click)", nothing, [&] { m.tolBar_06Click(); },
           {"xqmstockdata_6.bin"});
-  Measure("main force: accumulate (btnLJClick)", [&] { client.zhu_li.btnLoadData(); },
-          [&] { client.zhu_li.btnLJClick(); }, {"xqmstockdata_6.bin"});
-  Measure("main force: ratio (btnZJClick)", [&] { client.zhu_li.btnLoadData(); },
-          [&] { client.zhu_li.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_6.bin"});
+  Measure(
+      "main force: accumulate (btnLJClick)", [&] { client.zhu_li.btnLoadData(); },
+      [&] { client.zhu_li.btnLJClick(); }, {"xqmstockdata_6.bin"});
+  Measure(
+      "main force: ratio (btnZJClick)", [&] { client.zhu_li.btnLoadData(); },
+      [&] { client.zhu_li.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_6.bin"});
   Measure("main force: top-100 comparison (btnZSClick)", nothing,
           [&] { client.zhu_li.btnZSClick(); }, {"xqmstockdata_1.bin"});
   Measure("growth: open (tolBar_10Click)", nothing, [&] { m.tolBar_10Click(); },
           {"xqmstockdata_9.bin"});
-  Measure("growth: accumulate (btnLJClick)", [&] { client.zeng_shi.btnLoadData(); },
-          [&] { client.zeng_shi.btnLJClick(); }, {"xqmstockdata_9.bin"});
-  Measure("growth: top-100 capital (btnZSClick)", nothing,
-          [&] { client.zeng_shi.btnZSClick(); }, {"xqmstockdata_5.bin"});
-  Measure("growth: double-click sort, column 9",
-          [&] { client.zeng_shi.btnLoadData(); SelectColumn(client.zeng_shi.SG_1, 9); },
-          [&] { client.zeng_shi.SG_1DblClick(); }, {"xqmstockdata_9.bin"});
+  Measure(
+      "growth: accumulate (btnLJClick)", [&] { client.zeng_shi.btnLoadData(); },
+      [&] { client.zeng_shi.btnLJClick(); }, {"xqmstockdata_9.bin"});
+  Measure("growth: top-100 capital (btnZSClick)", nothing, [&] { client.zeng_shi.btnZSClick(); },
+          {"xqmstockdata_5.bin"});
+  Measure(
+      "growth: double-click sort, column 9",
+      [&] {
+        client.zeng_shi.btnLoadData();
+        SelectColumn(client.zeng_shi.SG_1, 9);
+      },
+      [&] { client.zeng_shi.SG_1DblClick(); }, {"xqmstockdata_9.bin"});
   Measure("sectors: open (tolBar_04Click)", nothing, [&] { m.tolBar_04Click(); },
           {"xqmstockdata_4.bin"});
-  Measure("sectors: member gains (btnZJClick)", [&] { client.ban_kuai.SelectedSectorRow = 2; },
-          [&] { client.ban_kuai.btnZJClick(); }, {"xqmstockdata_1.bin"});
-  Measure("sectors: member capital (btnZSClick)", [&] { client.ban_kuai.SelectedSectorRow = 2; },
-          [&] { client.ban_kuai.btnZSClick(); }, {"xqmstockdata_5.bin"});
+  Measure(
+      "sectors: member gains (btnZJClick)", [&] { client.ban_kuai.SelectedSectorRow = 2; },
+      [&] { client.ban_kuai.btnZJClick(); }, {"xqmstockdata_1.bin"});
+  Measure(
+      "sectors: member capital (btnZSClick)", [&] { client.ban_kuai.SelectedSectorRow = 2; },
+      [&] { client.ban_kuai.btnZSClick(); }, {"xqmstockdata_5.bin"});
   Measure("short-term pick", nothing, [&] { client.ans_0.spSkinButton1Click(); },
           {"xqmstockdata_9.bin", "xqmstockdata_5.bin", "xqmstockdata_7.bin"});
   Measure("mid-term pick", nothing, [&] { client.ans_0.btnMidTermClick(); },

@@ -36,8 +36,7 @@ void SubstringFinder::PackedGroup::Insert(uint64_t key, int id) {
   }
 }
 
-SubstringFinder::SubstringFinder(const std::vector<std::string>& patterns)
-    : patterns_(patterns) {
+SubstringFinder::SubstringFinder(const std::vector<std::string>& patterns) : patterns_(patterns) {
   std::vector<std::vector<int>> by_length(9);
   for (size_t i = 0; i < patterns_.size(); ++i) {
     const std::string& p = patterns_[i];
