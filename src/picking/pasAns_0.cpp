@@ -1,5 +1,7 @@
 #include "picking/pasAns_0.h"
 
+#include <algorithm>
+
 #include "data/FileSnapshot.h"
 #include "data/NumberText.h"
 #include "data/TableSort.h"
@@ -14,16 +16,24 @@ namespace kestrin {
 TfrmAns_0* frmAns_0 = nullptr;
 
 namespace {
-// Disables a start button while its operation runs.
+// Disables a start button while its operation runs, and shows its progress.
 class ButtonBusy {
  public:
-  explicit ButtonBusy(ButtonModel& button) : button_(button) { button_.enabled = false; }
-  ~ButtonBusy() { button_.enabled = true; }
+  ButtonBusy(ButtonModel& button, int& progress) : button_(button), progress_(progress) {
+    button_.enabled = false;
+    progress_ = 0;
+    RefreshNow();
+  }
+  ~ButtonBusy() {
+    button_.enabled = true;
+    progress_ = -1;
+  }
   ButtonBusy(const ButtonBusy&) = delete;
   ButtonBusy& operator=(const ButtonBusy&) = delete;
 
  private:
   ButtonModel& button_;
+  int& progress_;
 };
 }  // namespace
 
@@ -50,7 +60,7 @@ bool TfrmAns_0::Running() const {
 
 void TfrmAns_0::spSkinButton1Click() {
   if (Running()) return;
-  ButtonBusy busy(spSkinButton1);
+  ButtonBusy busy(spSkinButton1, ProgressPercent);
   try {
     frmAns_6->btnstep_1Click();
   } catch (const std::exception&) {
@@ -60,7 +70,7 @@ void TfrmAns_0::spSkinButton1Click() {
 
 void TfrmAns_0::btnMidTermClick() {
   if (Running()) return;
-  ButtonBusy busy(btnMidTerm);
+  ButtonBusy busy(btnMidTerm, ProgressPercent);
   // The pick works on the main-force table as the page holds it: the page is
   // loaded first, so that the pick sees the folder's current data.
   frmZhuLi->btnLoadData();
@@ -77,7 +87,7 @@ void TfrmAns_0::btnMidTermClick() {
 void TfrmAns_0::btnstep_1Click() {
   if (Running()) return;
   RunGuard guard(running_);
-  ButtonBusy busy(btnstep_1);
+  ButtonBusy busy(btnstep_1, ProgressPercent);
   // The analysis reads each file once and sees one state of the folder.
   FileSnapshot snapshot;
   TfrmBanKuai& sectors = *frmBanKuai;
@@ -104,6 +114,8 @@ void TfrmAns_0::btnstep_1Click() {
     }
     const int count = members.RowCount() - 1;
     SG_1.SetCell(2, n, count > 0 ? FormatFixed(static_cast<double>(sum) / count, 2) : "0.00");
+    ProgressPercent = 100 * (r - 1) / std::max(1, sector_table.RowCount() - 2);
+    RefreshNow();
   }
   SG_1DblClick();
 }

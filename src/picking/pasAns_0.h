@@ -35,6 +35,8 @@ class TfrmAns_0 : public Page {
   StringGrid SG_2{3, 5, 0, 1};  // short-term result
   StringGrid SG_1{3, 5, 0, 1};  // hot sectors
   StringGrid SG_3{3, 5, 0, 1};  // mid-term result
+  // The progress of the running pick or analysis, 0 to 100; -1 when none runs.
+  int ProgressPercent = -1;
 
  private:
   bool running_ = false;

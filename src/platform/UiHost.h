@@ -19,6 +19,8 @@ class UiHost {
                                     MessageButtons buttons) = 0;
   // Lets the window handle the messages that are waiting.
   virtual void ProcessMessages() = 0;
+  // Repaints what a long operation changed (its progress), handling no input.
+  virtual void RefreshNow() {}
 };
 
 // The host in use; the headless one until another is installed.
@@ -38,6 +40,9 @@ inline void ShowNotice(std::string_view text) {
 }
 inline void ProcessMessages() {
   Ui().ProcessMessages();
+}
+inline void RefreshNow() {
+  Ui().RefreshNow();
 }
 
 }  // namespace kestrin

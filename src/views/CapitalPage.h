@@ -14,6 +14,11 @@ class TCapitalPage : public Page {
  public:
   TCapitalPage(std::string name, std::string caption, std::string first_tab);
 
+  // Loads the page's data file into SG_1.
+  virtual void btnLoadData() = 0;
+  // Running totals of SG_1's values; then tab 0.
+  virtual void btnLJClick() = 0;
+
   // Ratio: every value column of each data row of SG_1 divided by the stock's
   // circulating capital, times 10000, "0.00"; then tab 0.
   void btnZJClick();
@@ -36,10 +41,6 @@ class TCapitalPage : public Page {
   TabSet PGC;
   StringGrid SG_1{4, 3, 3, 2};
   StringGrid SG_2{2, 2, 0, 1};
-
- protected:
-  virtual void btnLoadData() = 0;
-  virtual void btnLJClick() = 0;
 
  private:
   DblClickSettings sg1_click_, sg2_click_;

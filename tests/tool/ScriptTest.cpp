@@ -1,4 +1,4 @@
-#include "ScriptRunner.h"
+#include "shell/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 

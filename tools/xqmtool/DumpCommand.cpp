@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Csv.h"
+#include "data/Csv.h"
 #include "data/DataFile.h"
 #include "data/LineList.h"
 #include "platform/Gbk.h"

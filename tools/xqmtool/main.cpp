@@ -13,14 +13,14 @@
 #include <io.h>
 #endif
 
-#include "Csv.h"
 #include "DumpCommand.h"
 #include "OpenPage.h"
-#include "ScriptRunner.h"
+#include "data/Csv.h"
 #include "data/ProgramFolder.h"
 #include "platform/Gbk.h"
 #include "platform/UiHost.h"
 #include "shell/Client.h"
+#include "shell/ScriptRunner.h"
 
 namespace {
 

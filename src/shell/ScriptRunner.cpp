@@ -1,9 +1,9 @@
-#include "ScriptRunner.h"
+#include "shell/ScriptRunner.h"
 
 #include <exception>
 #include <string_view>
 
-#include "Csv.h"
+#include "data/Csv.h"
 #include "data/TextUtil.h"
 #include "platform/Gbk.h"
 #include "platform/UiHost.h"
@@ -185,9 +185,11 @@ bool ParseScript(const std::string& text, PageDirectory& directory, std::vector<
   return true;
 }
 
-void RunScript(const std::vector<ScriptLine>& lines, PageDirectory& directory, std::string& out) {
+void RunScript(const std::vector<ScriptLine>& lines, PageDirectory& directory, std::string& out,
+               bool capture_messages) {
   ScriptUiHost host(out);
-  SetUiHost(&host);
+  UiHost* previous = &Ui();
+  if (capture_messages) SetUiHost(&host);
   for (const ScriptLine& line : lines) {
     try {
       RunLine(line, directory, out);
@@ -195,7 +197,7 @@ void RunScript(const std::vector<ScriptLine>& lines, PageDirectory& directory, s
       out += "! error " + GbkToUtf8(e.what()) + "\n";
     }
   }
-  SetUiHost(nullptr);
+  if (capture_messages) SetUiHost(previous);
 }
 
 void AppendTableBlock(std::string& out, const std::string& name, GridBinding& binding) {

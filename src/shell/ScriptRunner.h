@@ -22,9 +22,11 @@ bool ParseScript(const std::string& text, PageDirectory& directory, std::vector<
                  std::string& error);
 
 // Runs the lines, appending the output (UTF-8) to `out`. Message boxes print
-// "! message CAPTION: TEXT"; an error that escapes an operation prints
-// "! error TEXT" and the script goes on.
-void RunScript(const std::vector<ScriptLine>& lines, PageDirectory& directory, std::string& out);
+// "! message CAPTION: TEXT" (unless `capture_messages` is false: then the
+// user interface in use shows them); an error that escapes an operation
+// prints "! error TEXT" and the script goes on.
+void RunScript(const std::vector<ScriptLine>& lines, PageDirectory& directory, std::string& out,
+               bool capture_messages = true);
 
 // Appends a table block: "# NAME ROWS COLS", then the rows as CSV.
 void AppendTableBlock(std::string& out, const std::string& name, GridBinding& grid);

@@ -1,0 +1,100 @@
+// xqmxqm: the analysis client.
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+
+#include "data/ProgramFolder.h"
+#include "platform/Gbk.h"
+#include "shell/Client.h"
+#include "shell/win/AppIcon.h"
+#include "shell/win/FileVersion.h"
+#include "shell/win/MainWindow.h"
+#include "shell/win/TestHooks.h"
+#include "shell/win/Win32UiHost.h"
+#include "ui/Window.h"
+
+namespace {
+
+const wchar_t kMutexName[] = L"ORLENDXQMXQM";
+
+std::filesystem::path ExecutablePath() {
+  wchar_t path[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  return std::filesystem::path(std::wstring(path, length));
+}
+
+// The main window, with the test hooks when they are enabled.
+class ClientWindow : public kestrin::MainWindow {
+ public:
+  using MainWindow::MainWindow;
+  kestrin::Client* client = nullptr;
+  bool hooks = false;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_COPYDATA && hooks) {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+      if (data->dwData != kestrin::kTestHookMagic) return FALSE;
+      const std::string script(static_cast<const char*>(data->lpData), data->cbData);
+      const std::string out = kestrin::RunTestHook(*client, *this, script);
+      const std::wstring path = (kestrin::ProgramFolder() / "testhook.out").wstring();
+      HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+      DWORD written = 0;
+      if (file != INVALID_HANDLE_VALUE) {
+        WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+        CloseHandle(file);
+      }
+      return TRUE;
+    }
+    return MainWindow::OnMessage(message, wparam, lparam);
+  }
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // A second copy on this desktop: say so and end; the running copy is left alone.
+  if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kMutexName)) {
+    CloseHandle(running);
+    MessageBoxW(nullptr, L"LumaroKestrin系统正在运行中...", L"提示信息", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  HANDLE mutex = CreateMutexW(nullptr, TRUE, kMutexName);
+  (void)mutex;  // held until the process ends
+
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  kestrin::ui::SetApplicationTitle(L"LumaroKestrin系统V4.0.9.8");
+  const std::filesystem::path exe = ExecutablePath();
+  kestrin::SetProgramFolder(exe.parent_path());
+
+  kestrin::Client client;
+  ClientWindow window(client, kestrin::LoadSettings());
+  window.client = &client;
+  window.hooks = kestrin::TestHooksEnabled();
+  kestrin::Win32UiHost host([&window] { window.Sync(); },
+                            [&window]() -> void* { return window.hwnd(); });
+  kestrin::SetUiHost(&host);
+  kestrin::ui::SetAfterHandler([&window] { window.Sync(); });
+  window.Build(kestrin::GetFileVersion(exe.wstring()));
+  kestrin::SetAppIcon(window.hwnd());
+
+  try {
+    client.Start();
+  } catch (const std::exception& e) {
+    // An error while starting is shown, and the program ends.
+    kestrin::ui::ShowError(e.what());
+    return 1;
+  }
+  window.ShowCoveringScreen();
+  kestrin::SignalFirstPaintWhenAsked(window.hwnd());
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  kestrin::SetUiHost(nullptr);
+  return 0;
+}

@@ -1,0 +1,315 @@
+#include "shell/win/MainWindow.h"
+
+#include <commdlg.h>
+
+#include "data/Csv.h"
+#include "data/ProgramFolder.h"
+#include "platform/Gbk.h"
+#include "shell/win/AnalysisViews.h"
+#include "shell/win/PickingView.h"
+#include "shell/win/ShellViews.h"
+#include "ui/Theme.h"
+
+namespace kestrin {
+
+namespace {
+constexpr int kMenuFirstId = 100;
+constexpr int kStrip = 18;
+constexpr int kToolbar = 60;
+constexpr int kStatus = 21;
+constexpr int kHeader = 31;
+constexpr int kSplitter = 2;
+
+std::wstring Profile(const wchar_t* section, const wchar_t* key, const wchar_t* fallback) {
+  const std::wstring path = (ProgramFolder() / "config.ini").wstring();
+  wchar_t value[512];
+  GetPrivateProfileStringW(section, key, fallback, value, 512, path.c_str());
+  return value;
+}
+}  // namespace
+
+ClientSettings LoadSettings() {
+  ClientSettings settings;
+  settings.service_host = Profile(L"Service", L"Host", L"data.lumaro.cn");
+  settings.home_page = Profile(L"Site", L"HomePage", L"http://www.lumaro.cn");
+  return settings;
+}
+
+MainWindow::MainWindow(Client& client, const ClientSettings& settings)
+    : client_(client), settings_(settings) {}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Build(const std::wstring& version) {
+  Window::Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
+                 GbkToWide(client_.main.Caption).c_str());
+  BuildMenu();
+  strip_.Create(hwnd_, ui::theme::kWindow);
+  left_.Create(hwnd_, ui::theme::kWindow);
+  const char* captions[] = {"自动选股", "使用帮助", "导航精灵"};
+  for (int g = 0; g < 3; ++g) {
+    header_models_[static_cast<size_t>(g)] = std::make_unique<ButtonModel>(ButtonModel{captions[g]});
+    headers_[static_cast<size_t>(g)] = std::make_unique<ui::Button>();
+    headers_[static_cast<size_t>(g)]->Create(left_.hwnd(), header_models_[static_cast<size_t>(g)].get(),
+                                             [this, g] { client_.main.NavigationClick(g); }, true);
+    bodies_[static_cast<size_t>(g)].Create(left_.hwnd(), ui::theme::kPanel);
+    bodies_[static_cast<size_t>(g)].Show(false);
+  }
+  splitter_.Create(hwnd_, [this](int x) {
+    left_width_ = std::clamp(MulDiv(x, 96, Dpi()), 120, 600);
+    Layout();
+  });
+  TfrmMain& m = client_.main;
+  toolbar_.Create(hwnd_, {
+      {L"强弱分析", ui::Picture::kStrength, [&m] { m.tolBar_01Click(); }},
+      {L"成交对比", ui::Picture::kTurnover, [&m] { m.tolBar_03Click(); }},
+      {L"近期走势", ui::Picture::kTrend, [&m] { m.tolBar_02Click(); }, true},
+      {L" 增势系数 ", ui::Picture::kGrowth, [&m] { m.tolBar_10Click(); }},
+      {L"板块动向", ui::Picture::kSectors, [&m] { m.tolBar_04Click(); }},
+      {L"资金流向", ui::Picture::kMainForce, [&m] { m.tolBar_06Click(); }},
+      {L"资金分解", ui::Picture::kCapital, [&m] { m.tolBar_05Click(); }, true},
+      {L"更新数据", ui::Picture::kUpdate, [&m] { m.tolBar_07Click(); }},
+      {L"      退出      ", ui::Picture::kExit, [&m] { m.tolBar_09Click(); }},
+  });
+  page_area_.Create(hwnd_, ui::theme::kWindow);
+
+  // The status bar texts are set once, now.
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  wchar_t date[64] = L"", time[64] = L"";
+  GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 64, nullptr);
+  GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, time, 64);
+  status_.Create(hwnd_, {{105, L"Lumaro"},
+                         {144, L"Kestrin系统v" + version},
+                         {104, L""},
+                         {104, L"登陆时间"},
+                         {128, std::wstring(date) + L" " + time},
+                         {288, L"官方网站 " + settings_.home_page}});
+
+  // Page windows, in the client's order, hidden until the shell shows them.
+  PageDirectory& d = client_.Directory();
+  for (Page* page : client_.Pages()) {
+    std::unique_ptr<ui::PageView> view;
+    if (auto* p = dynamic_cast<TAllStockPage*>(page)) view = MakeAllStockView(*p, d);
+    if (auto* p = dynamic_cast<TCapitalPage*>(page)) view = MakeCapitalView(*p, d);
+    if (auto* p = dynamic_cast<TfrmZengShi*>(page)) view = MakeZengShiView(*p, d);
+    if (auto* p = dynamic_cast<TfrmBanKuai*>(page)) view = MakeBanKuaiView(*p, d);
+    if (auto* p = dynamic_cast<TfrmAns_0*>(page)) view = MakePickingView(*p, d);
+    if (auto* p = dynamic_cast<TfrmMagic*>(page)) view = MakeMagicView(*p);
+    if (auto* p = dynamic_cast<TfrmHelp*>(page)) view = MakeHelpView(*p);
+    if (auto* p = dynamic_cast<TfrmXiaZai*>(page)) view = MakeXiaZaiView(*p);
+    if (!view) continue;  // pages without a window of their own
+    view->Build(page_area_.hwnd());
+    view->Show(false);
+    views_.push_back(std::move(view));
+  }
+  Layout();
+}
+
+void MainWindow::BuildMenu() {
+  menu_ = CreateMenu();
+  UINT next = kMenuFirstId;
+  auto add = [&](HMENU menu, const wchar_t* text, std::function<void()> command) {
+    const UINT id = next++;
+    commands_[id] = std::move(command);
+    AppendMenuW(menu, MF_STRING, id, text);
+  };
+  TfrmMain& m = client_.main;
+  HMENU system = CreatePopupMenu();
+  add(system, L"退    出", [&m] { m.tolBar_09Click(); });
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(system), L"系统");
+  HMENU functions = CreatePopupMenu();
+  add(functions, L"强弱分析", [&m] { m.tolBar_01Click(); });
+  add(functions, L"成交对比", [&m] { m.tolBar_03Click(); });
+  add(functions, L"近期走势", [&m] { m.tolBar_02Click(); });
+  AppendMenuW(functions, MF_SEPARATOR, 0, nullptr);
+  add(functions, L"增势系数", [&m] { m.tolBar_10Click(); });
+  add(functions, L"板块动向", [&m] { m.tolBar_04Click(); });
+  add(functions, L"资金流向", [&m] { m.tolBar_06Click(); });
+  add(functions, L"资金分解", [&m] { m.tolBar_05Click(); });
+  AppendMenuW(functions, MF_SEPARATOR, 0, nullptr);
+  add(functions, L"更新数据", [&m] { m.tolBar_07Click(); });
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(functions), L"系统功能");
+
+  // Saving a table as a CSV file that spreadsheet programs open.
+  HMENU save = CreatePopupMenu();
+  auto save_entry = [&](HMENU menu, const wchar_t* text, const char* grid, const wchar_t* title) {
+    add(menu, text, [this, grid, title] { SaveTable(grid, title); });
+  };
+  save_entry(save, L"强弱分析", "frmQiangRuo.SG_1", L"强弱分析");
+  save_entry(save, L"近期走势", "frmZouShi.SG_1", L"近期走势");
+  save_entry(save, L"成交对比", "frmChengJiao.SG_1", L"成交对比");
+  HMENU sectors = CreatePopupMenu();
+  save_entry(sectors, L"一", "frmBanKuai.SG_1", L"板块动向");
+  save_entry(sectors, L"二", "frmBanKuai.SG_2", L"板块分类涨幅");
+  save_entry(sectors, L"三", "frmBanKuai.SG_3", L"板块分类资金");
+  AppendMenuW(save, MF_POPUP, reinterpret_cast<UINT_PTR>(sectors), L"板块");
+  HMENU capital = CreatePopupMenu();
+  save_entry(capital, L"一", "frmZiJin.SG_1", L"资金分析");
+  save_entry(capital, L"二", "frmZiJin.SG_2", L"资金对比涨势");
+  AppendMenuW(save, MF_POPUP, reinterpret_cast<UINT_PTR>(capital), L"资金分析");
+  HMENU main_force = CreatePopupMenu();
+  save_entry(main_force, L"一", "frmZhuLi.SG_1", L"主力追踪");
+  save_entry(main_force, L"二", "frmZhuLi.SG_2", L"主力对比涨势");
+  AppendMenuW(save, MF_POPUP, reinterpret_cast<UINT_PTR>(main_force), L"主力追踪");
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(save), L"保存数据");
+
+  HMENU help = CreatePopupMenu();
+  add(help, L"帮助", [&m] { m.mmm_HelpHelpClick(); });
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"帮助");
+  SetMenu(hwnd_, menu_);
+}
+
+void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& title) {
+  GridBinding* binding = client_.Directory().FindGrid(grid_name);
+  if (!binding || !binding->grid) return;
+  wchar_t file[MAX_PATH];
+  lstrcpynW(file, (title + L".csv").c_str(), MAX_PATH);
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = L"CSV 文件 (*.csv)\0*.csv\0所有文件 (*.*)\0*.*\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.lpstrDefExt = L"csv";
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+  if (!GetSaveFileNameW(&ofn)) return;
+  std::string csv = "\xEF\xBB\xBF";
+  AppendCsvRows(csv, *binding->grid);
+  HANDLE out = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+  DWORD written = 0;
+  const bool ok = out != INVALID_HANDLE_VALUE &&
+                  WriteFile(out, csv.data(), static_cast<DWORD>(csv.size()), &written, nullptr) &&
+                  written == csv.size();
+  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  MessageBoxW(hwnd_, ok ? L"数据已保存。" : L"无法写入这个文件，数据没有保存。", L"提示信息",
+              MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+void MainWindow::ShowCoveringScreen() {
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+               SWP_SHOWWINDOW);
+  Sync();
+}
+
+ui::PageView* MainWindow::FindView(const std::string& page) const {
+  for (const auto& view : views_) {
+    if (view->page().Name == page) return view.get();
+  }
+  return nullptr;
+}
+
+HWND MainWindow::HostOf(const std::string& parent) const {
+  if (parent == "TBC") return page_area_.hwnd();
+  if (parent == "TBC_1") return bodies_[0].hwnd();
+  if (parent == "TBC_0") return bodies_[1].hwnd();
+  if (parent == "gb_2") return bodies_[2].hwnd();
+  return nullptr;
+}
+
+void MainWindow::PlacePages() {
+  const Page* front = client_.main.FrontPage();
+  for (const auto& view : views_) {
+    const Page& page = view->page();
+    HWND host = HostOf(page.Parent);
+    if (!host) continue;
+    if (placed_[view->hwnd()] != page.Parent) {
+      SetParent(view->hwnd(), host);
+      placed_[view->hwnd()] = page.Parent;
+    }
+    RECT area;
+    GetClientRect(host, &area);
+    view->SetBounds(0, 0, area.right, area.bottom);
+    // In the page area only the front page shows; the others wait behind it.
+    const bool shown = page.Visible && (page.Parent != "TBC" || &page == front);
+    view->Show(shown);
+  }
+}
+
+void MainWindow::Layout() {
+  if (!hwnd_) return;
+  const RECT client = ClientRect();
+  const int strip = Scale(kStrip), status = Scale(kStatus), header = Scale(kHeader);
+  strip_.SetBounds(0, 0, client.right, strip);
+  const int top = strip, bottom = client.bottom - status;
+  const int left = Scale(left_width_);
+  left_.SetBounds(0, top, left, bottom - top);
+  splitter_.SetBounds(left, top, Scale(kSplitter), bottom - top);
+  const int right = left + Scale(kSplitter);
+  toolbar_.SetBounds(right, top, client.right - right, Scale(kToolbar));
+  page_area_.SetBounds(right, top + Scale(kToolbar), client.right - right,
+                       bottom - top - Scale(kToolbar));
+  status_.SetBounds(0, bottom, client.right, status);
+
+  // The navigation groups stacked from the top: header, then its body when open.
+  const int area = bottom - top;
+  int y = 0;
+  for (int g = 0; g < 3; ++g) {
+    const size_t k = static_cast<size_t>(g);
+    headers_[k]->SetBounds(0, y, left, header);
+    y += header;
+    if (client_.main.GroupOpen[k]) {
+      const int height = g < 2 ? std::max(0, area - 3 * header - Scale(20)) : std::max(0, area - y);
+      bodies_[k].SetBounds(0, y, left, height);
+      y += height;
+    }
+  }
+  PlacePages();
+}
+
+void MainWindow::Sync() {
+  if (!hwnd_) return;
+  for (int g = 0; g < 3; ++g) {
+    const size_t k = static_cast<size_t>(g);
+    const bool open = client_.main.GroupOpen[k];
+    bodies_[k].Show(open);
+    // The header shows its state: the next click opens ("展开") or closes.
+    header_models_[k]->caption = std::string(g == 0 ? "自动选股" : g == 1 ? "使用帮助" : "导航精灵") +
+                                 (client_.main.GroupState[k] == "展开" ? "  ▼" : "  ▲");
+    headers_[k]->Sync();
+  }
+  Layout();
+  for (const auto& view : views_) {
+    if (view->IsShown()) view->Sync();
+  }
+  if (client_.main.CloseRequested()) DestroyWindow(hwnd_);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_COMMAND: {
+      const auto it = commands_.find(LOWORD(wparam));
+      if (lparam == 0 && it != commands_.end()) {
+        ui::RunHandler(it->second);
+        return 0;
+      }
+      break;
+    }
+    case WM_CLOSE:
+      // Every way of closing asks first.
+      ui::RunHandler([this] { client_.main.tolBar_09Click(); });
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_DPICHANGED: {
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      Sync();
+      return 0;
+    }
+    default:
+      break;
+  }
+  return Window::OnMessage(message, wparam, lparam);
+}
+
+}  // namespace kestrin

@@ -1,0 +1,170 @@
+#include "shell/win/TestHooks.h"
+
+#include <sstream>
+#include <vector>
+
+#include "data/ProgramFolder.h"
+#include "platform/Gbk.h"
+#include "shell/ScriptRunner.h"
+#include "shell/win/MainWindow.h"
+#include "ui/PngWriter.h"
+
+namespace kestrin {
+
+bool TestHooksEnabled() {
+  wchar_t value[8];
+  return GetEnvironmentVariableW(L"KESTRIN_TEST_HOOKS", value, 8) > 0;
+}
+
+bool CaptureWindow(HWND window, const std::wstring& path) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return false;
+  HDC source = GetWindowDC(window);
+  HDC memory = CreateCompatibleDC(source);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<uint8_t> pixels(static_cast<const uint8_t*>(bits),
+                              static_cast<const uint8_t*>(bits) + static_cast<size_t>(width) * height * 4);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, source);
+  return ui::WritePng(path, width, height, pixels);
+}
+
+namespace {
+
+std::string Words(const std::string& line, size_t index) {
+  std::istringstream in(line);
+  std::string word;
+  for (size_t k = 0; k <= index && (in >> word); ++k) {
+    if (k == index) return word;
+  }
+  return "";
+}
+
+// "PAGE.NAME" -> the page's view and the control's name.
+HWND FindControl(MainWindow& window, const std::string& target) {
+  const size_t dot = target.find('.');
+  if (dot == std::string::npos) return nullptr;
+  ui::PageView* view = window.FindView(target.substr(0, dot));
+  return view ? view->FindControl(target.substr(dot + 1)) : nullptr;
+}
+
+// Commands that reach the windows themselves.
+bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& out) {
+  const std::string verb = Words(line, 0);
+  const std::string target = Words(line, 1);
+  if (verb == "hwnd") {
+    HWND hwnd = target == "frmMain" ? window.hwnd() : FindControl(window, target);
+    out += target + "=" + std::to_string(reinterpret_cast<uintptr_t>(hwnd)) + "\n";
+    return true;
+  }
+  if (verb == "cellrect") {
+    const size_t dot = target.find('.');
+    ui::PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
+    RECT rect{};
+    if (grid && grid->CellRect(std::stoi(Words(line, 2)), std::stoi(Words(line, 3)), &rect)) {
+      out += std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+             std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top) +
+             "\n";
+    } else {
+      out += "none\n";
+    }
+    return true;
+  }
+  if (verb == "toprow") {
+    const size_t dot = target.find('.');
+    ui::PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
+    out += target + ".TopRow=" + std::to_string(grid ? grid->TopRow() : -1) + "\n";
+    return true;
+  }
+  if (verb == "toolbar") {
+    window.toolbar().Click(std::stoi(target));
+    return true;
+  }
+  if (verb == "header") {
+    window.NavigationHeader(std::stoi(target)).Click();
+    return true;
+  }
+  if (verb == "press") {
+    const size_t dot = target.find('.');
+    ui::PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    ui::Button* button = view ? view->FindButton(target.substr(dot + 1)) : nullptr;
+    if (button) button->Click();
+    return true;
+  }
+  if (verb == "status") {
+    for (const auto& panel : window.status().Panels()) {
+      const int size = WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(),
+                                           static_cast<int>(panel.text.size()), nullptr, 0, nullptr, nullptr);
+      std::string utf8(static_cast<size_t>(size), '\0');
+      WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(), static_cast<int>(panel.text.size()),
+                          utf8.data(), size, nullptr, nullptr);
+      out += utf8 + "|";
+    }
+    out += "\n";
+    return true;
+  }
+  if (verb == "screenshot") {
+    RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::wstring path = (ProgramFolder() / (target + ".png")).wstring();
+    out += CaptureWindow(window.hwnd(), path) ? "saved\n" : "not saved\n";
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string RunTestHook(Client& client, MainWindow& window, const std::string& script) {
+  std::string out;
+  std::istringstream lines(script);
+  std::string line;
+  std::string pending;  // script lines run together
+  auto flush = [&] {
+    if (pending.empty()) return;
+    std::vector<ScriptLine> parsed;
+    std::string error;
+    if (ParseScript(pending, client.Directory(), parsed, error)) {
+      RunScript(parsed, client.Directory(), out, false);
+    } else {
+      out += "! script " + error + "\n";
+    }
+    pending.clear();
+    window.Sync();
+  };
+  static const char* const kWindowVerbs[] = {"hwnd",   "cellrect", "toprow", "toolbar",
+                                              "header", "press",    "status", "screenshot"};
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string verb = Words(line, 0);
+    bool window_command = false;
+    for (const char* v : kWindowVerbs) window_command = window_command || verb == v;
+    if (!window_command) {
+      pending += line + "\n";
+      continue;
+    }
+    flush();
+    RunWindowCommand(window, line, out);
+    window.Sync();
+  }
+  flush();
+  return out;
+}
+
+}  // namespace kestrin

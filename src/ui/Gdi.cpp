@@ -1,0 +1,92 @@
+#include "ui/Gdi.h"
+
+#include <algorithm>
+
+namespace kestrin::ui {
+
+Font::Font(const wchar_t* face, int pixels, bool bold, bool underline) {
+  LOGFONTW lf{};
+  lf.lfHeight = -pixels;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  lf.lfUnderline = underline ? TRUE : FALSE;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+  handle_ = CreateFontIndirectW(&lf);
+}
+
+Font::~Font() {
+  if (handle_) DeleteObject(handle_);
+}
+
+Font& Font::operator=(Font&& other) noexcept {
+  if (this != &other) {
+    if (handle_) DeleteObject(handle_);
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+BackBuffer::~BackBuffer() {
+  if (dc_) {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+}
+
+HDC BackBuffer::Prepare(HDC screen, int width, int height) {
+  if (dc_ && width <= width_ && height <= height_) return dc_;
+  if (dc_) {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  width_ = std::max(width, width_);
+  height_ = std::max(height, height_);
+  dc_ = CreateCompatibleDC(screen);
+  bitmap_ = CreateCompatibleBitmap(screen, width_, height_);
+  old_ = SelectObject(dc_, bitmap_);
+  return dc_;
+}
+
+void FillRectColour(HDC dc, const RECT& rect, COLORREF colour) {
+  SetBkColor(dc, colour);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+void FrameRectColour(HDC dc, const RECT& rect, COLORREF colour) {
+  RECT edge = {rect.left, rect.top, rect.right, rect.top + 1};
+  FillRectColour(dc, edge, colour);
+  edge = {rect.left, rect.bottom - 1, rect.right, rect.bottom};
+  FillRectColour(dc, edge, colour);
+  edge = {rect.left, rect.top, rect.left + 1, rect.bottom};
+  FillRectColour(dc, edge, colour);
+  edge = {rect.right - 1, rect.top, rect.right, rect.bottom};
+  FillRectColour(dc, edge, colour);
+}
+
+void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
+  TRIVERTEX v[2] = {};
+  v[0].x = rect.left;
+  v[0].y = rect.top;
+  v[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
+  v[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
+  v[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
+  v[1].x = rect.right;
+  v[1].y = rect.bottom;
+  v[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
+  v[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
+  v[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
+  GRADIENT_RECT g = {0, 1};
+  GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_V);
+}
+
+void DrawTextIn(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, UINT flags) {
+  SetTextColor(dc, colour);
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags | DT_NOPREFIX);
+}
+
+}  // namespace kestrin::ui

@@ -1,0 +1,72 @@
+// Small owners of GDI objects.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace kestrin::ui {
+
+class Font {
+ public:
+  Font() = default;
+  // `pixels`: character height in pixels (already scaled).
+  Font(const wchar_t* face, int pixels, bool bold = false, bool underline = false);
+  ~Font();
+  Font(Font&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Font& operator=(Font&& other) noexcept;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  HFONT get() const { return handle_; }
+
+ private:
+  HFONT handle_ = nullptr;
+};
+
+class Brush {
+ public:
+  explicit Brush(COLORREF colour) : handle_(CreateSolidBrush(colour)) {}
+  ~Brush() { DeleteObject(handle_); }
+  Brush(const Brush&) = delete;
+  Brush& operator=(const Brush&) = delete;
+  HBRUSH get() const { return handle_; }
+
+ private:
+  HBRUSH handle_;
+};
+
+// Selects an object into a DC for a scope.
+class Selected {
+ public:
+  Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  ~Selected() { SelectObject(dc_, old_); }
+  Selected(const Selected&) = delete;
+  Selected& operator=(const Selected&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// An off-screen bitmap that a window paints into, then copies in one go.
+class BackBuffer {
+ public:
+  ~BackBuffer();
+  // A DC of at least width x height, compatible with `screen`.
+  HDC Prepare(HDC screen, int width, int height);
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+void FillRectColour(HDC dc, const RECT& rect, COLORREF colour);
+void FrameRectColour(HDC dc, const RECT& rect, COLORREF colour);
+// A vertical gradient from top to bottom colour.
+void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom);
+// Text in a rectangle (DrawTextW flags).
+void DrawTextIn(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, UINT flags);
+
+}  // namespace kestrin::ui

@@ -1,0 +1,46 @@
+// The lookup wizard's two-column list: key and value per row, whole rows
+// selected, no title row, a vertical scroll bar.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Gdi.h"
+#include "ui/Window.h"
+
+namespace kestrin::ui {
+
+class ListView : public Window {
+ public:
+  struct Events {
+    std::function<const std::vector<std::string>&()> entries;  // "key=value", GBK
+    std::function<void(int row)> select;                        // a row is being selected
+    std::function<void()> click;                                // the list was clicked
+  };
+  void Create(HWND parent, Events events, COLORREF text_colour, int font_pixels,
+              int key_width);
+  void Sync() override;
+  int SelectedRow() const { return selected_; }
+  bool RowRect(int row, RECT* rect) const;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  int RowHeight() const;
+  int Count() const { return static_cast<int>(events_.entries().size()); }
+  void SelectRow(int row);
+  void UpdateScrollBar();
+
+  Events events_;
+  COLORREF text_colour_ = 0;
+  int font_pixels_ = 15;
+  int key_width_ = 61;
+  int top_ = 0;
+  int selected_ = 0;
+  Font font_;
+  BackBuffer buffer_;
+};
+
+}  // namespace kestrin::ui

@@ -1,0 +1,35 @@
+#include "ui/StatusBar.h"
+
+#include "ui/Theme.h"
+
+namespace kestrin::ui {
+
+void StatusBar::Create(HWND parent, std::vector<Panel> panels) {
+  panels_ = std::move(panels);
+  Window::Create(parent, WS_CHILD | WS_VISIBLE);
+  font_ = Font(L"Tahoma", Scale(12));
+}
+
+LRESULT StatusBar::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    const RECT client = ClientRect();
+    FillGradient(dc, client, theme::kButtonTop, theme::kWindow);
+    Selected select(dc, font_.get());
+    int x = 0;
+    for (const Panel& panel : panels_) {
+      const RECT box = {x + Scale(1), Scale(2), x + Scale(panel.width) - Scale(1),
+                        client.bottom - Scale(1)};
+      FrameRectColour(dc, box, theme::kBorder);
+      DrawTextIn(dc, panel.text, box, theme::kText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      x += Scale(panel.width);
+    }
+    EndPaint(hwnd_, &ps);
+    return 0;
+  }
+  return Window::OnMessage(message, wparam, lparam);
+}
+
+}  // namespace kestrin::ui
