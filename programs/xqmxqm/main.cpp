@@ -58,7 +58,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // A second copy on this desktop: say so and end; the running copy is left alone.
   if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kMutexName)) {
     CloseHandle(running);
-    MessageBoxW(nullptr, L"LumaroKestrin系统正在运行中...", L"提示信息", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, L"LumaroKestrin系统正在运行中...", L"提示信息",
+                MB_OK | MB_ICONINFORMATION);
     return 0;
   }
   HANDLE mutex = CreateMutexW(nullptr, TRUE, kMutexName);

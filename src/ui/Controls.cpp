@@ -184,7 +184,9 @@ LRESULT Button::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return Window::OnMessage(message, wparam, lparam);
 }
 
-void ProgressBar::Create(HWND parent) { Window::Create(parent, WS_CHILD); }
+void ProgressBar::Create(HWND parent) {
+  Window::Create(parent, WS_CHILD);
+}
 
 void ProgressBar::SetPercent(int percent) {
   percent_ = std::clamp(percent, 0, 100);

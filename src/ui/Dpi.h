@@ -5,7 +5,9 @@
 
 namespace kestrin::ui {
 
-inline int ScaleForDpi(int pixels, int dpi) { return MulDiv(pixels, dpi, 96); }
+inline int ScaleForDpi(int pixels, int dpi) {
+  return MulDiv(pixels, dpi, 96);
+}
 
 // The DPI of a window's monitor (96 when unknown).
 int DpiOf(HWND hwnd);

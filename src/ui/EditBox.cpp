@@ -7,7 +7,9 @@ namespace kestrin::ui {
 
 namespace {
 const wchar_t kOwner[] = L"KestrinEditBox";
-EditBox* OwnerOf(HWND hwnd) { return static_cast<EditBox*>(GetPropW(hwnd, kOwner)); }
+EditBox* OwnerOf(HWND hwnd) {
+  return static_cast<EditBox*>(GetPropW(hwnd, kOwner));
+}
 }  // namespace
 
 EditBox::~EditBox() {
@@ -27,8 +29,8 @@ void EditBox::Create(HWND parent, const Options& options) {
     style |= ES_AUTOHSCROLL;
   }
   if (options.read_only) style |= ES_READONLY;
-  hwnd_ = CreateWindowExW(options.border ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", style, 0, 0, 10,
-                          10, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  hwnd_ = CreateWindowExW(options.border ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", style, 0, 0, 10, 10,
+                          parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetPropW(hwnd_, kOwner, this);
   original_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditBox::Subclass)));
@@ -56,7 +58,9 @@ void EditBox::SetBounds(int x, int y, int width, int height) {
   SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void EditBox::Show(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+void EditBox::Show(bool visible) {
+  ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
 
 LRESULT CALLBACK EditBox::Subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   EditBox* self = OwnerOf(hwnd);

@@ -18,8 +18,8 @@ constexpr int kResizeSlop = 3;
 void GridView::Create(HWND parent, GridBinding* binding, Look look) {
   binding_ = binding;
   look_ = look;
-  Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP |
-                             WS_CLIPSIBLINGS);
+  Window::Create(parent,
+                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS);
   MakeFonts();
   Sync();
 }
@@ -33,7 +33,9 @@ void GridView::MakeFonts() {
   underline_ = Font(face, pixels, false, true);
 }
 
-int GridView::RowHeight() const { return Scale(kRowHeight); }
+int GridView::RowHeight() const {
+  return Scale(kRowHeight);
+}
 
 int GridView::ColWidthPx(int col) const {
   const int width = Model().ColWidth(col);
@@ -46,7 +48,9 @@ int GridView::FixedWidth() const {
   return width;
 }
 
-int GridView::FixedHeight() const { return Model().FixedRows() * RowHeight(); }
+int GridView::FixedHeight() const {
+  return Model().FixedRows() * RowHeight();
+}
 
 int GridView::VisibleRows() const {
   const RECT client = ClientRect();
@@ -60,7 +64,8 @@ void GridView::Sync() {
   const int scrollable = grid.RowCount() - grid.FixedRows();
   top_row_ = std::clamp(top_row_, grid.FixedRows(),
                         std::max(grid.FixedRows(), grid.FixedRows() + scrollable - VisibleRows()));
-  left_col_ = std::clamp(left_col_, grid.FixedCols(), std::max(grid.FixedCols(), grid.ColCount() - 1));
+  left_col_ =
+      std::clamp(left_col_, grid.FixedCols(), std::max(grid.FixedCols(), grid.ColCount() - 1));
   if (grid.Row() != synced_row_ || grid.Col() != synced_col_) {
     synced_row_ = grid.Row();
     synced_col_ = grid.Col();
@@ -118,8 +123,7 @@ bool GridView::CellRect(int col, int row, RECT* rect) const {
 void GridView::DrawCell(HDC dc, int col, int row, const RECT& rect) {
   StringGrid& grid = Model();
   const bool fixed = grid.IsFixedCell(col, row);
-  const bool selected =
-      !fixed && row == grid.Row() && (col == grid.Col() || grid.row_select);
+  const bool selected = !fixed && row == grid.Row() && (col == grid.Col() || grid.row_select);
   CellLook look = CellLook::kOrdinary;
   if (binding_->paint) look = PaintAnalysisCell(grid, *binding_->paint, col, row);
   const std::wstring text = GbkToWide(grid.Cell(col, row));
@@ -135,10 +139,19 @@ void GridView::DrawCell(HDC dc, int col, int row, const RECT& rect) {
   FillRectColour(dc, rect, back);
   HFONT font = normal_.get();
   switch (look) {
-    case CellLook::kIdentity: fore = theme::kIdentity; break;
-    case CellLook::kRed: fore = theme::kRed; font = bold_.get(); break;
-    case CellLook::kGreen: fore = theme::kGreen; font = underline_.get(); break;
-    default: break;
+    case CellLook::kIdentity:
+      fore = theme::kIdentity;
+      break;
+    case CellLook::kRed:
+      fore = theme::kRed;
+      font = bold_.get();
+      break;
+    case CellLook::kGreen:
+      fore = theme::kGreen;
+      font = underline_.get();
+      break;
+    default:
+      break;
   }
   if (look_ == Look::kSkinned) {
     RECT line = {rect.left, rect.bottom - 1, rect.right, rect.bottom};
@@ -328,7 +341,8 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_MOUSEMOVE:
       if (resizing_col_ >= 0) {
-        const int width = std::max(Scale(4), resize_from_width_ + GET_X_LPARAM(lparam) - resize_from_x_);
+        const int width =
+            std::max(Scale(4), resize_from_width_ + GET_X_LPARAM(lparam) - resize_from_x_);
         Model().SetColWidth(resizing_col_, MulDiv(width, 96, Dpi()));
         UpdateScrollBars();
         Invalidate();
@@ -356,15 +370,30 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       const int fixed = Model().FixedRows();
       int top = top_row_;
       switch (LOWORD(wparam)) {
-        case SB_LINEUP: top -= 1; break;
-        case SB_LINEDOWN: top += 1; break;
-        case SB_PAGEUP: top -= VisibleRows(); break;
-        case SB_PAGEDOWN: top += VisibleRows(); break;
+        case SB_LINEUP:
+          top -= 1;
+          break;
+        case SB_LINEDOWN:
+          top += 1;
+          break;
+        case SB_PAGEUP:
+          top -= VisibleRows();
+          break;
+        case SB_PAGEDOWN:
+          top += VisibleRows();
+          break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = fixed + info.nTrackPos; break;
-        case SB_TOP: top = fixed; break;
-        case SB_BOTTOM: top = Model().RowCount(); break;
-        default: break;
+        case SB_THUMBPOSITION:
+          top = fixed + info.nTrackPos;
+          break;
+        case SB_TOP:
+          top = fixed;
+          break;
+        case SB_BOTTOM:
+          top = Model().RowCount();
+          break;
+        default:
+          break;
       }
       ScrollRows(top);
       return 0;
@@ -376,11 +405,20 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       GetScrollInfo(hwnd_, SB_HORZ, &info);
       int left = left_col_;
       switch (LOWORD(wparam)) {
-        case SB_LINELEFT: case SB_PAGELEFT: left -= 1; break;
-        case SB_LINERIGHT: case SB_PAGERIGHT: left += 1; break;
+        case SB_LINELEFT:
+        case SB_PAGELEFT:
+          left -= 1;
+          break;
+        case SB_LINERIGHT:
+        case SB_PAGERIGHT:
+          left += 1;
+          break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: left = Model().FixedCols() + info.nTrackPos; break;
-        default: break;
+        case SB_THUMBPOSITION:
+          left = Model().FixedCols() + info.nTrackPos;
+          break;
+        default:
+          break;
       }
       ScrollCols(left);
       return 0;
@@ -389,15 +427,32 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       const StringGrid& grid = Model();
       int col = grid.Col(), row = grid.Row();
       switch (wparam) {
-        case VK_UP: --row; break;
-        case VK_DOWN: ++row; break;
-        case VK_LEFT: --col; break;
-        case VK_RIGHT: ++col; break;
-        case VK_PRIOR: row -= VisibleRows(); break;
-        case VK_NEXT: row += VisibleRows(); break;
-        case VK_HOME: row = grid.FixedRows(); break;
-        case VK_END: row = grid.RowCount() - 1; break;
-        default: return Default(message, wparam, lparam);
+        case VK_UP:
+          --row;
+          break;
+        case VK_DOWN:
+          ++row;
+          break;
+        case VK_LEFT:
+          --col;
+          break;
+        case VK_RIGHT:
+          ++col;
+          break;
+        case VK_PRIOR:
+          row -= VisibleRows();
+          break;
+        case VK_NEXT:
+          row += VisibleRows();
+          break;
+        case VK_HOME:
+          row = grid.FixedRows();
+          break;
+        case VK_END:
+          row = grid.RowCount() - 1;
+          break;
+        default:
+          return Default(message, wparam, lparam);
       }
       col = std::clamp(col, grid.FixedCols(), grid.ColCount() - 1);
       row = std::clamp(row, grid.FixedRows(), grid.RowCount() - 1);

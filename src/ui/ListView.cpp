@@ -20,7 +20,9 @@ void ListView::Create(HWND parent, Events events, COLORREF text_colour, int font
   Sync();
 }
 
-int ListView::RowHeight() const { return Scale(font_pixels_ + 4); }
+int ListView::RowHeight() const {
+  return Scale(font_pixels_ + 4);
+}
 
 void ListView::UpdateScrollBar() {
   const RECT client = ClientRect();
@@ -88,8 +90,8 @@ LRESULT ListView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         const COLORREF colour = selected ? RGB(255, 255, 255) : text_colour_;
         DrawTextIn(dc, key, RECT{Scale(2), y, key_width, y + RowHeight()}, colour,
                    DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-        DrawTextIn(dc, value, RECT{key_width + Scale(2), y, client.right, y + RowHeight()},
-                   colour, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        DrawTextIn(dc, value, RECT{key_width + Scale(2), y, client.right, y + RowHeight()}, colour,
+                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
       }
       BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
       EndPaint(hwnd_, &ps);
@@ -120,13 +122,24 @@ LRESULT ListView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       info.fMask = SIF_ALL;
       GetScrollInfo(hwnd_, SB_VERT, &info);
       switch (LOWORD(wparam)) {
-        case SB_LINEUP: --top_; break;
-        case SB_LINEDOWN: ++top_; break;
-        case SB_PAGEUP: top_ -= static_cast<int>(info.nPage); break;
-        case SB_PAGEDOWN: top_ += static_cast<int>(info.nPage); break;
+        case SB_LINEUP:
+          --top_;
+          break;
+        case SB_LINEDOWN:
+          ++top_;
+          break;
+        case SB_PAGEUP:
+          top_ -= static_cast<int>(info.nPage);
+          break;
+        case SB_PAGEDOWN:
+          top_ += static_cast<int>(info.nPage);
+          break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top_ = info.nTrackPos; break;
-        default: break;
+        case SB_THUMBPOSITION:
+          top_ = info.nTrackPos;
+          break;
+        default:
+          break;
       }
       Sync();
       return 0;

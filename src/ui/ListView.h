@@ -15,11 +15,10 @@ class ListView : public Window {
  public:
   struct Events {
     std::function<const std::vector<std::string>&()> entries;  // "key=value", GBK
-    std::function<void(int row)> select;                        // a row is being selected
-    std::function<void()> click;                                // the list was clicked
+    std::function<void(int row)> select;                       // a row is being selected
+    std::function<void()> click;                               // the list was clicked
   };
-  void Create(HWND parent, Events events, COLORREF text_colour, int font_pixels,
-              int key_width);
+  void Create(HWND parent, Events events, COLORREF text_colour, int font_pixels, int key_width);
   void Sync() override;
   int SelectedRow() const { return selected_; }
   bool RowRect(int row, RECT* rect) const;

@@ -57,7 +57,7 @@ class AnalysisPageView : public PageView {
   struct ButtonSpec {
     std::string name;  // "btnLJ"
     ButtonModel* model;
-    int left, width;   // pixels at 96 DPI, in the 44-pixel strip
+    int left, width;  // pixels at 96 DPI, in the 44-pixel strip
     std::function<void()> on_click;
   };
   struct TabSpec {
@@ -67,7 +67,9 @@ class AnalysisPageView : public PageView {
   };
   AnalysisPageView(Page& page, TabSet& tabs, std::vector<ButtonSpec> buttons,
                    std::vector<TabSpec> grids)
-      : PageView(page), tabs_model_(tabs), button_specs_(std::move(buttons)),
+      : PageView(page),
+        tabs_model_(tabs),
+        button_specs_(std::move(buttons)),
         tab_specs_(std::move(grids)) {}
   void Build(HWND parent) override;
 

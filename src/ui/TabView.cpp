@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "platform/Gbk.h"
 #include "ui/Theme.h"
 
@@ -14,9 +16,12 @@ void TabView::Create(HWND parent, TabSet* model) {
 }
 
 RECT TabView::TabRect(int index) const {
-  const int width = Scale(110);
-  return {Scale(2) + index * (width + Scale(2)), Scale(2), Scale(2) + index * (width + Scale(2)) + width,
-          StripHeight()};
+  // 110 pixels a tab, narrower when the tabs would not fit.
+  const int count = std::max<int>(1, static_cast<int>(model_->tabs.size()));
+  const int fit = (static_cast<int>(ClientRect().right) - Scale(2)) / count - Scale(2);
+  const int width = std::max(Scale(40), std::min(Scale(110), fit));
+  return {Scale(2) + index * (width + Scale(2)), Scale(2),
+          Scale(2) + index * (width + Scale(2)) + width, StripHeight()};
 }
 
 void TabView::Layout() {

@@ -11,8 +11,17 @@
 
 namespace kestrin::ui {
 
-enum class Picture { kStrength, kTurnover, kTrend, kGrowth, kSectors, kMainForce, kCapital,
-                     kUpdate, kExit };
+enum class Picture {
+  kStrength,
+  kTurnover,
+  kTrend,
+  kGrowth,
+  kSectors,
+  kMainForce,
+  kCapital,
+  kUpdate,
+  kExit
+};
 
 class Toolbar : public Window {
  public:

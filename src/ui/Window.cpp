@@ -64,11 +64,17 @@ void Window::SetBounds(int x, int y, int width, int height) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Window::Show(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+void Window::Show(bool visible) {
+  ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
 
-bool Window::IsShown() const { return IsWindowVisible(hwnd_) != FALSE; }
+bool Window::IsShown() const {
+  return IsWindowVisible(hwnd_) != FALSE;
+}
 
-void Window::Invalidate() const { InvalidateRect(hwnd_, nullptr, FALSE); }
+void Window::Invalidate() const {
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
 
 RECT Window::ClientRect() const {
   RECT rect{};
@@ -76,7 +82,9 @@ RECT Window::ClientRect() const {
   return rect;
 }
 
-int Window::Dpi() const { return DpiOf(hwnd_); }
+int Window::Dpi() const {
+  return DpiOf(hwnd_);
+}
 
 LRESULT Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return Default(message, wparam, lparam);
@@ -99,15 +107,21 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARA
   }
 }
 
-void SetApplicationTitle(const std::wstring& title) { Title() = title; }
-const std::wstring& ApplicationTitle() { return Title(); }
+void SetApplicationTitle(const std::wstring& title) {
+  Title() = title;
+}
+const std::wstring& ApplicationTitle() {
+  return Title();
+}
 
 void ShowError(const std::string& gbk_text) {
   MessageBoxW(GetActiveWindow(), GbkToWide(gbk_text).c_str(), Title().c_str(),
               MB_OK | MB_ICONERROR);
 }
 
-void SetAfterHandler(std::function<void()> after) { AfterHandler() = std::move(after); }
+void SetAfterHandler(std::function<void()> after) {
+  AfterHandler() = std::move(after);
+}
 
 void RunHandler(const std::function<void()>& handler) {
   try {

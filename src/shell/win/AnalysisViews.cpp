@@ -18,7 +18,8 @@ std::unique_ptr<ui::PageView> MakeAllStockView(TAllStockPage& page, PageDirector
 
 std::unique_ptr<ui::PageView> MakeCapitalView(TCapitalPage& page, PageDirectory& d) {
   std::vector<ButtonSpec> buttons = {
-      {"btnLJ", &page.btnLJ, 26, 160, [&page, &d] { (*d.FindOperation(page.Name + ".btnLJClick"))(); }},
+      {"btnLJ", &page.btnLJ, 26, 160,
+       [&page, &d] { (*d.FindOperation(page.Name + ".btnLJClick"))(); }},
       {"btnZJ", &page.btnZJ, 194, 160, [&page] { page.btnZJClick(); }},
       {"btnZS", &page.btnZS, 362, 160, [&page] { page.btnZSClick(); }},
   };

@@ -48,10 +48,12 @@ void MainWindow::Build(const std::wstring& version) {
   left_.Create(hwnd_, ui::theme::kWindow);
   const char* captions[] = {"自动选股", "使用帮助", "导航精灵"};
   for (int g = 0; g < 3; ++g) {
-    header_models_[static_cast<size_t>(g)] = std::make_unique<ButtonModel>(ButtonModel{captions[g]});
+    header_models_[static_cast<size_t>(g)] =
+        std::make_unique<ButtonModel>(ButtonModel{captions[g]});
     headers_[static_cast<size_t>(g)] = std::make_unique<ui::Button>();
-    headers_[static_cast<size_t>(g)]->Create(left_.hwnd(), header_models_[static_cast<size_t>(g)].get(),
-                                             [this, g] { client_.main.NavigationClick(g); }, true);
+    headers_[static_cast<size_t>(g)]->Create(
+        left_.hwnd(), header_models_[static_cast<size_t>(g)].get(),
+        [this, g] { client_.main.NavigationClick(g); }, true);
     bodies_[static_cast<size_t>(g)].Create(left_.hwnd(), ui::theme::kPanel);
     bodies_[static_cast<size_t>(g)].Show(false);
   }
@@ -60,17 +62,18 @@ void MainWindow::Build(const std::wstring& version) {
     Layout();
   });
   TfrmMain& m = client_.main;
-  toolbar_.Create(hwnd_, {
-      {L"强弱分析", ui::Picture::kStrength, [&m] { m.tolBar_01Click(); }},
-      {L"成交对比", ui::Picture::kTurnover, [&m] { m.tolBar_03Click(); }},
-      {L"近期走势", ui::Picture::kTrend, [&m] { m.tolBar_02Click(); }, true},
-      {L" 增势系数 ", ui::Picture::kGrowth, [&m] { m.tolBar_10Click(); }},
-      {L"板块动向", ui::Picture::kSectors, [&m] { m.tolBar_04Click(); }},
-      {L"资金流向", ui::Picture::kMainForce, [&m] { m.tolBar_06Click(); }},
-      {L"资金分解", ui::Picture::kCapital, [&m] { m.tolBar_05Click(); }, true},
-      {L"更新数据", ui::Picture::kUpdate, [&m] { m.tolBar_07Click(); }},
-      {L"      退出      ", ui::Picture::kExit, [&m] { m.tolBar_09Click(); }},
-  });
+  toolbar_.Create(hwnd_,
+                  {
+                      {L"强弱分析", ui::Picture::kStrength, [&m] { m.tolBar_01Click(); }},
+                      {L"成交对比", ui::Picture::kTurnover, [&m] { m.tolBar_03Click(); }},
+                      {L"近期走势", ui::Picture::kTrend, [&m] { m.tolBar_02Click(); }, true},
+                      {L" 增势系数 ", ui::Picture::kGrowth, [&m] { m.tolBar_10Click(); }},
+                      {L"板块动向", ui::Picture::kSectors, [&m] { m.tolBar_04Click(); }},
+                      {L"资金流向", ui::Picture::kMainForce, [&m] { m.tolBar_06Click(); }},
+                      {L"资金分解", ui::Picture::kCapital, [&m] { m.tolBar_05Click(); }, true},
+                      {L"更新数据", ui::Picture::kUpdate, [&m] { m.tolBar_07Click(); }},
+                      {L"      退出      ", ui::Picture::kExit, [&m] { m.tolBar_09Click(); }},
+                  });
   page_area_.Create(hwnd_, ui::theme::kWindow);
 
   // The status bar texts are set once, now.
@@ -176,8 +179,8 @@ void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& tit
   if (!GetSaveFileNameW(&ofn)) return;
   std::string csv = "\xEF\xBB\xBF";
   AppendCsvRows(csv, *binding->grid);
-  HANDLE out = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+  HANDLE out =
+      CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
   const bool ok = out != INVALID_HANDLE_VALUE &&
                   WriteFile(out, csv.data(), static_cast<DWORD>(csv.size()), &written, nullptr) &&
@@ -265,7 +268,9 @@ void MainWindow::Sync() {
     const bool open = client_.main.GroupOpen[k];
     bodies_[k].Show(open);
     // The header shows its state: the next click opens ("展开") or closes.
-    header_models_[k]->caption = std::string(g == 0 ? "自动选股" : g == 1 ? "使用帮助" : "导航精灵") +
+    header_models_[k]->caption = std::string(g == 0   ? "自动选股"
+                                             : g == 1 ? "使用帮助"
+                                                      : "导航精灵") +
                                  (client_.main.GroupState[k] == "展开" ? "  ▼" : "  ▲");
     headers_[k]->Sync();
   }

@@ -34,7 +34,8 @@ class PickTab : public ui::Panel {
     if (message == WM_SIZE) {
       const RECT client = ClientRect();
       button_.SetBounds(Scale(8), Scale(6), Scale(160), Scale(25));
-      progress_.SetBounds(Scale(180), Scale(12), std::max(0L, client.right - Scale(190)), Scale(12));
+      progress_.SetBounds(Scale(180), Scale(12), std::max(0L, client.right - Scale(190)),
+                          Scale(12));
       grid_.SetBounds(0, Scale(37), client.right, client.bottom - Scale(37));
       return 0;
     }
@@ -71,8 +72,8 @@ class PickingView : public ui::PageView {
         {&page_.btnMidTerm, [this] { page_.btnMidTermClick(); }, "SG_3", "btnMidTerm"},
     };
     for (const TabDef& def : defs) {
-      auto tab = std::make_unique<PickTab>(page_, *def.button, def.start,
-                                           directory_.FindGrid("frmAns_0." + std::string(def.grid)));
+      auto tab = std::make_unique<PickTab>(
+          page_, *def.button, def.start, directory_.FindGrid("frmAns_0." + std::string(def.grid)));
       tab->Build(tabs_->hwnd());
       Name(def.grid, tab->grid());
       Name(def.button_name, tab->button());

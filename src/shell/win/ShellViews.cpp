@@ -75,9 +75,10 @@ class MagicView : public ui::PageView {
  private:
   void Layout() {
     const RECT client = ClientRect();
-    edit_.SetBounds(Scale(5), Scale(5), std::max(Scale(160), static_cast<int>(client.right) - Scale(9)),
-                    Scale(18));
-    list_->SetBounds(Scale(6), Scale(28), std::max(Scale(161), static_cast<int>(client.right) - Scale(8)),
+    edit_.SetBounds(Scale(5), Scale(5),
+                    std::max(Scale(160), static_cast<int>(client.right) - Scale(9)), Scale(18));
+    list_->SetBounds(Scale(6), Scale(28),
+                     std::max(Scale(161), static_cast<int>(client.right) - Scale(8)),
                      std::max(Scale(178), static_cast<int>(client.bottom) - Scale(34)));
   }
 

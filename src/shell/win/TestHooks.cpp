@@ -35,8 +35,9 @@ bool CaptureWindow(HWND window, const std::wstring& path) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
   GdiFlush();
-  std::vector<uint8_t> pixels(static_cast<const uint8_t*>(bits),
-                              static_cast<const uint8_t*>(bits) + static_cast<size_t>(width) * height * 4);
+  std::vector<uint8_t> pixels(
+      static_cast<const uint8_t*>(bits),
+      static_cast<const uint8_t*>(bits) + static_cast<size_t>(width) * height * 4);
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
@@ -74,7 +75,8 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
   }
   if (verb == "cellrect") {
     const size_t dot = target.find('.');
-    ui::PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    ui::PageView* view =
+        dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
     ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
     RECT rect{};
     if (grid && grid->CellRect(std::stoi(Words(line, 2)), std::stoi(Words(line, 3)), &rect)) {
@@ -88,7 +90,8 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
   }
   if (verb == "toprow") {
     const size_t dot = target.find('.');
-    ui::PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    ui::PageView* view =
+        dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
     ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
     out += target + ".TopRow=" + std::to_string(grid ? grid->TopRow() : -1) + "\n";
     return true;
@@ -103,15 +106,17 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
   }
   if (verb == "press") {
     const size_t dot = target.find('.');
-    ui::PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    ui::PageView* view =
+        dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
     ui::Button* button = view ? view->FindButton(target.substr(dot + 1)) : nullptr;
     if (button) button->Click();
     return true;
   }
   if (verb == "status") {
     for (const auto& panel : window.status().Panels()) {
-      const int size = WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(),
-                                           static_cast<int>(panel.text.size()), nullptr, 0, nullptr, nullptr);
+      const int size =
+          WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(), static_cast<int>(panel.text.size()),
+                              nullptr, 0, nullptr, nullptr);
       std::string utf8(static_cast<size_t>(size), '\0');
       WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(), static_cast<int>(panel.text.size()),
                           utf8.data(), size, nullptr, nullptr);
@@ -149,7 +154,7 @@ std::string RunTestHook(Client& client, MainWindow& window, const std::string& s
     window.Sync();
   };
   static const char* const kWindowVerbs[] = {"hwnd",   "cellrect", "toprow", "toolbar",
-                                              "header", "press",    "status", "screenshot"};
+                                             "header", "press",    "status", "screenshot"};
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string verb = Words(line, 0);

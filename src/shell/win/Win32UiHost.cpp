@@ -8,7 +8,8 @@ namespace kestrin {
 
 MessageAnswer Win32UiHost::ShowMessage(std::string_view caption, std::string_view text,
                                        MessageButtons buttons) {
-  const UINT type = MB_ICONINFORMATION | (buttons == MessageButtons::kOkCancel ? MB_OKCANCEL : MB_OK);
+  const UINT type =
+      MB_ICONINFORMATION | (buttons == MessageButtons::kOkCancel ? MB_OKCANCEL : MB_OK);
   const int answer = MessageBoxW(static_cast<HWND>(owner_()), GbkToWide(text).c_str(),
                                  GbkToWide(caption).c_str(), type);
   return answer == IDOK ? MessageAnswer::kOk : MessageAnswer::kCancel;

@@ -1,0 +1,163 @@
+#include "ClientDriver.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "SampleData.h"
+
+namespace kestrin::test {
+
+namespace {
+
+constexpr DWORD kWait = 30000;
+
+std::wstring Widen(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+struct FindArgs {
+  DWORD pid;
+  const wchar_t* class_name;
+  const wchar_t* title;
+  HWND found;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lparam) {
+  auto* args = reinterpret_cast<FindArgs*>(lparam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != args->pid) return TRUE;
+  wchar_t text[256] = L"", cls[64] = L"";
+  GetClassNameW(hwnd, cls, 64);
+  GetWindowTextW(hwnd, text, 256);
+  if (lstrcmpW(cls, args->class_name) == 0 && lstrcmpW(text, args->title) == 0) {
+    args->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Waits for a top-level window of a process; polls, since another process
+// creates it.
+HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* title) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+  while (std::chrono::steady_clock::now() < until) {
+    FindArgs args{pid, class_name, title, nullptr};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&args));
+    if (args.found) return args.found;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+std::wstring NewFolder() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  static int counter = 0;
+  const std::wstring folder = std::wstring(temp) + L"kestrin-ui-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(counter++);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+bool HaveDisplay() {
+  // Under Wine without an X display no window can be created.
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  if (!probe) return false;
+  DestroyWindow(probe);
+  return true;
+}
+
+ClientDriver::ClientDriver() : folder_(NewFolder()) {
+  std::filesystem::copy_file(KESTRIN_CLIENT_EXE, std::filesystem::path(folder_) / L"xqmxqm.exe",
+                             std::filesystem::copy_options::overwrite_existing);
+  SampleOptions options;
+  options.stocks = 300;
+  WriteSampleData(std::filesystem::path(folder_).string(), options);
+  SetEnvironmentVariableW(L"KESTRIN_TEST_HOOKS", L"1");
+}
+
+ClientDriver::~ClientDriver() {
+  if (process_.hProcess) {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 0);
+      WaitForSingleObject(process_.hProcess, kWait);
+    }
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
+PROCESS_INFORMATION ClientDriver::Launch() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  std::wstring command = L"\"" + folder_ + L"\\xqmxqm.exe\"";
+  CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
+                 &startup, &info);
+  return info;
+}
+
+bool ClientDriver::Start() {
+  process_ = Launch();
+  if (!process_.hProcess) return false;
+  main_ = WaitForWindow(process_.dwProcessId, L"KestrinWindow", L"LumaroKestrin系统 V4.0.9.8");
+  return main_ != nullptr;
+}
+
+std::string ClientDriver::Hook(const std::string& script) {
+  const std::filesystem::path out = std::filesystem::path(folder_) / L"testhook.out";
+  std::error_code ec;
+  std::filesystem::remove(out, ec);
+  COPYDATASTRUCT data{};
+  data.dwData = 0x4B545354;
+  data.cbData = static_cast<DWORD>(script.size());
+  data.lpData = const_cast<char*>(script.data());
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(main_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kWait,
+                      &result);
+  std::ifstream in(out, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+HWND ClientDriver::Control(const std::string& name) {
+  const std::string line = Hook("hwnd " + name + "\n");
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return nullptr;
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(line.substr(eq + 1))));
+}
+
+HWND ClientDriver::WaitForMessageBox(DWORD pid, const wchar_t* caption) {
+  return WaitForWindow(pid, L"#32770", caption);
+}
+
+std::wstring ClientDriver::MessageText(HWND box) {
+  wchar_t text[512] = L"";
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  return text;
+}
+
+bool ClientDriver::Screenshot(const std::string& name) {
+  if (Hook("screenshot " + name + "\n") != "saved\n") return false;
+  std::filesystem::create_directories(KESTRIN_SCREENSHOT_DIR);
+  std::error_code ec;
+  std::filesystem::copy_file(std::filesystem::path(folder_) / Widen(name + ".png"),
+                             std::filesystem::path(KESTRIN_SCREENSHOT_DIR) / Widen(name + ".png"),
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+}  // namespace kestrin::test

@@ -1,0 +1,49 @@
+// Starts the real client on a folder of its own, under Wine in the Windows
+// build, and drives it through its windows and its test hooks.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace kestrin::test {
+
+class ClientDriver {
+ public:
+  // Copies the client and writes a small sample data set into a new folder.
+  ClientDriver();
+  ~ClientDriver();
+  ClientDriver(const ClientDriver&) = delete;
+  ClientDriver& operator=(const ClientDriver&) = delete;
+
+  const std::wstring& folder() const { return folder_; }
+  // Starts a copy of the client; returns its process (owned by the caller
+  // when it is not the first).
+  PROCESS_INFORMATION Launch();
+  // Starts the client and waits for its main window.
+  bool Start();
+  HWND main_window() const { return main_; }
+  DWORD process_id() const { return process_.dwProcessId; }
+  HANDLE process() const { return process_.hProcess; }
+
+  // Runs a test-hook script (UTF-8) in the client; returns what it printed.
+  std::string Hook(const std::string& script);
+  // A control's window ("frmZiJin.SG_1").
+  HWND Control(const std::string& name);
+  // A message box of the given process with the caption, waited for.
+  HWND WaitForMessageBox(DWORD process_id, const wchar_t* caption);
+  // The text of a message box.
+  static std::wstring MessageText(HWND box);
+  // Saves a screenshot of the main window into the build folder.
+  bool Screenshot(const std::string& name);
+
+ private:
+  std::wstring folder_;
+  PROCESS_INFORMATION process_{};
+  HWND main_ = nullptr;
+};
+
+// True when windows can be shown (a display is there).
+bool HaveDisplay();
+
+}  // namespace kestrin::test

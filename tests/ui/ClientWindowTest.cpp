@@ -1,0 +1,156 @@
+// The real client under Wine: started, driven through its windows, and
+// photographed.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "ClientDriver.h"
+
+namespace kestrin::test {
+namespace {
+
+class ClientWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display for windows";
+    ASSERT_TRUE(client.Start()) << "the main window did not appear";
+  }
+  ClientDriver client;
+};
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The rows of a printed table block (fields split at commas).
+std::vector<std::vector<std::string>> Rows(const std::string& block) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(block);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    std::string field;
+    while (std::getline(cells, field, ',')) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// Clicks a cell of a grid as the mouse does (a press and a release).
+void ClickCell(ClientDriver& client, const std::string& grid, int col, int row, bool twice) {
+  std::istringstream rect(client.Hook("cellrect " + grid + " " + std::to_string(col) + " " +
+                                      std::to_string(row) + "\n"));
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(rect >> x >> y >> w >> h) << "cell not on screen";
+  HWND hwnd = client.Control(grid);
+  const LPARAM at = MAKELPARAM(x + w / 2, y + h / 2);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  if (twice) {
+    SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  }
+}
+
+TEST_F(ClientWindow, StartsOnTheStrengthPageWithItsStatusBar) {
+  EXPECT_TRUE(IsWindowVisible(client.Control("frmQiangRuo.SG_1")));
+  const std::string status = client.Hook("status\n");
+  EXPECT_EQ(status.rfind(U8(u8"Lumaro|Kestrin系统v4.0.9.8||登陆时间|"), 0), 0u) << status;
+  EXPECT_NE(status.find(U8(u8"|官方网站 http://")), std::string::npos) << status;
+  EXPECT_TRUE(client.Screenshot("1-strength"));
+}
+
+TEST_F(ClientWindow, RefusesASecondCopy) {
+  PROCESS_INFORMATION second = client.Launch();
+  ASSERT_NE(second.hProcess, nullptr);
+  HWND box = client.WaitForMessageBox(second.dwProcessId, L"提示信息");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ClientDriver::MessageText(box), L"LumaroKestrin系统正在运行中...");
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForSingleObject(second.hProcess, 30000), WAIT_OBJECT_0);
+  CloseHandle(second.hProcess);
+  CloseHandle(second.hThread);
+  EXPECT_EQ(WaitForSingleObject(client.process(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(ClientWindow, ToolbarSwitchesPages) {
+  client.Hook("toolbar 6\n");  // 资金分解
+  EXPECT_TRUE(IsWindowVisible(client.Control("frmZiJin.SG_1")));
+  EXPECT_FALSE(IsWindowVisible(client.Control("frmQiangRuo.SG_1")));
+  client.Hook("press frmZiJin.btnLJ\n");
+  const auto rows = Rows(client.Hook("print frmZiJin.SG_1\n"));
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_EQ(rows[0][3], U8(u8"1日内资金"));
+  EXPECT_TRUE(client.Screenshot("2-capital-accumulated"));
+  client.Hook("toolbar 4\n");  // 板块动向
+  EXPECT_TRUE(IsWindowVisible(client.Control("frmBanKuai.SG_1")));
+  EXPECT_FALSE(IsWindowVisible(client.Control("frmZiJin.SG_1")));
+  EXPECT_TRUE(client.Screenshot("3-sectors"));
+}
+
+TEST_F(ClientWindow, DoubleClickSortsTheRealGrid) {
+  ClickCell(client, "frmQiangRuo.SG_1", 4, 1, true);
+  const auto rows = Rows(client.Hook("print frmQiangRuo.SG_1\n"));
+  ASSERT_GT(rows.size(), 10u);
+  for (size_t r = 2; r < rows.size(); ++r) {
+    ASSERT_GE(std::stod(rows[r - 1][4]), std::stod(rows[r][4])) << "row " << r;
+    ASSERT_EQ(rows[r][0], std::to_string(r));
+  }
+  // A second double click on the same column reverses the order.
+  ClickCell(client, "frmQiangRuo.SG_1", 4, 1, true);
+  const auto again = Rows(client.Hook("print frmQiangRuo.SG_1\n"));
+  EXPECT_LE(std::stod(again[1][4]), std::stod(again[2][4]));
+}
+
+TEST_F(ClientWindow, LookupWizardMovesTheGrids) {
+  client.Hook("call frmMain.tolBar_02Click\ncall frmMain.tolBar_01Click\nheader 2\n");
+  const auto codes = Rows(client.Hook("print frmMain.SG_CODE\n"));
+  ASSERT_GT(codes.size(), 100u);
+  const std::string code = codes[100][0];
+  HWND input = client.Control("frmMagic.edt_CN");
+  ASSERT_TRUE(IsWindowVisible(input));
+  for (char c : code.substr(0, 4)) SendMessageW(input, WM_CHAR, static_cast<WPARAM>(c), 0);
+  const auto listed = Rows(client.Hook("print frmMagic.VLE_CN\n"));
+  ASSERT_FALSE(listed.empty());
+  EXPECT_TRUE(client.Screenshot("5-lookup-wizard"));
+  for (char c : code.substr(4)) SendMessageW(input, WM_CHAR, static_cast<WPARAM>(c), 0);
+  SendMessageW(input, WM_CHAR, L'\r', 0);
+  EXPECT_EQ(Rows(client.Hook("print frmMagic.VLE_CN\n")).size(), 0u);
+  // Strength and trend tables are in code order: the stock is in row 100.
+  EXPECT_EQ(client.Hook("get frmQiangRuo.SG_1.Row\nget frmZouShi.SG_1.Row\n"),
+            "frmQiangRuo.SG_1.Row=100\nfrmZouShi.SG_1.Row=100\n");
+  std::istringstream rect(client.Hook("cellrect frmQiangRuo.SG_1 1 100\n"));
+  int x = -1;
+  EXPECT_TRUE(rect >> x) << "row 100 was scrolled into view";
+}
+
+TEST_F(ClientWindow, PicksRunFromTheAutomaticPickingPage) {
+  client.Hook("header 0\npress frmAns_0.spSkinButton1\n");
+  const auto rows = Rows(client.Hook("print frmAns_0.SG_2\n"));
+  ASSERT_EQ(rows.size(), 31u);
+  EXPECT_EQ(rows[1][0], "1");
+  EXPECT_TRUE(client.Screenshot("4-short-term-pick"));
+}
+
+TEST_F(ClientWindow, CancellingTheQuitQuestionChangesNothing) {
+  client.Hook("toolbar 5\nselect frmZhuLi.SG_1 4 5\n");
+  const std::string before = client.Hook("get frmZhuLi.SG_1.Row\nget frmZhuLi.SG_1.Col\n");
+  PostMessageW(client.main_window(), WM_CLOSE, 0, 0);
+  HWND box = client.WaitForMessageBox(client.process_id(), L"提示");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ClientDriver::MessageText(box), L"是否要退出系统?");
+  SendMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(WaitForSingleObject(client.process(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_TRUE(IsWindowVisible(client.Control("frmZhuLi.SG_1")));
+  EXPECT_EQ(client.Hook("get frmZhuLi.SG_1.Row\nget frmZhuLi.SG_1.Col\n"), before);
+  // Asked again, OK ends the program.
+  PostMessageW(client.main_window(), WM_CLOSE, 0, 0);
+  box = client.WaitForMessageBox(client.process_id(), L"提示");
+  ASSERT_NE(box, nullptr);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForSingleObject(client.process(), 30000), WAIT_OBJECT_0);
+}
+
+}  // namespace
+}  // namespace kestrin::test
