@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth x11-apps imagemagick
+  wine wine64 xvfb xauth x11-apps x11-utils imagemagick
   fonts-wqy-microhei locales
   nginx-light
 )

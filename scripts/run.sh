@@ -1,12 +1,38 @@
 #!/usr/bin/env bash
-# Builds what is needed, writes the sample data and shows the strength table
-# as the client loads it.
+# Builds the client and opens it under Wine on the sample data. Without a
+# display of its own it runs the client on a virtual display and saves a
+# screenshot of the main window instead (the path is printed).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+jobs="${JOBS:-$(nproc)}"
 scripts/install-deps.sh
+
+# The sample data set, written by the generator.
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/native -j "$(nproc)" --target xqmtool gensample >/dev/null
-build/native/tools/gensample/gensample build/sample
-echo "Sample data written to $root/build/sample"
-build/native/tools/xqmtool/xqmtool dump build/sample/xqmstockdata_1.bin | head -n 40
+cmake --build build/native -j "$jobs" --target gensample >/dev/null
+# The client and its launcher.
+cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DKESTRIN_BENCH=OFF >/dev/null
+cmake --build build/win -j "$jobs" --target xqmxqm clientrun >/dev/null
+
+# The program folder: the client beside its data, as the installer lays it out.
+folder="$root/build/run"
+mkdir -p "$folder"
+build/native/tools/gensample/gensample "$folder"
+cp build/win/programs/xqmxqm.exe "$folder/"
+
+scripts/wine-prefix.sh "$root/build/win" >/dev/null
+. scripts/wine-env.sh "$root/build/win"
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  echo "Starting the client in $folder"
+  cd "$folder" && exec wine xqmxqm.exe
+fi
+
+# No display: a virtual one, and a screenshot of the main window.
+. scripts/xvfb-start.sh
+trap 'wineserver -k 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true' EXIT
+shot="$root/build/kestrin-main-window.png"
+wine "$root/build/win/tools/clientrun.exe" "$(winepath -w "$folder")" "$(winepath -w "$shot")"
+echo "No display here: the client ran on a virtual display."
+echo "Screenshot of its main window: $shot"

@@ -34,13 +34,19 @@ step "Windows build and tests under Wine"
 cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DKESTRIN_BENCH=OFF >/dev/null
 cmake --build build/win -j "$jobs"
+# The window tests need a display: a virtual one unless there is one.
+if ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
+  . scripts/xvfb-start.sh
+fi
 # Wine's server and services start here, outside CTest, so that they do not
 # hold CTest's output pipes open.
 scripts/wine-prefix.sh "$root/build/win"
 status=0
 ctest --test-dir build/win -j "$jobs" --output-on-failure || status=$?
 ( . scripts/wine-env.sh "$root/build/win"; wineserver -k ) >/dev/null 2>&1 || true
+[ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 [ "$status" -eq 0 ] || exit "$status"
+echo "Screenshots of the client: $root/build/win/screenshots/"
 
 step "fuzz targets (${fuzz_seconds}s each)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
