@@ -82,14 +82,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   kestrin::SetAppIcon(window.hwnd());
 
   try {
-    client.Start();
+    // The strength page opens and loads; the window shows it as soon as it
+    // can, then the code list and the stock-type table load and the other
+    // pages' windows are made -- all before the first message is handled.
+    client.main.tolBar_01Click();
+    window.ShowCoveringScreen();
+    kestrin::SignalFirstPaintWhenAsked(window.hwnd());
+    client.main.LoadCode();
+    window.BuildRemainingViews();
+    window.Sync();
   } catch (const std::exception& e) {
     // An error while starting is shown, and the program ends.
     kestrin::ui::ShowError(e.what());
     return 1;
   }
-  window.ShowCoveringScreen();
-  kestrin::SignalFirstPaintWhenAsked(window.hwnd());
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -8,6 +8,10 @@
 
 #include "platform/GbkTable.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kestrin {
 
 namespace {
@@ -100,10 +104,26 @@ void AppendGbk(std::string& out, char32_t c) {
 
 }  // namespace
 
+#ifdef _WIN32
+// Window text: the system's own converter, with no table to build first.
+void GbkToWideInto(std::string_view gbk, std::wstring& out) {
+  out.clear();
+  if (gbk.empty()) return;
+  const int length = static_cast<int>(gbk.size());
+  out.resize(static_cast<size_t>(length));
+  const int n = MultiByteToWideChar(936, 0, gbk.data(), length, out.data(), length);
+  out.resize(static_cast<size_t>(n > 0 ? n : 0));
+}
+#else
+void GbkToWideInto(std::string_view gbk, std::wstring& out) {
+  out.clear();
+  Decode(gbk, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); });
+}
+#endif
+
 std::wstring GbkToWide(std::string_view gbk) {
   std::wstring out;
-  out.reserve(gbk.size());
-  Decode(gbk, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); });
+  GbkToWideInto(gbk, out);
   return out;
 }
 
@@ -115,6 +135,14 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 std::string WideToGbk(std::wstring_view wide) {
+#ifdef _WIN32
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(936, 0, wide.data(), length, nullptr, 0, "?", nullptr);
+  std::string gbk(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  WideCharToMultiByte(936, 0, wide.data(), length, gbk.data(), n, "?", nullptr);
+  return gbk;
+#else
   std::string out;
   for (size_t i = 0; i < wide.size(); ++i) {
     char32_t c = static_cast<char32_t>(wide[i]);
@@ -125,6 +153,7 @@ std::string WideToGbk(std::wstring_view wide) {
     AppendGbk(out, c);
   }
   return out;
+#endif
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {

@@ -7,8 +7,11 @@
 
 namespace kestrin {
 
-// A byte or byte pair that is not GBK becomes U+FFFD, one per byte.
+// A byte or byte pair that is not GBK becomes U+FFFD, one per byte (for
+// window text on Windows, the system's converter decides).
 std::wstring GbkToWide(std::string_view gbk);
+// The same into a string kept by the caller (no allocation once it is large).
+void GbkToWideInto(std::string_view gbk, std::wstring& out);
 std::string GbkToUtf8(std::string_view gbk);
 // UTF-16 text (a window's) back to GBK; characters GBK lacks become "?".
 std::string WideToGbk(std::wstring_view wide);

@@ -1,31 +1,26 @@
 #include "ui/Gdi.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace kestrin::ui {
 
 Font::Font(const wchar_t* face, int pixels, bool bold, bool underline) {
-  LOGFONTW lf{};
-  lf.lfHeight = -pixels;
-  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-  lf.lfUnderline = underline ? TRUE : FALSE;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lf.lfQuality = CLEARTYPE_QUALITY;
-  lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
-  handle_ = CreateFontIndirectW(&lf);
-}
-
-Font::~Font() {
-  if (handle_) DeleteObject(handle_);
-}
-
-Font& Font::operator=(Font&& other) noexcept {
-  if (this != &other) {
-    if (handle_) DeleteObject(handle_);
-    handle_ = other.handle_;
-    other.handle_ = nullptr;
+  // Kept for the life of the program.
+  static std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> fonts;
+  HFONT& font = fonts[{face, pixels, bold, underline}];
+  if (!font) {
+    LOGFONTW lf{};
+    lf.lfHeight = -pixels;
+    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    lf.lfUnderline = underline ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    font = CreateFontIndirectW(&lf);
   }
-  return *this;
+  handle_ = font;
 }
 
 BackBuffer::~BackBuffer() {

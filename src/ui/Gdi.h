@@ -7,16 +7,14 @@
 
 namespace kestrin::ui {
 
+// A font of the toolkit. Fonts are shared: every control asking for the same
+// face, size and style gets the same font, made once (making a font is slow,
+// and the client has many controls).
 class Font {
  public:
   Font() = default;
   // `pixels`: character height in pixels (already scaled).
   Font(const wchar_t* face, int pixels, bool bold = false, bool underline = false);
-  ~Font();
-  Font(Font&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-  Font& operator=(Font&& other) noexcept;
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
   HFONT get() const { return handle_; }
 
  private:

@@ -13,19 +13,20 @@ namespace {
 constexpr int kRowHeight = 18;
 constexpr int kFontPixels = 11;
 constexpr int kResizeSlop = 3;
+constexpr UINT_PTR kRepeatTimer = 1;
 }  // namespace
 
 void GridView::Create(HWND parent, GridBinding* binding, Look look) {
   binding_ = binding;
   look_ = look;
-  Window::Create(parent,
-                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS);
+  Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS);
   MakeFonts();
   Sync();
 }
 
 void GridView::MakeFonts() {
   font_dpi_ = Dpi();
+  metrics_.clear();
   const int pixels = Scale(look_ == Look::kAnalysis ? kFontPixels : 12);
   const wchar_t* face = look_ == Look::kAnalysis ? L"MS Sans Serif" : L"Tahoma";
   normal_ = Font(face, pixels);
@@ -52,9 +53,16 @@ int GridView::FixedHeight() const {
   return Model().FixedRows() * RowHeight();
 }
 
+RECT GridView::CellArea() const {
+  RECT area = ClientRect();
+  area.right = std::max(area.left, area.right - BarSize());
+  area.bottom = std::max(area.top, area.bottom - BarSize());
+  return area;
+}
+
 int GridView::VisibleRows() const {
-  const RECT client = ClientRect();
-  return std::max(1, static_cast<int>(client.bottom - FixedHeight()) / RowHeight());
+  const RECT area = CellArea();
+  return std::max(1, static_cast<int>(area.bottom - FixedHeight()) / RowHeight());
 }
 
 void GridView::Sync() {
@@ -77,24 +85,38 @@ void GridView::Sync() {
 
 void GridView::UpdateScrollBars() {
   const StringGrid& grid = Model();
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  info.nMin = 0;
-  info.nMax = std::max(0, grid.RowCount() - grid.FixedRows() - 1);
-  info.nPage = static_cast<UINT>(VisibleRows());
-  info.nPos = top_row_ - grid.FixedRows();
-  SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
-  info.nMax = std::max(0, grid.ColCount() - grid.FixedCols() - 1);
-  // Columns that fit from the current left column.
   const RECT client = ClientRect();
+  const RECT area = CellArea();
+  vbar_.SetRect({area.right, 0, client.right, area.bottom});
+  hbar_.SetRect({0, area.bottom, area.right, client.bottom});
+  vbar_.SetRange(grid.RowCount() - grid.FixedRows(), VisibleRows(), top_row_ - grid.FixedRows());
+  // Columns that fit from the current left column.
   int fit = 0;
-  for (int c = left_col_, x = FixedWidth(); c < grid.ColCount() && x < client.right; ++c, ++fit) {
+  for (int c = left_col_, x = FixedWidth(); c < grid.ColCount() && x < area.right; ++c, ++fit) {
     x += ColWidthPx(c);
   }
-  info.nPage = static_cast<UINT>(std::max(1, fit));
-  info.nPos = left_col_ - grid.FixedCols();
-  SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
+  hbar_.SetRange(grid.ColCount() - grid.FixedCols(), std::max(1, fit),
+                 left_col_ - grid.FixedCols());
+  const RECT corner = {area.right, area.bottom, client.right, client.bottom};
+  InvalidateRect(hwnd_, &vbar_.Rect(), FALSE);
+  InvalidateRect(hwnd_, &hbar_.Rect(), FALSE);
+  InvalidateRect(hwnd_, &corner, FALSE);
+}
+
+void GridView::BarAction(ScrollBar& bar, ScrollBar::Part part) {
+  const bool vertical = &bar == &vbar_;
+  const int page = vertical ? VisibleRows() : 1;
+  int step = 0;
+  if (part == ScrollBar::Part::kLineBack) step = -1;
+  if (part == ScrollBar::Part::kLineForward) step = 1;
+  if (part == ScrollBar::Part::kPageBack) step = -page;
+  if (part == ScrollBar::Part::kPageForward) step = page;
+  if (step == 0) return;
+  if (vertical) {
+    ScrollRows(top_row_ + step);
+  } else {
+    ScrollCols(left_col_ + step);
+  }
 }
 
 bool GridView::CellRect(int col, int row, RECT* rect) const {
@@ -116,8 +138,8 @@ bool GridView::CellRect(int col, int row, RECT* rect) const {
     y = FixedHeight() + (row - top_row_) * RowHeight();
   }
   *rect = {x, y, x + ColWidthPx(col), y + RowHeight()};
-  const RECT client = ClientRect();
-  return rect->left < client.right && rect->top < client.bottom;
+  const RECT area = CellArea();
+  return rect->left < area.right && rect->top < area.bottom;
 }
 
 void GridView::DrawCell(HDC dc, int col, int row, const RECT& rect) {
@@ -126,7 +148,6 @@ void GridView::DrawCell(HDC dc, int col, int row, const RECT& rect) {
   const bool selected = !fixed && row == grid.Row() && (col == grid.Col() || grid.row_select);
   CellLook look = CellLook::kOrdinary;
   if (binding_->paint) look = PaintAnalysisCell(grid, *binding_->paint, col, row);
-  const std::wstring text = GbkToWide(grid.Cell(col, row));
 
   COLORREF back, fore;
   if (look_ == Look::kAnalysis) {
@@ -136,7 +157,8 @@ void GridView::DrawCell(HDC dc, int col, int row, const RECT& rect) {
     back = selected ? theme::kSelection : (fixed ? theme::kListFixed : theme::kListBack);
     fore = fixed ? theme::kText : theme::kGridText;
   }
-  FillRectColour(dc, rect, back);
+  // The area was filled with the table's background; only other cells fill.
+  if (back != area_back_) FillRectColour(dc, rect, back);
   HFONT font = normal_.get();
   switch (look) {
     case CellLook::kIdentity:
@@ -159,23 +181,74 @@ void GridView::DrawCell(HDC dc, int col, int row, const RECT& rect) {
     line = {rect.right - 1, rect.top, rect.right, rect.bottom};
     FillRectColour(dc, line, theme::kListLine);
   }
-  if (text.empty()) return;
-  Selected select_font(dc, font);
-  RECT inner = rect;
-  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
-  if (look == CellLook::kOrdinary) {
-    inner.left += Scale(2);
-    flags |= DT_LEFT;
-  } else {
-    flags |= DT_CENTER;
-  }
-  DrawTextIn(dc, text, inner, fore, flags);
+  const std::string& cell = grid.Cell(col, row);
+  if (cell.empty()) return;
+  GbkToWideInto(cell, text_);
+  texts_.push_back({font, fore, rect, look == CellLook::kOrdinary, text_});
 }
 
-void GridView::Paint(HDC dc, const RECT& area) {
+int GridView::FontMetrics::Width(HDC dc, wchar_t c) {
+  if (c < 128) return ascii[c];
+  const auto it = other.find(c);
+  if (it != other.end()) return it->second;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, &c, 1, &size);
+  other.emplace(c, static_cast<int>(size.cx));
+  return static_cast<int>(size.cx);
+}
+
+GridView::FontMetrics& GridView::MetricsOf(HDC dc, HFONT font) {
+  FontMetrics& metrics = metrics_[font];
+  if (metrics.height == 0) {
+    // The font is selected into dc by the caller.
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    metrics.height = tm.tmHeight;
+    GetCharWidth32W(dc, 0, 127, metrics.ascii);
+  }
+  return metrics;
+}
+
+void GridView::DrawTexts(HDC dc) {
+  std::stable_sort(texts_.begin(), texts_.end(), [](const PendingText& a, const PendingText& b) {
+    return a.font != b.font ? a.font < b.font : a.colour < b.colour;
+  });
+  HFONT font = nullptr;
+  COLORREF colour = CLR_INVALID;
+  for (const PendingText& t : texts_) {
+    if (t.font != font) {
+      SelectObject(dc, t.font);
+      font = t.font;
+    }
+    if (t.colour != colour) {
+      SetTextColor(dc, t.colour);
+      colour = t.colour;
+    }
+    // Placed from cached character widths: no measuring call per cell.
+    FontMetrics& metrics = MetricsOf(dc, font);
+    int width = 0;
+    for (wchar_t c : t.text) width += metrics.Width(dc, c);
+    const RECT& r = t.rect;
+    const int x = t.left_aligned ? r.left + Scale(2) : r.left + (r.right - r.left - width) / 2;
+    const int y = r.top + (r.bottom - r.top - metrics.height) / 2;
+    ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, t.text.c_str(), static_cast<UINT>(t.text.size()),
+                nullptr);
+  }
+  texts_.clear();
+}
+
+void GridView::Paint(HDC dc, const RECT& dirty) {
   const StringGrid& grid = Model();
-  const RECT client = ClientRect();
-  FillRectColour(dc, area, look_ == Look::kAnalysis ? theme::kGridBack : theme::kListBack);
+  const RECT cells = CellArea();
+  RECT area;
+  if (!IntersectRect(&area, &dirty, &cells)) area = {0, 0, 0, 0};
+  area_back_ = look_ == Look::kAnalysis ? theme::kGridBack : theme::kListBack;
+  FillRectColour(dc, area, area_back_);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, cells.left, cells.top, cells.right, cells.bottom);
+  SelectObject(dc, normal_.get());
+  SetBkMode(dc, TRANSPARENT);
+  texts_.clear();
   const int row_height = RowHeight();
   // Rows on screen: the fixed ones, then the scrollable ones from top_row_.
   auto paint_row = [&](int row, int y) {
@@ -193,9 +266,15 @@ void GridView::Paint(HDC dc, const RECT& area) {
   };
   for (int r = 0; r < grid.FixedRows(); ++r) paint_row(r, r * row_height);
   int y = FixedHeight();
-  for (int r = top_row_; r < grid.RowCount() && y < client.bottom; ++r, y += row_height) {
+  for (int r = top_row_; r < grid.RowCount() && y < cells.bottom; ++r, y += row_height) {
     paint_row(r, y);
   }
+  DrawTexts(dc);
+  RestoreDC(dc, saved);
+  vbar_.Draw(dc);
+  hbar_.Draw(dc);
+  const RECT whole = ClientRect();
+  FillRectColour(dc, RECT{cells.right, cells.bottom, whole.right, whole.bottom}, theme::kListBack);
 }
 
 void GridView::PaintNow() {
@@ -205,12 +284,10 @@ void GridView::PaintNow() {
 
 bool GridView::HitCell(int x, int y, int* col, int* row) const {
   const StringGrid& grid = Model();
+  const RECT area = CellArea();
+  if (x >= area.right || y >= area.bottom) return false;
   const int row_height = RowHeight();
-  if (y < FixedHeight()) {
-    *row = y / row_height;
-  } else {
-    *row = top_row_ + (y - FixedHeight()) / row_height;
-  }
+  *row = y < FixedHeight() ? y / row_height : top_row_ + (y - FixedHeight()) / row_height;
   int left = 0;
   *col = -1;
   for (int c = 0; c < grid.FixedCols(); ++c) {
@@ -266,8 +343,8 @@ void GridView::ScrollRows(int top) {
   const int last_top = std::max(grid.FixedRows(), grid.RowCount() - VisibleRows());
   top = std::clamp(top, grid.FixedRows(), last_top);
   if (top == top_row_) return;
-  const RECT client = ClientRect();
-  RECT area = {0, FixedHeight(), client.right, client.bottom};
+  const RECT cells = CellArea();
+  RECT area = {0, FixedHeight(), cells.right, cells.bottom};
   const int dy = (top_row_ - top) * RowHeight();
   top_row_ = top;
   if (std::abs(dy) < area.bottom - area.top) {
@@ -276,7 +353,8 @@ void GridView::ScrollRows(int top) {
   } else {
     InvalidateRect(hwnd_, &area, FALSE);
   }
-  SetScrollPos(hwnd_, SB_VERT, top_row_ - grid.FixedRows(), TRUE);
+  vbar_.SetRange(grid.RowCount() - grid.FixedRows(), VisibleRows(), top_row_ - grid.FixedRows());
+  InvalidateRect(hwnd_, &vbar_.Rect(), FALSE);
 }
 
 void GridView::ScrollCols(int left) {
@@ -284,8 +362,8 @@ void GridView::ScrollCols(int left) {
   left = std::clamp(left, grid.FixedCols(), std::max(grid.FixedCols(), grid.ColCount() - 1));
   if (left == left_col_) return;
   left_col_ = left;
-  const RECT client = ClientRect();
-  RECT area = {FixedWidth(), 0, client.right, client.bottom};
+  const RECT cells = CellArea();
+  RECT area = {FixedWidth(), 0, cells.right, cells.bottom};
   InvalidateRect(hwnd_, &area, FALSE);
   UpdateScrollBars();
 }
@@ -327,6 +405,21 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDOWN: {
       SetFocus(hwnd_);
       const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
+      for (ScrollBar* bar : {&vbar_, &hbar_}) {
+        const ScrollBar::Part part = bar->HitTest({x, y});
+        if (part == ScrollBar::Part::kNone) continue;
+        SetCapture(hwnd_);
+        if (part == ScrollBar::Part::kThumb) {
+          dragging_ = bar;
+          bar->BeginDrag({x, y});
+        } else {
+          repeating_ = bar;
+          repeat_part_ = part;
+          BarAction(*bar, part);
+          SetTimer(hwnd_, kRepeatTimer, 300, nullptr);
+        }
+        return 0;
+      }
       const int border = BorderAt(x, y);
       if (border >= 0) {
         resizing_col_ = border;
@@ -340,7 +433,14 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (resizing_col_ >= 0) {
+      if (dragging_) {
+        const int position = dragging_->DragTo({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        if (dragging_ == &vbar_) {
+          ScrollRows(Model().FixedRows() + position);
+        } else {
+          ScrollCols(Model().FixedCols() + position);
+        }
+      } else if (resizing_col_ >= 0) {
         const int width =
             std::max(Scale(4), resize_from_width_ + GET_X_LPARAM(lparam) - resize_from_x_);
         Model().SetColWidth(resizing_col_, MulDiv(width, 96, Dpi()));
@@ -349,9 +449,21 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_LBUTTONUP:
-      if (resizing_col_ >= 0) {
+      if (resizing_col_ >= 0 || dragging_ || repeating_) {
         resizing_col_ = -1;
+        dragging_ = nullptr;
+        repeating_ = nullptr;
+        KillTimer(hwnd_, kRepeatTimer);
         ReleaseCapture();
+      }
+      return 0;
+    case WM_TIMER:
+      if (repeating_) {
+        SetTimer(hwnd_, kRepeatTimer, 50, nullptr);
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(hwnd_, &p);
+        if (repeating_->HitTest(p) == repeat_part_) BarAction(*repeating_, repeat_part_);
       }
       return 0;
     case WM_LBUTTONDBLCLK:
@@ -363,62 +475,28 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_VSCROLL: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_ALL;
-      GetScrollInfo(hwnd_, SB_VERT, &info);
+      // Scrolling asked for by messages, as a system scroll bar sends them.
       const int fixed = Model().FixedRows();
+      const int page = VisibleRows();
+      const int code = LOWORD(wparam);
       int top = top_row_;
-      switch (LOWORD(wparam)) {
-        case SB_LINEUP:
-          top -= 1;
-          break;
-        case SB_LINEDOWN:
-          top += 1;
-          break;
-        case SB_PAGEUP:
-          top -= VisibleRows();
-          break;
-        case SB_PAGEDOWN:
-          top += VisibleRows();
-          break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-          top = fixed + info.nTrackPos;
-          break;
-        case SB_TOP:
-          top = fixed;
-          break;
-        case SB_BOTTOM:
-          top = Model().RowCount();
-          break;
-        default:
-          break;
-      }
+      if (code == SB_LINEUP) top -= 1;
+      if (code == SB_LINEDOWN) top += 1;
+      if (code == SB_PAGEUP) top -= page;
+      if (code == SB_PAGEDOWN) top += page;
+      if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) top = fixed + HIWORD(wparam);
+      if (code == SB_TOP) top = fixed;
+      if (code == SB_BOTTOM) top = Model().RowCount();
       ScrollRows(top);
       return 0;
     }
     case WM_HSCROLL: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_ALL;
-      GetScrollInfo(hwnd_, SB_HORZ, &info);
+      const int code = LOWORD(wparam);
       int left = left_col_;
-      switch (LOWORD(wparam)) {
-        case SB_LINELEFT:
-        case SB_PAGELEFT:
-          left -= 1;
-          break;
-        case SB_LINERIGHT:
-        case SB_PAGERIGHT:
-          left += 1;
-          break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-          left = Model().FixedCols() + info.nTrackPos;
-          break;
-        default:
-          break;
+      if (code == SB_LINELEFT || code == SB_PAGELEFT) left -= 1;
+      if (code == SB_LINERIGHT || code == SB_PAGERIGHT) left += 1;
+      if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+        left = Model().FixedCols() + HIWORD(wparam);
       }
       ScrollCols(left);
       return 0;

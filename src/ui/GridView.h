@@ -6,9 +6,12 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "shell/PageDirectory.h"
 #include "ui/Gdi.h"
+#include "ui/ScrollBar.h"
 #include "ui/Window.h"
 
 namespace kestrin::ui {
@@ -36,6 +39,9 @@ class GridView : public Window {
 
  private:
   StringGrid& Model() const { return *binding_->grid; }
+  // The client area less the scroll bars: where the cells go.
+  RECT CellArea() const;
+  int BarSize() const { return Scale(14); }
   int RowHeight() const;
   int ColWidthPx(int col) const;
   int FixedWidth() const;
@@ -43,6 +49,7 @@ class GridView : public Window {
   int VisibleRows() const;  // scrollable rows that fit, at least 1
   void Paint(HDC dc, const RECT& area);
   void DrawCell(HDC dc, int col, int row, const RECT& rect);
+  void DrawTexts(HDC dc);
   bool HitCell(int x, int y, int* col, int* row) const;
   int BorderAt(int x, int y) const;  // the column whose right border is at x, in a fixed row
   void SelectCell(int col, int row);
@@ -50,7 +57,28 @@ class GridView : public Window {
   void ScrollRows(int top);
   void ScrollCols(int left);
   void UpdateScrollBars();
+  void BarAction(ScrollBar& bar, ScrollBar::Part part);
   void MakeFonts();
+
+  // Widths of characters in a font, measured once.
+  struct FontMetrics {
+    int height = 0;
+    int ascii[128] = {};
+    std::unordered_map<wchar_t, int> other;
+    int Width(HDC dc, wchar_t c);
+  };
+  FontMetrics& MetricsOf(HDC dc, HFONT font);
+
+  // A cell's text waiting to be drawn: texts go after the backgrounds,
+  // grouped by font and colour, so that the DC changes font a few times a
+  // paint, not once a cell.
+  struct PendingText {
+    HFONT font;
+    COLORREF colour;
+    RECT rect;
+    bool left_aligned;
+    std::wstring text;
+  };
 
   GridBinding* binding_ = nullptr;
   Look look_ = Look::kAnalysis;
@@ -61,6 +89,14 @@ class GridView : public Window {
   int font_dpi_ = 0;
   Font normal_, bold_, underline_;
   BackBuffer buffer_;
+  ScrollBar vbar_{true}, hbar_{false};
+  ScrollBar* dragging_ = nullptr;   // a thumb being dragged
+  ScrollBar* repeating_ = nullptr;  // an arrow or a page held down
+  ScrollBar::Part repeat_part_ = ScrollBar::Part::kNone;
+  COLORREF area_back_ = 0;
+  std::wstring text_;
+  std::vector<PendingText> texts_;
+  std::unordered_map<HFONT, FontMetrics> metrics_;
 };
 
 }  // namespace kestrin::ui

@@ -19,7 +19,9 @@ class ClientWindow : public ::testing::Test {
   ClientDriver client;
 };
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string U8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
 
 // The rows of a printed table block (fields split at commas).
 std::vector<std::vector<std::string>> Rows(const std::string& block) {

@@ -89,24 +89,30 @@ void MainWindow::Build(const std::wstring& version) {
                          {128, std::wstring(date) + L" " + time},
                          {288, L"官方网站 " + settings_.home_page}});
 
-  // Page windows, in the client's order, hidden until the shell shows them.
-  PageDirectory& d = client_.Directory();
-  for (Page* page : client_.Pages()) {
-    std::unique_ptr<ui::PageView> view;
-    if (auto* p = dynamic_cast<TAllStockPage*>(page)) view = MakeAllStockView(*p, d);
-    if (auto* p = dynamic_cast<TCapitalPage*>(page)) view = MakeCapitalView(*p, d);
-    if (auto* p = dynamic_cast<TfrmZengShi*>(page)) view = MakeZengShiView(*p, d);
-    if (auto* p = dynamic_cast<TfrmBanKuai*>(page)) view = MakeBanKuaiView(*p, d);
-    if (auto* p = dynamic_cast<TfrmAns_0*>(page)) view = MakePickingView(*p, d);
-    if (auto* p = dynamic_cast<TfrmMagic*>(page)) view = MakeMagicView(*p);
-    if (auto* p = dynamic_cast<TfrmHelp*>(page)) view = MakeHelpView(*p);
-    if (auto* p = dynamic_cast<TfrmXiaZai*>(page)) view = MakeXiaZaiView(*p);
-    if (!view) continue;  // pages without a window of their own
-    view->Build(page_area_.hwnd());
-    view->Show(false);
-    views_.push_back(std::move(view));
-  }
   Layout();
+}
+
+ui::PageView* MainWindow::EnsureView(Page& page) {
+  if (ui::PageView* view = FindView(page.Name)) return view;
+  PageDirectory& d = client_.Directory();
+  std::unique_ptr<ui::PageView> view;
+  if (auto* p = dynamic_cast<TAllStockPage*>(&page)) view = MakeAllStockView(*p, d);
+  if (auto* p = dynamic_cast<TCapitalPage*>(&page)) view = MakeCapitalView(*p, d);
+  if (auto* p = dynamic_cast<TfrmZengShi*>(&page)) view = MakeZengShiView(*p, d);
+  if (auto* p = dynamic_cast<TfrmBanKuai*>(&page)) view = MakeBanKuaiView(*p, d);
+  if (auto* p = dynamic_cast<TfrmAns_0*>(&page)) view = MakePickingView(*p, d);
+  if (auto* p = dynamic_cast<TfrmMagic*>(&page)) view = MakeMagicView(*p);
+  if (auto* p = dynamic_cast<TfrmHelp*>(&page)) view = MakeHelpView(*p);
+  if (auto* p = dynamic_cast<TfrmXiaZai*>(&page)) view = MakeXiaZaiView(*p);
+  if (!view) return nullptr;  // a page without a window of its own
+  view->Build(page_area_.hwnd());
+  view->Show(false);
+  views_.push_back(std::move(view));
+  return views_.back().get();
+}
+
+void MainWindow::BuildRemainingViews() {
+  for (Page* page : client_.Pages()) EnsureView(*page);
 }
 
 void MainWindow::BuildMenu() {
@@ -213,6 +219,9 @@ HWND MainWindow::HostOf(const std::string& parent) const {
 
 void MainWindow::PlacePages() {
   const Page* front = client_.main.FrontPage();
+  for (Page* embedded : client_.Pages()) {
+    if (HostOf(embedded->Parent)) EnsureView(*embedded);
+  }
   for (const auto& view : views_) {
     const Page& page = view->page();
     HWND host = HostOf(page.Parent);

@@ -28,8 +28,10 @@ class MainWindow : public ui::Window {
   MainWindow(Client& client, const ClientSettings& settings);
   ~MainWindow() override;
 
-  // Creates the window and every page window, hidden, in the client's order.
+  // Creates the window. A page's window is made when the page is first
+  // embedded, or by BuildRemainingViews, in the client's order.
   void Build(const std::wstring& version);
+  void BuildRemainingViews();
   // Shows the window covering the screen.
   void ShowCoveringScreen();
   // Brings every window in line with the models.
@@ -37,6 +39,7 @@ class MainWindow : public ui::Window {
 
   // Test hooks.
   ui::PageView* FindView(const std::string& page) const;
+  ui::PageView* EnsureView(Page& page);
   ui::Toolbar& toolbar() { return toolbar_; }
   ui::Button& NavigationHeader(int group) { return *headers_[static_cast<size_t>(group)]; }
   const ui::StatusBar& status() const { return status_; }

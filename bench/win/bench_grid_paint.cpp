@@ -1,0 +1,131 @@
+// A full repaint and a one-page scroll step of the 5,000-row strength grid,
+// against drawing the same visible cells' texts with plain GDI calls and no
+// grid logic, in the same run.
+//   bench_grid_paint FOLDER [RUNS]   (FOLDER holds the data files)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/ProgramFolder.h"
+#include "platform/Gbk.h"
+#include "shell/Client.h"
+#include "ui/GridView.h"
+#include "ui/Theme.h"
+
+using namespace kestrin;
+
+namespace {
+
+double NowMs() {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+class Host : public ui::Window {
+ public:
+  void Build(GridBinding* binding) {
+    Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, L"grid");
+    SetWindowPos(hwnd_, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    grid.Create(hwnd_, binding, ui::GridView::Look::kAnalysis);
+    const RECT client = ClientRect();
+    grid.SetBounds(0, 0, client.right, client.bottom);
+  }
+  ui::GridView grid;
+};
+
+// What a straightforward painter does for the same cells: fill, one font, one
+// colour, DrawTextW per cell, into a memory DC, then one copy to the screen.
+void PlainPaint(HWND hwnd, const StringGrid& table, int top_row, int row_height,
+                const std::vector<int>& widths, HFONT font) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HDC screen = GetDC(hwnd);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  FillRect(dc, &client, black);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ui::theme::kGridText);
+  auto row_at = [&](int row, int y) {
+    int x = 0;
+    for (int c = 0; c < table.ColCount() && x < client.right; ++c) {
+      RECT cell = {x, y, x + widths[static_cast<size_t>(c)], y + row_height};
+      const std::wstring text = GbkToWide(table.Cell(c, row));
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      x += widths[static_cast<size_t>(c)];
+    }
+  };
+  row_at(0, 0);
+  for (int r = top_row, y = row_height; r < table.RowCount() && y < client.bottom;
+       ++r, y += row_height) {
+    row_at(r, y);
+  }
+  BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  SelectObject(dc, old_font);
+  SelectObject(dc, old_bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(hwnd, screen);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fputs("usage: bench_grid_paint FOLDER [RUNS]\n", stderr);
+    return 2;
+  }
+  const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 20;
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  SetProgramFolder(argv[1]);
+  Client client;
+  client.Start();
+  GridBinding* binding = client.Directory().FindGrid("frmQiangRuo.SG_1");
+  Host host;
+  host.Build(binding);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+
+  auto best = [&](auto&& work) {
+    double fastest = 1e300;
+    for (int k = 0; k < runs; ++k) {
+      const double start = NowMs();
+      work();
+      GdiFlush();
+      fastest = std::min(fastest, NowMs() - start);
+    }
+    return fastest;
+  };
+  const double repaint = best([&] { host.grid.PaintNow(); });
+  const double scroll = best([&] {
+    SendMessageW(host.grid.hwnd(), WM_VSCROLL, SB_PAGEDOWN, 0);
+    UpdateWindow(host.grid.hwnd());
+  });
+
+  const StringGrid& table = *binding->grid;
+  std::vector<int> widths;
+  for (int c = 0; c < table.ColCount(); ++c) widths.push_back(std::max(0, table.ColWidth(c)));
+  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                           L"MS Sans Serif");
+  int top = 1;
+  const double plain = best([&] {
+    PlainPaint(host.grid.hwnd(), table, top, 18, widths, font);
+    top += 40;
+  });
+  DeleteObject(font);
+  std::printf("%-58s ours %8.2f ms  baseline %8.2f ms  ratio %5.2f  (target <= 2.0)%s\n",
+              "strength grid (5,000 rows): full repaint", repaint, plain, repaint / plain,
+              repaint / plain <= 2.0 ? "" : "  ** above target **");
+  std::printf("%-58s ours %8.2f ms  baseline %8.2f ms  ratio %5.2f  (target <= 2.0)%s\n",
+              "strength grid (5,000 rows): one-page scroll step", scroll, plain, scroll / plain,
+              scroll / plain <= 2.0 ? "" : "  ** above target **");
+  return 0;
+}
