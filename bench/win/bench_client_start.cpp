@@ -23,8 +23,8 @@ double StartMs(const std::wstring& exe, const std::wstring& folder) {
   PROCESS_INFORMATION process{};
   std::wstring command = L"\"" + exe + L"\"";
   QueryPerformanceCounter(&start);
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &process)) {
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                      &startup, &process)) {
     return -1;
   }
   const DWORD waited = WaitForSingleObject(painted, 60000);

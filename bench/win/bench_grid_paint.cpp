@@ -113,8 +113,8 @@ int wmain(int argc, wchar_t** argv) {
   const StringGrid& table = *binding->grid;
   std::vector<int> widths;
   for (int c = 0; c < table.ColCount(); ++c) widths.push_back(std::max(0, table.ColWidth(c)));
-  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                           L"MS Sans Serif");
+  HFONT font =
+      CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
   int top = 1;
   const double plain = best([&] {
     PlainPaint(host.grid.hwnd(), table, top, 18, widths, font);

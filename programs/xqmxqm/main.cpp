@@ -99,6 +99,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // Tab and Shift+Tab move the focus between the controls of the window.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+      const bool back = GetKeyState(VK_SHIFT) < 0;
+      if (HWND next = GetNextDlgTabItem(window.hwnd(), GetFocus(), back ? TRUE : FALSE)) {
+        SetFocus(next);
+        continue;
+      }
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

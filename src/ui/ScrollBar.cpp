@@ -13,7 +13,9 @@ void ScrollBar::SetRange(int count, int page, int position) {
   position_ = std::clamp(position, 0, MaxPosition());
 }
 
-int ScrollBar::MaxPosition() const { return std::max(0, count_ - page_); }
+int ScrollBar::MaxPosition() const {
+  return std::max(0, count_ - page_);
+}
 
 int ScrollBar::ArrowSize() const {
   return vertical_ ? rect_.right - rect_.left : rect_.bottom - rect_.top;
@@ -27,12 +29,14 @@ int ScrollBar::Length() const {
 RECT ScrollBar::ThumbRect() const {
   const int length = Length();
   if (count_ <= page_ || length <= 0) return {0, 0, 0, 0};
-  const int size = std::max(ArrowSize(), static_cast<int>(static_cast<long long>(length) * page_ / count_));
+  const int size =
+      std::max(ArrowSize(), static_cast<int>(static_cast<long long>(length) * page_ / count_));
   const int travel = length - size;
   const int offset =
       static_cast<int>(static_cast<long long>(travel) * position_ / std::max(1, MaxPosition()));
   const int start = ArrowSize() + offset;
-  if (vertical_) return {rect_.left + 2, rect_.top + start, rect_.right - 2, rect_.top + start + size};
+  if (vertical_)
+    return {rect_.left + 2, rect_.top + start, rect_.right - 2, rect_.top + start + size};
   return {rect_.left + start, rect_.top + 2, rect_.left + start + size, rect_.bottom - 2};
 }
 
@@ -48,14 +52,22 @@ void ScrollBar::Draw(HDC dc) const {
   const int m = a / 3;
   if (vertical_) {
     const int cx = (rect_.left + rect_.right) / 2;
-    POINT up[3] = {{cx, rect_.top + m}, {rect_.left + m, rect_.top + a - m}, {rect_.right - m, rect_.top + a - m}};
-    POINT down[3] = {{cx, rect_.bottom - m}, {rect_.left + m, rect_.bottom - a + m}, {rect_.right - m, rect_.bottom - a + m}};
+    POINT up[3] = {{cx, rect_.top + m},
+                   {rect_.left + m, rect_.top + a - m},
+                   {rect_.right - m, rect_.top + a - m}};
+    POINT down[3] = {{cx, rect_.bottom - m},
+                     {rect_.left + m, rect_.bottom - a + m},
+                     {rect_.right - m, rect_.bottom - a + m}};
     Polygon(dc, up, 3);
     Polygon(dc, down, 3);
   } else {
     const int cy = (rect_.top + rect_.bottom) / 2;
-    POINT left[3] = {{rect_.left + m, cy}, {rect_.left + a - m, rect_.top + m}, {rect_.left + a - m, rect_.bottom - m}};
-    POINT right[3] = {{rect_.right - m, cy}, {rect_.right - a + m, rect_.top + m}, {rect_.right - a + m, rect_.bottom - m}};
+    POINT left[3] = {{rect_.left + m, cy},
+                     {rect_.left + a - m, rect_.top + m},
+                     {rect_.left + a - m, rect_.bottom - m}};
+    POINT right[3] = {{rect_.right - m, cy},
+                      {rect_.right - a + m, rect_.top + m},
+                      {rect_.right - a + m, rect_.bottom - m}};
     Polygon(dc, left, 3);
     Polygon(dc, right, 3);
   }
@@ -92,8 +104,9 @@ int ScrollBar::DragTo(POINT p) const {
   const int size = vertical_ ? thumb.bottom - thumb.top : thumb.right - thumb.left;
   const int travel = std::max(1, Length() - size);
   const int moved = (vertical_ ? p.y : p.x) - drag_from_;
-  return std::clamp(drag_position_ + static_cast<int>(static_cast<long long>(moved) * MaxPosition() / travel),
-                    0, MaxPosition());
+  return std::clamp(
+      drag_position_ + static_cast<int>(static_cast<long long>(moved) * MaxPosition() / travel), 0,
+      MaxPosition());
 }
 
 }  // namespace kestrin::ui

@@ -53,8 +53,9 @@ Window::~Window() {
 
 void Window::Create(HWND parent, DWORD style, DWORD ex_style, const wchar_t* title) {
   RegisterOnce();
-  hwnd_ = CreateWindowExW(ex_style, kClassName, title, style, 0, 0, 10, 10, parent, nullptr,
-                          GetModuleHandleW(nullptr), nullptr);
+  // Every window of the toolkit lets the Tab key reach the controls inside it.
+  hwnd_ = CreateWindowExW(ex_style | WS_EX_CONTROLPARENT, kClassName, title, style, 0, 0, 10, 10,
+                          parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::Procedure));
 }

@@ -135,6 +135,21 @@ TEST_F(ClientWindow, PicksRunFromTheAutomaticPickingPage) {
   EXPECT_TRUE(client.Screenshot("4-short-term-pick"));
 }
 
+TEST_F(ClientWindow, HelpAndUpdatePagesShowTheirControls) {
+  client.Hook("header 1\n");
+  HWND notes = client.Control("frmHelp.mem_1");
+  ASSERT_TRUE(IsWindowVisible(notes));
+  // Another process's control: its text comes through WM_GETTEXT.
+  wchar_t text[4096] = L"";
+  SendMessageW(notes, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+  EXPECT_NE(std::wstring(text).find(L"股市有风险，炒股需谨慎"), std::wstring::npos);
+  EXPECT_TRUE(client.Screenshot("6-help"));
+  client.Hook("header 1\ntoolbar 7\n");  // 更新数据
+  EXPECT_TRUE(IsWindowVisible(client.Control("frmXiaZai.btnQuery_1")));
+  EXPECT_FALSE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
+  EXPECT_TRUE(client.Screenshot("7-update"));
+}
+
 TEST_F(ClientWindow, CancellingTheQuitQuestionChangesNothing) {
   client.Hook("toolbar 5\nselect frmZhuLi.SG_1 4 5\n");
   const std::string before = client.Hook("get frmZhuLi.SG_1.Row\nget frmZhuLi.SG_1.Col\n");
