@@ -182,7 +182,10 @@ void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& tit
   ofn.nMaxFile = MAX_PATH;
   ofn.lpstrDefExt = L"csv";
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-  if (!GetSaveFileNameW(&ofn)) return;
+  // The file dialogs' library loads when a table is first saved, not at start.
+  static const auto save_dialog = reinterpret_cast<BOOL(WINAPI*)(OPENFILENAMEW*)>(
+      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comdlg32.dll"), "GetSaveFileNameW")));
+  if (!save_dialog || !save_dialog(&ofn)) return;
   std::string csv = "\xEF\xBB\xBF";
   AppendCsvRows(csv, *binding->grid);
   HANDLE out =
