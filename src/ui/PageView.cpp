@@ -30,19 +30,19 @@ void AnalysisPageView::Build(HWND parent) {
   if (!button_specs_.empty()) {
     strip_ = &Add(std::make_unique<Panel>());
     strip_->Create(hwnd_, theme::kPanel);
-    for (ButtonSpec& spec : button_specs_) {
+    for (ButtonSpec& def : button_specs_) {
       Button& button = Add(std::make_unique<Button>());
-      button.Create(strip_->hwnd(), spec.model, spec.on_click);
-      Name(spec.name, button);
+      button.Create(strip_->hwnd(), def.model, def.on_click);
+      Name(def.name, button);
       buttons_.push_back(&button);
     }
   }
   tabs_ = &Add(std::make_unique<TabView>());
   tabs_->Create(hwnd_, &tabs_model_);
-  for (TabSpec& spec : tab_specs_) {
+  for (TabSpec& def : tab_specs_) {
     auto grid = std::make_unique<GridView>();
-    grid->Create(tabs_->hwnd(), spec.binding, spec.look);
-    Name(spec.grid, *grid);
+    grid->Create(tabs_->hwnd(), def.binding, def.look);
+    Name(def.grid, *grid);
     tabs_->AddContent(grid.get());
     children_.push_back(std::move(grid));
   }
@@ -57,8 +57,8 @@ void AnalysisPageView::Layout() {
     top = Scale(44);
     strip_->SetBounds(0, 0, client.right, top);
     for (size_t k = 0; k < buttons_.size(); ++k) {
-      const ButtonSpec& spec = button_specs_[k];
-      buttons_[k]->SetBounds(Scale(spec.left), Scale(9), Scale(spec.width), Scale(25));
+      const ButtonSpec& def = button_specs_[k];
+      buttons_[k]->SetBounds(Scale(def.left), Scale(9), Scale(def.width), Scale(25));
     }
   }
   tabs_->SetBounds(0, top, client.right, client.bottom - top);

@@ -3,17 +3,17 @@
 namespace kestrin {
 
 namespace {
-using Spec = ui::AnalysisPageView::TabSpec;
+using TabDef = ui::AnalysisPageView::TabSpec;
 using ButtonSpec = ui::AnalysisPageView::ButtonSpec;
 
-Spec Grid(PageDirectory& d, const Page& page, const char* grid) {
+TabDef Grid(PageDirectory& d, const Page& page, const char* grid) {
   return {grid, d.FindGrid(page.Name + "." + grid)};
 }
 }  // namespace
 
 std::unique_ptr<ui::PageView> MakeAllStockView(TAllStockPage& page, PageDirectory& d) {
   return std::make_unique<ui::AnalysisPageView>(page, page.PGC, std::vector<ButtonSpec>{},
-                                                std::vector<Spec>{Grid(d, page, "SG_1")});
+                                                std::vector<TabDef>{Grid(d, page, "SG_1")});
 }
 
 std::unique_ptr<ui::PageView> MakeCapitalView(TCapitalPage& page, PageDirectory& d) {
@@ -25,7 +25,7 @@ std::unique_ptr<ui::PageView> MakeCapitalView(TCapitalPage& page, PageDirectory&
   };
   return std::make_unique<ui::AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<Spec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")});
+      std::vector<TabDef>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")});
 }
 
 std::unique_ptr<ui::PageView> MakeZengShiView(TfrmZengShi& page, PageDirectory& d) {
@@ -35,7 +35,7 @@ std::unique_ptr<ui::PageView> MakeZengShiView(TfrmZengShi& page, PageDirectory& 
   };
   return std::make_unique<ui::AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<Spec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")});
+      std::vector<TabDef>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")});
 }
 
 std::unique_ptr<ui::PageView> MakeBanKuaiView(TfrmBanKuai& page, PageDirectory& d) {
@@ -48,7 +48,7 @@ std::unique_ptr<ui::PageView> MakeBanKuaiView(TfrmBanKuai& page, PageDirectory& 
   };
   return std::make_unique<ui::AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<Spec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2"), Grid(d, page, "SG_3")});
+      std::vector<TabDef>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2"), Grid(d, page, "SG_3")});
 }
 
 }  // namespace kestrin
