@@ -34,6 +34,6 @@ struct RegionSpec {
   bool plain_last_col = false;  // column n - 1 is plain in every row
 };
 
-PaintRule MakePaintRule(const RegionSpec& spec, std::function<bool(int, double)> red);
+PaintRule MakePaintRule(const RegionSpec& table, std::function<bool(int, double)> red);
 
 }  // namespace kestrin
