@@ -2,10 +2,12 @@
 // photographed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "ClientDriver.h"
+#include "DataWriter.h"
 
 namespace kestrin::test {
 namespace {
@@ -148,6 +150,24 @@ TEST_F(ClientWindow, HelpAndUpdatePagesShowTheirControls) {
   EXPECT_TRUE(IsWindowVisible(client.Control("frmXiaZai.btnQuery_1")));
   EXPECT_FALSE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
   EXPECT_TRUE(client.Screenshot("7-update"));
+}
+
+TEST_F(ClientWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+  // A capital file with letters in a value cell: the accumulation stops there.
+  WriteBytes((std::filesystem::path(client.folder()) / L"xqmstockdata_5.bin").string(),
+             EncodeTableFile({{"序号", "代码", "名称", "1", "", "", ""},
+                              {"", "", "", ""},
+                              {"1", "600000", "甲", "abc", "0", "0", "0"}},
+                             7, StorageVariant::kReversedRecords));
+  client.Hook("toolbar 6\n");
+  HWND button = client.Control("frmZiJin.btnLJ");
+  PostMessageW(button, WM_KEYDOWN, VK_SPACE, 0);
+  HWND box = client.WaitForMessageBox(client.process_id(), L"LumaroKestrin系统V4.0.9.8");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(ClientDriver::MessageText(box).find(L"abc"), std::wstring::npos);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(Rows(client.Hook("print frmZiJin.SG_1\n"))[2][3], "abc");
+  EXPECT_EQ(WaitForSingleObject(client.process(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
 TEST_F(ClientWindow, CancellingTheQuitQuestionChangesNothing) {
