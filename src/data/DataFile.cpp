@@ -57,13 +57,6 @@ void ReverseInPlace(char* data, size_t size) {
   std::reverse(data, data + size);
 }
 
-void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
-  SplitLines(text, [&](std::string_view l) {
-    line(l);
-    return true;
-  });
-}
-
 void FillRow(StringGrid& grid, int row, std::string_view text) {
   if (row < 0 || row >= grid.RowCount()) return;
   FillRestored(grid, row, text);

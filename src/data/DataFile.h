@@ -32,11 +32,6 @@ class DataFileError : public std::runtime_error {
 std::string ReverseText(std::string_view text);
 void ReverseInPlace(char* data, size_t size);
 
-// Calls `line` for each line of the text: a break is CR LF, a lone CR or a
-// lone LF (LF CR is two breaks); a NUL ends the text; a break at the very end
-// makes no further line.
-void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line);
-
 // Empties the row, then puts line k of the text into column k; an empty line
 // is stored as " ", lines beyond the column count are dropped.
 void FillRow(StringGrid& grid, int row, std::string_view text);

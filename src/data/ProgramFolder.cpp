@@ -1,7 +1,5 @@
 #include "data/ProgramFolder.h"
 
-#include <system_error>
-
 namespace kestrin {
 
 namespace {
@@ -21,11 +19,6 @@ const std::filesystem::path& ProgramFolder() {
 
 std::filesystem::path ProgramFile(std::string_view name) {
   return Folder() / std::filesystem::path(std::string(name));
-}
-
-bool ProgramFileExists(std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::exists(ProgramFile(name), ec);
 }
 
 }  // namespace kestrin

@@ -11,7 +11,5 @@ void SetProgramFolder(const std::filesystem::path& folder);
 const std::filesystem::path& ProgramFolder();
 // The program folder followed by a file name (ASCII names only).
 std::filesystem::path ProgramFile(std::string_view name);
-// True when a regular file of that name is in the program folder.
-bool ProgramFileExists(std::string_view name);
 
 }  // namespace kestrin

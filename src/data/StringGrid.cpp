@@ -35,16 +35,6 @@ void StringGrid::SetColCount(int count) {
   ClampCurrent();
 }
 
-void StringGrid::SetFixedRows(int count) {
-  fixed_rows_ = std::clamp(count, 0, RowCount() - 1);
-  ClampCurrent();
-}
-
-void StringGrid::SetFixedCols(int count) {
-  fixed_cols_ = std::clamp(count, 0, col_count_ - 1);
-  ClampCurrent();
-}
-
 const std::string& StringGrid::Cell(int col, int row) const {
   return Contains(col, row) ? At(col, row) : kEmpty;
 }

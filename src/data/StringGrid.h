@@ -24,8 +24,6 @@ class StringGrid {
   void SetColCount(int count);
   int FixedRows() const { return fixed_rows_; }
   int FixedCols() const { return fixed_cols_; }
-  void SetFixedRows(int count);
-  void SetFixedCols(int count);
 
   bool Contains(int col, int row) const {
     return col >= 0 && row >= 0 && col < col_count_ && row < RowCount();

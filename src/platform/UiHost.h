@@ -35,9 +35,6 @@ class HeadlessUiHost : public UiHost {
   void ProcessMessages() override {}
 };
 
-inline void ShowNotice(std::string_view text) {
-  Ui().ShowMessage("提示信息", text, MessageButtons::kOk);
-}
 inline void ProcessMessages() {
   Ui().ProcessMessages();
 }

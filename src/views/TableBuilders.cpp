@@ -8,6 +8,15 @@
 
 namespace kestrin {
 
+namespace {
+// The record's restored text with its first cell replaced: `first` followed
+// by the part of the text from its first CR LF (nothing when it has none).
+std::string ReplaceFirstCell(const std::string& first, std::string_view record) {
+  const size_t cut = record.find("\r\n");
+  return cut == std::string_view::npos ? first : first + std::string(record.substr(cut));
+}
+}  // namespace
+
 void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int caption_offset,
                              std::string_view caption_suffix) {
   for (int r = first_row; r < grid.RowCount(); ++r) {
@@ -20,11 +29,6 @@ void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int
       grid.SetCell(c, 0, std::to_string(c - caption_offset) + std::string(caption_suffix));
     }
   }
-}
-
-std::string ReplaceFirstCell(const std::string& first, std::string_view record) {
-  const size_t cut = record.find("\r\n");
-  return cut == std::string_view::npos ? first : first + std::string(record.substr(cut));
 }
 
 void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,

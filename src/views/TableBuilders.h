@@ -35,10 +35,6 @@ struct ChosenRecord {
 void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,
                        const std::vector<ChosenRecord>& chosen, int min_rows = 0);
 
-// The record's restored text with its first cell replaced: `first` followed
-// by the part of the text from its first CR LF (nothing when it has none).
-std::string ReplaceFirstCell(const std::string& first, std::string_view record);
-
 // The top-100 comparison: the first `header_records` records of `file` go to
 // the target as they are; every further record that contains (as a
 // substring) the code in column 1 of one of the rows 2 to 101 of `ranked`
