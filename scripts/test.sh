@@ -58,9 +58,18 @@ for target in build/fuzz/fuzz/fuzz_*; do
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
   echo "-- $name"
-  "$target" "$corpus" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
-    -print_final_stats=1 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
-  "$target" "$corpus" -runs=0 >/dev/null 2>&1 || { echo "$name: a corpus input fails"; exit 1; }
+  dict=()
+  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  log="build/fuzz/$name.log"
+  status=0
+  "$target" "$corpus" "${dict[@]}" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
+    -artifact_prefix="build/fuzz/$name-" -print_final_stats=1 >"$log" 2>&1 || status=$?
+  grep -E 'stat::number_of_executed_units' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log"
+    echo "$name found an input that fails (saved in build/fuzz/)"
+    exit 1
+  fi
 done
 
 printf '\nAll tests passed.\n'

@@ -52,7 +52,9 @@ std::string Check(const ScriptLine& line, PageDirectory& dir) {
   if (v == "set") {
     std::string grid;
     const std::string_view prop = Property(line.target, grid);
-    if ((prop == "SortAscending" || prop == "SelectedColumn") && dir.FindGrid(grid)) {
+    if (prop == "SortAscending" || prop == "SelectedColumn") {
+      const GridBinding* binding = dir.FindGrid(grid);
+      if (!binding || !binding->grid) return "cannot set " + line.target;
       int value;
       if (!ParseInt(line.arg, value)) return "set needs a number";
       if (prop == "SortAscending" && value != 0 && value != 1) return "SortAscending is 0 or 1";

@@ -98,6 +98,8 @@ TEST(Script, ReportsTheFirstLineItCannotUnderstand) {
       {"set frmMain.SG_CODE.SortAscending 2\n", "line 1:"},
       {"get frmMain.SG_CODE.Width\n", "line 1:"},
       {"print frmMain.SG_CODE extra\n", "line 1:"},
+      {"set frmMagic.VLE_CN.SortAscending 1\n", "line 1:"},
+      {"key frmMagic Escape\n", "line 1:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
