@@ -11,9 +11,8 @@ namespace kestrin {
 
 TfrmAns_6* frmAns_6 = nullptr;
 
-TfrmAns_6::TfrmAns_6() : Page("frmAns_6", "短线选股") {
+TfrmAns_6::TfrmAns_6() : TPickPage("frmAns_6", "短线选股") {
   frmAns_6 = this;
-  PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
 }
 
 TfrmAns_6::~TfrmAns_6() {
@@ -25,14 +24,6 @@ void TfrmAns_6::btnLoadXiShu() {
       ReadResult::kRead) {
     for (int c = 3; c < SG_2.ColCount(); ++c) NormaliseColumn(SG_2, c, 2);
   }
-}
-
-void TfrmAns_6::InitStringGrid() {
-  InitPickTable(SG_1);
-}
-
-void TfrmAns_6::btnstep_2Click() {
-  FillCapitalRatio(SG_1, 100);
 }
 
 void TfrmAns_6::btnstep_1Click() {
@@ -69,15 +60,6 @@ void TfrmAns_6::btnstep_1Click() {
   for (int r = 0; r < SG_1.RowCount(); ++r) {
     for (int c = 0; c < SG_1.ColCount(); ++c) shown.SetCell(c, r, SG_1.Cell(c, r));
   }
-}
-
-void TfrmAns_6::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", BindGrid(SG_1));
-  d.AddGrid(Name + ".SG_2", BindGrid(SG_2));
-  d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
-  d.AddOperation(Name + ".btnLoadXiShu", [this] { btnLoadXiShu(); });
-  d.AddOperation(Name + ".InitStringGrid", [this] { InitStringGrid(); });
-  d.AddOperation(Name + ".btnstep_2Click", [this] { btnstep_2Click(); });
 }
 
 }  // namespace kestrin

@@ -3,34 +3,20 @@
 // best go to the automatic-picking page.
 #pragma once
 
-#include "views/Page.h"
+#include "picking/PickPage.h"
 
 namespace kestrin {
 
-class TfrmAns_6 : public Page {
+class TfrmAns_6 : public TPickPage {
  public:
   TfrmAns_6();
   ~TfrmAns_6() override;
 
   // Runs the whole pick and hands the result to the automatic-picking page.
   // A second start while it runs does nothing.
-  void btnstep_1Click();
+  void btnstep_1Click() override;
   // Reads the growth table into SG_2 and cleans its value columns.
-  void btnLoadXiShu();
-  void InitStringGrid();
-  // Column 5, the capital-flow ratio, of every data row of SG_1.
-  void btnstep_2Click();
-
-  void Publish(PageDirectory& directory) override;
-
-  bool Running() const { return running_; }
-
-  TabSet PGC;
-  StringGrid SG_1;              // the result table
-  StringGrid SG_2{5, 5, 0, 2};  // the growth table, data from row 2; never shown
-
- private:
-  bool running_ = false;
+  void btnLoadXiShu() override;
 };
 
 extern TfrmAns_6* frmAns_6;

@@ -11,9 +11,8 @@ namespace kestrin {
 
 TfrmAns_7* frmAns_7 = nullptr;
 
-TfrmAns_7::TfrmAns_7() : Page("frmAns_7", "中线选股") {
+TfrmAns_7::TfrmAns_7() : TPickPage("frmAns_7", "中线选股") {
   frmAns_7 = this;
-  PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
 }
 
 TfrmAns_7::~TfrmAns_7() {
@@ -22,14 +21,6 @@ TfrmAns_7::~TfrmAns_7() {
 
 void TfrmAns_7::btnLoadXiShu() {
   LoadTable("xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords);
-}
-
-void TfrmAns_7::InitStringGrid() {
-  InitPickTable(SG_1);
-}
-
-void TfrmAns_7::btnstep_2Click() {
-  FillCapitalRatio(SG_1, SG_1.RowCount() - 1);
 }
 
 void TfrmAns_7::btnstep_1Click() {
@@ -67,15 +58,6 @@ void TfrmAns_7::btnstep_1Click() {
   SortTable(SG_1, 4, false);
   RenumberRows(SG_1, 1);
   SG_1.SetRowCount(31);
-}
-
-void TfrmAns_7::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", BindGrid(SG_1));
-  d.AddGrid(Name + ".SG_2", BindGrid(SG_2));
-  d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
-  d.AddOperation(Name + ".btnLoadXiShu", [this] { btnLoadXiShu(); });
-  d.AddOperation(Name + ".InitStringGrid", [this] { InitStringGrid(); });
-  d.AddOperation(Name + ".btnstep_2Click", [this] { btnstep_2Click(); });
 }
 
 }  // namespace kestrin

@@ -139,11 +139,7 @@ LRESULT Button::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE:
       if (!hot_) {
         hot_ = true;
-        TRACKMOUSEEVENT track{};
-        track.cbSize = sizeof track;
-        track.dwFlags = TME_LEAVE;
-        track.hwndTrack = hwnd_;
-        TrackMouseEvent(&track);
+        NotifyMouseLeave();
         Invalidate();
       }
       return 0;

@@ -167,11 +167,7 @@ LRESULT Toolbar::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       const int hot = HitItem({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
       if (hot != hot_) {
         hot_ = hot;
-        TRACKMOUSEEVENT track{};
-        track.cbSize = sizeof track;
-        track.dwFlags = TME_LEAVE;
-        track.hwndTrack = hwnd_;
-        TrackMouseEvent(&track);
+        NotifyMouseLeave();
         Invalidate();
       }
       return 0;

@@ -38,9 +38,10 @@ class Window {
  protected:
   // The window's messages; the default calls DefWindowProcW.
   virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
-  // Buttons and other child notifications of native controls reach the
-  // control object that owns them.
+  // The default handling of a message.
   LRESULT Default(UINT message, WPARAM wparam, LPARAM lparam);
+  // Asks for WM_MOUSELEAVE when the pointer leaves the window (hover looks).
+  void NotifyMouseLeave() const;
 
   HWND hwnd_ = nullptr;
 

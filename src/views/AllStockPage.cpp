@@ -15,14 +15,13 @@ TAllStockPage::TAllStockPage(const Settings& s)
   dbl_click_.unsorted = {0, 2};
   dbl_click_.renumbers = true;
   dbl_click_.widths = s.widths_after_sort;
-  RegionSpec regions;
-  regions.identity_cols = {0, 2};
-  regions.identity_rows = {1, kOpen};
-  regions.value_cols = {3, s.last_col_plain ? -2 : kOpen};
-  regions.value_rows = {1, kOpen};
-  regions.plain_rows_below = 1;
-  regions.plain_last_col = s.last_col_plain;
-  paint_ = MakePaintRule(regions, s.red);
+  paint_ = MakePaintRule({.identity_cols = {0, 2},
+                          .identity_rows = {1, kOpen},
+                          .value_cols = {3, s.last_col_plain ? -2 : kOpen},
+                          .value_rows = {1, kOpen},
+                          .plain_rows_below = 1,
+                          .plain_last_col = s.last_col_plain},
+                         s.red);
 }
 
 void TAllStockPage::btnLoadData() {

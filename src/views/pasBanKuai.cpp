@@ -20,28 +20,25 @@ TfrmBanKuai::TfrmBanKuai() : Page("frmBanKuai", "板块动向") {
   sg1_click_ = {2, false, true, {0, 1}, true, {{0, 30}}};
   sg2_click_ = {1, false, false, {2}, false, {}};
   sg3_click_ = {2, false, false, {2}, false, {}};
-  RegionSpec one;
-  one.identity_cols = {0, 1};
-  one.identity_rows = {2, kOpen};
-  one.value_cols = {2, kOpen};
-  one.value_rows = {2, kOpen};
-  one.plain_rows_below = 2;
-  sg1_paint_ = MakePaintRule(one, ThresholdRule(0));
-  RegionSpec two;
-  two.identity_cols = {0, 2};
-  two.identity_rows = {1, kOpen};
-  two.value_cols = {3, -2};
-  two.value_rows = {1, kOpen};
-  two.plain_rows_below = 1;
-  two.plain_last_col = true;
-  sg2_paint_ = MakePaintRule(two, ThresholdRule(0));
-  RegionSpec three;
-  three.identity_cols = {0, 2};
-  three.identity_rows = {2, kOpen};
-  three.value_cols = {3, kOpen};
-  three.value_rows = {2, kOpen};
-  three.plain_rows_below = 2;
-  sg3_paint_ = MakePaintRule(three, ThresholdRule(0));
+  sg1_paint_ = MakePaintRule({.identity_cols = {0, 1},
+                              .identity_rows = {2, kOpen},
+                              .value_cols = {2, kOpen},
+                              .value_rows = {2, kOpen},
+                              .plain_rows_below = 2},
+                             ThresholdRule(0));
+  sg2_paint_ = MakePaintRule({.identity_cols = {0, 2},
+                              .identity_rows = {1, kOpen},
+                              .value_cols = {3, -2},
+                              .value_rows = {1, kOpen},
+                              .plain_rows_below = 1,
+                              .plain_last_col = true},
+                             ThresholdRule(0));
+  sg3_paint_ = MakePaintRule({.identity_cols = {0, 2},
+                              .identity_rows = {2, kOpen},
+                              .value_cols = {3, kOpen},
+                              .value_rows = {2, kOpen},
+                              .plain_rows_below = 2},
+                             ThresholdRule(0));
   FormCreate();
 }
 

@@ -8,29 +8,26 @@ namespace kestrin {
 
 TfrmZengShi* frmZengShi = nullptr;
 
-TfrmZengShi::TfrmZengShi() : Page("frmZengShi", "增势系数") {
+TfrmZengShi::TfrmZengShi()
+    : TTwoTablePage("frmZengShi", "增势系数", StringGrid(2, 4, 0, 2), StringGrid(4, 3, 3, 2)) {
   frmZengShi = this;
   PGC.tabs = {"增势系数", "资金流向"};
-  ApplyAnalysisLook(SG_1);
-  ApplyAnalysisLook(SG_2);
   SG_1.row_select = true;
   sg1_click_ = {2, true, true, {0, 2}, true, {}};
   sg2_click_ = {2, false, true, {2}, false, {}};
-  RegionSpec one;
-  one.identity_cols = {0, 2};
-  one.identity_rows = {1, kOpen};
-  one.value_cols = {3, -1};
-  one.value_rows = {2, kOpen};
-  one.plain_rows_below = 1;
-  one.plain_last_col = true;
-  sg1_paint_ = MakePaintRule(one, ThresholdRule(0));
-  RegionSpec two;
-  two.identity_cols = {0, 2};
-  two.identity_rows = {2, kOpen};
-  two.value_cols = {3, kOpen};
-  two.value_rows = {2, kOpen};
-  two.plain_rows_below = 2;
-  sg2_paint_ = MakePaintRule(two, ThresholdRule(0));
+  sg1_paint_ = MakePaintRule({.identity_cols = {0, 2},
+                              .identity_rows = {1, kOpen},
+                              .value_cols = {3, -1},
+                              .value_rows = {2, kOpen},
+                              .plain_rows_below = 1,
+                              .plain_last_col = true},
+                             ThresholdRule(0));
+  sg2_paint_ = MakePaintRule({.identity_cols = {0, 2},
+                              .identity_rows = {2, kOpen},
+                              .value_cols = {3, kOpen},
+                              .value_rows = {2, kOpen},
+                              .plain_rows_below = 2},
+                             ThresholdRule(0));
 }
 
 TfrmZengShi::~TfrmZengShi() {
@@ -65,17 +62,10 @@ void TfrmZengShi::btnZSClick() {
 }
 
 void TfrmZengShi::Publish(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", BindGrid(
-                                SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
-                                [this] { SG_1DblClick(); }, &sg1_paint_));
-  d.AddGrid(Name + ".SG_2", BindGrid(
-                                SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
-                                [this] { SG_2DblClick(); }, &sg2_paint_));
+  PublishTables(d);
   d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
   d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
   d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });
-  d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
-  d.AddOperation(Name + ".SG_2DblClick", [this] { SG_2DblClick(); });
 }
 
 }  // namespace kestrin

@@ -42,10 +42,11 @@ TEST(SubstringFinder, FindsTheFirstPatternLikePlainSearching) {
 TEST(SubstringFinder, ReportsEveryOccurrenceAndKeepsTheFirstIdOfARepeatedPattern) {
   const SubstringFinder finder({"600000", "000001", "600000", "60000012"});
   std::vector<int> found;
-  finder.ForEachMatch("1\r\n600000\r\nx\r\n000001\r\n60000012", [&](int id) { found.push_back(id); });
+  finder.ForEachMatch("1\r\n600000\r\nx\r\n000001\r\n60000012",
+                      [&](int id) { found.push_back(id); });
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<int>{0, 0, 1, 1, 3}));
-  EXPECT_EQ(finder.FirstMatch("60000"), -1);  // shorter than every pattern
+  EXPECT_EQ(finder.FirstMatch("60000"), -1);                     // shorter than every pattern
   EXPECT_EQ(SubstringFinder({"abc", ""}).FirstMatch("xyz"), 1);  // the empty pattern is everywhere
 }
 

@@ -1,0 +1,47 @@
+#include "picking/PickPage.h"
+
+#include "data/LineList.h"
+#include "data/NumberText.h"
+
+namespace kestrin {
+
+TPickPage::TPickPage(std::string name, std::string caption)
+    : Page(std::move(name), std::move(caption)) {
+  PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
+}
+
+void TPickPage::InitStringGrid() {
+  SG_1.SetRowCount(4);
+  SG_1.SetColCount(6);
+  for (int c = 3; c <= 5; ++c) SG_1.SetColWidth(c, -1);
+  const char* headers[] = {"排名", "股票代码", "股票名称", "资金流向", "增势系数", "资金流比"};
+  for (int c = 0; c < 6; ++c) SG_1.SetCell(c, 0, headers[c]);
+  for (int r = 1; r <= 3; ++r) SG_1.ClearRow(r);
+}
+
+void TPickPage::btnstep_2Click() {
+  const auto list = CirculatingCapitalList::Load();
+  if (!list) return;
+  for (int i = 1; i <= 100; ++i) {
+    const auto capital = list->Find(SG_1.Cell(1, i));
+    if (!capital) {
+      SG_1.SetCell(5, i, "0.00");
+      continue;
+    }
+    const float flow = static_cast<float>(ConvertNumber(SG_1.Cell(3, i)));
+    const float a = static_cast<float>(*capital);
+    SG_1.SetCell(5, i,
+                 a != 0.0f ? FormatFixed(10000.0 * static_cast<double>(flow) / a, 2) : "0.00");
+  }
+}
+
+void TPickPage::Publish(PageDirectory& d) {
+  d.AddGrid(Name + ".SG_1", BindGrid(SG_1));
+  d.AddGrid(Name + ".SG_2", BindGrid(SG_2));
+  d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
+  d.AddOperation(Name + ".btnLoadXiShu", [this] { btnLoadXiShu(); });
+  d.AddOperation(Name + ".InitStringGrid", [this] { InitStringGrid(); });
+  d.AddOperation(Name + ".btnstep_2Click", [this] { btnstep_2Click(); });
+}
+
+}  // namespace kestrin

@@ -1,0 +1,21 @@
+#include "views/TwoTablePage.h"
+
+namespace kestrin {
+
+TTwoTablePage::TTwoTablePage(std::string name, std::string caption, StringGrid first,
+                             StringGrid second)
+    : Page(std::move(name), std::move(caption)), SG_1(std::move(first)), SG_2(std::move(second)) {
+  ApplyAnalysisLook(SG_1);
+  ApplyAnalysisLook(SG_2);
+}
+
+void TTwoTablePage::PublishTables(PageDirectory& d) {
+  d.AddGrid(Name + ".SG_1", BindGrid(SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                                     [this] { SG_1DblClick(); }, &sg1_paint_));
+  d.AddGrid(Name + ".SG_2", BindGrid(SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
+                                     [this] { SG_2DblClick(); }, &sg2_paint_));
+  d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
+  d.AddOperation(Name + ".SG_2DblClick", [this] { SG_2DblClick(); });
+}
+
+}  // namespace kestrin
