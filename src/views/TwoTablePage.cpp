@@ -10,10 +10,12 @@ TTwoTablePage::TTwoTablePage(std::string name, std::string caption, StringGrid f
 }
 
 void TTwoTablePage::PublishTables(PageDirectory& d) {
-  d.AddGrid(Name + ".SG_1", BindGrid(SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
-                                     [this] { SG_1DblClick(); }, &sg1_paint_));
-  d.AddGrid(Name + ".SG_2", BindGrid(SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
-                                     [this] { SG_2DblClick(); }, &sg2_paint_));
+  d.AddGrid(Name + ".SG_1", BindGrid(
+                                SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                                [this] { SG_1DblClick(); }, &sg1_paint_));
+  d.AddGrid(Name + ".SG_2", BindGrid(
+                                SG_2, [this](int c, int r) { SG_2SelectCell(c, r); },
+                                [this] { SG_2DblClick(); }, &sg2_paint_));
   d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
   d.AddOperation(Name + ".SG_2DblClick", [this] { SG_2DblClick(); });
 }
