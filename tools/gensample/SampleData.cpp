@@ -83,6 +83,9 @@ std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
 
   std::vector<Stock> stocks;
   const int industries = static_cast<int>(IndustrySectors().size());
+  // Some trades are busier than others: each industry has its own activity.
+  std::vector<double> industry_activity;
+  for (int k = 0; k < industries; ++k) industry_activity.push_back(rng.Uniform(0.5, 1.8));
   const int concepts = static_cast<int>(ConceptSectors().size());
   int index = 0;
   for (int code : codes) {
@@ -114,7 +117,7 @@ std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
     }
     s.capital = std::round(rng.Uniform(std::log(2000.0), std::log(900000.0)) * 1000) / 1000;
     s.capital = std::round(std::exp(s.capital) * 100) / 100;
-    s.activity = rng.Uniform(0.3, 2.0);
+    s.activity = industry_activity[static_cast<size_t>(s.industry)] * rng.Uniform(0.5, 1.4);
     stocks.push_back(std::move(s));
     ++index;
   }
