@@ -163,7 +163,12 @@ TEST_F(ClientWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   HWND button = client.Control("frmZiJin.btnLJ");
   PostMessageW(button, WM_KEYDOWN, VK_SPACE, 0);
   HWND box = client.WaitForMessageBox(client.process_id(), L"LumaroKestrin系统V4.0.9.8");
-  ASSERT_NE(box, nullptr);
+  DWORD exit_code = 0;
+  GetExitCodeProcess(client.process(), &exit_code);
+  ASSERT_NE(box, nullptr) << "no error box; the client "
+                          << (exit_code == STILL_ACTIVE
+                                  ? std::string("still runs")
+                                  : "ended with " + std::to_string(exit_code));
   EXPECT_NE(ClientDriver::MessageText(box).find(L"abc"), std::wstring::npos);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(Rows(client.Hook("print frmZiJin.SG_1\n"))[2][3], "abc");
