@@ -7,11 +7,11 @@ set -u
 build="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-if [ ! -f "$build/wine-prefix/.kestrin-ready" ]; then
+if [ ! -f "$build/wine-prefix/.kestrin-ready-2" ]; then
   mkdir -p "$build"
   exec 9>"$build/.wine-prefix.lock"
   flock 9
-  if [ ! -f "$build/wine-prefix/.kestrin-ready" ]; then
+  if [ ! -f "$build/wine-prefix/.kestrin-ready-2" ]; then
     if [ ! -d "$build/locale/zh_CN.UTF-8" ] && command -v localedef >/dev/null; then
       mkdir -p "$build/locale"
       localedef -i zh_CN -f UTF-8 "$build/locale/zh_CN.UTF-8" >/dev/null 2>&1 || true
@@ -20,9 +20,9 @@ if [ ! -f "$build/wine-prefix/.kestrin-ready" ]; then
     . "$here/wine-env.sh" "$build"
     mkdir -p "$HOME/Desktop"
     wineboot -i </dev/null >/dev/null 2>&1
-    "$here/wine-fonts.sh" </dev/null >/dev/null 2>&1
+    "$here/wine-settings.sh" </dev/null >/dev/null 2>&1
     wineserver -w </dev/null >/dev/null 2>&1
-    touch "$WINEPREFIX/.kestrin-ready"
+    touch "$WINEPREFIX/.kestrin-ready-2"
   fi
   flock -u 9
 fi
