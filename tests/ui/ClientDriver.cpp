@@ -79,8 +79,7 @@ bool HaveDisplay() {
 }
 
 ClientDriver::ClientDriver() : folder_(NewFolder()) {
-  std::filesystem::copy_file(KESTRIN_CLIENT_EXE, std::filesystem::path(folder_) / L"xqmxqm.exe",
-                             std::filesystem::copy_options::overwrite_existing);
+  CopyFileW(KESTRIN_CLIENT_EXE, (folder_ + L"\\xqmxqm.exe").c_str(), FALSE);
   SampleOptions options;
   options.stocks = 300;
   WriteSampleData(std::filesystem::path(folder_).string(), options);
@@ -154,11 +153,9 @@ std::wstring ClientDriver::MessageText(HWND box) {
 bool ClientDriver::Screenshot(const std::string& name) {
   if (Hook("screenshot " + name + "\n") != "saved\n") return false;
   std::filesystem::create_directories(KESTRIN_SCREENSHOT_DIR);
-  std::error_code ec;
-  std::filesystem::copy_file(std::filesystem::path(folder_) / Widen(name + ".png"),
-                             std::filesystem::path(KESTRIN_SCREENSHOT_DIR) / Widen(name + ".png"),
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  return !ec;
+  const std::wstring from = folder_ + L"\\" + Widen(name + ".png");
+  const std::wstring to = std::wstring(KESTRIN_SCREENSHOT_DIR) + L"/" + Widen(name + ".png");
+  return CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE;
 }
 
 }  // namespace kestrin::test

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -62,12 +61,12 @@ int wmain(int argc, wchar_t** argv) {
   DWORD_PTR result = 0;
   SendMessageTimeoutW(found.second, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
                       30000, &result);
-  std::error_code ec;
-  std::filesystem::copy_file(folder / L"kestrin-main-window.png", out,
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  std::filesystem::remove(folder / L"kestrin-main-window.png", ec);
-  std::filesystem::remove(folder / L"testhook.out", ec);
+  const std::wstring shot = (folder / L"kestrin-main-window.png").wstring();
+  const bool copied = CopyFileW(shot.c_str(), out.wstring().c_str(), FALSE) != FALSE;
+  DeleteFileW(shot.c_str());
+  DeleteFileW((folder / L"testhook.out").wstring().c_str());
   TerminateProcess(process.hProcess, 0);
   WaitForSingleObject(process.hProcess, 10000);
-  return ec ? 1 : 0;
+  if (!copied) std::fputs("clientrun: the screenshot was not saved\n", stderr);
+  return copied ? 0 : 1;
 }
