@@ -6,14 +6,14 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="${JOBS:-$(nproc)}"
+. scripts/build-dirs.sh
 scripts/install-deps.sh
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+configure_native
 cmake --build build/native -j "$jobs" --target bench_data bench_pages gensample >/dev/null
 build/native/bench/bench_data
 build/native/bench/bench_pages
 
-cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DKESTRIN_BENCH=OFF >/dev/null
+configure_win
 cmake --build build/win -j "$jobs" --target xqmxqm minimal_window bench_client_start \
   bench_grid_paint >/dev/null
 folder="$root/build/bench-client"

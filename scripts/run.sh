@@ -6,14 +6,14 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="${JOBS:-$(nproc)}"
+. scripts/build-dirs.sh
 scripts/install-deps.sh
 
 # The sample data set, written by the generator.
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+configure_native
 cmake --build build/native -j "$jobs" --target gensample >/dev/null
 # The client and its launcher.
-cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DKESTRIN_BENCH=OFF >/dev/null
+configure_win
 cmake --build build/win -j "$jobs" --target xqmxqm clientrun >/dev/null
 
 # The program folder: the client beside its data, as the installer lays it out.

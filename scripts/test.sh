@@ -8,6 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="${JOBS:-$(nproc)}"
+. scripts/build-dirs.sh
 fuzz_seconds="${FUZZ_SECONDS:-20}"
 
 step() { printf '\n== %s\n' "$*"; }
@@ -19,7 +20,7 @@ step "format"
 scripts/format.sh --check
 
 step "native build and tests"
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+configure_native
 cmake --build build/native -j "$jobs"
 ctest --test-dir build/native -j "$jobs" --output-on-failure
 
@@ -31,8 +32,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
 step "Windows build and tests under Wine"
-cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DKESTRIN_BENCH=OFF >/dev/null
+configure_win
 cmake --build build/win -j "$jobs"
 # The window tests need a display: a virtual one unless there is one.
 if ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then

@@ -26,8 +26,8 @@ TAllStockPage::TAllStockPage(const Settings& s)
 
 void TAllStockPage::btnLoadData() {
   if (LoadTable(file_, SG_1, StorageVariant::kReversedRecords) == ReadResult::kRead &&
-      loaded_col0_width_ != -2) {
-    SG_1.SetColWidth(0, loaded_col0_width_);
+      loaded_col0_width_) {
+    SG_1.SetColWidth(0, *loaded_col0_width_);
   }
 }
 

@@ -2,6 +2,7 @@
 // from its data file, sorted by a double click, painted by its colour rule.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "data/TableClick.h"
@@ -15,7 +16,7 @@ class TAllStockPage : public Page {
   struct Settings {
     std::string name, caption, tab_caption, file;
     int default_col_width = 65;
-    int loaded_col0_width = -2;  // set after loading; -2: no change
+    std::optional<int> loaded_col0_width;  // column 0's width after a load
     std::vector<std::pair<int, int>> widths_after_sort;
     std::function<bool(int, double)> red;  // colour rule of the value cells
     bool last_col_plain = false;           // the strength page's plain last column
@@ -34,7 +35,7 @@ class TAllStockPage : public Page {
 
  private:
   std::string file_;
-  int loaded_col0_width_;
+  std::optional<int> loaded_col0_width_;
   DblClickSettings dbl_click_;
   PaintRule paint_;
 };
