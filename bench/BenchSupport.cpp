@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "SampleData.h"
 
@@ -34,7 +37,9 @@ struct FolderHolder {
 std::string BenchmarkFolder(bool quick) {
   static FolderHolder holder;
   if (holder.path.empty()) {
-    holder.path = std::filesystem::temp_directory_path() / "kestrin-bench-data";
+    // A folder per process: benchmarks may run side by side (CTest -j).
+    holder.path = std::filesystem::temp_directory_path() /
+                  ("kestrin-bench-data-" + std::to_string(getpid()));
     std::filesystem::create_directories(holder.path);
     SampleOptions options;
     options.stocks = quick ? 300 : 5000;
