@@ -38,8 +38,8 @@ std::string BenchmarkFolder(bool quick) {
   static FolderHolder holder;
   if (holder.path.empty()) {
     // A folder per process: benchmarks may run side by side (CTest -j).
-    holder.path = std::filesystem::temp_directory_path() /
-                  ("kestrin-bench-data-" + std::to_string(getpid()));
+    holder.path =
+        std::filesystem::temp_directory_path() / ("kestrin-bench-data-" + std::to_string(getpid()));
     std::filesystem::create_directories(holder.path);
     SampleOptions options;
     options.stocks = quick ? 300 : 5000;
