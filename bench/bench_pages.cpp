@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       quick ? "small" : "full-market", g_runs);
   Client client;
   client.Start();
-  TfrmMain& m = client.main;
+  MainPage& m = client.main;
   auto nothing = [] {};
 
   Measure("strength: open (tolBar_01Click)", nothing, [&] { m.tolBar_01Click(); },
@@ -72,63 +72,63 @@ int main(int argc, char** argv) {
       "strength: double-click sort, column 5",
       [&] {
         m.tolBar_01Click();
-        SelectColumn(client.qiang_ruo.SG_1, 5);
+        SelectColumn(client.strength.SG_1, 5);
       },
-      [&] { client.qiang_ruo.SG_1DblClick(); }, {"xqmstockdata_1.bin"});
+      [&] { client.strength.SG_1DblClick(); }, {"xqmstockdata_1.bin"});
   Measure("capital: open (tolBar_05Click)", nothing, [&] { m.tolBar_05Click(); },
           {"xqmstockdata_5.bin"});
   Measure(
-      "capital: accumulate (btnLJClick)", [&] { client.zi_jin.btnLoadData(); },
-      [&] { client.zi_jin.btnLJClick(); }, {"xqmstockdata_5.bin"});
+      "capital: accumulate (btnLJClick)", [&] { client.capital.btnLoadData(); },
+      [&] { client.capital.btnLJClick(); }, {"xqmstockdata_5.bin"});
   Measure(
-      "capital: ratio (btnZJClick)", [&] { client.zi_jin.btnLoadData(); },
-      [&] { client.zi_jin.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_5.bin"});
-  Measure("capital: top-100 comparison (btnZSClick)", nothing, [&] { client.zi_jin.btnZSClick(); },
+      "capital: ratio (btnZJClick)", [&] { client.capital.btnLoadData(); },
+      [&] { client.capital.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_5.bin"});
+  Measure("capital: top-100 comparison (btnZSClick)", nothing, [&] { client.capital.btnZSClick(); },
           {"xqmstockdata_1.bin"});
   Measure(
       "capital: double-click sort, column 7",
       [&] {
-        client.zi_jin.btnLoadData();
-        SelectColumn(client.zi_jin.SG_1, 7);
+        client.capital.btnLoadData();
+        SelectColumn(client.capital.SG_1, 7);
       },
-      [&] { client.zi_jin.SG_1DblClick(); }, {"xqmstockdata_5.bin"});
+      [&] { client.capital.SG_1DblClick(); }, {"xqmstockdata_5.bin"});
   Measure("main force: open (tolBar_06Click)", nothing, [&] { m.tolBar_06Click(); },
           {"xqmstockdata_6.bin"});
   Measure(
-      "main force: accumulate (btnLJClick)", [&] { client.zhu_li.btnLoadData(); },
-      [&] { client.zhu_li.btnLJClick(); }, {"xqmstockdata_6.bin"});
+      "main force: accumulate (btnLJClick)", [&] { client.main_force.btnLoadData(); },
+      [&] { client.main_force.btnLJClick(); }, {"xqmstockdata_6.bin"});
   Measure(
-      "main force: ratio (btnZJClick)", [&] { client.zhu_li.btnLoadData(); },
-      [&] { client.zhu_li.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_6.bin"});
+      "main force: ratio (btnZJClick)", [&] { client.main_force.btnLoadData(); },
+      [&] { client.main_force.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_6.bin"});
   Measure("main force: top-100 comparison (btnZSClick)", nothing,
-          [&] { client.zhu_li.btnZSClick(); }, {"xqmstockdata_1.bin"});
+          [&] { client.main_force.btnZSClick(); }, {"xqmstockdata_1.bin"});
   Measure("growth: open (tolBar_10Click)", nothing, [&] { m.tolBar_10Click(); },
           {"xqmstockdata_9.bin"});
   Measure(
-      "growth: accumulate (btnLJClick)", [&] { client.zeng_shi.btnLoadData(); },
-      [&] { client.zeng_shi.btnLJClick(); }, {"xqmstockdata_9.bin"});
-  Measure("growth: top-100 capital (btnZSClick)", nothing, [&] { client.zeng_shi.btnZSClick(); },
+      "growth: accumulate (btnLJClick)", [&] { client.growth.btnLoadData(); },
+      [&] { client.growth.btnLJClick(); }, {"xqmstockdata_9.bin"});
+  Measure("growth: top-100 capital (btnZSClick)", nothing, [&] { client.growth.btnZSClick(); },
           {"xqmstockdata_5.bin"});
   Measure(
       "growth: double-click sort, column 9",
       [&] {
-        client.zeng_shi.btnLoadData();
-        SelectColumn(client.zeng_shi.SG_1, 9);
+        client.growth.btnLoadData();
+        SelectColumn(client.growth.SG_1, 9);
       },
-      [&] { client.zeng_shi.SG_1DblClick(); }, {"xqmstockdata_9.bin"});
+      [&] { client.growth.SG_1DblClick(); }, {"xqmstockdata_9.bin"});
   Measure("sectors: open (tolBar_04Click)", nothing, [&] { m.tolBar_04Click(); },
           {"xqmstockdata_4.bin"});
   Measure(
-      "sectors: member gains (btnZJClick)", [&] { client.ban_kuai.SelectedSectorRow = 2; },
-      [&] { client.ban_kuai.btnZJClick(); }, {"xqmstockdata_1.bin"});
+      "sectors: member gains (btnZJClick)", [&] { client.sectors.SelectedSectorRow = 2; },
+      [&] { client.sectors.btnZJClick(); }, {"xqmstockdata_1.bin"});
   Measure(
-      "sectors: member capital (btnZSClick)", [&] { client.ban_kuai.SelectedSectorRow = 2; },
-      [&] { client.ban_kuai.btnZSClick(); }, {"xqmstockdata_5.bin"});
-  Measure("short-term pick", nothing, [&] { client.ans_0.spSkinButton1Click(); },
+      "sectors: member capital (btnZSClick)", [&] { client.sectors.SelectedSectorRow = 2; },
+      [&] { client.sectors.btnZSClick(); }, {"xqmstockdata_5.bin"});
+  Measure("short-term pick", nothing, [&] { client.auto_pick.spSkinButton1Click(); },
           {"xqmstockdata_9.bin", "xqmstockdata_5.bin", "xqmstockdata_7.bin"});
-  Measure("mid-term pick", nothing, [&] { client.ans_0.btnMidTermClick(); },
+  Measure("mid-term pick", nothing, [&] { client.auto_pick.btnMidTermClick(); },
           {"xqmstockdata_9.bin", "xqmstockdata_6.bin", "xqmstockdata_7.bin"});
-  Measure("hot-sector analysis", nothing, [&] { client.ans_0.btnstep_1Click(); },
+  Measure("hot-sector analysis", nothing, [&] { client.auto_pick.btnstep_1Click(); },
           {"xqmstockdata_4.bin", "xqmstockdata_3.bin"});
   return 0;
 }

@@ -5,12 +5,12 @@
 
 namespace kestrin {
 
-TPickPage::TPickPage(std::string name, std::string caption)
+PickPage::PickPage(std::string name, std::string caption)
     : Page(std::move(name), std::move(caption)) {
   PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
 }
 
-void TPickPage::InitStringGrid() {
+void PickPage::InitStringGrid() {
   SG_1.SetRowCount(4);
   SG_1.SetColCount(6);
   for (int c = 3; c <= 5; ++c) SG_1.SetColWidth(c, -1);
@@ -19,7 +19,7 @@ void TPickPage::InitStringGrid() {
   for (int r = 1; r <= 3; ++r) SG_1.ClearRow(r);
 }
 
-void TPickPage::btnstep_2Click() {
+void PickPage::btnstep_2Click() {
   const auto list = CirculatingCapitalList::Load();
   if (!list) return;
   for (int i = 1; i <= 100; ++i) {
@@ -35,7 +35,7 @@ void TPickPage::btnstep_2Click() {
   }
 }
 
-void TPickPage::Publish(PageDirectory& d) {
+void PickPage::Publish(NameDirectory& d) {
   d.AddGrid(Name + ".SG_1", BindGrid(SG_1));
   d.AddGrid(Name + ".SG_2", BindGrid(SG_2));
   d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });

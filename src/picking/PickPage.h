@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "views/Page.h"
+#include "models/Page.h"
 
 namespace kestrin {
 
-class TPickPage : public Page {
+class PickPage : public Page {
  public:
-  TPickPage(std::string name, std::string caption);
+  PickPage(std::string name, std::string caption);
 
   // Runs the whole pick. A second start while it runs does nothing.
   virtual void btnstep_1Click() = 0;
@@ -25,7 +25,7 @@ class TPickPage : public Page {
   // ConversionError. Nothing happens without the line list.
   void btnstep_2Click();
 
-  void Publish(PageDirectory& directory) override;
+  void Publish(NameDirectory& directory) override;
 
   bool Running() const { return running_; }
 

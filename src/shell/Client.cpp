@@ -2,13 +2,35 @@
 
 namespace kestrin {
 
-Client::Client() {
+Client::Client()
+    : sectors(main.SG_TYPE),
+      mid_pick(main_force),
+      auto_pick({.short_pick = short_pick,
+                 .mid_pick = mid_pick,
+                 .sectors = sectors,
+                 .main_force = main_force}) {
+  // Pages that work with pages created after them are connected now.
+  main.Connect({.strength = strength,
+                .trend = trend,
+                .turnover = turnover,
+                .growth = growth,
+                .sectors = sectors,
+                .main_force = main_force,
+                .capital = capital,
+                .update = update,
+                .auto_pick = auto_pick,
+                .help = help,
+                .lookup = lookup});
+  lookup.Connect({.codes = main.SG_CODE,
+                  .tables = {&strength.SG_1, &turnover.SG_1, &trend.SG_1, &growth.SG_1,
+                             &capital.SG_1, &main_force.SG_1}});
+  short_pick.Connect({.capital = capital, .result = auto_pick.SG_2});
   for (Page* page : Pages()) page->Publish(directory_);
 }
 
 std::vector<Page*> Client::Pages() {
-  return {&main,   &zou_shi,      &zi_jin, &magic,    &xia_zai, &qiang_ruo, &cheng_jiao, &ban_kuai,
-          &zhu_li, &xia_zai_exec, &help,   &zeng_shi, &ans_6,   &ans_7,     &ans_0};
+  return {&main,       &trend,   &capital, &lookup, &update,     &strength, &turnover, &sectors,
+          &main_force, &upgrade, &help,    &growth, &short_pick, &mid_pick, &auto_pick};
 }
 
 void Client::Start() {

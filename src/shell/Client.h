@@ -1,30 +1,32 @@
-// The client's pages, created once in the client's fixed order and reached
-// through their global references for as long as the client lives.
+// The client's pages, created once in the client's fixed order. The client
+// hands each page the pages it works with; nothing else connects them, so
+// any number of clients can live side by side.
 #pragma once
 
 #include <vector>
 
-#include "picking/pasAns_0.h"
-#include "picking/pasAns_6.h"
-#include "picking/pasAns_7.h"
-#include "shell/PageDirectory.h"
-#include "shell/pasHelp.h"
-#include "shell/pasMagic.h"
-#include "shell/pasMain.h"
-#include "update/pasXiaZai.h"
-#include "views/pasBanKuai.h"
-#include "views/pasChengJiao.h"
-#include "views/pasQiangRuo.h"
-#include "views/pasZengShi.h"
-#include "views/pasZhuLi.h"
-#include "views/pasZiJin.h"
-#include "views/pasZouShi.h"
+#include "models/NameDirectory.h"
+#include "picking/AutoPickPage.h"
+#include "picking/MidPickPage.h"
+#include "picking/ShortPickPage.h"
+#include "shell/HelpPage.h"
+#include "shell/LookupPage.h"
+#include "shell/MainPage.h"
+#include "update/UpdatePage.h"
+#include "update/UpgradePage.h"
+#include "views/CapitalPage.h"
+#include "views/GrowthPage.h"
+#include "views/MainForcePage.h"
+#include "views/SectorPage.h"
+#include "views/StrengthPage.h"
+#include "views/TrendPage.h"
+#include "views/TurnoverPage.h"
 
 namespace kestrin {
 
 class Client {
  public:
-  // Creates every page, in order; each points its global reference at itself.
+  // Creates every page, in order, and connects them.
   Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
@@ -33,29 +35,30 @@ class Client {
   // loads the code list and the stock-type table.
   void Start();
 
-  PageDirectory& Directory() { return directory_; }
+  NameDirectory& Directory() { return directory_; }
   // The pages in creation order.
   std::vector<Page*> Pages();
 
-  // Members are constructed in this order, the client's creation order.
-  TfrmMain main;
-  TfrmZouShi zou_shi;
-  TfrmZiJin zi_jin;
-  TfrmMagic magic;
-  TfrmXiaZai xia_zai;
-  TfrmQiangRuo qiang_ruo;
-  TfrmChengJiao cheng_jiao;
-  TfrmBanKuai ban_kuai;
-  TfrmZhuLi zhu_li;
-  TfrmXiaZaiExec xia_zai_exec;
-  TfrmHelp help;
-  TfrmZengShi zeng_shi;
-  TfrmAns_6 ans_6;
-  TfrmAns_7 ans_7;
-  TfrmAns_0 ans_0;
+  // Members are constructed in this order, the client's creation order; the
+  // script name of each page is in its comment.
+  MainPage main;             // frmMain
+  TrendPage trend;           // frmZouShi
+  CapitalPage capital;       // frmZiJin
+  LookupPage lookup;         // frmMagic
+  UpdatePage update;         // frmXiaZai
+  StrengthPage strength;     // frmQiangRuo
+  TurnoverPage turnover;     // frmChengJiao
+  SectorPage sectors;        // frmBanKuai
+  MainForcePage main_force;  // frmZhuLi
+  UpgradePage upgrade;       // frmXiaZaiExec
+  HelpPage help;             // frmHelp
+  GrowthPage growth;         // frmZengShi
+  ShortPickPage short_pick;  // frmAns_6
+  MidPickPage mid_pick;      // frmAns_7
+  AutoPickPage auto_pick;    // frmAns_0
 
  private:
-  PageDirectory directory_;
+  NameDirectory directory_;
 };
 
 }  // namespace kestrin

@@ -31,7 +31,7 @@ bool SplitTwoInts(const std::string& arg, int& a, int& b) {
 }
 
 // Why a parsed line cannot run, or empty when it can.
-std::string Check(const ScriptLine& line, PageDirectory& dir) {
+std::string Check(const ScriptLine& line, NameDirectory& dir) {
   const std::string& v = line.verb;
   if (v == "call") {
     return dir.FindOperation(line.target) ? "" : "unknown operation " + line.target;
@@ -60,14 +60,14 @@ std::string Check(const ScriptLine& line, PageDirectory& dir) {
       if (prop == "SortAscending" && value != 0 && value != 1) return "SortAscending is 0 or 1";
       return "";
     }
-    const PageDirectory::Setting* setting = dir.FindSetting(line.target);
+    const NameDirectory::Setting* setting = dir.FindSetting(line.target);
     if (!setting) return "cannot set " + line.target;
     int value;
     if (setting->number && !ParseInt(line.arg, value)) return "set needs a number";
     return "";
   }
   if (v == "type" || v == "key" || v == "click") {
-    const PageDirectory::Setting* setting = dir.FindSetting(v + " " + line.target);
+    const NameDirectory::Setting* setting = dir.FindSetting(v + " " + line.target);
     if (!setting) return "cannot " + v + " " + line.target;
     int value;
     if (setting->number && !ParseInt(line.arg, value)) return v + " needs a number";
@@ -91,11 +91,11 @@ class ScriptUiHost : public UiHost {
   std::string& out_;
 };
 
-void RunSetting(const PageDirectory::Setting& setting, const std::string& arg) {
+void RunSetting(const NameDirectory::Setting& setting, const std::string& arg) {
   setting.set(setting.number ? std::string(TrimView(arg)) : Utf8ToGbk(arg));
 }
 
-void RunLine(const ScriptLine& line, PageDirectory& dir, std::string& out) {
+void RunLine(const ScriptLine& line, NameDirectory& dir, std::string& out) {
   const std::string& v = line.verb;
   if (v == "call") {
     (*dir.FindOperation(line.target))();
@@ -151,7 +151,7 @@ void RunLine(const ScriptLine& line, PageDirectory& dir, std::string& out) {
 
 }  // namespace
 
-bool ParseScript(const std::string& text, PageDirectory& directory, std::vector<ScriptLine>& lines,
+bool ParseScript(const std::string& text, NameDirectory& directory, std::vector<ScriptLine>& lines,
                  std::string& error) {
   size_t pos = 0;
   int number = 0;
@@ -187,7 +187,7 @@ bool ParseScript(const std::string& text, PageDirectory& directory, std::vector<
   return true;
 }
 
-void RunScript(const std::vector<ScriptLine>& lines, PageDirectory& directory, std::string& out,
+void RunScript(const std::vector<ScriptLine>& lines, NameDirectory& directory, std::string& out,
                bool capture_messages) {
   ScriptUiHost host(out);
   UiHost* previous = &Ui();

@@ -18,14 +18,14 @@ struct ScriptLine {
 // Reads a script (UTF-8). Blank lines and lines starting with "#" are
 // skipped. Each line is checked against the client's names; the first line
 // that cannot be understood is reported in `error` with its number.
-bool ParseScript(const std::string& text, PageDirectory& directory, std::vector<ScriptLine>& lines,
+bool ParseScript(const std::string& text, NameDirectory& directory, std::vector<ScriptLine>& lines,
                  std::string& error);
 
 // Runs the lines, appending the output (UTF-8) to `out`. Message boxes print
 // "! message CAPTION: TEXT" (unless `capture_messages` is false: then the
 // user interface in use shows them); an error that escapes an operation
 // prints "! error TEXT" and the script goes on.
-void RunScript(const std::vector<ScriptLine>& lines, PageDirectory& directory, std::string& out,
+void RunScript(const std::vector<ScriptLine>& lines, NameDirectory& directory, std::string& out,
                bool capture_messages = true);
 
 // Appends a table block: "# NAME ROWS COLS", then the rows as CSV.

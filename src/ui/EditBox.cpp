@@ -1,22 +1,10 @@
 #include "ui/EditBox.h"
 
 #include "platform/Gbk.h"
-#include "ui/Dpi.h"
 
 namespace kestrin::ui {
 
-namespace {
-const wchar_t kOwner[] = L"KestrinEditBox";
-EditBox* OwnerOf(HWND hwnd) {
-  return static_cast<EditBox*>(GetPropW(hwnd, kOwner));
-}
-}  // namespace
-
 EditBox::~EditBox() {
-  if (hwnd_ && IsWindow(hwnd_)) {
-    RemovePropW(hwnd_, kOwner);
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
-  }
   if (brush_) DeleteObject(brush_);
 }
 
@@ -24,22 +12,18 @@ void EditBox::Create(HWND parent, const Options& options) {
   options_ = options;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   if (options.multiline) {
-    style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL;
+    style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
   } else {
     style |= ES_AUTOHSCROLL;
   }
   if (options.read_only) style |= ES_READONLY;
-  hwnd_ = CreateWindowExW(options.border ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", style, 0, 0, 10, 10,
-                          parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetPropW(hwnd_, kOwner, this);
-  original_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditBox::Subclass)));
-  font_ = Font(options.face, ScaleForDpi(options.font_pixels, DpiOf(hwnd_)));
+  CreateSystemControl(L"EDIT", parent, style, options.border ? WS_EX_CLIENTEDGE : 0);
+  font_ = Font(options.face, Scale(options.font_pixels));
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
   brush_ = CreateSolidBrush(options.back);
 }
 
-std::string EditBox::Text() const {
+std::string EditBox::GbkText() const {
   const int length = GetWindowTextLengthW(hwnd_);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   GetWindowTextW(hwnd_, text.data(), length + 1);
@@ -47,56 +31,41 @@ std::string EditBox::Text() const {
   return WideToGbk(text);
 }
 
-void EditBox::SetText(const std::string& gbk) {
-  if (Text() == gbk) return;
+void EditBox::SetGbkText(const std::string& gbk) {
+  if (GbkText() == gbk) return;
   setting_ = true;
   SetWindowTextW(hwnd_, GbkToWide(gbk).c_str());
   setting_ = false;
 }
 
-void EditBox::SetBounds(int x, int y, int width, int height) {
-  SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void EditBox::Show(bool visible) {
-  ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
-}
-
-LRESULT CALLBACK EditBox::Subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  EditBox* self = OwnerOf(hwnd);
-  if (self && message == WM_CHAR && !self->options_.multiline && self->on_key) {
-    if (wparam == L'\r') {
-      self->on_key(L'\r');
-      return 0;  // no beep
-    }
-    self->on_key(static_cast<wchar_t>(wparam));
+LRESULT EditBox::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (options_.multiline) return Default(message, wparam, lparam);
+  if (message == WM_CHAR && on_key) {
+    on_key(static_cast<wchar_t>(wparam));
+    if (wparam == L'\r') return 0;  // no beep
   }
-  if (self && message == WM_GETDLGCODE && !self->options_.multiline) {
-    return CallWindowProcW(self->original_, hwnd, message, wparam, lparam) | DLGC_WANTALLKEYS;
-  }
-  return CallWindowProcW(self ? self->original_ : DefWindowProcW, hwnd, message, wparam, lparam);
+  if (message == WM_GETDLGCODE) return Default(message, wparam, lparam) | DLGC_WANTALLKEYS;
+  return Default(message, wparam, lparam);
 }
 
-bool HandleChildMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
-  if (message == WM_COMMAND && lparam) {
-    EditBox* box = OwnerOf(reinterpret_cast<HWND>(lparam));
-    if (box && HIWORD(wparam) == EN_CHANGE) {
-      if (!box->setting_ && box->on_change) box->on_change();
+bool EditBox::OnNotification(UINT message, WPARAM wparam, LPARAM, LRESULT* result) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) != EN_CHANGE) return false;
+      if (!setting_ && on_change) on_change();
       *result = 0;
       return true;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      SetTextColor(dc, options_.text);
+      SetBkColor(dc, options_.back);
+      *result = reinterpret_cast<LRESULT>(brush_);
+      return true;
     }
-    return false;
+    default:
+      return false;
   }
-  if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) {
-    EditBox* box = OwnerOf(reinterpret_cast<HWND>(lparam));
-    if (!box) return false;
-    HDC dc = reinterpret_cast<HDC>(wparam);
-    SetTextColor(dc, box->options_.text);
-    SetBkColor(dc, box->options_.back);
-    *result = reinterpret_cast<LRESULT>(box->brush_);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace kestrin::ui

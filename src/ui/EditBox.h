@@ -1,18 +1,20 @@
-// Native edit controls in the client's colours: a single-line input whose
-// changes and Enter key go to the page, and a read-only multi-line text.
+// The system's edit control in the toolkit's colours: a single-line input
+// whose changes and Enter key go to the owner, or a read-only multi-line
+// text (a memo) that wraps its lines at its width.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "ui/Gdi.h"
+#include "ui/Window.h"
 
 namespace kestrin::ui {
 
-class EditBox {
+class EditBox : public Window {
  public:
   struct Options {
-    bool multiline = false;
+    bool multiline = false;  // wraps at the control's width, vertical scroll bar
     bool read_only = false;
     bool border = true;
     COLORREF text = RGB(0, 0, 0);
@@ -20,38 +22,27 @@ class EditBox {
     int font_pixels = 13;
     const wchar_t* face = L"MS Sans Serif";
   };
-  EditBox() = default;
-  ~EditBox();
-  EditBox(const EditBox&) = delete;
-  EditBox& operator=(const EditBox&) = delete;
+  ~EditBox() override;
 
   void Create(HWND parent, const Options& options);
-  HWND hwnd() const { return hwnd_; }
   // Text in GBK. Setting it does not report a change.
-  std::string Text() const;
-  void SetText(const std::string& gbk);
-  void SetBounds(int x, int y, int width, int height);
-  void Show(bool visible);
+  std::string GbkText() const;
+  void SetGbkText(const std::string& gbk);
 
-  // The user changed the text (not SetText).
+  // The user changed the text (not SetGbkText).
   std::function<void()> on_change;
   // A character key typed into a single-line input (Enter is '\r').
   std::function<void(wchar_t)> on_key;
 
- private:
-  friend bool HandleChildMessage(UINT, WPARAM, LPARAM, LRESULT*);
-  static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  bool OnNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
 
-  HWND hwnd_ = nullptr;
-  WNDPROC original_ = nullptr;
+ private:
   Options options_;
   Font font_;
   HBRUSH brush_ = nullptr;
   bool setting_ = false;
 };
-
-// What a parent window does for the native controls it holds: colours and
-// change notifications (called from the toolkit's window procedure).
-bool HandleChildMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 
 }  // namespace kestrin::ui

@@ -24,24 +24,31 @@ Font::Font(const wchar_t* face, int pixels, bool bold, bool underline) {
 }
 
 BackBuffer::~BackBuffer() {
+  Release();
+}
+
+void BackBuffer::Release() {
   if (dc_) {
     SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
     DeleteDC(dc_);
   }
+  if (bitmap_) DeleteObject(bitmap_);
+  dc_ = nullptr;
+  bitmap_ = nullptr;
 }
 
 HDC BackBuffer::Prepare(HDC screen, int width, int height) {
   if (dc_ && width <= width_ && height <= height_) return dc_;
-  if (dc_) {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
+  Release();
   width_ = std::max(width, width_);
   height_ = std::max(height, height_);
   dc_ = CreateCompatibleDC(screen);
-  bitmap_ = CreateCompatibleBitmap(screen, width_, height_);
+  bitmap_ = CreateCompatibleBitmap(screen, std::max(width_, 1), std::max(height_, 1));
+  if (!dc_ || !bitmap_) {
+    Release();
+    width_ = height_ = 0;
+    return nullptr;
+  }
   old_ = SelectObject(dc_, bitmap_);
   return dc_;
 }

@@ -49,11 +49,17 @@ class Selected {
 // An off-screen bitmap that a window paints into, then copies in one go.
 class BackBuffer {
  public:
+  BackBuffer() = default;
   ~BackBuffer();
-  // A DC of at least width x height, compatible with `screen`.
+  BackBuffer(const BackBuffer&) = delete;
+  BackBuffer& operator=(const BackBuffer&) = delete;
+  // A DC of at least width x height, compatible with `screen`; null when
+  // the system has no memory for it (then paint straight to the screen).
   HDC Prepare(HDC screen, int width, int height);
 
  private:
+  void Release();
+
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;

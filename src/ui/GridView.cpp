@@ -11,14 +11,14 @@ namespace kestrin::ui {
 
 namespace {
 constexpr int kRowHeight = 18;
-constexpr int kFontPixels = 11;
 constexpr int kResizeSlop = 3;
 constexpr UINT_PTR kRepeatTimer = 1;
 }  // namespace
 
-void GridView::Create(HWND parent, GridBinding* binding, Look look) {
-  binding_ = binding;
-  look_ = look;
+void GridView::Create(HWND parent, StringGrid& grid, const GridStyle& style, Events events) {
+  grid_ = &grid;
+  style_ = style;
+  events_ = std::move(events);
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS);
   MakeFonts();
   Sync();
@@ -27,11 +27,21 @@ void GridView::Create(HWND parent, GridBinding* binding, Look look) {
 void GridView::MakeFonts() {
   font_dpi_ = Dpi();
   metrics_.clear();
-  const int pixels = Scale(look_ == Look::kAnalysis ? kFontPixels : 12);
-  const wchar_t* face = look_ == Look::kAnalysis ? L"MS Sans Serif" : L"Tahoma";
-  normal_ = Font(face, pixels);
-  bold_ = Font(face, pixels, true);
-  underline_ = Font(face, pixels, false, true);
+  const int pixels = Scale(style_.font_pixels);
+  normal_ = Font(style_.face, pixels);
+  bold_ = Font(style_.face, pixels, true);
+  underline_ = Font(style_.face, pixels, false, true);
+}
+
+HFONT GridView::FontFor(CellStyle::Font font) const {
+  switch (font) {
+    case CellStyle::Font::kBold:
+      return bold_.get();
+    case CellStyle::Font::kUnderline:
+      return underline_.get();
+    default:
+      return normal_.get();
+  }
 }
 
 int GridView::RowHeight() const {
@@ -39,18 +49,18 @@ int GridView::RowHeight() const {
 }
 
 int GridView::ColWidthPx(int col) const {
-  const int width = Model().ColWidth(col);
+  const int width = grid_->ColWidth(col);
   return width < 0 ? 0 : Scale(width);
 }
 
 int GridView::FixedWidth() const {
   int width = 0;
-  for (int c = 0; c < Model().FixedCols(); ++c) width += ColWidthPx(c);
+  for (int c = 0; c < grid_->FixedCols(); ++c) width += ColWidthPx(c);
   return width;
 }
 
 int GridView::FixedHeight() const {
-  return Model().FixedRows() * RowHeight();
+  return grid_->FixedRows() * RowHeight();
 }
 
 RECT GridView::CellArea() const {
@@ -66,9 +76,9 @@ int GridView::VisibleRows() const {
 }
 
 void GridView::Sync() {
-  if (!binding_ || !hwnd_) return;
+  if (!grid_ || !hwnd_) return;
   if (font_dpi_ != Dpi()) MakeFonts();
-  const StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   const int scrollable = grid.RowCount() - grid.FixedRows();
   top_row_ = std::clamp(top_row_, grid.FixedRows(),
                         std::max(grid.FixedRows(), grid.FixedRows() + scrollable - VisibleRows()));
@@ -84,7 +94,7 @@ void GridView::Sync() {
 }
 
 void GridView::UpdateScrollBars() {
-  const StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   const RECT client = ClientRect();
   const RECT area = CellArea();
   vbar_.SetRect({area.right, 0, client.right, area.bottom});
@@ -120,7 +130,7 @@ void GridView::BarAction(ScrollBar& bar, ScrollBar::Part part) {
 }
 
 bool GridView::CellRect(int col, int row, RECT* rect) const {
-  const StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   if (!grid.Contains(col, row)) return false;
   int x = 0;
   if (col < grid.FixedCols()) {
@@ -143,48 +153,23 @@ bool GridView::CellRect(int col, int row, RECT* rect) const {
 }
 
 void GridView::DrawCell(HDC dc, int col, int row, const RECT& rect) {
-  StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   const bool fixed = grid.IsFixedCell(col, row);
   const bool selected = !fixed && row == grid.Row() && (col == grid.Col() || grid.row_select);
-  CellLook look = CellLook::kOrdinary;
-  if (binding_->paint) look = PaintAnalysisCell(grid, *binding_->paint, col, row);
+  CellStyle look{.text = fixed ? style_.fixed_text : style_.text};
+  if (events_.style_cell) events_.style_cell(col, row, look);
 
-  COLORREF back, fore;
-  if (look_ == Look::kAnalysis) {
-    back = selected ? theme::kSelection : theme::kGridBack;
-    fore = theme::kGridText;
-  } else {
-    back = selected ? theme::kSelection : (fixed ? theme::kListFixed : theme::kListBack);
-    fore = fixed ? theme::kText : theme::kGridText;
-  }
-  // The area was filled with the table's background; only other cells fill.
-  if (back != area_back_) FillRectColour(dc, rect, back);
-  HFONT font = normal_.get();
-  switch (look) {
-    case CellLook::kIdentity:
-      fore = theme::kIdentity;
-      break;
-    case CellLook::kRed:
-      fore = theme::kRed;
-      font = bold_.get();
-      break;
-    case CellLook::kGreen:
-      fore = theme::kGreen;
-      font = underline_.get();
-      break;
-    default:
-      break;
-  }
-  if (look_ == Look::kSkinned) {
-    RECT line = {rect.left, rect.bottom - 1, rect.right, rect.bottom};
-    FillRectColour(dc, line, theme::kListLine);
-    line = {rect.right - 1, rect.top, rect.right, rect.bottom};
-    FillRectColour(dc, line, theme::kListLine);
+  // The area was filled with the grid's background; only other cells fill.
+  const COLORREF back = selected ? style_.selection : (fixed ? style_.fixed_back : style_.back);
+  if (back != style_.back) FillRectColour(dc, rect, back);
+  if (style_.cell_lines) {
+    FillRectColour(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, style_.line);
+    FillRectColour(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, style_.line);
   }
   const std::string& cell = grid.Cell(col, row);
   if (cell.empty()) return;
-  GbkToWideInto(cell, text_);
-  texts_.push_back({font, fore, rect, look == CellLook::kOrdinary, text_});
+  GbkToWideInto(cell, wide_);
+  texts_.push_back({FontFor(look.font), look.text, rect, look.centred, wide_});
 }
 
 int GridView::FontMetrics::Width(HDC dc, wchar_t c) {
@@ -229,7 +214,7 @@ void GridView::DrawTexts(HDC dc) {
     int width = 0;
     for (wchar_t c : t.text) width += metrics.Width(dc, c);
     const RECT& r = t.rect;
-    const int x = t.left_aligned ? r.left + Scale(2) : r.left + (r.right - r.left - width) / 2;
+    const int x = t.centred ? r.left + (r.right - r.left - width) / 2 : r.left + Scale(2);
     const int y = r.top + (r.bottom - r.top - metrics.height) / 2;
     ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, t.text.c_str(), static_cast<UINT>(t.text.size()),
                 nullptr);
@@ -238,12 +223,11 @@ void GridView::DrawTexts(HDC dc) {
 }
 
 void GridView::Paint(HDC dc, const RECT& dirty) {
-  const StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   const RECT cells = CellArea();
   RECT area;
   if (!IntersectRect(&area, &dirty, &cells)) area = {0, 0, 0, 0};
-  area_back_ = look_ == Look::kAnalysis ? theme::kGridBack : theme::kListBack;
-  FillRectColour(dc, area, area_back_);
+  FillRectColour(dc, area, style_.back);
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, cells.left, cells.top, cells.right, cells.bottom);
   SelectObject(dc, normal_.get());
@@ -283,7 +267,7 @@ void GridView::PaintNow() {
 }
 
 bool GridView::HitCell(int x, int y, int* col, int* row) const {
-  const StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   const RECT area = CellArea();
   if (x >= area.right || y >= area.bottom) return false;
   const int row_height = RowHeight();
@@ -304,7 +288,7 @@ bool GridView::HitCell(int x, int y, int* col, int* row) const {
 }
 
 int GridView::BorderAt(int x, int y) const {
-  const StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   if (y >= FixedHeight() || grid.FixedRows() == 0) return -1;
   int right = 0;
   for (int c = 0; c < grid.FixedCols(); ++c) {
@@ -319,18 +303,17 @@ int GridView::BorderAt(int x, int y) const {
 }
 
 void GridView::SelectCell(int col, int row) {
-  StringGrid& grid = Model();
+  StringGrid& grid = *grid_;
   if (!grid.Contains(col, row) || grid.IsFixedCell(col, row)) return;
   RunHandler([&] {
-    if (binding_->select) binding_->select(col, row);
+    if (events_.select) events_.select(col, row);
     grid.SetCol(col);
     grid.SetRow(row);
   });
 }
 
 void GridView::EnsureVisible(int row) {
-  const StringGrid& grid = Model();
-  if (row < grid.FixedRows()) return;
+  if (row < grid_->FixedRows()) return;
   if (row < top_row_) {
     ScrollRows(row);
   } else if (row >= top_row_ + VisibleRows()) {
@@ -339,7 +322,7 @@ void GridView::EnsureVisible(int row) {
 }
 
 void GridView::ScrollRows(int top) {
-  const StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   const int last_top = std::max(grid.FixedRows(), grid.RowCount() - VisibleRows());
   top = std::clamp(top, grid.FixedRows(), last_top);
   if (top == top_row_) return;
@@ -358,7 +341,7 @@ void GridView::ScrollRows(int top) {
 }
 
 void GridView::ScrollCols(int left) {
-  const StringGrid& grid = Model();
+  const StringGrid& grid = *grid_;
   left = std::clamp(left, grid.FixedCols(), std::max(grid.FixedCols(), grid.ColCount() - 1));
   if (left == left_col_) return;
   left_col_ = left;
@@ -368,21 +351,211 @@ void GridView::ScrollCols(int left) {
   UpdateScrollBars();
 }
 
+void GridView::EndMouseAction() {
+  resizing_col_ = -1;
+  dragging_ = nullptr;
+  repeating_ = nullptr;
+  KillTimer(hwnd_, kRepeatTimer);
+}
+
+LRESULT GridView::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC screen = BeginPaint(hwnd_, &ps);
+  const RECT client = ClientRect();
+  const RECT& dirty = ps.rcPaint;
+  if (HDC dc = buffer_.Prepare(screen, client.right, client.bottom)) {
+    Paint(dc, dirty);
+    BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc,
+           dirty.left, dirty.top, SRCCOPY);
+  } else {
+    Paint(screen, dirty);  // no memory for the buffer: straight to the screen
+  }
+  EndPaint(hwnd_, &ps);
+  return 0;
+}
+
+LRESULT GridView::OnSetCursor(WPARAM wparam, LPARAM lparam) {
+  POINT p;
+  GetCursorPos(&p);
+  ScreenToClient(hwnd_, &p);
+  if (LOWORD(lparam) == HTCLIENT && (resizing_col_ >= 0 || BorderAt(p.x, p.y) >= 0)) {
+    SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+    return TRUE;
+  }
+  return Default(WM_SETCURSOR, wparam, lparam);
+}
+
+LRESULT GridView::OnLButtonDown(int x, int y) {
+  SetFocus(hwnd_);
+  for (ScrollBar* bar : {&vbar_, &hbar_}) {
+    const ScrollBar::Part part = bar->HitTest({x, y});
+    if (part == ScrollBar::Part::kNone) continue;
+    SetCapture(hwnd_);
+    if (part == ScrollBar::Part::kThumb) {
+      dragging_ = bar;
+      bar->BeginDrag({x, y});
+    } else {
+      repeating_ = bar;
+      repeat_part_ = part;
+      BarAction(*bar, part);
+      SetTimer(hwnd_, kRepeatTimer, 300, nullptr);
+    }
+    return 0;
+  }
+  const int border = BorderAt(x, y);
+  if (border >= 0) {
+    resizing_col_ = border;
+    resize_from_x_ = x;
+    resize_from_width_ = ColWidthPx(border);
+    SetCapture(hwnd_);
+    return 0;
+  }
+  int col, row;
+  if (HitCell(x, y, &col, &row)) SelectCell(col, row);
+  return 0;
+}
+
+LRESULT GridView::OnMouseMove(int x, int y) {
+  if (dragging_) {
+    const int position = dragging_->DragTo({x, y});
+    if (dragging_ == &vbar_) {
+      ScrollRows(grid_->FixedRows() + position);
+    } else {
+      ScrollCols(grid_->FixedCols() + position);
+    }
+  } else if (resizing_col_ >= 0) {
+    const int width = std::max(Scale(4), resize_from_width_ + x - resize_from_x_);
+    grid_->SetColWidth(resizing_col_, MulDiv(width, 96, Dpi()));
+    UpdateScrollBars();
+    Invalidate();
+  }
+  return 0;
+}
+
+LRESULT GridView::OnLButtonUp() {
+  if (resizing_col_ >= 0 || dragging_ || repeating_) {
+    EndMouseAction();
+    ReleaseCapture();
+  }
+  return 0;
+}
+
+LRESULT GridView::OnCaptureChanged() {
+  // Another window took the mouse: a drag, a resize or a held arrow ends.
+  EndMouseAction();
+  return 0;
+}
+
+LRESULT GridView::OnRepeatTimer() {
+  if (!repeating_) return 0;
+  SetTimer(hwnd_, kRepeatTimer, 50, nullptr);
+  POINT p;
+  GetCursorPos(&p);
+  ScreenToClient(hwnd_, &p);
+  if (repeating_->HitTest(p) == repeat_part_) BarAction(*repeating_, repeat_part_);
+  return 0;
+}
+
+LRESULT GridView::OnVScroll(WPARAM wparam) {
+  // Scrolling asked for by messages, as a system scroll bar sends them.
+  const int fixed = grid_->FixedRows();
+  const int page = VisibleRows();
+  int top = top_row_;
+  switch (LOWORD(wparam)) {
+    case SB_LINEUP:
+      top -= 1;
+      break;
+    case SB_LINEDOWN:
+      top += 1;
+      break;
+    case SB_PAGEUP:
+      top -= page;
+      break;
+    case SB_PAGEDOWN:
+      top += page;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      top = fixed + HIWORD(wparam);
+      break;
+    case SB_TOP:
+      top = fixed;
+      break;
+    case SB_BOTTOM:
+      top = grid_->RowCount();
+      break;
+    default:
+      break;
+  }
+  ScrollRows(top);
+  return 0;
+}
+
+LRESULT GridView::OnHScroll(WPARAM wparam) {
+  int left = left_col_;
+  switch (LOWORD(wparam)) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
+      left -= 1;
+      break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+      left += 1;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      left = grid_->FixedCols() + HIWORD(wparam);
+      break;
+    default:
+      break;
+  }
+  ScrollCols(left);
+  return 0;
+}
+
+bool GridView::OnKeyDown(WPARAM key) {
+  const StringGrid& grid = *grid_;
+  int col = grid.Col(), row = grid.Row();
+  switch (key) {
+    case VK_UP:
+      --row;
+      break;
+    case VK_DOWN:
+      ++row;
+      break;
+    case VK_LEFT:
+      --col;
+      break;
+    case VK_RIGHT:
+      ++col;
+      break;
+    case VK_PRIOR:
+      row -= VisibleRows();
+      break;
+    case VK_NEXT:
+      row += VisibleRows();
+      break;
+    case VK_HOME:
+      row = grid.FixedRows();
+      break;
+    case VK_END:
+      row = grid.RowCount() - 1;
+      break;
+    default:
+      return false;
+  }
+  col = std::clamp(col, grid.FixedCols(), grid.ColCount() - 1);
+  row = std::clamp(row, grid.FixedRows(), grid.RowCount() - 1);
+  SelectCell(col, row);
+  return true;
+}
+
 LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC screen = BeginPaint(hwnd_, &ps);
-      const RECT client = ClientRect();
-      HDC dc = buffer_.Prepare(screen, client.right, client.bottom);
-      Paint(dc, ps.rcPaint);
-      BitBlt(screen, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-             ps.rcPaint.bottom - ps.rcPaint.top, dc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-      EndPaint(hwnd_, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return OnPaint();
     case WM_SIZE:
       Sync();
       return 0;
@@ -392,151 +565,31 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETCURSOR: {
-      POINT p;
-      GetCursorPos(&p);
-      ScreenToClient(hwnd_, &p);
-      if (LOWORD(lparam) == HTCLIENT && (resizing_col_ >= 0 || BorderAt(p.x, p.y) >= 0)) {
-        SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
-        return TRUE;
-      }
-      break;
-    }
-    case WM_LBUTTONDOWN: {
-      SetFocus(hwnd_);
-      const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
-      for (ScrollBar* bar : {&vbar_, &hbar_}) {
-        const ScrollBar::Part part = bar->HitTest({x, y});
-        if (part == ScrollBar::Part::kNone) continue;
-        SetCapture(hwnd_);
-        if (part == ScrollBar::Part::kThumb) {
-          dragging_ = bar;
-          bar->BeginDrag({x, y});
-        } else {
-          repeating_ = bar;
-          repeat_part_ = part;
-          BarAction(*bar, part);
-          SetTimer(hwnd_, kRepeatTimer, 300, nullptr);
-        }
-        return 0;
-      }
-      const int border = BorderAt(x, y);
-      if (border >= 0) {
-        resizing_col_ = border;
-        resize_from_x_ = x;
-        resize_from_width_ = ColWidthPx(border);
-        SetCapture(hwnd_);
-        return 0;
-      }
-      int col, row;
-      if (HitCell(x, y, &col, &row)) SelectCell(col, row);
-      return 0;
-    }
+    case WM_SETCURSOR:
+      return OnSetCursor(wparam, lparam);
+    case WM_LBUTTONDOWN:
+      return OnLButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
     case WM_MOUSEMOVE:
-      if (dragging_) {
-        const int position = dragging_->DragTo({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-        if (dragging_ == &vbar_) {
-          ScrollRows(Model().FixedRows() + position);
-        } else {
-          ScrollCols(Model().FixedCols() + position);
-        }
-      } else if (resizing_col_ >= 0) {
-        const int width =
-            std::max(Scale(4), resize_from_width_ + GET_X_LPARAM(lparam) - resize_from_x_);
-        Model().SetColWidth(resizing_col_, MulDiv(width, 96, Dpi()));
-        UpdateScrollBars();
-        Invalidate();
-      }
-      return 0;
+      return OnMouseMove(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
     case WM_LBUTTONUP:
-      if (resizing_col_ >= 0 || dragging_ || repeating_) {
-        resizing_col_ = -1;
-        dragging_ = nullptr;
-        repeating_ = nullptr;
-        KillTimer(hwnd_, kRepeatTimer);
-        ReleaseCapture();
-      }
-      return 0;
+      return OnLButtonUp();
+    case WM_CAPTURECHANGED:
+      return OnCaptureChanged();
     case WM_TIMER:
-      if (repeating_) {
-        SetTimer(hwnd_, kRepeatTimer, 50, nullptr);
-        POINT p;
-        GetCursorPos(&p);
-        ScreenToClient(hwnd_, &p);
-        if (repeating_->HitTest(p) == repeat_part_) BarAction(*repeating_, repeat_part_);
-      }
-      return 0;
+      return wparam == kRepeatTimer ? OnRepeatTimer() : 0;
     case WM_LBUTTONDBLCLK:
-      if (binding_->dbl_click) RunHandler(binding_->dbl_click);
+      if (events_.dbl_click) RunHandler(events_.dbl_click);
       return 0;
-    case WM_MOUSEWHEEL: {
-      const int steps = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
-      ScrollRows(top_row_ - 3 * steps);
+    case WM_MOUSEWHEEL:
+      ScrollRows(top_row_ - 3 * (GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA));
       return 0;
-    }
-    case WM_VSCROLL: {
-      // Scrolling asked for by messages, as a system scroll bar sends them.
-      const int fixed = Model().FixedRows();
-      const int page = VisibleRows();
-      const int code = LOWORD(wparam);
-      int top = top_row_;
-      if (code == SB_LINEUP) top -= 1;
-      if (code == SB_LINEDOWN) top += 1;
-      if (code == SB_PAGEUP) top -= page;
-      if (code == SB_PAGEDOWN) top += page;
-      if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) top = fixed + HIWORD(wparam);
-      if (code == SB_TOP) top = fixed;
-      if (code == SB_BOTTOM) top = Model().RowCount();
-      ScrollRows(top);
-      return 0;
-    }
-    case WM_HSCROLL: {
-      const int code = LOWORD(wparam);
-      int left = left_col_;
-      if (code == SB_LINELEFT || code == SB_PAGELEFT) left -= 1;
-      if (code == SB_LINERIGHT || code == SB_PAGERIGHT) left += 1;
-      if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-        left = Model().FixedCols() + HIWORD(wparam);
-      }
-      ScrollCols(left);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      const StringGrid& grid = Model();
-      int col = grid.Col(), row = grid.Row();
-      switch (wparam) {
-        case VK_UP:
-          --row;
-          break;
-        case VK_DOWN:
-          ++row;
-          break;
-        case VK_LEFT:
-          --col;
-          break;
-        case VK_RIGHT:
-          ++col;
-          break;
-        case VK_PRIOR:
-          row -= VisibleRows();
-          break;
-        case VK_NEXT:
-          row += VisibleRows();
-          break;
-        case VK_HOME:
-          row = grid.FixedRows();
-          break;
-        case VK_END:
-          row = grid.RowCount() - 1;
-          break;
-        default:
-          return Default(message, wparam, lparam);
-      }
-      col = std::clamp(col, grid.FixedCols(), grid.ColCount() - 1);
-      row = std::clamp(row, grid.FixedRows(), grid.RowCount() - 1);
-      SelectCell(col, row);
-      return 0;
-    }
+    case WM_VSCROLL:
+      return OnVScroll(wparam);
+    case WM_HSCROLL:
+      return OnHScroll(wparam);
+    case WM_KEYDOWN:
+      if (OnKeyDown(wparam)) return 0;
+      break;
     default:
       break;
   }

@@ -1,30 +1,60 @@
-// A string grid that renders a grid model: fixed rows and columns that do
-// not scroll, 18-pixel rows, the model's column widths (user-resizable,
-// hidden at -1), the current cell, whole-row selection, smooth scrolling
-// that paints only what comes into view, and cells painted by the page's
-// paint rule. Selection and double clicks go to the page's handlers.
+// A string grid that renders a StringGrid: fixed rows and columns that do not
+// scroll, 18-pixel rows, the model's column widths (user-resizable, hidden at
+// -1), the current cell, whole-row selection, and smooth scrolling that
+// paints only what comes into view. The owner gives the grid its look (a
+// GridStyle) and each cell's colour, font and alignment (a cell styler called
+// as the cell is painted); selection and double clicks go to the owner's
+// handlers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "shell/PageDirectory.h"
+#include "data/StringGrid.h"
 #include "ui/Gdi.h"
 #include "ui/ScrollBar.h"
 #include "ui/Window.h"
 
 namespace kestrin::ui {
 
+// The grid's look as a whole.
+struct GridStyle {
+  const wchar_t* face = L"Tahoma";
+  int font_pixels = 12;
+  COLORREF back = 0;
+  COLORREF text = 0;
+  COLORREF fixed_back = 0;
+  COLORREF fixed_text = 0;
+  COLORREF selection = 0;
+  bool cell_lines = false;  // a line under and right of every cell
+  COLORREF line = 0;
+};
+
+// One cell's look. The grid fills it with the style's text colour (the fixed
+// cells' for a fixed cell), normal weight and left alignment; the cell
+// styler may change any of it.
+struct CellStyle {
+  enum class Font { kNormal, kBold, kUnderline };
+  COLORREF text = 0;
+  Font font = Font::kNormal;
+  bool centred = false;
+};
+
 class GridView : public Window {
  public:
-  enum class Look {
-    kAnalysis,  // black, silver "MS Sans Serif" 11 px, no grid lines
-    kSkinned,   // the skin's plain grid (picking results)
+  struct Events {
+    // The user selects a cell (not a fixed cell); then it becomes current.
+    std::function<void(int col, int row)> select;
+    // The user double-clicks the grid.
+    std::function<void()> dbl_click;
+    // Called for each cell as it is painted, before its text is read.
+    std::function<void(int col, int row, CellStyle& style)> style_cell;
   };
 
-  // `binding` must outlive the view.
-  void Create(HWND parent, GridBinding* binding, Look look);
+  // `grid` must outlive the view.
+  void Create(HWND parent, StringGrid& grid, const GridStyle& style, Events events);
   void Sync() override;
 
   // Test hooks: where a cell is on screen (client coordinates), and whether
@@ -38,8 +68,19 @@ class GridView : public Window {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  StringGrid& Model() const { return *binding_->grid; }
-  // The client area less the scroll bars: where the cells go.
+  // Messages.
+  LRESULT OnPaint();
+  LRESULT OnSetCursor(WPARAM wparam, LPARAM lparam);
+  LRESULT OnLButtonDown(int x, int y);
+  LRESULT OnMouseMove(int x, int y);
+  LRESULT OnLButtonUp();
+  LRESULT OnCaptureChanged();
+  LRESULT OnRepeatTimer();
+  LRESULT OnVScroll(WPARAM wparam);
+  LRESULT OnHScroll(WPARAM wparam);
+  bool OnKeyDown(WPARAM key);
+
+  // Geometry. The cell area is the client area less the scroll bars.
   RECT CellArea() const;
   int BarSize() const { return Scale(14); }
   int RowHeight() const;
@@ -47,18 +88,24 @@ class GridView : public Window {
   int FixedWidth() const;
   int FixedHeight() const;
   int VisibleRows() const;  // scrollable rows that fit, at least 1
+  bool HitCell(int x, int y, int* col, int* row) const;
+  int BorderAt(int x, int y) const;  // the column whose right border is at x, in a fixed row
+
+  // Painting.
   void Paint(HDC dc, const RECT& area);
   void DrawCell(HDC dc, int col, int row, const RECT& rect);
   void DrawTexts(HDC dc);
-  bool HitCell(int x, int y, int* col, int* row) const;
-  int BorderAt(int x, int y) const;  // the column whose right border is at x, in a fixed row
+  void MakeFonts();
+  HFONT FontFor(CellStyle::Font font) const;
+
+  // Actions.
   void SelectCell(int col, int row);
   void EnsureVisible(int row);
   void ScrollRows(int top);
   void ScrollCols(int left);
   void UpdateScrollBars();
   void BarAction(ScrollBar& bar, ScrollBar::Part part);
-  void MakeFonts();
+  void EndMouseAction();
 
   // Widths of characters in a font, measured once.
   struct FontMetrics {
@@ -76,12 +123,13 @@ class GridView : public Window {
     HFONT font;
     COLORREF colour;
     RECT rect;
-    bool left_aligned;
+    bool centred;
     std::wstring text;
   };
 
-  GridBinding* binding_ = nullptr;
-  Look look_ = Look::kAnalysis;
+  StringGrid* grid_ = nullptr;
+  GridStyle style_;
+  Events events_;
   int top_row_ = 0;   // first scrollable row shown
   int left_col_ = 0;  // first scrollable column shown
   int synced_row_ = -1, synced_col_ = -1;
@@ -93,8 +141,7 @@ class GridView : public Window {
   ScrollBar* dragging_ = nullptr;   // a thumb being dragged
   ScrollBar* repeating_ = nullptr;  // an arrow or a page held down
   ScrollBar::Part repeat_part_ = ScrollBar::Part::kNone;
-  COLORREF area_back_ = 0;
-  std::wstring text_;
+  std::wstring wide_;  // the text of the cell being drawn
   std::vector<PendingText> texts_;
   std::unordered_map<HFONT, FontMetrics> metrics_;
 };

@@ -62,6 +62,72 @@ void ListView::SelectRow(int row) {
   Invalidate();
 }
 
+LRESULT ListView::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC screen = BeginPaint(hwnd_, &ps);
+  const RECT client = ClientRect();
+  HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
+  HDC dc = buffer ? buffer : screen;
+  FillRectColour(dc, client, RGB(255, 255, 255));
+  Selected select(dc, font_.get());
+  const auto& entries = events_.entries();
+  const int key_width = Scale(key_width_);
+  for (int row = top_, y = 0; row < Count() && y < client.bottom; ++row, y += RowHeight()) {
+    const std::string& entry = entries[static_cast<size_t>(row)];
+    const size_t eq = entry.find('=');
+    const std::wstring key = GbkToWide(entry.substr(0, eq));
+    const std::wstring value =
+        eq == std::string::npos ? std::wstring() : GbkToWide(entry.substr(eq + 1));
+    const bool selected = row == selected_;
+    const RECT line = {0, y, client.right, y + RowHeight()};
+    if (selected) FillRectColour(dc, line, theme::kSelection);
+    const COLORREF colour = selected ? RGB(255, 255, 255) : text_colour_;
+    DrawTextIn(dc, key, RECT{Scale(2), y, key_width, y + RowHeight()}, colour,
+               DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    DrawTextIn(dc, value, RECT{key_width + Scale(2), y, client.right, y + RowHeight()}, colour,
+               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+  }
+  if (buffer) BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+  EndPaint(hwnd_, &ps);
+  return 0;
+}
+
+LRESULT ListView::OnVScroll(WPARAM wparam) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(hwnd_, SB_VERT, &info);
+  switch (LOWORD(wparam)) {
+    case SB_LINEUP:
+      --top_;
+      break;
+    case SB_LINEDOWN:
+      ++top_;
+      break;
+    case SB_PAGEUP:
+      top_ -= static_cast<int>(info.nPage);
+      break;
+    case SB_PAGEDOWN:
+      top_ += static_cast<int>(info.nPage);
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      top_ = info.nTrackPos;
+      break;
+    default:
+      break;
+  }
+  Sync();
+  return 0;
+}
+
+LRESULT ListView::OnLButtonDown(int y) {
+  SetFocus(hwnd_);
+  const int row = top_ + y / RowHeight();
+  if (row < Count()) SelectRow(row);
+  return 0;
+}
+
 LRESULT ListView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
@@ -69,40 +135,10 @@ LRESULT ListView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       Sync();
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC screen = BeginPaint(hwnd_, &ps);
-      const RECT client = ClientRect();
-      HDC dc = buffer_.Prepare(screen, client.right, client.bottom);
-      FillRectColour(dc, client, RGB(255, 255, 255));
-      Selected select(dc, font_.get());
-      const auto& entries = events_.entries();
-      const int key_width = Scale(key_width_);
-      for (int row = top_, y = 0; row < Count() && y < client.bottom; ++row, y += RowHeight()) {
-        const std::string& entry = entries[static_cast<size_t>(row)];
-        const size_t eq = entry.find('=');
-        const std::wstring key = GbkToWide(entry.substr(0, eq));
-        const std::wstring value =
-            eq == std::string::npos ? std::wstring() : GbkToWide(entry.substr(eq + 1));
-        const bool selected = row == selected_;
-        const RECT line = {0, y, client.right, y + RowHeight()};
-        if (selected) FillRectColour(dc, line, theme::kSelection);
-        const COLORREF colour = selected ? RGB(255, 255, 255) : text_colour_;
-        DrawTextIn(dc, key, RECT{Scale(2), y, key_width, y + RowHeight()}, colour,
-                   DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-        DrawTextIn(dc, value, RECT{key_width + Scale(2), y, client.right, y + RowHeight()}, colour,
-                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
-      }
-      BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-      EndPaint(hwnd_, &ps);
-      return 0;
-    }
-    case WM_LBUTTONDOWN: {
-      SetFocus(hwnd_);
-      const int row = top_ + GET_Y_LPARAM(lparam) / RowHeight();
-      if (row < Count()) SelectRow(row);
-      return 0;
-    }
+    case WM_PAINT:
+      return OnPaint();
+    case WM_LBUTTONDOWN:
+      return OnLButtonDown(GET_Y_LPARAM(lparam));
     case WM_LBUTTONUP:
       RunHandler(events_.click);
       return 0;
@@ -113,41 +149,14 @@ LRESULT ListView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam == VK_DOWN) SelectRow(selected_ + 1);
       return 0;
     case WM_MOUSEWHEEL:
-      top_ -= 3 * GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
+      top_ -= 3 * (GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA);
       Sync();
       return 0;
-    case WM_VSCROLL: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_ALL;
-      GetScrollInfo(hwnd_, SB_VERT, &info);
-      switch (LOWORD(wparam)) {
-        case SB_LINEUP:
-          --top_;
-          break;
-        case SB_LINEDOWN:
-          ++top_;
-          break;
-        case SB_PAGEUP:
-          top_ -= static_cast<int>(info.nPage);
-          break;
-        case SB_PAGEDOWN:
-          top_ += static_cast<int>(info.nPage);
-          break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-          top_ = info.nTrackPos;
-          break;
-        default:
-          break;
-      }
-      Sync();
-      return 0;
-    }
+    case WM_VSCROLL:
+      return OnVScroll(wparam);
     default:
-      break;
+      return Window::OnMessage(message, wparam, lparam);
   }
-  return Window::OnMessage(message, wparam, lparam);
 }
 
 }  // namespace kestrin::ui

@@ -1,5 +1,5 @@
-// The lookup wizard's two-column list: key and value per row, whole rows
-// selected, no title row, a vertical scroll bar.
+// A two-column list of "key=value" entries: key and value per row, whole
+// rows selected, no title row, a vertical scroll bar.
 #pragma once
 
 #include <functional>
@@ -27,6 +27,9 @@ class ListView : public Window {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  LRESULT OnPaint();
+  LRESULT OnVScroll(WPARAM wparam);
+  LRESULT OnLButtonDown(int y);
   int RowHeight() const;
   int Count() const { return static_cast<int>(events_.entries().size()); }
   void SelectRow(int row);

@@ -10,26 +10,33 @@ void StatusBar::Create(HWND parent, std::vector<Panel> panels) {
   font_ = Font(L"Tahoma", Scale(12));
 }
 
-LRESULT StatusBar::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_ERASEBKGND) return 1;
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
-    const RECT client = ClientRect();
-    FillGradient(dc, client, theme::kButtonTop, theme::kWindow);
-    Selected select(dc, font_.get());
-    int x = 0;
-    for (const Panel& panel : panels_) {
-      const RECT box = {x + Scale(1), Scale(2), x + Scale(panel.width) - Scale(1),
-                        client.bottom - Scale(1)};
-      FrameRectColour(dc, box, theme::kBorder);
-      DrawTextIn(dc, panel.text, box, theme::kText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      x += Scale(panel.width);
-    }
-    EndPaint(hwnd_, &ps);
-    return 0;
+LRESULT StatusBar::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  const RECT client = ClientRect();
+  FillGradient(dc, client, theme::kButtonTop, theme::kWindow);
+  Selected select(dc, font_.get());
+  int x = 0;
+  for (const Panel& panel : panels_) {
+    const RECT box = {x + Scale(1), Scale(2), x + Scale(panel.width) - Scale(1),
+                      client.bottom - Scale(1)};
+    FrameRectColour(dc, box, theme::kBorder);
+    DrawTextIn(dc, panel.text, box, theme::kText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    x += Scale(panel.width);
   }
-  return Window::OnMessage(message, wparam, lparam);
+  EndPaint(hwnd_, &ps);
+  return 0;
+}
+
+LRESULT StatusBar::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return OnPaint();
+    default:
+      return Window::OnMessage(message, wparam, lparam);
+  }
 }
 
 }  // namespace kestrin::ui

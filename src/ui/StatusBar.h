@@ -22,6 +22,8 @@ class StatusBar : public Window {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  LRESULT OnPaint();
+
   std::vector<Panel> panels_;
   Font font_;
 };

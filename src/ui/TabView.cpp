@@ -1,7 +1,5 @@
 #include "ui/TabView.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
 #include "platform/Gbk.h"
@@ -9,23 +7,52 @@
 
 namespace kestrin::ui {
 
+void TabButton::Create(TabView& owner, int index) {
+  owner_ = &owner;
+  index_ = index;
+  take_focus_ = false;
+  Window::Create(owner.hwnd(), WS_CHILD | WS_VISIBLE);
+}
+
+void TabButton::Click() {
+  owner_->Select(index_);
+}
+
+void TabButton::PaintFace(HDC dc, const RECT& tab, const State& state) {
+  const bool active = owner_->Selected() == index_;
+  FillRectColour(dc, tab, theme::kWindow);
+  FillGradient(dc, tab, active || state.hot ? theme::kButtonHot : theme::kButtonTop,
+               active ? theme::kPanel : theme::kButtonBottom);
+  FrameRectColour(dc, tab, active ? theme::kAccent : theme::kBorder);
+  Selected select(dc, owner_->TabFont().get());
+  DrawTextIn(dc, Text(), tab, active ? theme::kAccent : theme::kText,
+             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
 void TabView::Create(HWND parent, TabSet* model) {
   model_ = model;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
   font_ = Font(L"Tahoma", Scale(12));
+  for (size_t k = 0; k < model_->tabs.size(); ++k) {
+    auto tab = std::make_unique<TabButton>();
+    tab->Create(*this, static_cast<int>(k));
+    tab->SetText(GbkToWide(model_->tabs[k]));
+    tabs_.push_back(std::move(tab));
+  }
 }
 
 RECT TabView::TabRect(int index) const {
   // 110 pixels a tab, narrower when the tabs would not fit.
-  const int count = std::max<int>(1, static_cast<int>(model_->tabs.size()));
+  const int count = std::max<int>(1, static_cast<int>(tabs_.size()));
   const int fit = (static_cast<int>(ClientRect().right) - Scale(2)) / count - Scale(2);
   const int width = std::max(Scale(40), std::min(Scale(110), fit));
   return {Scale(2) + index * (width + Scale(2)), Scale(2),
-          Scale(2) + index * (width + Scale(2)) + width, StripHeight()};
+          Scale(2) + index * (width + Scale(2)) + width, StripHeight() - 1};
 }
 
 void TabView::Layout() {
   const RECT client = ClientRect();
+  for (size_t k = 0; k < tabs_.size(); ++k) tabs_[k]->SetBounds(TabRect(static_cast<int>(k)));
   for (Window* content : contents_) {
     content->SetBounds(0, StripHeight(), client.right, client.bottom - StripHeight());
   }
@@ -37,10 +64,10 @@ void TabView::Sync() {
     for (size_t k = 0; k < contents_.size(); ++k) {
       contents_[k]->Show(static_cast<int>(k) == index);
     }
+    for (auto& tab : tabs_) tab->Invalidate();
     shown_ = index;
   }
   for (Window* content : contents_) content->Sync();
-  Invalidate();
 }
 
 void TabView::Select(int index) {
@@ -48,46 +75,31 @@ void TabView::Select(int index) {
   RunHandler([&] { model_->TabIndex = index; });
 }
 
+LRESULT TabView::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT strip = ClientRect();
+  strip.bottom = StripHeight();
+  FillRectColour(dc, strip, theme::kWindow);
+  RECT line = {0, StripHeight() - 1, strip.right, StripHeight()};
+  FillRectColour(dc, line, theme::kAccent);
+  EndPaint(hwnd_, &ps);
+  return 0;
+}
+
 LRESULT TabView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SIZE:
+    case WM_DPICHANGED_AFTERPARENT:
       Layout();
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
-      RECT strip = ClientRect();
-      strip.bottom = StripHeight();
-      FillRectColour(dc, strip, theme::kWindow);
-      Selected select(dc, font_.get());
-      for (size_t k = 0; k < model_->tabs.size(); ++k) {
-        const RECT tab = TabRect(static_cast<int>(k));
-        const bool active = static_cast<int>(k) == model_->TabIndex;
-        FillGradient(dc, tab, active ? theme::kButtonHot : theme::kButtonTop,
-                     active ? theme::kPanel : theme::kButtonBottom);
-        FrameRectColour(dc, tab, active ? theme::kAccent : theme::kBorder);
-        DrawTextIn(dc, GbkToWide(model_->tabs[k]), tab, active ? theme::kAccent : theme::kText,
-                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-      }
-      RECT line = {0, StripHeight() - 1, strip.right, StripHeight()};
-      FillRectColour(dc, line, theme::kAccent);
-      EndPaint(hwnd_, &ps);
-      return 0;
-    }
-    case WM_LBUTTONDOWN: {
-      const POINT p = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      for (size_t k = 0; k < model_->tabs.size(); ++k) {
-        const RECT tab = TabRect(static_cast<int>(k));
-        if (PtInRect(&tab, p)) Select(static_cast<int>(k));
-      }
-      return 0;
-    }
+    case WM_PAINT:
+      return OnPaint();
     default:
-      break;
+      return Window::OnMessage(message, wparam, lparam);
   }
-  return Window::OnMessage(message, wparam, lparam);
 }
 
 }  // namespace kestrin::ui

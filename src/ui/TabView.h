@@ -1,32 +1,56 @@
-// A tab set that renders a TabSet model: a strip of tabs at the top, and the
-// selected tab's content filling the rest.
+// A tab set that renders a TabSet model: a strip of tabs at the top (each a
+// small window named by its caption), and the selected tab's content filling
+// the rest.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "models/ControlModels.h"
 #include "ui/Gdi.h"
+#include "ui/Pressable.h"
 #include "ui/Window.h"
-#include "views/Page.h"
 
 namespace kestrin::ui {
 
+class TabView;
+
+// One tab of the strip; a click selects it.
+class TabButton : public Pressable {
+ public:
+  void Create(TabView& owner, int index);
+  void Click() override;
+
+ protected:
+  void PaintFace(HDC dc, const RECT& client, const State& state) override;
+
+ private:
+  TabView* owner_ = nullptr;
+  int index_ = 0;
+};
+
 class TabView : public Window {
  public:
+  // `model` must outlive the view.
   void Create(HWND parent, TabSet* model);
   // The content of the next tab: a child window of this view.
   void AddContent(Window* content) { contents_.push_back(content); }
   void Sync() override;
   void Select(int index);  // as a click on the tab
   int StripHeight() const { return Scale(22); }
+  int Selected() const { return model_->TabIndex; }
+  const Font& TabFont() const { return font_; }
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  LRESULT OnPaint();
   void Layout();
   RECT TabRect(int index) const;
 
   TabSet* model_ = nullptr;
+  std::vector<std::unique_ptr<TabButton>> tabs_;
   std::vector<Window*> contents_;
   int shown_ = -1;
   Font font_;

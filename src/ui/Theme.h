@@ -1,5 +1,4 @@
-// The client's one skin: dark panels and buttons like its grids, and the
-// colours and fonts of the analysis tables.
+// The toolkit's one skin: dark frames, panels, buttons and lists.
 #pragma once
 
 #include <windows.h>
@@ -15,22 +14,16 @@ inline constexpr COLORREF kBorder = RGB(78, 84, 98);
 inline constexpr COLORREF kText = RGB(225, 228, 235);
 inline constexpr COLORREF kTextDim = RGB(140, 145, 155);
 inline constexpr COLORREF kAccent = RGB(214, 164, 52);
+inline constexpr COLORREF kAccentDark = RGB(150, 110, 30);
 inline constexpr COLORREF kButtonTop = RGB(72, 77, 90);
 inline constexpr COLORREF kButtonBottom = RGB(46, 49, 58);
 inline constexpr COLORREF kButtonHot = RGB(92, 98, 114);
-// The analysis tables.
-inline constexpr COLORREF kGridBack = RGB(0, 0, 0);
-inline constexpr COLORREF kGridText = RGB(192, 192, 192);
-inline constexpr COLORREF kIdentity = RGB(255, 255, 128);
-inline constexpr COLORREF kRed = RGB(255, 0, 0);
-inline constexpr COLORREF kGreen = RGB(0, 255, 64);
-inline constexpr COLORREF kSelection = RGB(0, 58, 120);
-// The skinned grids of the picking page.
+// Lists and grids.
 inline constexpr COLORREF kListBack = RGB(18, 20, 24);
+inline constexpr COLORREF kListText = RGB(192, 192, 192);
 inline constexpr COLORREF kListFixed = RGB(48, 52, 62);
 inline constexpr COLORREF kListLine = RGB(40, 44, 52);
-// The lookup wizard.
-inline constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
+inline constexpr COLORREF kSelection = RGB(0, 58, 120);
 }  // namespace theme
 
 }  // namespace kestrin::ui

@@ -1,33 +1,20 @@
-// A toolbar of picture buttons: 64 x 58, a 28 x 28 picture above the caption,
-// optional dividers.
+// A toolbar of picture buttons, 64 x 58 each, with optional dividers.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/Gdi.h"
+#include "ui/ToolButton.h"
 #include "ui/Window.h"
 
 namespace kestrin::ui {
-
-enum class Picture {
-  kStrength,
-  kTurnover,
-  kTrend,
-  kGrowth,
-  kSectors,
-  kMainForce,
-  kCapital,
-  kUpdate,
-  kExit
-};
 
 class Toolbar : public Window {
  public:
   struct Item {
     std::wstring caption;
-    Picture picture;
+    ToolButton::Picture picture;
     std::function<void()> on_click;
     bool divider_after = false;
   };
@@ -40,12 +27,11 @@ class Toolbar : public Window {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  int HitItem(POINT p) const;
-  void DrawPicture(HDC dc, Picture picture, const RECT& box) const;
+  LRESULT OnPaint();
+  void Layout();
 
-  std::vector<Item> items_;
-  int hot_ = -1, pressed_ = -1;
-  Font font_;
+  std::vector<bool> dividers_;
+  std::vector<std::unique_ptr<ToolButton>> buttons_;
 };
 
 }  // namespace kestrin::ui

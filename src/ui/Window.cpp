@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "platform/Gbk.h"
-#include "ui/EditBox.h"
 
 namespace kestrin::ui {
 
@@ -22,19 +21,41 @@ std::function<void()>& AfterHandler() {
   return after;
 }
 
-void RegisterOnce() {
+void RegisterOnce(WNDPROC procedure) {
   static bool registered = false;
   if (registered) return;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpfnWndProc = procedure;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
   wc.lpszClassName = kClassName;
-  RegisterClassExW(&wc);
+  if (!RegisterClassExW(&wc)) throw WindowError("无法注册窗口类");
   registered = true;
+}
+
+[[noreturn]] void ThrowCreateError(const char* what) {
+  throw WindowError(std::string("无法创建窗口(") + what + "), 错误代码 " +
+                    std::to_string(GetLastError()));
+}
+
+// The child window a notification comes from, or null.
+HWND NotifyingChild(UINT message, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+      return reinterpret_cast<HWND>(lparam);
+    case WM_NOTIFY:
+      return lparam ? reinterpret_cast<const NMHDR*>(lparam)->hwndFrom : nullptr;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
@@ -45,19 +66,96 @@ int DpiOf(HWND hwnd) {
 }
 
 Window::~Window() {
-  if (hwnd_ && IsWindow(hwnd_)) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
+  if (!hwnd_) return;
+  // Detached first: the window's last messages find no object.
+  HWND hwnd = hwnd_;
+  Detach();
+  DestroyWindow(hwnd);
+}
+
+void Window::Create(HWND parent, DWORD style, DWORD ex_style, const std::wstring& text) {
+  RegisterOnce(&Window::Procedure);
+  // Every window of the toolkit lets the Tab key reach the controls inside it.
+  text_ = text;
+  HWND hwnd = CreateWindowExW(ex_style | WS_EX_CONTROLPARENT, kClassName, text.c_str(), style, 0, 0,
+                              10, 10, parent, nullptr, GetModuleHandleW(nullptr), this);
+  if (!hwnd) ThrowCreateError("KestrinWindow");
+}
+
+void Window::CreateSystemControl(const wchar_t* class_name, HWND parent, DWORD style,
+                                 DWORD ex_style) {
+  HWND hwnd = CreateWindowExW(ex_style, class_name, L"", style, 0, 0, 10, 10, parent, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) ThrowCreateError(WideToGbk(class_name).c_str());
+  Attach(hwnd);
+  control_procedure_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::ControlProcedure)));
+}
+
+void Window::Attach(HWND hwnd) {
+  hwnd_ = hwnd;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void Window::Detach() {
+  if (!hwnd_) return;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  if (control_procedure_) {
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_procedure_));
+  }
+  hwnd_ = nullptr;
+}
+
+Window* Window::FromHandle(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  const auto procedure = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+  if (procedure != reinterpret_cast<LONG_PTR>(&Window::Procedure) &&
+      procedure != reinterpret_cast<LONG_PTR>(&Window::ControlProcedure)) {
+    return nullptr;
+  }
+  return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    if (auto* self = static_cast<Window*>(create->lpCreateParams)) self->Attach(hwnd);
+  }
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    self->Detach();
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  return self->Dispatch(message, wparam, lparam);
+}
+
+LRESULT CALLBACK Window::ControlProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    const WNDPROC original = self->control_procedure_;
+    self->Detach();
+    return CallWindowProcW(original, hwnd, message, wparam, lparam);
+  }
+  return self->Dispatch(message, wparam, lparam);
+}
+
+LRESULT Window::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    LRESULT result = 0;
+    if (ForwardToChild(message, wparam, lparam, &result)) return result;
+    return OnMessage(message, wparam, lparam);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return 0;
   }
 }
 
-void Window::Create(HWND parent, DWORD style, DWORD ex_style, const wchar_t* title) {
-  RegisterOnce();
-  // Every window of the toolkit lets the Tab key reach the controls inside it.
-  hwnd_ = CreateWindowExW(ex_style | WS_EX_CONTROLPARENT, kClassName, title, style, 0, 0, 10, 10,
-                          parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::Procedure));
+bool Window::ForwardToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  HWND child = NotifyingChild(message, lparam);
+  Window* target = child && child != hwnd_ ? FromHandle(child) : nullptr;
+  return target && target->OnNotification(message, wparam, lparam, result);
 }
 
 void Window::SetBounds(int x, int y, int width, int height) {
@@ -87,11 +185,24 @@ int Window::Dpi() const {
   return DpiOf(hwnd_);
 }
 
+void Window::SetText(const std::wstring& text) {
+  if (text == text_) return;
+  text_ = text;
+  SetWindowTextW(hwnd_, text_.c_str());
+  Invalidate();
+}
+
 LRESULT Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return Default(message, wparam, lparam);
 }
 
+bool Window::OnNotification(UINT, WPARAM, LPARAM, LRESULT*) {
+  return false;
+}
+
 LRESULT Window::Default(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (control_procedure_)
+    return CallWindowProcW(control_procedure_, hwnd_, message, wparam, lparam);
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
@@ -101,19 +212,6 @@ void Window::NotifyMouseLeave() const {
   track.dwFlags = TME_LEAVE;
   track.hwndTrack = hwnd_;
   TrackMouseEvent(&track);
-}
-
-LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
-  LRESULT child_result = 0;
-  if (HandleChildMessage(message, wparam, lparam, &child_result)) return child_result;
-  try {
-    return self->OnMessage(message, wparam, lparam);
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-    return 0;
-  }
 }
 
 void SetApplicationTitle(const std::wstring& title) {

@@ -1,15 +1,26 @@
-// The base of every window of the toolkit: one window procedure that hands
-// messages to the object, and the one place where page handlers run.
+// The base of every window of the toolkit. A window object is attached to its
+// window when the window is created (WM_NCCREATE, through the create
+// parameters) and detached when it goes (WM_NCDESTROY), so no message ever
+// reaches an object that is not there. Notifications that a parent receives
+// from a child (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) go to the child's own
+// object. This is also the one place where handlers run.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "ui/Dpi.h"
 
 namespace kestrin::ui {
+
+// The system refused to create a window; the text (GBK) says which.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class Window {
  public:
@@ -19,8 +30,6 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   HWND hwnd() const { return hwnd_; }
-  // Creates the window of our own class; `parent` may be null.
-  void Create(HWND parent, DWORD style, DWORD ex_style = 0, const wchar_t* title = L"");
   void SetBounds(int x, int y, int width, int height);
   void SetBounds(const RECT& rect) {
     SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -31,14 +40,31 @@ class Window {
   RECT ClientRect() const;
   int Dpi() const;
   int Scale(int pixels) const { return ScaleForDpi(pixels, Dpi()); }
+  // The window's text: the caption a control shows, and the name screen
+  // readers and UI automation give it. Setting a new text repaints.
+  void SetText(const std::wstring& text);
+  const std::wstring& Text() const { return text_; }
 
   // Brings the window's look in line with its model (after a handler ran).
   virtual void Sync() {}
 
+  // The toolkit's object of a window; nullptr for any other window.
+  static Window* FromHandle(HWND hwnd);
+
  protected:
-  // The window's messages; the default calls DefWindowProcW.
+  // Creates a window of the toolkit's own class; `parent` may be null.
+  // Throws WindowError when the system refuses.
+  void Create(HWND parent, DWORD style, DWORD ex_style = 0, const std::wstring& text = L"");
+  // Creates a system control ("EDIT", ...) whose messages reach OnMessage
+  // before the control's own procedure (Default).
+  void CreateSystemControl(const wchar_t* class_name, HWND parent, DWORD style, DWORD ex_style);
+
+  // The window's messages; the default is Default.
   virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
-  // The default handling of a message.
+  // A notification the parent received from this window. Returns true and
+  // sets *result when it is handled here.
+  virtual bool OnNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  // The default handling: DefWindowProc, or a system control's own procedure.
   LRESULT Default(UINT message, WPARAM wparam, LPARAM lparam);
   // Asks for WM_MOUSELEAVE when the pointer leaves the window (hover looks).
   void NotifyMouseLeave() const;
@@ -47,13 +73,21 @@ class Window {
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  void Attach(HWND hwnd);
+  void Detach();
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  bool ForwardToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+
+  WNDPROC control_procedure_ = nullptr;  // a system control's own procedure
+  std::wstring text_;
 };
 
 // The application's title: the caption of the error box.
 void SetApplicationTitle(const std::wstring& title);
 const std::wstring& ApplicationTitle();
 
-// Runs a page handler. An exception that escapes it is shown in the standard
+// Runs a handler. An exception that escapes it is shown in the standard
 // error box with the application's title, and the program goes on; what the
 // handler changed stays changed. Afterwards every window syncs with its
 // model.

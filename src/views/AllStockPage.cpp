@@ -4,7 +4,7 @@
 
 namespace kestrin {
 
-TAllStockPage::TAllStockPage(const Settings& s)
+AllStockPage::AllStockPage(const Settings& s)
     : Page(s.name, s.caption), file_(s.file), loaded_col0_width_(s.loaded_col0_width) {
   PGC.tabs = {s.tab_caption};
   ApplyAnalysisLook(SG_1, s.default_col_width);
@@ -24,14 +24,14 @@ TAllStockPage::TAllStockPage(const Settings& s)
                          s.red);
 }
 
-void TAllStockPage::btnLoadData() {
+void AllStockPage::btnLoadData() {
   if (LoadTable(file_, SG_1, StorageVariant::kReversedRecords) == ReadResult::kRead &&
       loaded_col0_width_) {
     SG_1.SetColWidth(0, *loaded_col0_width_);
   }
 }
 
-void TAllStockPage::Publish(PageDirectory& d) {
+void AllStockPage::Publish(NameDirectory& d) {
   d.AddGrid(Name + ".SG_1", BindGrid(
                                 SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
                                 [this] { SG_1DblClick(); }, &paint_));

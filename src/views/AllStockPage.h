@@ -6,12 +6,12 @@
 #include <string>
 
 #include "data/TableClick.h"
-#include "views/Page.h"
+#include "models/Page.h"
 #include "views/TableLook.h"
 
 namespace kestrin {
 
-class TAllStockPage : public Page {
+class AllStockPage : public Page {
  public:
   struct Settings {
     std::string name, caption, tab_caption, file;
@@ -21,14 +21,14 @@ class TAllStockPage : public Page {
     std::function<bool(int, double)> red;  // colour rule of the value cells
     bool last_col_plain = false;           // the strength page's plain last column
   };
-  explicit TAllStockPage(const Settings& settings);
+  explicit AllStockPage(const Settings& settings);
 
   void btnLoadData();
   void SG_1SelectCell(int col, int row) { TableSelectCell(SG_1, col, row); }
   void SG_1DblClick() { TableDblClick(SG_1, dbl_click_); }
   CellLook SG_1DrawCell(int col, int row) { return PaintAnalysisCell(SG_1, paint_, col, row); }
 
-  void Publish(PageDirectory& directory) override;
+  void Publish(NameDirectory& directory) override;
 
   TabSet PGC;
   StringGrid SG_1{2, 2, 0, 1};

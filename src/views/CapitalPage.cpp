@@ -1,59 +1,45 @@
 #include "views/CapitalPage.h"
 
+#include <vector>
+
+#include "data/DataFile.h"
+#include "data/NumberText.h"
 #include "data/TextUtil.h"
-#include "views/CapitalRatio.h"
-#include "views/TableBuilders.h"
+#include "platform/UiHost.h"
 
 namespace kestrin {
 
-TCapitalPage::TCapitalPage(std::string name, std::string caption, std::string first_tab)
-    : TTwoTablePage(std::move(name), std::move(caption), StringGrid(4, 3, 3, 2),
-                    StringGrid(2, 2, 0, 1)) {
-  PGC.tabs = {std::move(first_tab), "对比涨势"};
-  sg1_click_ = {2, false, true, {0, 2}, true, {{0, 30}}};
-  sg2_click_ = {1, false, true, {2}, false, {}};
-  sg1_paint_ = MakePaintRule({.identity_cols = {0, 2},
-                              .identity_rows = {2, kOpen},
-                              .value_cols = {3, kOpen},
-                              .value_rows = {2, kOpen},
-                              .plain_rows_below = 2},
-                             ThresholdRule(0));
-  sg2_paint_ = MakePaintRule({.identity_cols = {0, 2},
-                              .identity_rows = {1, kOpen},
-                              .value_cols = {3, -2},
-                              .value_rows = {1, kOpen},
-                              .plain_rows_below = 1,
-                              .plain_last_col = true},
-                             ThresholdRule(0));
+CapitalPage::CapitalPage() : CapitalFlowPage("frmZiJin", "资金分析", "资金分析") {}
+
+void CapitalPage::btnLoadData() {
+  LoadTable("xqmstockdata_5.bin", SG_1, StorageVariant::kReversedRecords);
+  ProcessMessages();
 }
 
-void TCapitalPage::btnZJClick() {
-  if (!ApplyCapitalRatio(SG_1, 2, 3)) return;
-  PGC.TabIndex = 0;
-}
-
-void TCapitalPage::btnZSClick() {
-  const int written = CompareTopHundred(SG_1, "xqmstockdata_1.bin", 1, SG_2);
-  if (written < 0) return;
-  // Cut at the first row without a code.
-  int count = written;
-  for (int r = 0; r < SG_2.RowCount(); ++r) {
-    if (IsBlank(SG_2.Cell(1, r))) {
-      count = r;
-      break;
+void CapitalPage::btnLJClick() {
+  const int groups = (SG_1.ColCount() - 3) / 4;
+  if (groups < 1) return;
+  std::vector<float> totals(static_cast<size_t>(4 * groups));
+  for (int r = 2; r < SG_1.RowCount(); ++r) {
+    // The running totals of the row, taken in one pass over the groups as
+    // they were before the row was touched; a cell that is not a number stops
+    // the operation before the row changes.
+    float sums[4] = {0, 0, 0, 0};
+    for (int k = 0; k < groups; ++k) {
+      for (int j = 0; j < 4; ++j) {
+        const std::string& cell = SG_1.At(3 + 4 * k + j, r);
+        if (!IsBlank(cell)) sums[j] = AddToTotal(sums[j], ConvertNumber(cell));
+        totals[static_cast<size_t>(4 * k + j)] = sums[j];
+      }
+    }
+    for (int d = groups - 1; d >= 0; --d) {
+      for (int j = 0; j < 4; ++j) {
+        FormatFixedTo(SG_1.At(3 + 4 * d + j, r), totals[static_cast<size_t>(4 * d + j)], 3);
+      }
+      SG_1.SetCell(3 + 4 * d, 0, std::to_string(d + 1) + "日内资金");
     }
   }
-  SG_2.SetRowCount(count);
-  SG_2.SetCell(0, 0, "流向排名");
-  PGC.TabIndex = 1;
-}
-
-void TCapitalPage::Publish(PageDirectory& d) {
-  PublishTables(d);
-  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
-  d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
-  d.AddOperation(Name + ".btnZJClick", [this] { btnZJClick(); });
-  d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });
+  PGC.TabIndex = 0;
 }
 
 }  // namespace kestrin

@@ -1,34 +1,21 @@
-// The capital page and the main-force page: a capital table with its running
-// totals, its ratio to circulating capital, and the top-100 comparison with
-// the strength table. The two pages differ in their file, their accumulation
-// and their layout details.
+// The capital page: each stock's net capital inflow on each of the last
+// trading days, four values per day.
 #pragma once
 
-#include "views/TwoTablePage.h"
+#include "views/CapitalFlowPage.h"
 
 namespace kestrin {
 
-class TCapitalPage : public TTwoTablePage {
+class CapitalPage : public CapitalFlowPage {
  public:
-  TCapitalPage(std::string name, std::string caption, std::string first_tab);
+  CapitalPage();
 
-  // Loads the page's data file into SG_1.
-  virtual void btnLoadData() = 0;
-  // Running totals of SG_1's values; then tab 0.
-  virtual void btnLJClick() = 0;
-
-  // Ratio: every value column of each data row of SG_1 divided by the stock's
-  // circulating capital, times 10000, "0.00"; then tab 0.
-  void btnZJClick();
-  // Top-100 comparison: the strength rows of the first 100 stocks of SG_1 in
-  // its current order, ranked, into SG_2; then tab 1.
-  void btnZSClick();
-
-  void Publish(PageDirectory& directory) override;
-
-  ButtonModel btnLJ{"资金流向累计分析"};
-  ButtonModel btnZJ{"资金流向按比值计算"};
-  ButtonModel btnZS{"资金分析前100名上涨幅度"};
+  // Loads "xqmstockdata_5.bin" into SG_1, then lets the window repaint.
+  void btnLoadData() override;
+  // Replaces each day group of each data row by the running totals of the
+  // groups up to it: four 32-bit sums ("0.000"). A cell that is neither empty
+  // nor a number is an error, raised before its row changes.
+  void btnLJClick() override;
 };
 
 }  // namespace kestrin

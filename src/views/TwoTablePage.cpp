@@ -2,14 +2,14 @@
 
 namespace kestrin {
 
-TTwoTablePage::TTwoTablePage(std::string name, std::string caption, StringGrid first,
-                             StringGrid second)
+TwoTablePage::TwoTablePage(std::string name, std::string caption, StringGrid first,
+                           StringGrid second)
     : Page(std::move(name), std::move(caption)), SG_1(std::move(first)), SG_2(std::move(second)) {
   ApplyAnalysisLook(SG_1);
   ApplyAnalysisLook(SG_2);
 }
 
-void TTwoTablePage::PublishTables(PageDirectory& d) {
+void TwoTablePage::PublishTables(NameDirectory& d) {
   d.AddGrid(Name + ".SG_1", BindGrid(
                                 SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
                                 [this] { SG_1DblClick(); }, &sg1_paint_));

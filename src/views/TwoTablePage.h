@@ -5,15 +5,15 @@
 #include <string>
 
 #include "data/TableClick.h"
-#include "views/Page.h"
+#include "models/Page.h"
 #include "views/TableLook.h"
 
 namespace kestrin {
 
-class TTwoTablePage : public Page {
+class TwoTablePage : public Page {
  public:
   // The tables as they are until first filled.
-  TTwoTablePage(std::string name, std::string caption, StringGrid first, StringGrid second);
+  TwoTablePage(std::string name, std::string caption, StringGrid first, StringGrid second);
 
   void SG_1SelectCell(int col, int row) { TableSelectCell(SG_1, col, row); }
   void SG_2SelectCell(int col, int row) { TableSelectCell(SG_2, col, row); }
@@ -28,7 +28,7 @@ class TTwoTablePage : public Page {
 
  protected:
   // Publishes the two tables with their handlers, and their double clicks.
-  void PublishTables(PageDirectory& directory);
+  void PublishTables(NameDirectory& directory);
 
   DblClickSettings sg1_click_, sg2_click_;
   PaintRule sg1_paint_, sg2_paint_;

@@ -25,8 +25,8 @@ TEST(TrendPage, ColoursByColumnThresholds) {
   EXPECT_EQ(Looks(c, "frmZouShi.SG_1", 0), "PPPPPPPPPPP");
   EXPECT_EQ(Looks(c, "frmZouShi.SG_1", 1), "YYYGRGRRRRG");
   EXPECT_EQ(Looks(c, "frmZouShi.SG_1", 2), "YYYRGRRRRRR");
-  EXPECT_EQ(c.zou_shi.SG_1.Cell(8, 1), "0.00");
-  EXPECT_EQ(c.zou_shi.SG_1.Cell(9, 1), "0.00");
+  EXPECT_EQ(c.trend.SG_1.Cell(8, 1), "0.00");
+  EXPECT_EQ(c.trend.SG_1.Cell(9, 1), "0.00");
 }
 
 TEST(TurnoverPage, GreenBelowOneInColumnsThreeToSix) {
@@ -49,8 +49,8 @@ TEST(StrengthPage, LastColumnIsPlainAndTheRestByThreshold) {
   EXPECT_EQ(Looks(c, "frmQiangRuo.SG_1", 0), "PPPPPP");
   EXPECT_EQ(Looks(c, "frmQiangRuo.SG_1", 1), "YYYGRP");
   EXPECT_EQ(Looks(c, "frmQiangRuo.SG_1", 2), "YYYRRP");
-  EXPECT_EQ(c.qiang_ruo.SG_1.Cell(5, 2), "x");  // plain: never rewritten
-  EXPECT_EQ(c.qiang_ruo.SG_1.ColWidth(0), 30);
+  EXPECT_EQ(c.strength.SG_1.Cell(5, 2), "x");  // plain: never rewritten
+  EXPECT_EQ(c.strength.SG_1.ColWidth(0), 30);
 }
 
 TEST(AllStockPages, DoubleClickSortsValueColumnsAndRenumbers) {
@@ -61,7 +61,7 @@ TEST(AllStockPages, DoubleClickSortsValueColumnsAndRenumbers) {
                                                               {"9", "600002", "丙", "7"}}));
   Client& c = f.Start();
   c.main.tolBar_03Click();
-  TfrmChengJiao& page = c.cheng_jiao;
+  TurnoverPage& page = c.turnover;
   // The name column selected: nothing changes, not even the direction.
   page.SG_1SelectCell(2, 1);
   page.SG_1DblClick();
@@ -83,9 +83,9 @@ TEST(AllStockPages, AMissingFileLeavesTheTableAsItWas) {
   ClientFixture f;
   Client& c = f.Start();
   c.main.tolBar_02Click();
-  EXPECT_EQ(c.zou_shi.SG_1.RowCount(), 2);
-  EXPECT_EQ(c.zou_shi.SG_1.ColCount(), 2);
-  EXPECT_EQ(Column(c.zou_shi.SG_1, 0), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(c.trend.SG_1.RowCount(), 2);
+  EXPECT_EQ(c.trend.SG_1.ColCount(), 2);
+  EXPECT_EQ(Column(c.trend.SG_1, 0), (std::vector<std::string>{"", ""}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace kestrin {
 
 void OpenPageOf(Client& client, const std::string& page) {
-  TfrmMain& m = client.main;
+  MainPage& m = client.main;
   if (page == "frmQiangRuo") m.tolBar_01Click();
   if (page == "frmZouShi") m.tolBar_02Click();
   if (page == "frmChengJiao") m.tolBar_03Click();

@@ -107,14 +107,14 @@ int PickCommand(const std::string& kind, const std::string& folder) {
     client.Start();
     const StringGrid* result = nullptr;
     if (kind == "short") {
-      client.ans_0.spSkinButton1Click();
-      result = &client.ans_0.SG_2;
+      client.auto_pick.spSkinButton1Click();
+      result = &client.auto_pick.SG_2;
     } else if (kind == "mid") {
-      client.ans_0.btnMidTermClick();
-      result = &client.ans_7.SG_1;
+      client.auto_pick.btnMidTermClick();
+      result = &client.mid_pick.SG_1;
     } else {
-      client.ans_0.btnstep_1Click();
-      result = &client.ans_0.SG_1;
+      client.auto_pick.btnstep_1Click();
+      result = &client.auto_pick.SG_1;
     }
     AppendCsvRows(out, *result);
   } catch (const std::exception& e) {

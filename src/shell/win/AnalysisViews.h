@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "shell/Client.h"
-#include "ui/PageView.h"
+#include "shell/win/PageView.h"
 
 namespace kestrin {
 
-std::unique_ptr<ui::PageView> MakeAllStockView(TAllStockPage& page, PageDirectory& directory);
-std::unique_ptr<ui::PageView> MakeCapitalView(TCapitalPage& page, PageDirectory& directory);
-std::unique_ptr<ui::PageView> MakeZengShiView(TfrmZengShi& page, PageDirectory& directory);
-std::unique_ptr<ui::PageView> MakeBanKuaiView(TfrmBanKuai& page, PageDirectory& directory);
+std::unique_ptr<PageView> MakeAllStockView(AllStockPage& page, NameDirectory& directory);
+std::unique_ptr<PageView> MakeCapitalFlowView(CapitalFlowPage& page, NameDirectory& directory);
+std::unique_ptr<PageView> MakeGrowthView(GrowthPage& page, NameDirectory& directory);
+std::unique_ptr<PageView> MakeSectorView(SectorPage& page, NameDirectory& directory);
 
 }  // namespace kestrin

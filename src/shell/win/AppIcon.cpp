@@ -1,5 +1,6 @@
 #include "shell/win/AppIcon.h"
 
+#include "shell/win/TableStyle.h"
 #include "ui/Gdi.h"
 #include "ui/Theme.h"
 
@@ -16,9 +17,9 @@ HICON MakeIcon(int size) {
   ui::FillGradient(dc, all, RGB(40, 44, 56), RGB(10, 10, 14));
   // Three rising bars and a gold frame.
   const int unit = size / 8;
-  ui::FillRectColour(dc, RECT{unit, 5 * unit, 3 * unit, 7 * unit}, ui::theme::kGreen);
-  ui::FillRectColour(dc, RECT{3 * unit + 1, 3 * unit, 5 * unit, 7 * unit}, ui::theme::kRed);
-  ui::FillRectColour(dc, RECT{5 * unit + 1, unit, 7 * unit, 7 * unit}, ui::theme::kRed);
+  ui::FillRectColour(dc, RECT{unit, 5 * unit, 3 * unit, 7 * unit}, colours::kGreen);
+  ui::FillRectColour(dc, RECT{3 * unit + 1, 3 * unit, 5 * unit, 7 * unit}, colours::kRed);
+  ui::FillRectColour(dc, RECT{5 * unit + 1, unit, 7 * unit, 7 * unit}, colours::kRed);
   ui::FrameRectColour(dc, all, ui::theme::kAccent);
   SelectObject(dc, mask);
   PatBlt(dc, 0, 0, size, size, BLACKNESS);  // all opaque

@@ -6,8 +6,11 @@
 #include "data/ProgramFolder.h"
 #include "platform/Gbk.h"
 #include "shell/win/AnalysisViews.h"
-#include "shell/win/PickingView.h"
-#include "shell/win/ShellViews.h"
+#include "shell/win/AutoPickView.h"
+#include "shell/win/HelpView.h"
+#include "shell/win/LookupView.h"
+#include "shell/win/ToolbarPictures.h"
+#include "shell/win/UpdateView.h"
 #include "ui/Theme.h"
 
 namespace kestrin {
@@ -19,6 +22,29 @@ constexpr int kToolbar = 60;
 constexpr int kStatus = 21;
 constexpr int kHeader = 31;
 constexpr int kSplitter = 2;
+
+// The page commands of the toolbar and the menus, in their order. A divider
+// follows a command in the toolbar and in its menu where `divider_after`.
+struct PageCommand {
+  const wchar_t* caption;       // on the toolbar
+  const wchar_t* menu_caption;  // in its menu
+  bool system_menu;             // in "系统" rather than "系统功能"
+  Picture picture;
+  void (MainPage::*handler)();
+  bool divider_after;
+};
+
+const PageCommand kPageCommands[] = {
+    {L"强弱分析", L"强弱分析", false, Picture::kStrength, &MainPage::tolBar_01Click, false},
+    {L"成交对比", L"成交对比", false, Picture::kTurnover, &MainPage::tolBar_03Click, false},
+    {L"近期走势", L"近期走势", false, Picture::kTrend, &MainPage::tolBar_02Click, true},
+    {L" 增势系数 ", L"增势系数", false, Picture::kGrowth, &MainPage::tolBar_10Click, false},
+    {L"板块动向", L"板块动向", false, Picture::kSectors, &MainPage::tolBar_04Click, false},
+    {L"资金流向", L"资金流向", false, Picture::kMainForce, &MainPage::tolBar_06Click, false},
+    {L"资金分解", L"资金分解", false, Picture::kCapital, &MainPage::tolBar_05Click, true},
+    {L"更新数据", L"更新数据", false, Picture::kUpdate, &MainPage::tolBar_07Click, false},
+    {L"      退出      ", L"退    出", true, Picture::kExit, &MainPage::tolBar_09Click, false},
+};
 
 std::wstring Profile(const wchar_t* section, const wchar_t* key, const wchar_t* fallback) {
   const std::wstring path = (ProgramFolder() / "config.ini").wstring();
@@ -61,19 +87,14 @@ void MainWindow::Build(const std::wstring& version) {
     left_width_ = std::clamp(MulDiv(x, 96, Dpi()), 120, 600);
     Layout();
   });
-  TfrmMain& m = client_.main;
-  toolbar_.Create(hwnd_,
-                  {
-                      {L"强弱分析", ui::Picture::kStrength, [&m] { m.tolBar_01Click(); }},
-                      {L"成交对比", ui::Picture::kTurnover, [&m] { m.tolBar_03Click(); }},
-                      {L"近期走势", ui::Picture::kTrend, [&m] { m.tolBar_02Click(); }, true},
-                      {L" 增势系数 ", ui::Picture::kGrowth, [&m] { m.tolBar_10Click(); }},
-                      {L"板块动向", ui::Picture::kSectors, [&m] { m.tolBar_04Click(); }},
-                      {L"资金流向", ui::Picture::kMainForce, [&m] { m.tolBar_06Click(); }},
-                      {L"资金分解", ui::Picture::kCapital, [&m] { m.tolBar_05Click(); }, true},
-                      {L"更新数据", ui::Picture::kUpdate, [&m] { m.tolBar_07Click(); }},
-                      {L"      退出      ", ui::Picture::kExit, [&m] { m.tolBar_09Click(); }},
-                  });
+  std::vector<ui::Toolbar::Item> tools;
+  for (const PageCommand& command : kPageCommands) {
+    tools.push_back(
+        {command.caption,
+         [picture = command.picture](HDC dc, const RECT& box) { DrawPicture(picture, dc, box); },
+         [this, handler = command.handler] { (client_.main.*handler)(); }, command.divider_after});
+  }
+  toolbar_.Create(hwnd_, std::move(tools));
   page_area_.Create(hwnd_, ui::theme::kWindow);
 
   // The status bar texts are set once, now.
@@ -92,18 +113,18 @@ void MainWindow::Build(const std::wstring& version) {
   Layout();
 }
 
-ui::PageView* MainWindow::EnsureView(Page& page) {
-  if (ui::PageView* view = FindView(page.Name)) return view;
-  PageDirectory& d = client_.Directory();
-  std::unique_ptr<ui::PageView> view;
-  if (auto* p = dynamic_cast<TAllStockPage*>(&page)) view = MakeAllStockView(*p, d);
-  if (auto* p = dynamic_cast<TCapitalPage*>(&page)) view = MakeCapitalView(*p, d);
-  if (auto* p = dynamic_cast<TfrmZengShi*>(&page)) view = MakeZengShiView(*p, d);
-  if (auto* p = dynamic_cast<TfrmBanKuai*>(&page)) view = MakeBanKuaiView(*p, d);
-  if (auto* p = dynamic_cast<TfrmAns_0*>(&page)) view = MakePickingView(*p, d);
-  if (auto* p = dynamic_cast<TfrmMagic*>(&page)) view = MakeMagicView(*p);
-  if (auto* p = dynamic_cast<TfrmHelp*>(&page)) view = MakeHelpView(*p);
-  if (auto* p = dynamic_cast<TfrmXiaZai*>(&page)) view = MakeXiaZaiView(*p);
+PageView* MainWindow::EnsureView(Page& page) {
+  if (PageView* view = FindView(page.Name)) return view;
+  NameDirectory& d = client_.Directory();
+  std::unique_ptr<PageView> view;
+  if (auto* p = dynamic_cast<AllStockPage*>(&page)) view = MakeAllStockView(*p, d);
+  if (auto* p = dynamic_cast<CapitalFlowPage*>(&page)) view = MakeCapitalFlowView(*p, d);
+  if (auto* p = dynamic_cast<GrowthPage*>(&page)) view = MakeGrowthView(*p, d);
+  if (auto* p = dynamic_cast<SectorPage*>(&page)) view = MakeSectorView(*p, d);
+  if (auto* p = dynamic_cast<AutoPickPage*>(&page)) view = MakeAutoPickView(*p, d);
+  if (auto* p = dynamic_cast<LookupPage*>(&page)) view = MakeLookupView(*p);
+  if (auto* p = dynamic_cast<HelpPage*>(&page)) view = MakeHelpView(*p);
+  if (auto* p = dynamic_cast<UpdatePage*>(&page)) view = MakeUpdateView(*p);
   if (!view) return nullptr;  // a page without a window of its own
   view->Build(page_area_.hwnd());
   view->Show(false);
@@ -123,21 +144,15 @@ void MainWindow::BuildMenu() {
     commands_[id] = std::move(command);
     AppendMenuW(menu, MF_STRING, id, text);
   };
-  TfrmMain& m = client_.main;
   HMENU system = CreatePopupMenu();
-  add(system, L"退    出", [&m] { m.tolBar_09Click(); });
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(system), L"系统");
   HMENU functions = CreatePopupMenu();
-  add(functions, L"强弱分析", [&m] { m.tolBar_01Click(); });
-  add(functions, L"成交对比", [&m] { m.tolBar_03Click(); });
-  add(functions, L"近期走势", [&m] { m.tolBar_02Click(); });
-  AppendMenuW(functions, MF_SEPARATOR, 0, nullptr);
-  add(functions, L"增势系数", [&m] { m.tolBar_10Click(); });
-  add(functions, L"板块动向", [&m] { m.tolBar_04Click(); });
-  add(functions, L"资金流向", [&m] { m.tolBar_06Click(); });
-  add(functions, L"资金分解", [&m] { m.tolBar_05Click(); });
-  AppendMenuW(functions, MF_SEPARATOR, 0, nullptr);
-  add(functions, L"更新数据", [&m] { m.tolBar_07Click(); });
+  for (const PageCommand& command : kPageCommands) {
+    HMENU menu = command.system_menu ? system : functions;
+    add(menu, command.menu_caption,
+        [this, handler = command.handler] { (client_.main.*handler)(); });
+    if (command.divider_after) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  }
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(system), L"系统");
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(functions), L"系统功能");
 
   // Saving a table as a CSV file that spreadsheet programs open.
@@ -164,7 +179,7 @@ void MainWindow::BuildMenu() {
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(save), L"保存数据");
 
   HMENU help = CreatePopupMenu();
-  add(help, L"帮助", [&m] { m.mmm_HelpHelpClick(); });
+  add(help, L"帮助", [this] { client_.main.mmm_HelpHelpClick(); });
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"帮助");
   SetMenu(hwnd_, menu_);
 }
@@ -196,7 +211,7 @@ void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& tit
                   written == csv.size();
   if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
   MessageBoxW(hwnd_, ok ? L"数据已保存。" : L"无法写入这个文件，数据没有保存。", L"提示信息",
-              MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONWARNING));
+              MB_OK | MB_ICONINFORMATION);
 }
 
 void MainWindow::ShowCoveringScreen() {
@@ -205,7 +220,7 @@ void MainWindow::ShowCoveringScreen() {
   Sync();
 }
 
-ui::PageView* MainWindow::FindView(const std::string& page) const {
+PageView* MainWindow::FindView(const std::string& page) const {
   for (const auto& view : views_) {
     if (view->page().Name == page) return view.get();
   }

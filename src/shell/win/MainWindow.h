@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "shell/Client.h"
-#include "ui/Controls.h"
-#include "ui/PageView.h"
+#include "shell/win/PageView.h"
+#include "ui/Button.h"
+#include "ui/Panel.h"
+#include "ui/Splitter.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolbar.h"
 
@@ -38,8 +40,8 @@ class MainWindow : public ui::Window {
   void Sync() override;
 
   // Test hooks.
-  ui::PageView* FindView(const std::string& page) const;
-  ui::PageView* EnsureView(Page& page);
+  PageView* FindView(const std::string& page) const;
+  PageView* EnsureView(Page& page);
   ui::Toolbar& toolbar() { return toolbar_; }
   ui::Button& NavigationHeader(int group) { return *headers_[static_cast<size_t>(group)]; }
   const ui::StatusBar& status() const { return status_; }
@@ -64,7 +66,7 @@ class MainWindow : public ui::Window {
   ui::Splitter splitter_;
   ui::Toolbar toolbar_;
   ui::StatusBar status_;
-  std::vector<std::unique_ptr<ui::PageView>> views_;
+  std::vector<std::unique_ptr<PageView>> views_;
   std::map<HWND, std::string> placed_;  // page window -> host it fills
   std::map<UINT, std::function<void()>> commands_;
   HMENU menu_ = nullptr;

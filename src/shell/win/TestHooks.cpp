@@ -60,7 +60,7 @@ std::string Words(const std::string& line, size_t index) {
 HWND FindControl(MainWindow& window, const std::string& target) {
   const size_t dot = target.find('.');
   if (dot == std::string::npos) return nullptr;
-  ui::PageView* view = window.FindView(target.substr(0, dot));
+  PageView* view = window.FindView(target.substr(0, dot));
   return view ? view->FindControl(target.substr(dot + 1)) : nullptr;
 }
 
@@ -75,8 +75,7 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
   }
   if (verb == "cellrect") {
     const size_t dot = target.find('.');
-    ui::PageView* view =
-        dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
     ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
     RECT rect{};
     if (grid && grid->CellRect(std::stoi(Words(line, 2)), std::stoi(Words(line, 3)), &rect)) {
@@ -90,8 +89,7 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
   }
   if (verb == "toprow") {
     const size_t dot = target.find('.');
-    ui::PageView* view =
-        dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
     ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
     out += target + ".TopRow=" + std::to_string(grid ? grid->TopRow() : -1) + "\n";
     return true;
@@ -106,8 +104,7 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
   }
   if (verb == "press") {
     const size_t dot = target.find('.');
-    ui::PageView* view =
-        dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
+    PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
     ui::Button* button = view ? view->FindButton(target.substr(dot + 1)) : nullptr;
     if (button) button->Click();
     return true;

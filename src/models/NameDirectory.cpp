@@ -1,0 +1,35 @@
+#include "models/NameDirectory.h"
+
+#include <charconv>
+
+namespace kestrin {
+
+GridBinding* NameDirectory::FindGrid(const std::string& name) {
+  const auto it = grids_.find(name);
+  return it == grids_.end() ? nullptr : &it->second;
+}
+
+const std::function<void()>* NameDirectory::FindOperation(const std::string& name) const {
+  const auto it = operations_.find(name);
+  return it == operations_.end() ? nullptr : &it->second;
+}
+
+const NameDirectory::Setting* NameDirectory::FindSetting(const std::string& name) const {
+  const auto it = settings_.find(name);
+  return it == settings_.end() ? nullptr : &it->second;
+}
+
+bool ParseWholeNumber(const std::string& text, int& value) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+void NameDirectory::AddNumberSetting(const std::string& name, std::function<void(int)> set) {
+  settings_[name] = {[set = std::move(set)](const std::string& text) {
+                       int value = 0;
+                       if (ParseWholeNumber(text, value)) set(value);
+                     },
+                     true};
+}
+
+}  // namespace kestrin

@@ -1,0 +1,74 @@
+// Every page publishes its grids, operations and settable values here under
+// the names the client uses ("frmZiJin.SG_1", "frmZiJin.btnLJClick"), so that
+// xqmtool scripts and the window toolkit reach them the same way.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/CellPaint.h"
+#include "data/StringGrid.h"
+
+namespace kestrin {
+
+// A grid as the outside sees it.
+struct GridBinding {
+  StringGrid* grid = nullptr;
+  // The user selects a cell (not a header cell): the page's select handler.
+  std::function<void(int col, int row)> select;
+  // The user double-clicks the grid: the page's double-click handler.
+  std::function<void()> dbl_click;
+  // How the grid paints its cells; none: ordinary drawing.
+  const PaintRule* paint = nullptr;
+  // A list shown as a table (key and value columns) instead of a grid, and
+  // its current row.
+  std::function<std::vector<std::vector<std::string>>()> rows;
+  std::function<int()> current_row;
+};
+
+// A whole number written in decimal, with nothing around it.
+bool ParseWholeNumber(const std::string& text, int& value);
+
+// A grid with its handlers, as a page publishes it.
+inline GridBinding BindGrid(StringGrid& grid, std::function<void(int, int)> select = {},
+                            std::function<void()> dbl_click = {},
+                            const PaintRule* paint = nullptr) {
+  GridBinding binding;
+  binding.grid = &grid;
+  binding.select = std::move(select);
+  binding.dbl_click = std::move(dbl_click);
+  binding.paint = paint;
+  return binding;
+}
+
+class NameDirectory {
+ public:
+  void AddGrid(const std::string& name, GridBinding binding) { grids_[name] = std::move(binding); }
+  void AddOperation(const std::string& name, std::function<void()> op) {
+    operations_[name] = std::move(op);
+  }
+  // A value set from text (GBK), e.g. "frmBanKuai.SectorKind".
+  void AddSetting(const std::string& name, std::function<void(const std::string&)> set) {
+    settings_[name] = {std::move(set), false};
+  }
+  // A value set from a whole number, e.g. "frmBanKuai.SelectedSectorRow".
+  void AddNumberSetting(const std::string& name, std::function<void(int)> set);
+
+  struct Setting {
+    std::function<void(const std::string&)> set;
+    bool number = false;  // the text must be a whole number
+  };
+
+  GridBinding* FindGrid(const std::string& name);
+  const std::function<void()>* FindOperation(const std::string& name) const;
+  const Setting* FindSetting(const std::string& name) const;
+
+ private:
+  std::map<std::string, GridBinding> grids_;
+  std::map<std::string, std::function<void()>> operations_;
+  std::map<std::string, Setting> settings_;
+};
+
+}  // namespace kestrin

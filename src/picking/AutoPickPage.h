@@ -1,0 +1,57 @@
+// The automatic-picking page: the short-term pick's result on its first tab,
+// the hot-sector analysis (industry sectors ranked by the average turnover of
+// their members) on its second.
+#pragma once
+
+#include "models/Page.h"
+
+namespace kestrin {
+
+class MainForcePage;
+class MidPickPage;
+class SectorPage;
+class ShortPickPage;
+
+class AutoPickPage : public Page {
+ public:
+  // The picks it starts and the pages they and the hot-sector analysis use.
+  struct Pages {
+    ShortPickPage& short_pick;
+    MidPickPage& mid_pick;
+    SectorPage& sectors;
+    MainForcePage& main_force;
+  };
+  explicit AutoPickPage(const Pages& pages);
+
+  // Writes the three headers of the hot-sector grid.
+  void FormCreate();
+  // "开始选股分析": runs the short-term pick and swallows any error it raises.
+  void spSkinButton1Click();
+  // "开始分析": the hot-sector analysis.
+  void btnstep_1Click();
+  // Cleans column 2 of the hot-sector grid, sorts it descending, renumbers.
+  void SG_1DblClick();
+  // The mid-term pick, started from this page's third tab: loads the
+  // main-force page, runs the pick, and shows its result in SG_3.
+  void btnMidTermClick();
+
+  void Publish(NameDirectory& directory) override;
+
+  bool Running() const;
+
+  TabSet PGC;
+  ButtonModel spSkinButton1{"开始选股分析"};
+  ButtonModel btnstep_1{"开始分析"};
+  ButtonModel btnMidTerm{"开始选股分析"};
+  StringGrid SG_2{3, 5, 0, 1};  // short-term result
+  StringGrid SG_1{3, 5, 0, 1};  // hot sectors
+  StringGrid SG_3{3, 5, 0, 1};  // mid-term result
+  // The progress of the running pick or analysis, 0 to 100; -1 when none runs.
+  int ProgressPercent = -1;
+
+ private:
+  Pages pages_;
+  bool running_ = false;
+};
+
+}  // namespace kestrin

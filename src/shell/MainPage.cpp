@@ -1,0 +1,133 @@
+#include "shell/MainPage.h"
+
+#include "data/DataFile.h"
+#include "platform/UiHost.h"
+#include "views/AllStockPage.h"
+#include "views/CapitalPage.h"
+#include "views/GrowthPage.h"
+#include "views/MainForcePage.h"
+#include "views/SectorPage.h"
+
+namespace kestrin {
+
+MainPage::MainPage() : Page("frmMain", "LumaroKestrin系统 V4.0.9.8") {}
+
+void MainPage::LoadCode() {
+  if (LoadTable("xqmband.bin", SG_CODE, StorageVariant::kReversedCells) == ReadResult::kAbsent) {
+    return;
+  }
+  LoadStockType();
+}
+
+void MainPage::LoadStockType() {
+  LoadTable("stocktype.bin", SG_TYPE, StorageVariant::kPlain);
+}
+
+void MainPage::OpenPage(Page& page) {
+  page.Embed("TBC");
+  page.Show();
+  front_page_ = &page;
+}
+
+void MainPage::tolBar_01Click() {
+  pages_->strength.Embed("TBC");
+  pages_->strength.btnLoadData();
+  OpenPage(pages_->strength);
+}
+
+void MainPage::tolBar_02Click() {
+  pages_->trend.Embed("TBC");
+  pages_->trend.btnLoadData();
+  OpenPage(pages_->trend);
+}
+
+void MainPage::tolBar_03Click() {
+  pages_->turnover.Embed("TBC");
+  pages_->turnover.btnLoadData();
+  OpenPage(pages_->turnover);
+}
+
+void MainPage::tolBar_10Click() {
+  pages_->growth.Embed("TBC");
+  pages_->growth.btnLoadData();
+  pages_->growth.PGC.TabIndex = 0;
+  OpenPage(pages_->growth);
+}
+
+void MainPage::tolBar_04Click() {
+  pages_->sectors.SectorKind = "HangYe";
+  pages_->sectors.Embed("TBC");
+  pages_->sectors.btnLoadData();
+  pages_->sectors.PGC.TabIndex = 0;
+  OpenPage(pages_->sectors);
+}
+
+void MainPage::tolBar_06Click() {
+  pages_->main_force.Embed("TBC");
+  pages_->main_force.btnLoadData();
+  pages_->main_force.PGC.TabIndex = 0;
+  OpenPage(pages_->main_force);
+}
+
+void MainPage::tolBar_05Click() {
+  pages_->capital.Embed("TBC");
+  pages_->capital.btnLoadData();
+  pages_->capital.PGC.TabIndex = 0;
+  OpenPage(pages_->capital);
+}
+
+void MainPage::tolBar_07Click() {
+  OpenPage(pages_->update);
+}
+
+void MainPage::tolBar_09Click() {
+  if (CloseQuery()) close_requested_ = true;
+}
+
+bool MainPage::CloseQuery() {
+  return Ui().ShowMessage("提示", "是否要退出系统?", MessageButtons::kOkCancel) ==
+         MessageAnswer::kOk;
+}
+
+void MainPage::NavigationClick(int group) {
+  if (group < 0 || group > 2) return;
+  if (GroupState[static_cast<size_t>(group)] == "展开") {
+    GroupOpen = {false, false, false};
+    GroupOpen[static_cast<size_t>(group)] = true;
+    Page* pages[] = {&pages_->auto_pick, &pages_->help, &pages_->lookup};
+    const char* hosts[] = {"TBC_1", "TBC_0", "gb_2"};
+    pages[group]->Embed(hosts[group]);
+    pages[group]->Show();
+    GroupState[static_cast<size_t>(group)] = "隐藏";
+  } else {
+    GroupOpen = {false, false, false};
+    GroupState[static_cast<size_t>(group)] = "展开";
+  }
+}
+
+void MainPage::Publish(NameDirectory& d) {
+  d.AddGrid("frmMain.SG_CODE", BindGrid(SG_CODE));
+  d.AddGrid("frmMain.SG_TYPE", BindGrid(SG_TYPE));
+  const std::pair<const char*, void (MainPage::*)()> operations[] = {
+      {"LoadCode", &MainPage::LoadCode},
+      {"LoadStockType", &MainPage::LoadStockType},
+      {"tolBar_01Click", &MainPage::tolBar_01Click},
+      {"tolBar_02Click", &MainPage::tolBar_02Click},
+      {"tolBar_03Click", &MainPage::tolBar_03Click},
+      {"tolBar_10Click", &MainPage::tolBar_10Click},
+      {"tolBar_04Click", &MainPage::tolBar_04Click},
+      {"tolBar_06Click", &MainPage::tolBar_06Click},
+      {"tolBar_05Click", &MainPage::tolBar_05Click},
+      {"tolBar_07Click", &MainPage::tolBar_07Click},
+      {"tolBar_09Click", &MainPage::tolBar_09Click},
+      {"mbtn_0Click", &MainPage::mbtn_0Click},
+      {"mbtn_1Click", &MainPage::mbtn_1Click},
+      {"mbtn_2Click", &MainPage::mbtn_2Click},
+      {"mmm_HelpHelpClick", &MainPage::mmm_HelpHelpClick},
+  };
+  for (const auto& [name, method] : operations) {
+    d.AddOperation(std::string("frmMain.") + name, [this, method = method] { (this->*method)(); });
+  }
+}
+
+}  // namespace kestrin

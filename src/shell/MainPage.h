@@ -1,0 +1,94 @@
+// The main window's model: the page commands of its toolbar and menus, the
+// navigation groups, and the two hidden tables loaded once at start (the code
+// list and the stock-type table).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "data/StringGrid.h"
+#include "models/Page.h"
+
+namespace kestrin {
+
+class AllStockPage;
+class CapitalPage;
+class GrowthPage;
+class MainForcePage;
+class SectorPage;
+
+class MainPage : public Page {
+ public:
+  // The pages the main window opens.
+  struct Pages {
+    AllStockPage& strength;
+    AllStockPage& trend;
+    AllStockPage& turnover;
+    GrowthPage& growth;
+    SectorPage& sectors;
+    MainForcePage& main_force;
+    CapitalPage& capital;
+    Page& update;
+    Page& auto_pick;
+    Page& help;
+    Page& lookup;
+  };
+
+  MainPage();
+  void Connect(const Pages& pages) { pages_.emplace(pages); }
+
+  // Fills the code list from "xqmband.bin", then the stock-type table.
+  // Without the file both stay as they are.
+  void LoadCode();
+  // Fills the stock-type table from "stocktype.bin".
+  void LoadStockType();
+
+  // Page commands: embed the page in the page area, load it, select its
+  // first tab where it has tabs, show it.
+  void tolBar_01Click();  // strength
+  void tolBar_02Click();  // trend
+  void tolBar_03Click();  // turnover comparison
+  void tolBar_10Click();  // growth coefficient
+  void tolBar_04Click();  // sectors, always industry sectors
+  void tolBar_06Click();  // main force
+  void tolBar_05Click();  // capital
+  void tolBar_07Click();  // data update (nothing is loaded)
+  void tolBar_09Click();  // close the main window (asks first)
+
+  // Navigation groups 0 (automatic picking), 1 (help), 2 (lookup wizard): a
+  // click on a header opens its group when its state is "展开", otherwise it
+  // closes all groups.
+  void mbtn_0Click() { NavigationClick(0); }
+  void mbtn_1Click() { NavigationClick(1); }
+  void mbtn_2Click() { NavigationClick(2); }
+  void mmm_HelpHelpClick() { NavigationClick(1); }
+  void NavigationClick(int group);
+
+  // Closing: asks "是否要退出系统?"; true when the user agreed.
+  bool CloseQuery();
+
+  void Publish(NameDirectory& directory) override;
+
+  // The page in front of the page area.
+  Page* FrontPage() const { return front_page_; }
+  // Set when the user agreed to close; the message loop ends.
+  bool CloseRequested() const { return close_requested_; }
+
+  StringGrid SG_CODE;  // row 0 header; code, name, abbreviation per stock
+  StringGrid SG_TYPE;  // row 0 sector labels; code and "8" marks per stock
+
+  // Per group: the header button's state ("展开" or "隐藏") and whether its
+  // body shows.
+  std::array<std::string, 3> GroupState{"展开", "展开", "展开"};
+  std::array<bool, 3> GroupOpen{false, false, false};
+
+ private:
+  void OpenPage(Page& page);
+
+  std::optional<Pages> pages_;
+  Page* front_page_ = nullptr;
+  bool close_requested_ = false;
+};
+
+}  // namespace kestrin

@@ -1,0 +1,116 @@
+#include "shell/win/AutoPickView.h"
+
+#include "shell/win/TableStyle.h"
+#include "ui/Panel.h"
+#include "ui/ProgressBar.h"
+#include "ui/TabView.h"
+#include "ui/Theme.h"
+
+namespace kestrin {
+
+namespace {
+
+// One tab: a start button along the top, a progress bar beside it while the
+// operation runs, the result grid below.
+class PickTab : public ui::Panel {
+ public:
+  PickTab(AutoPickPage& page, ButtonModel& button, std::function<void()> start, GridBinding* grid)
+      : page_(page), button_model_(button), start_(std::move(start)), binding_(grid) {}
+
+  void Build(HWND parent) {
+    Panel::Create(parent, ui::theme::kPanel);
+    button_.Create(hwnd_, &button_model_, start_);
+    progress_.Create(hwnd_);
+    grid_.Create(hwnd_, *binding_->grid, PlainGridStyle(), GridEventsOf(*binding_));
+  }
+  void Sync() override {
+    button_.Sync();
+    const bool running = !button_model_.enabled && page_.ProgressPercent >= 0;
+    progress_.Show(running);
+    if (running) progress_.SetPercent(page_.ProgressPercent);
+    grid_.Sync();
+  }
+  ui::Button& button() { return button_; }
+  ui::GridView& grid() { return grid_; }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_SIZE) return Layout();
+    return Panel::OnMessage(message, wparam, lparam);
+  }
+
+ private:
+  LRESULT Layout() {
+    const RECT client = ClientRect();
+    button_.SetBounds(Scale(8), Scale(6), Scale(160), Scale(25));
+    progress_.SetBounds(Scale(180), Scale(12), std::max(0L, client.right - Scale(190)), Scale(12));
+    grid_.SetBounds(0, Scale(37), client.right, client.bottom - Scale(37));
+    return 0;
+  }
+
+  AutoPickPage& page_;
+  ButtonModel& button_model_;
+  std::function<void()> start_;
+  GridBinding* binding_;
+  ui::Button button_;
+  ui::ProgressBar progress_;
+  ui::GridView grid_;
+};
+
+class AutoPickView : public PageView {
+ public:
+  AutoPickView(AutoPickPage& page, NameDirectory& d) : PageView(page), page_(page), directory_(d) {}
+
+  void Build(HWND parent) override {
+    CreatePageWindow(parent);
+    tabs_ = &Add(std::make_unique<ui::TabView>());
+    tabs_->Create(hwnd_, &page_.PGC);
+    struct TabDef {
+      ButtonModel* button;
+      std::function<void()> start;
+      const char* grid;
+      const char* button_name;
+    };
+    const TabDef defs[] = {
+        {&page_.spSkinButton1, [this] { page_.spSkinButton1Click(); }, "SG_2", "spSkinButton1"},
+        {&page_.btnstep_1, [this] { page_.btnstep_1Click(); }, "SG_1", "btnstep_1"},
+        {&page_.btnMidTerm, [this] { page_.btnMidTermClick(); }, "SG_3", "btnMidTerm"},
+    };
+    for (const TabDef& def : defs) {
+      auto tab = std::make_unique<PickTab>(
+          page_, *def.button, def.start, directory_.FindGrid("frmAns_0." + std::string(def.grid)));
+      tab->Build(tabs_->hwnd());
+      Name(def.grid, tab->grid());
+      Name(def.button_name, tab->button());
+      tabs_->AddContent(tab.get());
+      children_.push_back(std::move(tab));
+    }
+    Sync();
+  }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case WM_SIZE:
+        tabs_->SetBounds(0, 0, LOWORD(lparam), HIWORD(lparam));
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;
+      default:
+        return Window::OnMessage(message, wparam, lparam);
+    }
+  }
+
+ private:
+  AutoPickPage& page_;
+  NameDirectory& directory_;
+  ui::TabView* tabs_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PageView> MakeAutoPickView(AutoPickPage& page, NameDirectory& directory) {
+  return std::make_unique<AutoPickView>(page, directory);
+}
+
+}  // namespace kestrin

@@ -1,0 +1,53 @@
+// The window of a page: it hosts the page's controls, carries the page's
+// caption as its window text, and brings the controls in line with the
+// page's model after every handler.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "models/Page.h"
+#include "ui/Button.h"
+#include "ui/GridView.h"
+#include "ui/Window.h"
+
+namespace kestrin {
+
+class PageView : public ui::Window {
+ public:
+  explicit PageView(Page& page) : page_(page) {}
+  Page& page() const { return page_; }
+  // Creates the window (hidden) and its controls.
+  virtual void Build(HWND parent) = 0;
+  void Sync() override;
+
+  // Test hooks: the grid views, buttons and other controls by name.
+  ui::GridView* FindGrid(const std::string& name) const;
+  ui::Button* FindButton(const std::string& name) const;
+  HWND FindControl(const std::string& name) const;
+
+ protected:
+  // Creates the page's own window, named by the page's caption.
+  void CreatePageWindow(HWND parent);
+  template <class T>
+  T& Add(std::unique_ptr<T> child) {
+    T& ref = *child;
+    children_.push_back(std::move(child));
+    return ref;
+  }
+  void Name(const std::string& name, ui::GridView& grid) { grids_[name] = &grid; }
+  void Name(const std::string& name, ui::Button& button) { buttons_[name] = &button; }
+  void Name(const std::string& name, HWND control) { controls_[name] = control; }
+
+  Page& page_;
+  std::vector<std::unique_ptr<ui::Window>> children_;
+
+ private:
+  std::map<std::string, ui::GridView*> grids_;
+  std::map<std::string, ui::Button*> buttons_;
+  std::map<std::string, HWND> controls_;
+};
+
+}  // namespace kestrin

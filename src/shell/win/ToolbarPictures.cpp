@@ -1,0 +1,105 @@
+#include "shell/win/ToolbarPictures.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "shell/win/TableStyle.h"
+#include "ui/Gdi.h"
+#include "ui/Theme.h"
+
+namespace kestrin {
+
+namespace {
+constexpr int kPicture = 28;
+
+void Poly(HDC dc, const std::vector<POINT>& points, COLORREF colour, int width) {
+  HPEN pen = CreatePen(PS_SOLID, width, colour);
+  ui::Selected select(dc, pen);
+  Polyline(dc, points.data(), static_cast<int>(points.size()));
+  DeleteObject(pen);
+}
+
+void Box(HDC dc, int l, int t, int r, int b, COLORREF colour) {
+  ui::FillRectColour(dc, RECT{l, t, r, b}, colour);
+}
+}  // namespace
+
+// Our own pictures, drawn as simple figures in a 28 x 28 box.
+void DrawPicture(Picture picture, HDC dc, const RECT& b) {
+  const int s = (b.right - b.left);
+  auto X = [&](int v) { return b.left + v * s / kPicture; };
+  auto Y = [&](int v) { return b.top + v * s / kPicture; };
+  const int w = std::max(1, s / 14);
+  switch (picture) {
+    case Picture::kStrength:
+      Box(dc, X(3), Y(16), X(8), Y(26), colours::kGreen);
+      Box(dc, X(11), Y(9), X(16), Y(26), colours::kRed);
+      Box(dc, X(19), Y(3), X(24), Y(26), colours::kRed);
+      break;
+    case Picture::kTurnover:
+      for (int k = 0; k < 4; ++k) {
+        Box(dc, X(3 + k * 6), Y(22 - k * 5), X(7 + k * 6), Y(26), ui::theme::kAccent);
+      }
+      break;
+    case Picture::kTrend:
+      Poly(dc, {{X(2), Y(22)}, {X(9), Y(14)}, {X(15), Y(18)}, {X(25), Y(5)}}, colours::kRed, w);
+      Poly(dc, {{X(19), Y(5)}, {X(25), Y(5)}, {X(25), Y(11)}}, colours::kRed, w);
+      break;
+    case Picture::kGrowth:
+      Poly(dc, {{X(3), Y(25)}, {X(3), Y(3)}}, ui::theme::kText, w);
+      Poly(dc, {{X(3), Y(25)}, {X(26), Y(25)}}, ui::theme::kText, w);
+      Poly(dc, {{X(5), Y(22)}, {X(12), Y(19)}, {X(18), Y(12)}, {X(24), Y(4)}}, colours::kIdentity,
+           w);
+      break;
+    case Picture::kSectors: {
+      HBRUSH red = CreateSolidBrush(colours::kRed);
+      HBRUSH gold = CreateSolidBrush(ui::theme::kAccent);
+      HBRUSH green = CreateSolidBrush(colours::kGreen);
+      HPEN none = static_cast<HPEN>(GetStockObject(NULL_PEN));
+      ui::Selected pen(dc, none);
+      {
+        ui::Selected brush(dc, gold);
+        Ellipse(dc, X(2), Y(2), X(26), Y(26));
+      }
+      {
+        ui::Selected brush(dc, red);
+        Pie(dc, X(2), Y(2), X(26), Y(26), X(26), Y(14), X(14), Y(2));
+      }
+      {
+        ui::Selected brush(dc, green);
+        Pie(dc, X(2), Y(2), X(26), Y(26), X(2), Y(20), X(14), Y(26));
+      }
+      DeleteObject(red);
+      DeleteObject(gold);
+      DeleteObject(green);
+      break;
+    }
+    case Picture::kMainForce:
+      Poly(dc, {{X(3), Y(9)}, {X(22), Y(9)}}, colours::kRed, w + 1);
+      Poly(dc, {{X(17), Y(4)}, {X(23), Y(9)}, {X(17), Y(14)}}, colours::kRed, w + 1);
+      Poly(dc, {{X(25), Y(20)}, {X(6), Y(20)}}, colours::kGreen, w + 1);
+      Poly(dc, {{X(11), Y(15)}, {X(5), Y(20)}, {X(11), Y(25)}}, colours::kGreen, w + 1);
+      break;
+    case Picture::kCapital:
+      for (int k = 0; k < 4; ++k) {
+        HBRUSH coin = CreateSolidBrush(k % 2 ? ui::theme::kAccent : colours::kIdentity);
+        ui::Selected brush(dc, coin);
+        Ellipse(dc, X(5), Y(17 - k * 5), X(23), Y(25 - k * 5));
+        DeleteObject(coin);
+      }
+      break;
+    case Picture::kUpdate:
+      Poly(dc, {{X(14), Y(2)}, {X(14), Y(19)}}, ui::theme::kText, w + 1);
+      Poly(dc, {{X(7), Y(12)}, {X(14), Y(19)}, {X(21), Y(12)}}, ui::theme::kText, w + 1);
+      Poly(dc, {{X(3), Y(19)}, {X(3), Y(25)}, {X(25), Y(25)}, {X(25), Y(19)}}, ui::theme::kAccent,
+           w);
+      break;
+    case Picture::kExit:
+      Poly(dc, {{X(16), Y(3)}, {X(4), Y(3)}, {X(4), Y(25)}, {X(16), Y(25)}}, ui::theme::kText, w);
+      Poly(dc, {{X(10), Y(14)}, {X(25), Y(14)}}, colours::kRed, w + 1);
+      Poly(dc, {{X(20), Y(9)}, {X(25), Y(14)}, {X(20), Y(19)}}, colours::kRed, w + 1);
+      break;
+  }
+}
+
+}  // namespace kestrin

@@ -1,0 +1,104 @@
+#include "shell/win/UpdateView.h"
+
+#include "ui/EditBox.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/Theme.h"
+
+namespace kestrin {
+
+namespace {
+
+class UpdateView : public PageView {
+ public:
+  explicit UpdateView(UpdatePage& page) : PageView(page), page_(page) {}
+
+  void Build(HWND parent) override {
+    CreatePageWindow(parent);
+    center_ = &AddPanel(hwnd_, ui::theme::kWindow);
+    group_ = &AddPanel(center_->hwnd(), ui::theme::kPanel);
+    group_->SetText(L"更新数据");
+    query_ = &AddButton(group_->hwnd(), "btnQuery_1", page_.btnQuery_1);
+    download_ = &AddButton(group_->hwnd(), "btnQuery_3", page_.btnQuery_3);
+    local_ = &AddPanel(group_->hwnd(), ui::theme::kPanel);
+    local_->SetText(L"用户端最新数据");
+    server_ = &AddPanel(group_->hwnd(), ui::theme::kPanel);
+    server_->SetText(L"服务器最新数据");
+    ui::EditBox::Options date;
+    date.read_only = true;
+    date.font_pixels = 13;
+    date.face = L"Tahoma";
+    local_edit_ = &Add(std::make_unique<ui::EditBox>());
+    local_edit_->Create(local_->hwnd(), date);
+    server_edit_ = &Add(std::make_unique<ui::EditBox>());
+    server_edit_->Create(server_->hwnd(), date);
+    Name("edtLocal", local_edit_->hwnd());
+    Name("edtServer", server_edit_->hwnd());
+    waiting_ = &AddPanel(center_->hwnd(), ui::theme::kPanel);
+    label_ = &Add(std::make_unique<ui::Label>());
+    label_->Create(waiting_->hwnd(), L"正在下载,请稍候......", ui::theme::kAccent, 20, true);
+    Layout();
+    Sync();
+  }
+
+  void Sync() override {
+    local_edit_->SetGbkText(page_.edtLocal);
+    server_edit_->SetGbkText(page_.edtServer);
+    label_->Show(page_.WaitingLabelVisible);
+    PageView::Sync();
+  }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_SIZE) return Layout();
+    return Window::OnMessage(message, wparam, lparam);
+  }
+
+ private:
+  ui::Panel& AddPanel(HWND parent, COLORREF colour) {
+    ui::Panel& panel = Add(std::make_unique<ui::Panel>());
+    panel.Create(parent, colour);
+    return panel;
+  }
+  ui::Button& AddButton(HWND parent, const std::string& name, ButtonModel& model) {
+    ui::Button& button = Add(std::make_unique<ui::Button>());
+    button.Create(parent, &model, [] {});
+    Name(name, button);
+    return button;
+  }
+
+  LRESULT Layout() {
+    const RECT client = ClientRect();
+    center_->SetBounds(0, 0, client.right, client.bottom);
+    group_->SetBounds(Scale(48), Scale(8), Scale(609), Scale(209));
+    query_->SetBounds(Scale(39), Scale(29), Scale(266), Scale(30));
+    download_->SetBounds(Scale(39), Scale(152), Scale(266), Scale(30));
+    local_->SetBounds(Scale(320), Scale(29), Scale(129), Scale(73));
+    server_->SetBounds(Scale(450), Scale(29), Scale(129), Scale(73));
+    local_edit_->SetBounds(Scale(10), Scale(32), Scale(109), Scale(22));
+    server_edit_->SetBounds(Scale(10), Scale(32), Scale(109), Scale(22));
+    waiting_->SetBounds(Scale(48), Scale(224), Scale(609), Scale(321));
+    label_->SetBounds(Scale(136), Scale(56), Scale(337), Scale(185));
+    return 0;
+  }
+
+  UpdatePage& page_;
+  ui::Panel* center_ = nullptr;
+  ui::Panel* group_ = nullptr;
+  ui::Panel* local_ = nullptr;
+  ui::Panel* server_ = nullptr;
+  ui::Panel* waiting_ = nullptr;
+  ui::Button* query_ = nullptr;
+  ui::Button* download_ = nullptr;
+  ui::Label* label_ = nullptr;
+  ui::EditBox* local_edit_ = nullptr;
+  ui::EditBox* server_edit_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PageView> MakeUpdateView(UpdatePage& page) {
+  return std::make_unique<UpdateView>(page);
+}
+
+}  // namespace kestrin

@@ -1,0 +1,48 @@
+#include "ui/Button.h"
+
+#include <utility>
+
+#include "platform/Gbk.h"
+#include "ui/Theme.h"
+
+namespace kestrin::ui {
+
+void Button::Create(HWND parent, ButtonModel* model, std::function<void()> on_click,
+                    bool hand_cursor) {
+  model_ = model;
+  on_click_ = std::move(on_click);
+  hand_cursor_ = hand_cursor;
+  Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  Sync();
+}
+
+void Button::Sync() {
+  if (!hwnd_) return;
+  if (font_dpi_ != Dpi()) {
+    font_dpi_ = Dpi();
+    font_ = Font(L"Tahoma", Scale(12));
+  }
+  SetText(GbkToWide(model_->caption));
+  if (IsShown() != model_->visible) Show(model_->visible);
+  EnableWindow(hwnd_, model_->enabled ? TRUE : FALSE);
+  Invalidate();
+}
+
+void Button::Click() {
+  if (!model_->enabled || !model_->visible || !on_click_) return;
+  RunHandler(on_click_);
+}
+
+void Button::PaintFace(HDC dc, const RECT& client, const State& state) {
+  const bool enabled = model_->enabled;
+  COLORREF top = state.hot && enabled ? theme::kButtonHot : theme::kButtonTop;
+  COLORREF bottom = theme::kButtonBottom;
+  if (state.pressed) std::swap(top, bottom);
+  FillGradient(dc, client, top, bottom);
+  FrameRectColour(dc, client, state.focused ? theme::kAccent : theme::kBorder);
+  Selected select(dc, font_.get());
+  DrawTextIn(dc, GbkToWide(model_->caption), client, enabled ? theme::kText : theme::kTextDim,
+             DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+}  // namespace kestrin::ui

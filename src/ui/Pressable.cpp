@@ -1,0 +1,102 @@
+#include "ui/Pressable.h"
+
+#include <windowsx.h>
+
+namespace kestrin::ui {
+
+LRESULT Pressable::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return OnPaint();
+    case WM_SETCURSOR:
+      if (!hand_cursor_) break;
+      SetCursor(LoadCursorW(nullptr, IDC_HAND));
+      return TRUE;
+    case WM_MOUSEMOVE:
+      return OnMouseMove();
+    case WM_MOUSELEAVE:
+      return OnMouseLeave();
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDown();
+    case WM_LBUTTONUP:
+      return OnLButtonUp({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+    case WM_CAPTURECHANGED:
+      return OnCaptureChanged();
+    case WM_KEYDOWN:
+      if (OnKeyDown(wparam)) return 0;
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+      Invalidate();
+      break;
+    default:
+      break;
+  }
+  return Window::OnMessage(message, wparam, lparam);
+}
+
+LRESULT Pressable::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  const State state{.hot = hot_,
+                    .pressed = pressed_,
+                    .focused = GetFocus() == hwnd_,
+                    .enabled = IsWindowEnabled(hwnd_) != FALSE};
+  PaintFace(dc, ClientRect(), state);
+  EndPaint(hwnd_, &ps);
+  return 0;
+}
+
+LRESULT Pressable::OnMouseMove() {
+  if (!hot_) {
+    hot_ = true;
+    NotifyMouseLeave();
+    Invalidate();
+  }
+  return 0;
+}
+
+LRESULT Pressable::OnMouseLeave() {
+  hot_ = false;
+  Invalidate();
+  return 0;
+}
+
+LRESULT Pressable::OnLButtonDown() {
+  if (!AcceptsPress()) return 0;
+  pressed_ = true;
+  SetCapture(hwnd_);
+  if (take_focus_) SetFocus(hwnd_);
+  Invalidate();
+  return 0;
+}
+
+LRESULT Pressable::OnLButtonUp(POINT at) {
+  if (!pressed_) return 0;
+  pressed_ = false;
+  ReleaseCapture();  // WM_CAPTURECHANGED finds the press already ended
+  Invalidate();
+  const RECT client = ClientRect();
+  if (PtInRect(&client, at)) Click();
+  return 0;
+}
+
+LRESULT Pressable::OnCaptureChanged() {
+  if (pressed_) {
+    pressed_ = false;
+    Invalidate();
+  }
+  return 0;
+}
+
+bool Pressable::OnKeyDown(WPARAM key) {
+  if (key != VK_SPACE && key != VK_RETURN) return false;
+  Click();
+  return true;
+}
+
+}  // namespace kestrin::ui

@@ -1,0 +1,26 @@
+// A thin vertical bar the user drags; reports the new x of its left edge.
+#pragma once
+
+#include <functional>
+
+#include "ui/Window.h"
+
+namespace kestrin::ui {
+
+class Splitter : public Window {
+ public:
+  void Create(HWND parent, std::function<void(int x)> on_drag);
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  LRESULT OnPaint();
+  LRESULT OnMouseMove(int x);
+  LRESULT EndDrag();
+
+  std::function<void(int)> on_drag_;
+  bool dragging_ = false;
+};
+
+}  // namespace kestrin::ui

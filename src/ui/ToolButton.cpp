@@ -1,0 +1,45 @@
+#include "ui/ToolButton.h"
+
+#include "ui/Theme.h"
+
+namespace kestrin::ui {
+
+namespace {
+constexpr int kPicture = 28;
+}  // namespace
+
+void ToolButton::Create(HWND parent, const std::wstring& caption, Picture picture,
+                        std::function<void()> on_click) {
+  picture_ = std::move(picture);
+  on_click_ = std::move(on_click);
+  take_focus_ = false;
+  Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, caption);
+  font_ = Font(L"Tahoma", Scale(12));
+}
+
+void ToolButton::Click() {
+  if (on_click_) RunHandler(on_click_);
+}
+
+void ToolButton::PaintFace(HDC dc, const RECT& r, const State& state) {
+  // The toolbar's gradient, continued under the button.
+  RECT bar;
+  HWND parent = GetParent(hwnd_);
+  GetClientRect(parent, &bar);
+  MapWindowPoints(parent, hwnd_, reinterpret_cast<POINT*>(&bar), 2);
+  FillGradient(dc, bar, theme::kPanelLight, theme::kPanel);
+  if (state.hot || state.pressed) {
+    FillGradient(dc, r, state.pressed ? theme::kButtonBottom : theme::kButtonHot,
+                 state.pressed ? theme::kButtonHot : theme::kButtonBottom);
+    FrameRectColour(dc, r, theme::kAccent);
+  }
+  const int size = Scale(kPicture);
+  const RECT picture = {(r.left + r.right - size) / 2, r.top + Scale(5),
+                        (r.left + r.right + size) / 2, r.top + Scale(5) + size};
+  if (picture_) picture_(dc, picture);
+  Selected select(dc, font_.get());
+  const RECT caption = {r.left, picture.bottom + Scale(2), r.right, r.bottom - Scale(2)};
+  DrawTextIn(dc, Text(), caption, theme::kText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+}  // namespace kestrin::ui

@@ -1,0 +1,59 @@
+#include "views/CapitalFlowPage.h"
+
+#include "data/TextUtil.h"
+#include "views/CapitalRatio.h"
+#include "views/TableBuilders.h"
+
+namespace kestrin {
+
+CapitalFlowPage::CapitalFlowPage(std::string name, std::string caption, std::string first_tab)
+    : TwoTablePage(std::move(name), std::move(caption), StringGrid(4, 3, 3, 2),
+                   StringGrid(2, 2, 0, 1)) {
+  PGC.tabs = {std::move(first_tab), "对比涨势"};
+  sg1_click_ = {2, false, true, {0, 2}, true, {{0, 30}}};
+  sg2_click_ = {1, false, true, {2}, false, {}};
+  sg1_paint_ = MakePaintRule({.identity_cols = {0, 2},
+                              .identity_rows = {2, kOpen},
+                              .value_cols = {3, kOpen},
+                              .value_rows = {2, kOpen},
+                              .plain_rows_below = 2},
+                             ThresholdRule(0));
+  sg2_paint_ = MakePaintRule({.identity_cols = {0, 2},
+                              .identity_rows = {1, kOpen},
+                              .value_cols = {3, -2},
+                              .value_rows = {1, kOpen},
+                              .plain_rows_below = 1,
+                              .plain_last_col = true},
+                             ThresholdRule(0));
+}
+
+void CapitalFlowPage::btnZJClick() {
+  if (!ApplyCapitalRatio(SG_1, 2, 3)) return;
+  PGC.TabIndex = 0;
+}
+
+void CapitalFlowPage::btnZSClick() {
+  const int written = CompareTopHundred(SG_1, "xqmstockdata_1.bin", 1, SG_2);
+  if (written < 0) return;
+  // Cut at the first row without a code.
+  int count = written;
+  for (int r = 0; r < SG_2.RowCount(); ++r) {
+    if (IsBlank(SG_2.Cell(1, r))) {
+      count = r;
+      break;
+    }
+  }
+  SG_2.SetRowCount(count);
+  SG_2.SetCell(0, 0, "流向排名");
+  PGC.TabIndex = 1;
+}
+
+void CapitalFlowPage::Publish(NameDirectory& d) {
+  PublishTables(d);
+  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
+  d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
+  d.AddOperation(Name + ".btnZJClick", [this] { btnZJClick(); });
+  d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });
+}
+
+}  // namespace kestrin

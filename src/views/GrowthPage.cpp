@@ -1,0 +1,64 @@
+#include "views/GrowthPage.h"
+
+#include "data/DataFile.h"
+#include "data/TextUtil.h"
+#include "views/TableBuilders.h"
+
+namespace kestrin {
+
+GrowthPage::GrowthPage()
+    : TwoTablePage("frmZengShi", "增势系数", StringGrid(2, 4, 0, 2), StringGrid(4, 3, 3, 2)) {
+  PGC.tabs = {"增势系数", "资金流向"};
+  SG_1.row_select = true;
+  sg1_click_ = {2, true, true, {0, 2}, true, {}};
+  sg2_click_ = {2, false, true, {2}, false, {}};
+  sg1_paint_ = MakePaintRule({.identity_cols = {0, 2},
+                              .identity_rows = {1, kOpen},
+                              .value_cols = {3, -1},
+                              .value_rows = {2, kOpen},
+                              .plain_rows_below = 1,
+                              .plain_last_col = true},
+                             ThresholdRule(0));
+  sg2_paint_ = MakePaintRule({.identity_cols = {0, 2},
+                              .identity_rows = {2, kOpen},
+                              .value_cols = {3, kOpen},
+                              .value_rows = {2, kOpen},
+                              .plain_rows_below = 2},
+                             ThresholdRule(0));
+}
+
+void GrowthPage::btnLoadData() {
+  if (LoadTable("xqmstockdata_9.bin", SG_1, StorageVariant::kReversedRecords) ==
+      ReadResult::kRead) {
+    SG_1.SetColWidth(0, 30);
+  }
+}
+
+void GrowthPage::btnLJClick() {
+  AccumulateRunningTotals(SG_1, 2, 3, 2, "日累计");
+  PGC.TabIndex = 0;
+}
+
+void GrowthPage::btnZSClick() {
+  const int written = CompareTopHundred(SG_1, "xqmstockdata_5.bin", 2, SG_2);
+  if (written < 0) return;
+  // Cut at the first row from row 2 on without a rank or a code.
+  int count = written;
+  for (int r = 2; r < SG_2.RowCount(); ++r) {
+    if (IsBlank(SG_2.Cell(1, r)) || IsBlank(SG_2.Cell(0, r))) {
+      count = r;
+      break;
+    }
+  }
+  SG_2.SetRowCount(count);
+  PGC.TabIndex = 1;
+}
+
+void GrowthPage::Publish(NameDirectory& d) {
+  PublishTables(d);
+  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
+  d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
+  d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });
+}
+
+}  // namespace kestrin

@@ -1,0 +1,26 @@
+// The growth-coefficient page: each stock's rise coefficient per trading day,
+// its running totals, and the capital rows of the first 100 stocks.
+#pragma once
+
+#include "views/TwoTablePage.h"
+
+namespace kestrin {
+
+class GrowthPage : public TwoTablePage {
+ public:
+  GrowthPage();
+
+  // Loads "xqmstockdata_9.bin" into SG_1; column 0 becomes 30 wide.
+  void btnLoadData();
+  // Running totals of each row from column 3 ("0.000", captions "N日累计").
+  void btnLJClick();
+  // The capital rows of the first 100 stocks of SG_1, ranked, into SG_2.
+  void btnZSClick();
+
+  void Publish(NameDirectory& directory) override;
+
+  ButtonModel btnLJ{"累计分析"};
+  ButtonModel btnZS{"分析前100名资金流向"};
+};
+
+}  // namespace kestrin

@@ -1,0 +1,22 @@
+#include "views/MainForcePage.h"
+
+#include "data/DataFile.h"
+#include "views/TableBuilders.h"
+
+namespace kestrin {
+
+MainForcePage::MainForcePage() : CapitalFlowPage("frmZhuLi", "主力追踪", "资金流向") {}
+
+void MainForcePage::btnLoadData() {
+  if (LoadTable("xqmstockdata_6.bin", SG_1, StorageVariant::kReversedRecords) ==
+      ReadResult::kRead) {
+    SG_1.SetColWidth(0, 30);
+  }
+}
+
+void MainForcePage::btnLJClick() {
+  AccumulateRunningTotals(SG_1, 2, 3, 2, "日资金");
+  PGC.TabIndex = 0;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,14 @@
+// The strength page: rises and falls of every stock over about two months,
+// and a rebound probability in the last column (plain).
+#pragma once
+
+#include "views/AllStockPage.h"
+
+namespace kestrin {
+
+class StrengthPage : public AllStockPage {
+ public:
+  StrengthPage();
+};
+
+}  // namespace kestrin

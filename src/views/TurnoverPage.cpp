@@ -1,0 +1,26 @@
+#include "views/TurnoverPage.h"
+
+namespace kestrin {
+
+bool TurnoverIsRed(int col, double value) {
+  if (col >= 3 && col <= 6) return !(value < 1);
+  return true;
+}
+
+namespace {
+AllStockPage::Settings Turnover() {
+  AllStockPage::Settings s;
+  s.name = "frmChengJiao";
+  s.caption = "成交对比";
+  s.tab_caption = "成交对比";
+  s.file = "xqmstockdata_3.bin";
+  s.default_col_width = 70;
+  s.widths_after_sort = {{0, 30}, {1, 60}, {2, 60}};
+  s.red = TurnoverIsRed;
+  return s;
+}
+}  // namespace
+
+TurnoverPage::TurnoverPage() : AllStockPage(Turnover()) {}
+
+}  // namespace kestrin

@@ -1,0 +1,17 @@
+// The turnover-comparison page: traded volume of several periods compared,
+// amplitude and turnover rate.
+#pragma once
+
+#include "views/AllStockPage.h"
+
+namespace kestrin {
+
+class TurnoverPage : public AllStockPage {
+ public:
+  TurnoverPage();
+};
+
+// Columns 3 to 6: green below 1, red otherwise; any other column red.
+bool TurnoverIsRed(int col, double value);
+
+}  // namespace kestrin

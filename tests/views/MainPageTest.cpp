@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "ClientFixture.h"
+#include "platform/UiHost.h"
+
+namespace kestrin {
+namespace {
+
+using test::ClientFixture;
+
+TEST(Shell, CreatesThePagesInTheClientsOrder) {
+  ClientFixture f;
+  Client& c = f.Create();
+  std::vector<std::string> names;
+  for (Page* page : c.Pages()) names.push_back(page->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"frmMain", "frmZouShi", "frmZiJin", "frmMagic",
+                                             "frmXiaZai", "frmQiangRuo", "frmChengJiao",
+                                             "frmBanKuai", "frmZhuLi", "frmXiaZaiExec", "frmHelp",
+                                             "frmZengShi", "frmAns_6", "frmAns_7", "frmAns_0"}));
+  EXPECT_EQ(c.sectors.SectorKind, "GaiNian");
+  EXPECT_EQ(c.auto_pick.SG_1.Cell(2, 0), "平均换手");
+}
+
+TEST(Shell, TwoClientsKeepTheirPagesApart) {
+  ClientFixture f;
+  f.folder.WriteTable(
+      "xqmstockdata_6.bin",
+      TextTable{{"序号", "代码", "名称", "1"}, {"", "", "", ""}, {"1", "600000", "甲", "2"}});
+  Client first;
+  Client second;
+  // Each client's pages work with the pages of their own client.
+  first.main.tolBar_06Click();
+  EXPECT_EQ(first.main.FrontPage(), &first.main_force);
+  EXPECT_EQ(first.main_force.SG_1.Cell(1, 2), "600000");
+  EXPECT_EQ(second.main.FrontPage(), nullptr);
+  EXPECT_EQ(second.main_force.SG_1.Cell(1, 2), "");
+  second.auto_pick.btnMidTermClick();
+  EXPECT_EQ(second.main_force.SG_1.Cell(1, 2), "600000");
+  EXPECT_EQ(second.auto_pick.SG_3.RowCount(), 31);
+  EXPECT_EQ(second.auto_pick.SG_3.Cell(1, 0), "股票代码");
+  EXPECT_EQ(first.auto_pick.SG_3.RowCount(), 5);
+  EXPECT_EQ(first.auto_pick.SG_3.Cell(1, 0), "");
+}
+
+TEST(Shell, StartOpensTheStrengthPageAndLoadsTheCodeList) {
+  ClientFixture f;
+  f.folder.WriteTable("xqmstockdata_1.bin", TextTable{{"序号", "代码"}, {"1", "600000"}});
+  f.folder.WriteTable("xqmband.bin", {{"代码"}, {"600000"}}, 1, StorageVariant::kReversedCells);
+  f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2, StorageVariant::kPlain);
+  Client& c = f.Start();
+  EXPECT_EQ(c.main.FrontPage(), &c.strength);
+  EXPECT_EQ(c.strength.Parent, "TBC");
+  EXPECT_EQ(c.strength.SG_1.Cell(1, 1), "600000");
+  EXPECT_EQ(c.main.SG_CODE.Cell(0, 1), "600000");
+  EXPECT_EQ(c.main.SG_TYPE.Cell(1, 0), "0_银行");
+  for (int g = 0; g < 3; ++g) EXPECT_FALSE(c.main.GroupOpen[static_cast<size_t>(g)]);
+}
+
+TEST(Shell, WithoutTheCodeListTheStockTypeTableIsNotLoaded) {
+  ClientFixture f;
+  f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2, StorageVariant::kPlain);
+  Client& c = f.Start();
+  EXPECT_EQ(c.main.SG_TYPE.Cell(1, 0), "");
+}
+
+TEST(Shell, OpeningAPageReadsItsFileEachTime) {
+  ClientFixture f;
+  f.folder.WriteTable("xqmstockdata_2.bin", TextTable{{"序号", "代码"}, {"1", "600000"}});
+  Client& c = f.Start();
+  c.main.tolBar_02Click();
+  EXPECT_EQ(c.trend.SG_1.Cell(1, 1), "600000");
+  f.folder.WriteTable("xqmstockdata_2.bin", TextTable{{"序号", "代码"}, {"1", "000001"}});
+  c.main.tolBar_01Click();
+  c.main.tolBar_02Click();
+  EXPECT_EQ(c.trend.SG_1.Cell(1, 1), "000001");
+  EXPECT_EQ(c.main.FrontPage(), &c.trend);
+  c.main.tolBar_07Click();
+  EXPECT_EQ(c.main.FrontPage(), &c.update);
+}
+
+TEST(Shell, NavigationGroupsToggleIndependently) {
+  ClientFixture f;
+  Client& c = f.Start();
+  MainPage& m = c.main;
+  m.mbtn_0Click();
+  EXPECT_EQ(m.GroupState[0], "隐藏");
+  EXPECT_TRUE(m.GroupOpen[0]);
+  EXPECT_EQ(c.auto_pick.Parent, "TBC_1");
+  m.mbtn_1Click();  // opens group 1, hides body 0; header 0 keeps "隐藏"
+  EXPECT_FALSE(m.GroupOpen[0]);
+  EXPECT_TRUE(m.GroupOpen[1]);
+  EXPECT_EQ(m.GroupState[0], "隐藏");
+  EXPECT_EQ(c.help.Parent, "TBC_0");
+  m.mbtn_0Click();  // closes all groups
+  EXPECT_EQ(m.GroupOpen, (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(m.GroupState[0], "展开");
+  m.mbtn_0Click();  // only now group 0 opens again
+  EXPECT_TRUE(m.GroupOpen[0]);
+  // The menu entry "帮助" is header 1, toggle included.
+  m.mmm_HelpHelpClick();  // header 1 still "隐藏": closes all
+  EXPECT_EQ(m.GroupOpen, (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(m.GroupState[1], "展开");
+  m.mmm_HelpHelpClick();
+  EXPECT_TRUE(m.GroupOpen[1]);
+  m.mbtn_2Click();
+  EXPECT_EQ(c.lookup.Parent, "gb_2");
+}
+
+class AnsweringHost : public UiHost {
+ public:
+  explicit AnsweringHost(MessageAnswer answer) : answer_(answer) {}
+  MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
+                            MessageButtons buttons) override {
+    asked = std::string(caption) + "|" + std::string(text);
+    EXPECT_EQ(buttons, MessageButtons::kOkCancel);
+    return answer_;
+  }
+  void ProcessMessages() override {}
+  std::string asked;
+
+ private:
+  MessageAnswer answer_;
+};
+
+TEST(Shell, ClosingAsksFirst) {
+  ClientFixture f;
+  Client& c = f.Start();
+  AnsweringHost cancel(MessageAnswer::kCancel);
+  SetUiHost(&cancel);
+  c.main.tolBar_09Click();
+  EXPECT_EQ(cancel.asked, "提示|是否要退出系统?");
+  EXPECT_FALSE(c.main.CloseRequested());
+  AnsweringHost ok(MessageAnswer::kOk);
+  SetUiHost(&ok);
+  c.main.tolBar_09Click();
+  EXPECT_TRUE(c.main.CloseRequested());
+  SetUiHost(nullptr);
+}
+
+}  // namespace
+}  // namespace kestrin

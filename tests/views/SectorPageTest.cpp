@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "ClientFixture.h"
+
+namespace kestrin {
+namespace {
+
+using test::ClientFixture;
+using test::Column;
+using test::RowCells;
+
+TextTable Sectors(const std::vector<std::vector<std::string>>& rows) {
+  TextTable table{{"序号", "板块名称", "第1日", "第2日", "第3日"}, {"日期", "", "a", "b", "c"}};
+  for (const auto& row : rows) table.push_back(row);
+  return table;
+}
+
+// Stocks 600001..600004: 600001, 600002, 600003 in industry "银行" (and
+// 600003 also in concept "银行"), 600004 in industry "钢铁".
+void WriteStockTypes(const test::TempFolder& folder) {
+  folder.WriteTable("xqmband.bin", {{"代码", "名称", "简称"}}, 3, StorageVariant::kReversedCells);
+  folder.WriteTable("stocktype.bin",
+                    {{"代码", "0_银行", "0_钢铁", "1_银行"},
+                     {"600001", "8", "", ""},
+                     {"600002", "8", "", ""},
+                     {"600003", " 8 ", "", "8"},
+                     {"600004", "", "8", ""}},
+                    4, StorageVariant::kPlain);
+}
+
+TextTable Strength() {
+  return {{"序号", "代码", "名称", "涨幅", "概率"},
+          {"1", "600004", "丁", "4", "1"},
+          {"2", "600001", "甲", "1", "1"},
+          {"3", "000009", "戊", "9", "600002"},  // a member's code in another field
+          {"4", "600003", "丙", "3", "1"},
+          {"5", "000008", "己", "8", "1"}};
+}
+
+void WriteAll(const test::TempFolder& folder) {
+  WriteStockTypes(folder);
+  folder.WriteTable("xqmstockdata_4.bin",
+                    Sectors({{"1", "银行", "1", "-2", "3"}, {"2", "钢铁", "x", "2", "1"}}));
+  folder.WriteTable("xqmstockdata_11.bin",
+                    Sectors({{"1", "新能源", "5", "5", "5"}, {"2", "银行", "1", "1", "1"}}));
+  folder.WriteTable("xqmstockdata_1.bin", Strength());
+}
+
+TEST(SectorPage, TheToolbarAlwaysOpensTheIndustrySectorsOnTheFirstTab) {
+  ClientFixture f;
+  WriteAll(f.folder);
+  Client& c = f.Start();
+  EXPECT_EQ(c.sectors.SectorKind, "GaiNian");
+  c.main.tolBar_04Click();
+  EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "银行");
+  c.sectors.btn_2Click();
+  EXPECT_EQ(c.sectors.SectorKind, "GaiNian");
+  EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "新能源");
+  c.sectors.PGC.TabIndex = 2;
+  c.main.tolBar_04Click();
+  EXPECT_EQ(c.sectors.SectorKind, "HangYe");
+  EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "银行");
+  EXPECT_EQ(c.sectors.PGC.TabIndex, 0);
+}
+
+TEST(SectorPage, RunningTotalsFromColumnTwo) {
+  ClientFixture f;
+  WriteAll(f.folder);
+  Client& c = f.Start();
+  c.main.tolBar_04Click();
+  c.sectors.btnLJClick();
+  EXPECT_EQ(RowCells(c.sectors.SG_1, 0),
+            (std::vector<std::string>{"序号", "板块名称", "1日资金", "2日资金", "3日资金"}));
+  EXPECT_EQ(RowCells(c.sectors.SG_1, 2),
+            (std::vector<std::string>{"1", "银行", "1.000", "-1.000", "2.000"}));
+  // Letters restart the total: their column shows 0.000, the next its own value.
+  EXPECT_EQ(RowCells(c.sectors.SG_1, 3),
+            (std::vector<std::string>{"2", "钢铁", "0.000", "2.000", "3.000"}));
+}
+
+TEST(SectorPage, MemberGainsListTheMembersStrengthRows) {
+  ClientFixture f;
+  WriteAll(f.folder);
+  Client& c = f.Start();
+  c.main.tolBar_04Click();
+  c.sectors.SG_1SelectCell(1, 2);  // 银行
+  EXPECT_EQ(c.sectors.SelectedSectorRow, 2);
+  c.sectors.btnZJClick();
+  const StringGrid& g = c.sectors.SG_2;
+  EXPECT_EQ(c.sectors.PGC.TabIndex, 1);
+  ASSERT_EQ(g.RowCount(), 4);
+  EXPECT_EQ(RowCells(g, 0), (std::vector<std::string>{"银行", "代码", "名称", "涨幅", "概率"}));
+  EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"600001", "000009", "600003"}));
+  EXPECT_EQ(Column(g, 0, 1), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST(SectorPage, ConceptKeysAndTheHotSectorKey) {
+  ClientFixture f;
+  WriteAll(f.folder);
+  f.folder.WriteTable("xqmstockdata_3.bin", Strength());
+  Client& c = f.Start();
+  c.main.tolBar_04Click();
+  c.sectors.btn_2Click();  // concept sectors: 新能源, 银行
+  c.sectors.SelectedSectorRow = 3;
+  c.sectors.btnZJClick();  // "1_银行": 600003 only
+  EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600003"}));
+  c.sectors.btnRMXSClick();  // always "0_银行"
+  EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600001", "000009", "600003"}));
+}
+
+TEST(SectorPage, MemberCapitalKeepsTheTwoHeaderRowsAndNumbersFromRowTwo) {
+  ClientFixture f;
+  WriteAll(f.folder);
+  f.folder.WriteTable("xqmstockdata_5.bin", TextTable{{"序号", "代码", "名称", "第1日资金"},
+                                                      {"日期", " ", " ", "超大单"},
+                                                      {"1", "600002", "乙", "1"},
+                                                      {"2", "600004", "丁", "2"}});
+  Client& c = f.Start();
+  c.main.tolBar_04Click();
+  c.sectors.SelectedSectorRow = 2;  // 银行
+  c.sectors.btnZSClick();
+  const StringGrid& g = c.sectors.SG_3;
+  EXPECT_EQ(c.sectors.PGC.TabIndex, 2);
+  ASSERT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(RowCells(g, 2), (std::vector<std::string>{"1", "600002", "乙", "1"}));
+  EXPECT_EQ(g.Cell(0, 0), "银行");
+
+  // A sector without members: the two header rows and one empty row numbered 1.
+  f.folder.WriteTable("stocktype.bin", {{"代码"}}, 1, StorageVariant::kPlain);
+  c.main.LoadCode();
+  c.sectors.btnZSClick();
+  ASSERT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(RowCells(g, 2), (std::vector<std::string>{"1", "", "", ""}));
+}
+
+TEST(SectorPage, NoSectorSelectedEmptiesTheMemberTable) {
+  for (int row : {0, 1000}) {
+    SCOPED_TRACE(row);
+    ClientFixture f;
+    WriteAll(f.folder);
+    Client& c = f.Start();
+    c.main.tolBar_04Click();
+    c.sectors.SelectedSectorRow = 2;
+    c.sectors.btnZJClick();
+    c.sectors.PGC.TabIndex = 0;
+    c.sectors.SelectedSectorRow = row;
+    c.sectors.btnZJClick();
+    EXPECT_EQ(c.sectors.SG_2.RowCount(), 3);
+    EXPECT_EQ(c.sectors.SG_2.ColCount(), 5);
+    EXPECT_EQ(Column(c.sectors.SG_2, 1), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(c.sectors.PGC.TabIndex, 0);
+  }
+}
+
+TEST(SectorPage, MemberTablesAreNotCleanedBeforeSorting) {
+  ClientFixture f;
+  WriteAll(f.folder);
+  TextTable strength = Strength();
+  strength[4][3] = "n/a";  // 600003
+  f.folder.WriteTable("xqmstockdata_1.bin", strength);
+  Client& c = f.Start();
+  c.main.tolBar_04Click();
+  c.sectors.SelectedSectorRow = 2;
+  c.sectors.btnZJClick();
+  c.sectors.SG_2SelectCell(3, 1);
+  c.sectors.SG_2DblClick();  // stops at "n/a": nothing moves
+  EXPECT_EQ(Column(c.sectors.SG_2, 3, 1), (std::vector<std::string>{"1", "9", "n/a"}));
+  EXPECT_TRUE(c.sectors.SG_2.SortAscending);
+}
+
+}  // namespace
+}  // namespace kestrin
