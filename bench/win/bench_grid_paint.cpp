@@ -12,8 +12,8 @@
 #include "data/ProgramFolder.h"
 #include "platform/Gbk.h"
 #include "shell/Client.h"
+#include "shell/win/TableStyle.h"
 #include "ui/GridView.h"
-#include "ui/Theme.h"
 
 using namespace kestrin;
 
@@ -31,7 +31,7 @@ class Host : public ui::Window {
   void Build(GridBinding* binding) {
     Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, L"grid");
     SetWindowPos(hwnd_, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-    grid.Create(hwnd_, binding, ui::GridView::Look::kAnalysis);
+    grid.Create(hwnd_, *binding->grid, AnalysisGridStyle(), GridEventsOf(*binding));
     const RECT client = ClientRect();
     grid.SetBounds(0, 0, client.right, client.bottom);
   }
@@ -52,7 +52,7 @@ void PlainPaint(HWND hwnd, const StringGrid& table, int top_row, int row_height,
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   FillRect(dc, &client, black);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ui::theme::kGridText);
+  SetTextColor(dc, colours::kTableText);
   auto row_at = [&](int row, int y) {
     int x = 0;
     for (int c = 0; c < table.ColCount() && x < client.right; ++c) {

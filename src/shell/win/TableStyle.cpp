@@ -52,7 +52,9 @@ void ApplyLook(CellLook look, ui::CellStyle& style) {
 }  // namespace
 
 ui::GridView::Events GridEventsOf(GridBinding& binding) {
-  ui::GridView::Events events{.select = binding.select, .dbl_click = binding.dbl_click};
+  ui::GridView::Events events;
+  events.select = binding.select;
+  events.dbl_click = binding.dbl_click;
   if (binding.paint) {
     events.style_cell = [&binding](int col, int row, ui::CellStyle& style) {
       ApplyLook(PaintAnalysisCell(*binding.grid, *binding.paint, col, row), style);
