@@ -24,7 +24,9 @@ LRESULT Pressable::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONUP:
       return OnLButtonUp({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
     case WM_CAPTURECHANGED:
-      return OnCaptureChanged();
+      // lparam: the window that takes the mouse (this one again on a repeated press).
+      if (reinterpret_cast<HWND>(lparam) != hwnd_) return OnCaptureChanged();
+      return 0;
     case WM_KEYDOWN:
       if (OnKeyDown(wparam)) return 0;
       break;

@@ -113,7 +113,11 @@ bool ClientDriver::Start() {
   process_ = Launch();
   if (!process_.hProcess) return false;
   main_ = WaitForWindow(process_.dwProcessId, L"KestrinWindow", L"LumaroKestrin系统 V4.0.9.8");
-  return main_ != nullptr;
+  if (!main_) return false;
+  // The window exists before its controls: wait until the client handles
+  // messages, which it does once it has started.
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kWait, &result) != 0;
 }
 
 std::string ClientDriver::Hook(const std::string& script) {

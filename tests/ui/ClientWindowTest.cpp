@@ -57,6 +57,69 @@ void ClickCell(ClientDriver& client, const std::string& grid, int col, int row, 
   }
 }
 
+// The visible child window of `parent` whose text is `text` (as screen
+// readers and UI automation find controls), or null.
+HWND FindByText(HWND parent, const std::wstring& text) {
+  struct Search {
+    std::wstring text;
+    HWND found = nullptr;
+  } search{text};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM lparam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lparam);
+        wchar_t buffer[256] = L"";
+        SendMessageW(child, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
+        if (s->text != buffer || !IsWindowVisible(child)) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void ClickWindow(HWND hwnd) {
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+TEST_F(ClientWindow, ControlsAreFoundAndClickedByTheirCaptions) {
+  // Toolbar buttons, page buttons, tabs, group boxes and pages carry their
+  // captions as their window texts.
+  HWND main_force = FindByText(client.main_window(), L"资金流向");
+  ASSERT_NE(main_force, nullptr);
+  ClickWindow(main_force);
+  EXPECT_TRUE(IsWindowVisible(client.Control("frmZhuLi.SG_1")));
+  EXPECT_NE(FindByText(client.main_window(), L"主力追踪"), nullptr);  // the page itself
+  HWND totals = FindByText(client.main_window(), L"资金流向累计分析");
+  ASSERT_EQ(totals, client.Control("frmZhuLi.btnLJ"));
+  ClickWindow(totals);
+  EXPECT_EQ(Rows(client.Hook("print frmZhuLi.SG_1\n"))[0][3], U8(u8"1日资金"));
+  HWND second_tab = FindByText(client.main_window(), L"对比涨势");
+  ASSERT_NE(second_tab, nullptr);
+  ClickWindow(second_tab);
+  EXPECT_TRUE(IsWindowVisible(client.Control("frmZhuLi.SG_2")));
+  EXPECT_FALSE(IsWindowVisible(client.Control("frmZhuLi.SG_1")));
+  ClickWindow(FindByText(client.main_window(), L"更新数据"));
+  EXPECT_NE(FindByText(client.main_window(), L"用户端最新数据"), nullptr);
+  EXPECT_EQ(FindByText(client.main_window(), L"第一步：查询最新数据"),
+            client.Control("frmXiaZai.btnQuery_1"));
+}
+
+TEST_F(ClientWindow, APressThatLosesTheMouseDoesNotClick) {
+  client.Hook("toolbar 6\n");  // 资金分解
+  HWND button = client.Control("frmZiJin.btnLJ");
+  const auto before = Rows(client.Hook("print frmZiJin.SG_1\n"));
+  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  // Another window takes the mouse before the button is released.
+  SendMessageW(button, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(client.main_window()));
+  SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(Rows(client.Hook("print frmZiJin.SG_1\n")) == before);
+  // A whole press still clicks: the accumulation captions its columns.
+  ClickWindow(button);
+  EXPECT_EQ(Rows(client.Hook("print frmZiJin.SG_1\n"))[0][3], U8(u8"1日内资金"));
+}
+
 TEST_F(ClientWindow, StartsOnTheStrengthPageWithItsStatusBar) {
   EXPECT_TRUE(IsWindowVisible(client.Control("frmQiangRuo.SG_1")));
   const std::string status = client.Hook("status\n");
@@ -145,6 +208,10 @@ TEST_F(ClientWindow, HelpAndUpdatePagesShowTheirControls) {
   wchar_t text[4096] = L"";
   SendMessageW(notes, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
   EXPECT_NE(std::wstring(text).find(L"股市有风险，炒股需谨慎"), std::wstring::npos);
+  // The notes wrap at the panel's width: a vertical scroll bar, no horizontal one.
+  const LONG style = GetWindowLongW(notes, GWL_STYLE);
+  EXPECT_TRUE(style & WS_VSCROLL);
+  EXPECT_FALSE(style & (WS_HSCROLL | ES_AUTOHSCROLL));
   EXPECT_TRUE(client.Screenshot("6-help"));
   client.Hook("header 1\ntoolbar 7\n");  // 更新数据
   EXPECT_TRUE(IsWindowVisible(client.Control("frmXiaZai.btnQuery_1")));
