@@ -34,21 +34,26 @@ class ClientWindow : public kestrin::MainWindow {
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
     if (message == WM_COPYDATA && hooks) {
-      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
-      if (data->dwData != kestrin::kTestHookMagic) return FALSE;
-      const std::string script(static_cast<const char*>(data->lpData), data->cbData);
-      const std::string out = kestrin::RunTestHook(*client, *this, script);
-      const std::wstring path = (kestrin::ProgramFolder() / "testhook.out").wstring();
-      HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-      DWORD written = 0;
-      if (file != INVALID_HANDLE_VALUE) {
-        WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
-        CloseHandle(file);
-      }
-      return TRUE;
+      return OnTestHook(*reinterpret_cast<const COPYDATASTRUCT*>(lparam));
     }
     return MainWindow::OnMessage(message, wparam, lparam);
+  }
+
+ private:
+  // Runs a test script and writes what it printed to "testhook.out".
+  LRESULT OnTestHook(const COPYDATASTRUCT& data) {
+    if (data.dwData != kestrin::kTestHookMagic) return FALSE;
+    const std::string script(static_cast<const char*>(data.lpData), data.cbData);
+    const std::string out = kestrin::RunTestHook(*client, *this, script);
+    const std::wstring path = (kestrin::ProgramFolder() / "testhook.out").wstring();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+      CloseHandle(file);
+    }
+    return TRUE;
   }
 };
 
