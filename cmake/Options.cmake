@@ -16,6 +16,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 reports -Wrestrict on plain std::string assignments (GCC bug 105329).
     target_compile_options(kestrin_options INTERFACE -Wno-restrict)
   endif()
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+    # Before GCC 14, a designated initialiser that leaves members to their
+    # defaults is reported as missing them.
+    target_compile_options(kestrin_options INTERFACE -Wno-missing-field-initializers)
+  endif()
 endif()
 
 if(WIN32)

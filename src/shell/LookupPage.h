@@ -42,7 +42,6 @@ class LookupPage : public Page {
   const std::string& InputText() const { return edt_CN; }
   // The list's entries, "code=name".
   const std::vector<std::string>& Entries() const { return VLE_CN; }
-  int RememberedRow() const { return remembered_row_; }
 
   void Publish(NameDirectory& directory) override;
 

@@ -43,14 +43,6 @@ void ListView::Sync() {
   Invalidate();
 }
 
-bool ListView::RowRect(int row, RECT* rect) const {
-  if (row < top_ || row >= Count()) return false;
-  const RECT client = ClientRect();
-  const int y = (row - top_) * RowHeight();
-  *rect = {0, y, client.right, y + RowHeight()};
-  return y < client.bottom;
-}
-
 void ListView::SelectRow(int row) {
   if (row < 0 || row >= Count()) return;
   selected_ = row;

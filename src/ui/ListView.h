@@ -20,8 +20,6 @@ class ListView : public Window {
   };
   void Create(HWND parent, Events events, COLORREF text_colour, int font_pixels, int key_width);
   void Sync() override;
-  int SelectedRow() const { return selected_; }
-  bool RowRect(int row, RECT* rect) const;
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;

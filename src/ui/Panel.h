@@ -13,7 +13,6 @@ namespace kestrin::ui {
 class Panel : public Window {
  public:
   void Create(HWND parent, COLORREF colour);
-  void SetColour(COLORREF colour) { colour_ = colour; }
   // Called to paint over the background (pictures).
   std::function<void(HDC, const RECT&)> on_paint;
 

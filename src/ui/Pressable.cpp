@@ -69,7 +69,7 @@ LRESULT Pressable::OnMouseLeave() {
 }
 
 LRESULT Pressable::OnLButtonDown() {
-  if (!AcceptsPress()) return 0;
+  if (!IsWindowEnabled(hwnd_)) return 0;
   pressed_ = true;
   SetCapture(hwnd_);
   if (take_focus_) SetFocus(hwnd_);

@@ -22,8 +22,6 @@ class Pressable : public Window {
   };
   // Paints the whole control; the background is not erased.
   virtual void PaintFace(HDC dc, const RECT& client, const State& state) = 0;
-  // The press with the left button starts here (false: it is ignored).
-  virtual bool AcceptsPress() const { return IsWindowEnabled(hwnd_) != FALSE; }
   // Whether the control takes the focus when pressed.
   bool take_focus_ = true;
   bool hand_cursor_ = false;

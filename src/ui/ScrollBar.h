@@ -15,7 +15,6 @@ class ScrollBar {
   const RECT& Rect() const { return rect_; }
   // Items in all, items in view, the first item in view.
   void SetRange(int count, int page, int position);
-  int Position() const { return position_; }
   int MaxPosition() const;
 
   void Draw(HDC dc) const;

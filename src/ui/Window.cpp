@@ -217,9 +217,6 @@ void Window::NotifyMouseLeave() const {
 void SetApplicationTitle(const std::wstring& title) {
   Title() = title;
 }
-const std::wstring& ApplicationTitle() {
-  return Title();
-}
 
 void ShowError(const std::string& gbk_text) {
   MessageBoxW(GetActiveWindow(), GbkToWide(gbk_text).c_str(), Title().c_str(),

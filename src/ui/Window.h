@@ -85,7 +85,6 @@ class Window {
 
 // The application's title: the caption of the error box.
 void SetApplicationTitle(const std::wstring& title);
-const std::wstring& ApplicationTitle();
 
 // Runs a handler. An exception that escapes it is shown in the standard
 // error box with the application's title, and the program goes on; what the

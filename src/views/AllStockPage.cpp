@@ -9,12 +9,11 @@ AllStockPage::AllStockPage(const Settings& s)
   PGC.tabs = {s.tab_caption};
   ApplyAnalysisLook(SG_1, s.default_col_width);
   SG_1.row_select = true;
-  dbl_click_.first_data_row = 1;
-  dbl_click_.stops_at_identity = true;
-  dbl_click_.normalises = true;
-  dbl_click_.unsorted = {0, 2};
-  dbl_click_.renumbers = true;
-  dbl_click_.widths = s.widths_after_sort;
+  dbl_click_ = {.first_data_row = 1,
+                .stops_at_identity = true,
+                .unsorted = {0, 2},
+                .renumbers = true,
+                .widths = s.widths_after_sort};
   paint_ = MakePaintRule({.identity_cols = {0, 2},
                           .identity_rows = {1, kOpen},
                           .value_cols = {3, s.last_col_plain ? -2 : kOpen},

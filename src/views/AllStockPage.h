@@ -26,7 +26,6 @@ class AllStockPage : public Page {
   void btnLoadData();
   void SG_1SelectCell(int col, int row) { TableSelectCell(SG_1, col, row); }
   void SG_1DblClick() { TableDblClick(SG_1, dbl_click_); }
-  CellLook SG_1DrawCell(int col, int row) { return PaintAnalysisCell(SG_1, paint_, col, row); }
 
   void Publish(NameDirectory& directory) override;
 

@@ -10,8 +10,8 @@ CapitalFlowPage::CapitalFlowPage(std::string name, std::string caption, std::str
     : TwoTablePage(std::move(name), std::move(caption), StringGrid(4, 3, 3, 2),
                    StringGrid(2, 2, 0, 1)) {
   PGC.tabs = {std::move(first_tab), "对比涨势"};
-  sg1_click_ = {2, false, true, {0, 2}, true, {{0, 30}}};
-  sg2_click_ = {1, false, true, {2}, false, {}};
+  sg1_click_ = {.first_data_row = 2, .unsorted = {0, 2}, .renumbers = true, .widths = {{0, 30}}};
+  sg2_click_ = {.first_data_row = 1, .unsorted = {2}};
   sg1_paint_ = MakePaintRule({.identity_cols = {0, 2},
                               .identity_rows = {2, kOpen},
                               .value_cols = {3, kOpen},

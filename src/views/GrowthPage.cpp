@@ -10,8 +10,9 @@ GrowthPage::GrowthPage()
     : TwoTablePage("frmZengShi", "增势系数", StringGrid(2, 4, 0, 2), StringGrid(4, 3, 3, 2)) {
   PGC.tabs = {"增势系数", "资金流向"};
   SG_1.row_select = true;
-  sg1_click_ = {2, true, true, {0, 2}, true, {}};
-  sg2_click_ = {2, false, true, {2}, false, {}};
+  sg1_click_ = {
+      .first_data_row = 2, .stops_at_identity = true, .unsorted = {0, 2}, .renumbers = true};
+  sg2_click_ = {.first_data_row = 2, .unsorted = {2}};
   sg1_paint_ = MakePaintRule({.identity_cols = {0, 2},
                               .identity_rows = {1, kOpen},
                               .value_cols = {3, -1},

@@ -14,9 +14,13 @@ SectorPage::SectorPage(const StringGrid& stock_types)
     : Page("frmBanKuai", "板块动向"), stock_types_(stock_types) {
   PGC.tabs = {"板块动向", "分类涨幅", "分类资金"};
   for (StringGrid* grid : {&SG_1, &SG_2, &SG_3}) ApplyAnalysisLook(*grid);
-  sg1_click_ = {2, false, true, {0, 1}, true, {{0, 30}}};
-  sg2_click_ = {1, false, false, {2}, false, {}};
-  sg3_click_ = {2, false, false, {2}, false, {}};
+  sg1_click_ = {.first_data_row = 2,
+                .normalises = true,
+                .unsorted = {0, 1},
+                .renumbers = true,
+                .widths = {{0, 30}}};
+  sg2_click_ = {.first_data_row = 1, .normalises = false, .unsorted = {2}};
+  sg3_click_ = {.first_data_row = 2, .normalises = false, .unsorted = {2}};
   sg1_paint_ = MakePaintRule({.identity_cols = {0, 1},
                               .identity_rows = {2, kOpen},
                               .value_cols = {2, kOpen},
@@ -69,15 +73,28 @@ void SectorPage::SG_1SelectCell(int col, int row) {
 }
 
 void SectorPage::btnZJClick() {
-  BuildMemberTable({&SG_2, "xqmstockdata_1.bin", nullptr, 1, 0, 1});
+  BuildMemberTable({.target = &SG_2,
+                    .file = "xqmstockdata_1.bin",
+                    .header_records = 1,
+                    .cut_from = 0,
+                    .tab = 1});
 }
 
 void SectorPage::btnRMXSClick() {
-  BuildMemberTable({&SG_2, "xqmstockdata_3.bin", "0_", 1, 0, 1});
+  BuildMemberTable({.target = &SG_2,
+                    .file = "xqmstockdata_3.bin",
+                    .prefix = "0_",
+                    .header_records = 1,
+                    .cut_from = 0,
+                    .tab = 1});
 }
 
 void SectorPage::btnZSClick() {
-  BuildMemberTable({&SG_3, "xqmstockdata_5.bin", nullptr, 2, 3, 2});
+  BuildMemberTable({.target = &SG_3,
+                    .file = "xqmstockdata_5.bin",
+                    .header_records = 2,
+                    .cut_from = 3,
+                    .tab = 2});
 }
 
 void SectorPage::BuildMemberTable(const MemberTable& how) {

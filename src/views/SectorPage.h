@@ -38,9 +38,6 @@ class SectorPage : public Page {
   void SG_1DblClick() { TableDblClick(SG_1, sg1_click_); }
   void SG_2DblClick() { TableDblClick(SG_2, sg2_click_); }
   void SG_3DblClick() { TableDblClick(SG_3, sg3_click_); }
-  CellLook SG_1DrawCell(int col, int row) { return PaintAnalysisCell(SG_1, sg1_paint_, col, row); }
-  CellLook SG_2DrawCell(int col, int row) { return PaintAnalysisCell(SG_2, sg2_paint_, col, row); }
-  CellLook SG_3DrawCell(int col, int row) { return PaintAnalysisCell(SG_3, sg3_paint_, col, row); }
 
   void Publish(NameDirectory& directory) override;
 
@@ -62,12 +59,12 @@ class SectorPage : public Page {
 
  private:
   struct MemberTable {
-    StringGrid* target;
-    const char* file;
-    const char* prefix;  // nullptr: by SectorKind
-    int header_records;  // records taken unfiltered; numbering starts below them
-    int cut_from;        // the first row that may end the table
-    int tab;
+    StringGrid* target = nullptr;
+    const char* file = nullptr;
+    const char* prefix = nullptr;  // nullptr: by SectorKind
+    int header_records = 0;        // records taken unfiltered; numbering starts below them
+    int cut_from = 0;              // the first row that may end the table
+    int tab = 0;
   };
   void BuildMemberTable(const MemberTable& how);
 

@@ -19,8 +19,6 @@ class TwoTablePage : public Page {
   void SG_2SelectCell(int col, int row) { TableSelectCell(SG_2, col, row); }
   void SG_1DblClick() { TableDblClick(SG_1, sg1_click_); }
   void SG_2DblClick() { TableDblClick(SG_2, sg2_click_); }
-  CellLook SG_1DrawCell(int col, int row) { return PaintAnalysisCell(SG_1, sg1_paint_, col, row); }
-  CellLook SG_2DrawCell(int col, int row) { return PaintAnalysisCell(SG_2, sg2_paint_, col, row); }
 
   TabSet PGC;
   StringGrid SG_1;
