@@ -222,7 +222,7 @@ void GridView::DrawTexts(HDC dc) {
   texts_.clear();
 }
 
-void GridView::Paint(HDC dc, const RECT& dirty) {
+void GridView::PaintCells(HDC dc, const RECT& dirty) {
   const StringGrid& grid = *grid_;
   const RECT cells = CellArea();
   RECT area;
@@ -358,20 +358,15 @@ void GridView::EndMouseAction() {
   KillTimer(hwnd_, kRepeatTimer);
 }
 
-LRESULT GridView::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC screen = BeginPaint(hwnd_, &ps);
+void GridView::Paint(HDC screen, const RECT& dirty) {
   const RECT client = ClientRect();
-  const RECT& dirty = ps.rcPaint;
   if (HDC dc = buffer_.Prepare(screen, client.right, client.bottom)) {
-    Paint(dc, dirty);
+    PaintCells(dc, dirty);
     BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc,
            dirty.left, dirty.top, SRCCOPY);
   } else {
-    Paint(screen, dirty);  // no memory for the buffer: straight to the screen
+    PaintCells(screen, dirty);  // no memory for the buffer: straight to the screen
   }
-  EndPaint(hwnd_, &ps);
-  return 0;
 }
 
 LRESULT GridView::OnSetCursor(WPARAM wparam, LPARAM lparam) {
@@ -552,10 +547,6 @@ bool GridView::OnKeyDown(WPARAM key) {
 
 LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint();
     case WM_SIZE:
       Sync();
       return 0;
@@ -593,7 +584,7 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return Default(message, wparam, lparam);
+  return DrawnWindow::OnMessage(message, wparam, lparam);
 }
 
 }  // namespace kestrin::ui

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "data/StringGrid.h"
+#include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
 #include "ui/ScrollBar.h"
-#include "ui/Window.h"
 
 namespace kestrin::ui {
 
@@ -42,7 +42,7 @@ struct CellStyle {
   bool centred = false;
 };
 
-class GridView : public Window {
+class GridView : public DrawnWindow {
  public:
   struct Events {
     // The user selects a cell (not a fixed cell); then it becomes current.
@@ -65,11 +65,12 @@ class GridView : public Window {
   void PaintNow();
 
  protected:
+  // Paints through a back buffer: the cells, then the scroll bars.
+  void Paint(HDC screen, const RECT& dirty) override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
   // Messages.
-  LRESULT OnPaint();
   LRESULT OnSetCursor(WPARAM wparam, LPARAM lparam);
   LRESULT OnLButtonDown(int x, int y);
   LRESULT OnMouseMove(int x, int y);
@@ -92,7 +93,7 @@ class GridView : public Window {
   int BorderAt(int x, int y) const;  // the column whose right border is at x, in a fixed row
 
   // Painting.
-  void Paint(HDC dc, const RECT& area);
+  void PaintCells(HDC dc, const RECT& dirty);
   void DrawCell(HDC dc, int col, int row, const RECT& rect);
   void DrawTexts(HDC dc);
   void MakeFonts();

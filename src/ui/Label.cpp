@@ -10,9 +10,7 @@ void Label::Create(HWND parent, const std::wstring& text, COLORREF colour, int f
   font_ = Font(L"Tahoma", Scale(font_pixels));
 }
 
-LRESULT Label::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+void Label::Paint(HDC dc, const RECT&) {
   // Transparent: the parent's background shows through.
   HWND parent = GetParent(hwnd_);
   POINT origin = {0, 0};
@@ -23,19 +21,6 @@ LRESULT Label::OnPaint() {
   Selected select(dc, font_.get());
   DrawTextIn(dc, Text(), ClientRect(), colour_,
              wrap_ ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  EndPaint(hwnd_, &ps);
-  return 0;
-}
-
-LRESULT Label::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint();
-    default:
-      return Window::OnMessage(message, wparam, lparam);
-  }
 }
 
 }  // namespace kestrin::ui

@@ -3,22 +3,20 @@
 
 #include <string>
 
+#include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
-#include "ui/Window.h"
 
 namespace kestrin::ui {
 
-class Label : public Window {
+class Label : public DrawnWindow {
  public:
   void Create(HWND parent, const std::wstring& text, COLORREF colour, int font_pixels = 12,
               bool wrap = false);
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Paint(HDC dc, const RECT& dirty) override;
 
  private:
-  LRESULT OnPaint();
-
   COLORREF colour_ = 0;
   bool wrap_ = false;
   Font font_;

@@ -54,9 +54,7 @@ void ListView::SelectRow(int row) {
   Invalidate();
 }
 
-LRESULT ListView::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC screen = BeginPaint(hwnd_, &ps);
+void ListView::Paint(HDC screen, const RECT&) {
   const RECT client = ClientRect();
   HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
   HDC dc = buffer ? buffer : screen;
@@ -80,8 +78,6 @@ LRESULT ListView::OnPaint() {
                DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
   }
   if (buffer) BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-  EndPaint(hwnd_, &ps);
-  return 0;
 }
 
 LRESULT ListView::OnVScroll(WPARAM wparam) {
@@ -122,13 +118,9 @@ LRESULT ListView::OnLButtonDown(int y) {
 
 LRESULT ListView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SIZE:
       Sync();
       return 0;
-    case WM_PAINT:
-      return OnPaint();
     case WM_LBUTTONDOWN:
       return OnLButtonDown(GET_Y_LPARAM(lparam));
     case WM_LBUTTONUP:
@@ -147,7 +139,7 @@ LRESULT ListView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_VSCROLL:
       return OnVScroll(wparam);
     default:
-      return Window::OnMessage(message, wparam, lparam);
+      return DrawnWindow::OnMessage(message, wparam, lparam);
   }
 }
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
-#include "ui/Window.h"
 
 namespace kestrin::ui {
 
-class ListView : public Window {
+class ListView : public DrawnWindow {
  public:
   struct Events {
     std::function<const std::vector<std::string>&()> entries;  // "key=value", GBK
@@ -22,10 +22,10 @@ class ListView : public Window {
   void Sync() override;
 
  protected:
+  void Paint(HDC screen, const RECT& dirty) override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  LRESULT OnPaint();
   LRESULT OnVScroll(WPARAM wparam);
   LRESULT OnLButtonDown(int y);
   int RowHeight() const;

@@ -9,7 +9,7 @@ void Panel::Create(HWND parent, COLORREF colour) {
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
 }
 
-void Panel::PaintTo(HDC dc) {
+void Panel::Paint(HDC dc, const RECT&) {
   const RECT client = ClientRect();
   FillRectColour(dc, client, colour_);
   const std::wstring& caption = Text();
@@ -26,28 +26,6 @@ void Panel::PaintTo(HDC dc) {
     DrawTextIn(dc, caption, text, theme::kAccent, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
   }
   if (on_paint) on_paint(dc, client);
-}
-
-LRESULT Panel::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
-  PaintTo(dc);
-  EndPaint(hwnd_, &ps);
-  return 0;
-}
-
-LRESULT Panel::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PRINTCLIENT:
-      PaintTo(reinterpret_cast<HDC>(wparam));
-      return 0;
-    case WM_PAINT:
-      return OnPaint();
-    default:
-      return Window::OnMessage(message, wparam, lparam);
-  }
 }
 
 }  // namespace kestrin::ui

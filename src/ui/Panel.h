@@ -5,24 +5,21 @@
 #include <functional>
 #include <string>
 
+#include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
-#include "ui/Window.h"
 
 namespace kestrin::ui {
 
-class Panel : public Window {
+class Panel : public DrawnWindow {
  public:
   void Create(HWND parent, COLORREF colour);
   // Called to paint over the background (pictures).
   std::function<void(HDC, const RECT&)> on_paint;
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Paint(HDC dc, const RECT& dirty) override;
 
  private:
-  LRESULT OnPaint();
-  void PaintTo(HDC dc);
-
   COLORREF colour_ = 0;
 };
 

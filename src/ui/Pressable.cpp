@@ -6,10 +6,6 @@ namespace kestrin::ui {
 
 LRESULT Pressable::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint();
     case WM_SETCURSOR:
       if (!hand_cursor_) break;
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
@@ -38,19 +34,15 @@ LRESULT Pressable::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return Window::OnMessage(message, wparam, lparam);
+  return DrawnWindow::OnMessage(message, wparam, lparam);
 }
 
-LRESULT Pressable::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+void Pressable::Paint(HDC dc, const RECT&) {
   const State state{.hot = hot_,
                     .pressed = pressed_,
                     .focused = GetFocus() == hwnd_,
                     .enabled = IsWindowEnabled(hwnd_) != FALSE};
   PaintFace(dc, ClientRect(), state);
-  EndPaint(hwnd_, &ps);
-  return 0;
 }
 
 LRESULT Pressable::OnMouseMove() {

@@ -4,11 +4,11 @@
 // window took the mouse) ends the press without a click.
 #pragma once
 
-#include "ui/Window.h"
+#include "ui/DrawnWindow.h"
 
 namespace kestrin::ui {
 
-class Pressable : public Window {
+class Pressable : public DrawnWindow {
  public:
   // Acts as a click would (keyboard, tests); nothing when disabled.
   virtual void Click() = 0;
@@ -20,8 +20,9 @@ class Pressable : public Window {
     bool focused = false;
     bool enabled = true;
   };
-  // Paints the whole control; the background is not erased.
+  // Paints the whole control in its state.
   virtual void PaintFace(HDC dc, const RECT& client, const State& state) = 0;
+  void Paint(HDC dc, const RECT& dirty) override;
   // Whether the control takes the focus when pressed.
   bool take_focus_ = true;
   bool hand_cursor_ = false;
@@ -29,7 +30,6 @@ class Pressable : public Window {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  LRESULT OnPaint();
   LRESULT OnMouseMove();
   LRESULT OnMouseLeave();
   LRESULT OnLButtonDown();

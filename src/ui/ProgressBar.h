@@ -1,21 +1,19 @@
 // A bar that fills from left to right (0 to 100).
 #pragma once
 
-#include "ui/Window.h"
+#include "ui/DrawnWindow.h"
 
 namespace kestrin::ui {
 
-class ProgressBar : public Window {
+class ProgressBar : public DrawnWindow {
  public:
   void Create(HWND parent);
   void SetPercent(int percent);
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Paint(HDC dc, const RECT& dirty) override;
 
  private:
-  LRESULT OnPaint();
-
   int percent_ = 0;
 };
 

@@ -12,12 +12,8 @@ void Splitter::Create(HWND parent, std::function<void(int)> on_drag) {
   Window::Create(parent, WS_CHILD | WS_VISIBLE);
 }
 
-LRESULT Splitter::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+void Splitter::Paint(HDC dc, const RECT&) {
   FillRectColour(dc, ClientRect(), theme::kBorder);
-  EndPaint(hwnd_, &ps);
-  return 0;
 }
 
 LRESULT Splitter::OnMouseMove(int x) {
@@ -38,10 +34,6 @@ LRESULT Splitter::EndDrag() {
 
 LRESULT Splitter::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint();
     case WM_SETCURSOR:
       SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
       return TRUE;
@@ -57,7 +49,7 @@ LRESULT Splitter::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       dragging_ = false;  // another window took the mouse: the drag ends here
       return 0;
     default:
-      return Window::OnMessage(message, wparam, lparam);
+      return DrawnWindow::OnMessage(message, wparam, lparam);
   }
 }
 

@@ -3,19 +3,19 @@
 
 #include <functional>
 
-#include "ui/Window.h"
+#include "ui/DrawnWindow.h"
 
 namespace kestrin::ui {
 
-class Splitter : public Window {
+class Splitter : public DrawnWindow {
  public:
   void Create(HWND parent, std::function<void(int x)> on_drag);
 
  protected:
+  void Paint(HDC dc, const RECT& dirty) override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  LRESULT OnPaint();
   LRESULT OnMouseMove(int x);
   LRESULT EndDrag();
 

@@ -10,9 +10,7 @@ void StatusBar::Create(HWND parent, std::vector<Panel> panels) {
   font_ = Font(L"Tahoma", Scale(12));
 }
 
-LRESULT StatusBar::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+void StatusBar::Paint(HDC dc, const RECT&) {
   const RECT client = ClientRect();
   FillGradient(dc, client, theme::kButtonTop, theme::kWindow);
   Selected select(dc, font_.get());
@@ -23,19 +21,6 @@ LRESULT StatusBar::OnPaint() {
     FrameRectColour(dc, box, theme::kBorder);
     DrawTextIn(dc, panel.text, box, theme::kText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     x += Scale(panel.width);
-  }
-  EndPaint(hwnd_, &ps);
-  return 0;
-}
-
-LRESULT StatusBar::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint();
-    default:
-      return Window::OnMessage(message, wparam, lparam);
   }
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
-#include "ui/Window.h"
 
 namespace kestrin::ui {
 
-class StatusBar : public Window {
+class StatusBar : public DrawnWindow {
  public:
   struct Panel {
     int width;  // pixels at 96 DPI
@@ -19,11 +19,9 @@ class StatusBar : public Window {
   const std::vector<Panel>& Panels() const { return panels_; }
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Paint(HDC dc, const RECT& dirty) override;
 
  private:
-  LRESULT OnPaint();
-
   std::vector<Panel> panels_;
   Font font_;
 };

@@ -75,31 +75,20 @@ void TabView::Select(int index) {
   RunHandler([&] { model_->TabIndex = index; });
 }
 
-LRESULT TabView::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+void TabView::Paint(HDC dc, const RECT&) {
   RECT strip = ClientRect();
   strip.bottom = StripHeight();
   FillRectColour(dc, strip, theme::kWindow);
   RECT line = {0, StripHeight() - 1, strip.right, StripHeight()};
   FillRectColour(dc, line, theme::kAccent);
-  EndPaint(hwnd_, &ps);
-  return 0;
 }
 
 LRESULT TabView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SIZE:
-    case WM_DPICHANGED_AFTERPARENT:
-      Layout();
-      return 0;
-    case WM_PAINT:
-      return OnPaint();
-    default:
-      return Window::OnMessage(message, wparam, lparam);
+  if (message == WM_SIZE || message == WM_DPICHANGED_AFTERPARENT) {
+    Layout();
+    return 0;
   }
+  return DrawnWindow::OnMessage(message, wparam, lparam);
 }
 
 }  // namespace kestrin::ui

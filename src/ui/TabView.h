@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "models/ControlModels.h"
+#include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
 #include "ui/Pressable.h"
-#include "ui/Window.h"
 
 namespace kestrin::ui {
 
@@ -29,7 +29,7 @@ class TabButton : public Pressable {
   int index_ = 0;
 };
 
-class TabView : public Window {
+class TabView : public DrawnWindow {
  public:
   // `model` must outlive the view.
   void Create(HWND parent, TabSet* model);
@@ -42,10 +42,10 @@ class TabView : public Window {
   const Font& TabFont() const { return font_; }
 
  protected:
+  void Paint(HDC dc, const RECT& dirty) override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  LRESULT OnPaint();
   void Layout();
   RECT TabRect(int index) const;
 

@@ -42,9 +42,7 @@ void Toolbar::Click(int index) {
   buttons_[static_cast<size_t>(index)]->Click();
 }
 
-LRESULT Toolbar::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+void Toolbar::Paint(HDC dc, const RECT&) {
   FillGradient(dc, ClientRect(), theme::kPanelLight, theme::kPanel);
   for (size_t k = 0; k < buttons_.size(); ++k) {
     if (!dividers_[k]) continue;
@@ -52,22 +50,14 @@ LRESULT Toolbar::OnPaint() {
     const int x = r.right + Scale(kDivider) / 2;
     FillRectColour(dc, RECT{x, r.top + Scale(6), x + 1, r.bottom - Scale(6)}, theme::kBorder);
   }
-  EndPaint(hwnd_, &ps);
-  return 0;
 }
 
 LRESULT Toolbar::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint();
-    case WM_DPICHANGED_AFTERPARENT:
-      Layout();
-      return 0;
-    default:
-      return Window::OnMessage(message, wparam, lparam);
+  if (message == WM_DPICHANGED_AFTERPARENT) {
+    Layout();
+    return 0;
   }
+  return DrawnWindow::OnMessage(message, wparam, lparam);
 }
 
 }  // namespace kestrin::ui

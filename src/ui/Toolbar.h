@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/DrawnWindow.h"
 #include "ui/ToolButton.h"
-#include "ui/Window.h"
 
 namespace kestrin::ui {
 
-class Toolbar : public Window {
+class Toolbar : public DrawnWindow {
  public:
   struct Item {
     std::wstring caption;
@@ -24,10 +24,10 @@ class Toolbar : public Window {
   RECT ItemRect(int index) const;
 
  protected:
+  void Paint(HDC dc, const RECT& dirty) override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  LRESULT OnPaint();
   void Layout();
 
   std::vector<bool> dividers_;
