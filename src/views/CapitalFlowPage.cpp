@@ -12,19 +12,8 @@ CapitalFlowPage::CapitalFlowPage(std::string name, std::string caption, std::str
   PGC.tabs = {std::move(first_tab), "对比涨势"};
   sg1_click_ = {.first_data_row = 2, .unsorted = {0, 2}, .renumbers = true, .widths = {{0, 30}}};
   sg2_click_ = {.first_data_row = 1, .unsorted = {2}};
-  sg1_paint_ = MakePaintRule({.identity_cols = {0, 2},
-                              .identity_rows = {2, kOpen},
-                              .value_cols = {3, kOpen},
-                              .value_rows = {2, kOpen},
-                              .plain_rows_below = 2},
-                             ThresholdRule(0));
-  sg2_paint_ = MakePaintRule({.identity_cols = {0, 2},
-                              .identity_rows = {1, kOpen},
-                              .value_cols = {3, -2},
-                              .value_rows = {1, kOpen},
-                              .plain_rows_below = 1,
-                              .plain_last_col = true},
-                             ThresholdRule(0));
+  sg1_paint_ = CapitalTablePaint();
+  sg2_paint_ = StrengthRowsPaint();
 }
 
 void CapitalFlowPage::btnZJClick() {

@@ -20,12 +20,7 @@ GrowthPage::GrowthPage()
                               .plain_rows_below = 1,
                               .plain_last_col = true},
                              ThresholdRule(0));
-  sg2_paint_ = MakePaintRule({.identity_cols = {0, 2},
-                              .identity_rows = {2, kOpen},
-                              .value_cols = {3, kOpen},
-                              .value_rows = {2, kOpen},
-                              .plain_rows_below = 2},
-                             ThresholdRule(0));
+  sg2_paint_ = CapitalTablePaint();
 }
 
 void GrowthPage::btnLoadData() {

@@ -27,19 +27,8 @@ SectorPage::SectorPage(const StringGrid& stock_types)
                               .value_rows = {2, kOpen},
                               .plain_rows_below = 2},
                              ThresholdRule(0));
-  sg2_paint_ = MakePaintRule({.identity_cols = {0, 2},
-                              .identity_rows = {1, kOpen},
-                              .value_cols = {3, -2},
-                              .value_rows = {1, kOpen},
-                              .plain_rows_below = 1,
-                              .plain_last_col = true},
-                             ThresholdRule(0));
-  sg3_paint_ = MakePaintRule({.identity_cols = {0, 2},
-                              .identity_rows = {2, kOpen},
-                              .value_cols = {3, kOpen},
-                              .value_rows = {2, kOpen},
-                              .plain_rows_below = 2},
-                             ThresholdRule(0));
+  sg2_paint_ = StrengthRowsPaint();
+  sg3_paint_ = CapitalTablePaint();
   FormCreate();
 }
 

@@ -16,4 +16,23 @@ PaintRule MakePaintRule(const RegionSpec& table, std::function<bool(int, double)
   return rule;
 }
 
+PaintRule CapitalTablePaint() {
+  return MakePaintRule({.identity_cols = {0, 2},
+                        .identity_rows = {2, kOpen},
+                        .value_cols = {3, kOpen},
+                        .value_rows = {2, kOpen},
+                        .plain_rows_below = 2},
+                       ThresholdRule(0));
+}
+
+PaintRule StrengthRowsPaint() {
+  return MakePaintRule({.identity_cols = {0, 2},
+                        .identity_rows = {1, kOpen},
+                        .value_cols = {3, -2},
+                        .value_rows = {1, kOpen},
+                        .plain_rows_below = 1,
+                        .plain_last_col = true},
+                       ThresholdRule(0));
+}
+
 }  // namespace kestrin

@@ -36,4 +36,11 @@ struct RegionSpec {
 
 PaintRule MakePaintRule(const RegionSpec& table, std::function<bool(int, double)> red);
 
+// Rows of the capital file (two header rows; number, code and name, then
+// inflows red, outflows green).
+PaintRule CapitalTablePaint();
+// Rows of the strength file under one header row (number, code and name,
+// then rises red and falls green, the last column plain).
+PaintRule StrengthRowsPaint();
+
 }  // namespace kestrin
