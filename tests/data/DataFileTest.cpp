@@ -149,22 +149,30 @@ std::string Int32(int32_t v) {
 struct DamagedCase {
   const char* name;
   std::string bytes;
+  const char* fault;  // in the error text: which check refused the file
 };
 
 TEST(LoadTable, DamagedFilesAreRefusedAndTheTableKeepsItsContent) {
   const int32_t max = std::numeric_limits<int32_t>::max();
   const DamagedCase cases[] = {
-      {"shorter than the header", "\x01\x00\x00"},
-      {"empty file", ""},
-      {"2^31-1 rows in 20 bytes", Int32(max) + Int32(3) + Int32(4) + "abcd"},
-      {"2^31-1 columns in 20 bytes", Int32(1) + Int32(max) + Int32(4) + "abcd"},
-      {"huge rows and columns", Int32(max) + Int32(max) + Int32(0) + Int32(0)},
-      {"negative length", Int32(1) + Int32(1) + Int32(-5) + "abcd"},
-      {"record beyond the end", Int32(1) + Int32(2) + Int32(100) + "abcd"},
-      {"length cut off", Int32(1) + Int32(2) + "\x04\x00"},
-      {"fewer records than rows", EncodeRawTableFile(3, 2, {"a", "b"})},
-      {"row count 0 without its record", Int32(0) + Int32(2)},
-      {"negative row count without record", Int32(-3) + Int32(2)},
+      {"shorter than the header", "\x01\x00\x00", "短于 8 字节的表头"},
+      {"empty file", "", "短于 8 字节的表头"},
+      {"2^31-1 rows in 20 bytes", Int32(max) + Int32(3) + Int32(4) + "abcd", "行，文件容纳不下"},
+      {"2^31-1 columns in 20 bytes", Int32(1) + Int32(max) + Int32(4) + "abcd",
+       "超出文件大小所能容纳的范围"},
+      {"huge rows and columns", Int32(max) + Int32(max) + Int32(0) + Int32(0), "行，文件容纳不下"},
+      {"negative length", Int32(1) + Int32(1) + Int32(-5) + "abcd", "第 1 条记录的长度为负数"},
+      {"record beyond the end", Int32(1) + Int32(2) + Int32(100) + "abcd",
+       "第 1 条记录超出文件末尾"},
+      {"second record beyond the end", Int32(2) + Int32(1) + Int32(1) + "a" + Int32(9) + "abc",
+       "第 2 条记录超出文件末尾"},
+      {"second length cut to 3 bytes",
+       Int32(2) + Int32(1) + Int32(1) + "a" + std::string("\x01\x00\x00", 3),
+       "第 2 条记录的长度超出文件末尾"},
+      {"length cut off", Int32(1) + Int32(2) + "\x04\x00", "行，文件容纳不下"},
+      {"fewer records than rows", EncodeRawTableFile(3, 2, {"a", "b"}), "行，文件容纳不下"},
+      {"row count 0 without its record", Int32(0) + Int32(2), "行，文件容纳不下"},
+      {"negative row count without record", Int32(-3) + Int32(2), "行，文件容纳不下"},
   };
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,8 +180,12 @@ TEST(LoadTable, DamagedFilesAreRefusedAndTheTableKeepsItsContent) {
     folder.Write("xqmstockdata_1.bin", c.bytes);
     StringGrid grid(4, 3, 1, 2);
     grid.SetCell(2, 2, "kept");
-    EXPECT_THROW(LoadTable("xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords),
-                 DataFileError);
+    try {
+      LoadTable("xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords);
+      ADD_FAILURE() << "loaded";
+    } catch (const DataFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+    }
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.ColCount(), 4);
     EXPECT_EQ(grid.FixedRows(), 2);

@@ -139,6 +139,17 @@ TEST(CapitalPage, RatioToCirculatingCapital) {
   EXPECT_EQ(g.Cell(3, 2), "10000.00");
 }
 
+TEST(CapitalPage, RatioDividesByThe32BitCapital) {
+  ClientFixture f;
+  f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(4, {{"100"}}), 4);
+  f.folder.Write("xqmstockdata_7.bin", EncodeLineList({"600001=0.3=a"}));
+  Client& c = f.Start();
+  c.main.tolBar_05Click();
+  c.capital.btnZJClick();
+  // 10000 x 100 / 0.3f; with a 64-bit capital it would be 3333333.33.
+  EXPECT_EQ(c.capital.SG_1.Cell(3, 2), "3333333.20");
+}
+
 TEST(CapitalPage, RatioWithoutTheLineListDoesNothing) {
   ClientFixture f;
   f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(4, {{"5"}}), 4);
@@ -193,6 +204,27 @@ TEST(CapitalPage, TopHundredComparisonRanksTheStrengthRows) {
   ASSERT_EQ(g.RowCount(), 2);
   EXPECT_EQ(RowCells(g, 1), (std::vector<std::string>{"3", "600003", "名600003", "1.5", "50"}));
   EXPECT_EQ(g.Cell(1, 3), "");
+}
+
+TEST(CapitalPage, TopHundredTakesTheFirstHundredRowsOnly) {
+  ClientFixture f;
+  // 101 ranked capital rows; the strength file holds every one of them.
+  TextTable capital{{"序号", "代码", "名称", "d1"}, {"", "", "", ""}};
+  std::vector<std::string> codes;
+  for (int n = 1; n <= 101; ++n) {
+    codes.push_back(std::to_string(600000 + n));
+    capital.push_back({std::to_string(n), codes.back(), "股", std::to_string(200 - n)});
+  }
+  f.folder.WriteTable("xqmstockdata_5.bin", capital);
+  f.folder.WriteTable("xqmstockdata_1.bin", Strength(codes));
+  Client& c = f.Start();
+  c.main.tolBar_05Click();
+  c.capital.btnZSClick();
+  const StringGrid& g = c.capital.SG_2;
+  ASSERT_EQ(g.RowCount(), 101);
+  EXPECT_EQ(RowCells(g, 100)[0], "100");
+  EXPECT_EQ(RowCells(g, 100)[1], "600100");
+  for (int r = 1; r < g.RowCount(); ++r) EXPECT_NE(g.Cell(1, r), "600101");
 }
 
 TEST(CapitalPage, DoubleClickBeforeAnySelectionRenumbersAndFlips) {

@@ -7,14 +7,15 @@ namespace {
 
 using test::ClientFixture;
 
-// Code list: 600000 PFYH, 600036 ZSYH, 000001 payh (lower case), 300600 CYB6.
+// Code list: 600000 PFYH, 600036 ZSYH (name in blanks), 000001 payh (lower
+// case), 300600 CYB6 (abbreviation in blanks).
 void WriteCodeList(const test::TempFolder& folder) {
   folder.WriteTable("xqmband.bin",
                     {{"代码", "名称", "简称"},
                      {"600000", "浦发银行", "PFYH"},
                      {"600036", " 招商银行 ", "ZSYH"},
                      {"000001", "平安银行", "payh"},
-                     {"300600", "创业六号", "CYB6"}},
+                     {"300600", "创业六号", " CYB6 "}},
                     3, StorageVariant::kReversedCells);
 }
 

@@ -124,6 +124,53 @@ TEST(ShortTermPick, FewerCandidatesThanOneHundred) {
   }
 }
 
+TEST(ShortTermPick, TakesTheHundredHighestGrowthStocksOnly) {
+  ClientFixture f;
+  // Growth falls from stock 1 to stock 101. Stock 100 (the last candidate)
+  // and stock 101 (the first that is not one) have the largest flows.
+  std::vector<std::pair<std::string, std::string>> growth, capital;
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 101; ++n) {
+    growth.emplace_back(Code(n), std::to_string(500 - n));
+    capital.emplace_back(Code(n), n == 100 ? "9999" : n == 101 ? "99999" : "1");
+    lines.push_back(Code(n) + "=1000=x");
+  }
+  f.folder.WriteTable("xqmstockdata_9.bin", Growth(growth));
+  f.folder.WriteTable("xqmstockdata_5.bin", Capital(capital));
+  f.folder.Write("xqmstockdata_7.bin", EncodeLineList(lines));
+  Client& c = f.Start();
+  c.auto_pick.spSkinButton1Click();
+  const StringGrid& result = c.auto_pick.SG_2;
+  ASSERT_EQ(result.RowCount(), 31);
+  EXPECT_EQ(result.Cell(1, 1), Code(100));
+  for (int r = 1; r < result.RowCount(); ++r) EXPECT_NE(result.Cell(1, r), Code(101));
+}
+
+TEST(MidTermPick, TakesTheHundredSmallestRatiosOnly) {
+  ClientFixture f;
+  // Five-day totals rise from stock 1 to stock 101; stock 100 (the last
+  // candidate) and stock 101 (the first that is not one) grow the most.
+  TextTable main_force{{"序号", "代码", "名称", "1", "2", "3", "4", "5"},
+                       {"", "", "", "", "", "", "", ""}};
+  std::vector<std::pair<std::string, std::string>> growth;
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 101; ++n) {
+    main_force.push_back(
+        {std::to_string(n), Code(n), "名", "0", "0", "0", "0", std::to_string(n - 200)});
+    lines.push_back(Code(n) + "=10000=x");
+    growth.emplace_back(Code(n), n == 100 ? "9999" : n == 101 ? "99999" : "1");
+  }
+  f.folder.WriteTable("xqmstockdata_6.bin", main_force);
+  f.folder.Write("xqmstockdata_7.bin", EncodeLineList(lines));
+  f.folder.WriteTable("xqmstockdata_9.bin", Growth(growth));
+  Client& c = f.Start();
+  c.auto_pick.btnMidTermClick();
+  const StringGrid& result = c.mid_pick.SG_1;
+  ASSERT_EQ(result.RowCount(), 31);
+  EXPECT_EQ(result.Cell(1, 1), Code(100));
+  for (int r = 1; r < result.RowCount(); ++r) EXPECT_NE(result.Cell(1, r), Code(101));
+}
+
 TEST(MidTermPick, RanksTheSmallestFiveDayRatiosByGrowth) {
   ClientFixture f;
   // Main-force rows with a five-day total in column 7 of n - 6 (ascending:

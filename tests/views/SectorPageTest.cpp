@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
+#include "views/SectorMembers.h"
 
 namespace kestrin {
 namespace {
@@ -26,6 +27,21 @@ void WriteStockTypes(const test::TempFolder& folder) {
                      {"600003", " 8 ", "", "8"},
                      {"600004", "", "8", ""}},
                     4, StorageVariant::kPlain);
+}
+
+TEST(SectorPage, MembersAreTheRowsMarkedEight) {
+  StringGrid types(3, 7, 0, 1);
+  const char* rows[][3] = {{"代码", " 0_银行 ", "0_钢铁"}, {"600001", "8", "8"},
+                           {" 600002 ", " 8 ", ""},        {"600003", "9", "8"},
+                           {"600004", "88", ""},           {"600005", "", "8"},
+                           {"600006", "18", "8"}};
+  for (int r = 0; r < 7; ++r) {
+    for (int c = 0; c < 3; ++c) types.SetCell(c, r, rows[r][c]);
+  }
+  EXPECT_EQ(SectorMemberCodes(types, "0_银行"), (std::vector<std::string>{"600001", "600002"}));
+  EXPECT_EQ(SectorMemberCodes(types, " 0_钢铁"),
+            (std::vector<std::string>{"600001", "600003", "600005", "600006"}));
+  EXPECT_TRUE(SectorMemberCodes(types, "0_煤炭").empty());
 }
 
 TextTable Strength() {

@@ -310,13 +310,9 @@ void WriteSectors(const std::string& folder, const char* name, const char* title
   TextTable rows = DailyHeader(title, 2, o.days, o);
   int n = 1;
   for (std::string_view sector : sectors) {
-    std::vector<std::string> row(static_cast<size_t>(2 + o.days));
-    row[0] = std::to_string(n++);
-    row[1] = std::string(sector);
+    std::vector<std::string> row{std::to_string(n++), std::string(sector)};
     const double drift = rng.Normal(0, 2.0);
-    for (int d = 0; d < o.days; ++d) {
-      row[static_cast<size_t>(2 + d)] = Fixed(drift + rng.Normal(0, 6.0), 3);
-    }
+    for (int d = 0; d < o.days; ++d) row.push_back(Fixed(drift + rng.Normal(0, 6.0), 3));
     rows.push_back(row);
   }
   WriteTable(folder, name, rows);
