@@ -1,4 +1,6 @@
 // The data core on a full-market data set: loading, sorting, the ratio.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -51,9 +53,25 @@ void BenchLoad(int runs) {
   char name[128];
   std::snprintf(name, sizeof name, "LoadTable capital file, reload (%d x %d)", page_grid.RowCount(),
                 page_grid.ColCount());
-  Report(name, reload, baseline, 4);
-  Report("LoadTable capital file, into a new table", first, baseline, 4);
+  Report(name, reload, baseline, 2);
+  Report("LoadTable capital file, into a new table", first, baseline, 3);
   if (sink == 1) std::puts("");
+}
+
+// What a loaded table holds against its file's size, and the process's peak.
+void ReportMemory() {
+  const size_t file = ReadFileBytes(ProgramFile("xqmstockdata_5.bin").string()).size();
+  StringGrid grid(4, 3, 3, 2);
+  LoadTable("xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+  const double held = static_cast<double>(grid.BytesHeld());
+  std::printf("%-58s held %8.2f MB  file     %8.2f MB  ratio %5.2f  (target <= 2.0)%s\n",
+              "capital table in memory", held / 1e6, static_cast<double>(file) / 1e6,
+              held / static_cast<double>(file),
+              held <= 2.0 * static_cast<double>(file) + 65536 ? "" : "  ** above target **");
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%-58s %8.2f MB\n", "peak resident size of this process",
+              static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
 void BenchSort(int runs) {
@@ -65,7 +83,8 @@ void BenchSort(int runs) {
   size_t next = 0;
   const double ours = BestMs(runs, [&] { SortTable(copies[next++], column, false); });
   std::vector<double> values;
-  for (int r = 2; r < loaded.RowCount(); ++r) values.push_back(*ParseNumber(loaded.At(column, r)));
+  for (int r = 2; r < loaded.RowCount(); ++r)
+    values.push_back(*ParseNumber(loaded.Cell(column, r)));
   std::vector<std::vector<double>> value_copies(static_cast<size_t>(runs), values);
   next = 0;
   const double baseline = BestMs(runs, [&] {
@@ -113,5 +132,6 @@ int main(int argc, char** argv) {
   BenchLoad(runs);
   BenchSort(runs);
   BenchRatio(runs);
+  ReportMemory();
   return 0;
 }

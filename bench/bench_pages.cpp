@@ -1,15 +1,12 @@
 // Page buttons, double-click sorts and picks on a full-market data set, each
-// against reading and restoring the files it reads, once.
+// against reading the bytes of the files it reads, once.
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
-#include "data/DataFile.h"
-#include "data/LineList.h"
 #include "data/ProgramFolder.h"
 #include "shell/Client.h"
 
@@ -20,19 +17,14 @@ namespace {
 
 int g_runs = 5;
 
-// Reading and restoring files as the client's readers do, into tables that
-// already hold them (as a page reloads its table).
-double LoadFiles(const std::vector<const char*>& files) {
-  static std::map<std::string, StringGrid> grids;
-  return BestMs(g_runs + 1, [&] {
-    for (const char* file : files) {
-      if (std::strcmp(file, "xqmstockdata_7.bin") == 0) {
-        CirculatingCapitalList::Load();
-        continue;
-      }
-      LoadTable(file, grids[file], StorageVariant::kReversedRecords);
-    }
+// Reading the bytes of the files.
+double ReadFiles(const std::vector<const char*>& files) {
+  size_t sink = 0;
+  const double ms = BestMs(g_runs + 1, [&] {
+    for (const char* file : files) sink += ReadFileBytes(ProgramFile(file).string()).size();
   });
+  if (sink == 1) std::puts("");
+  return ms;
 }
 
 // Times `op` after `prepare` (not timed) puts the pages into their state.
@@ -43,7 +35,7 @@ void Measure(const std::string& name, const std::function<void()>& prepare,
     prepare();
     best = std::min(best, BestMs(1, op));
   }
-  Report(name, best, LoadFiles(files), 10);
+  Report(name, best, ReadFiles(files), 10);
 }
 
 void SelectColumn(StringGrid& grid, int col) {
@@ -58,7 +50,7 @@ int main(int argc, char** argv) {
   g_runs = quick ? 1 : 5;
   SetProgramFolder(BenchmarkFolder(quick));
   std::printf(
-      "page benchmarks (%s data set), best of %d runs; baseline: reading and restoring\n"
+      "page benchmarks (%s data set), best of %d runs; baseline: reading the bytes of\n"
       "the files the operation reads (for operations that read none: the page's file)\n",
       quick ? "small" : "full-market", g_runs);
   Client client;

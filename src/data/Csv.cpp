@@ -30,7 +30,7 @@ void AppendCsvRows(std::string& out, const StringGrid& grid) {
   for (int r = 0; r < grid.RowCount(); ++r) {
     for (int c = 0; c < grid.ColCount(); ++c) {
       if (c > 0) out.push_back(',');
-      const std::string& cell = grid.At(c, r);
+      const std::string_view cell = grid.Cell(c, r);
       AppendCsvField(out, IsAscii(cell) ? std::string_view(cell) : GbkToUtf8(cell));
     }
     out.push_back('\n');

@@ -32,19 +32,17 @@ int32_t ReadInt32(const char* p) {
                       "，未读入任何数据。");
 }
 
-void FillRestored(StringGrid& grid, int row, std::string_view text) {
-  StringGrid::Cells& cells = grid.RowCells(row);
-  for (std::string& cell : cells) cell.clear();
-  size_t col = 0;
-  const size_t cols = cells.size();
-  SplitLines(text, [&](std::string_view line) {
-    if (line.empty()) {
-      cells[col].assign(1, ' ');
-    } else {
-      cells[col].assign(line);
+// Loads restored records into the grid: `block` holds their text at
+// `spans`, and a blank at offset 0.
+void LoadRestored(StringGrid& grid, std::string block, const std::vector<StringGrid::Span>& spans,
+                  const TableFileLayout& layout, StorageVariant variant) {
+  grid.LoadLines(layout.rows, layout.cols, std::move(block), 0, spans);
+  if (variant == StorageVariant::kReversedCells) {
+    const int cols = std::min(grid.ColCount(), 8);
+    for (int r = 0; r < grid.RowCount(); ++r) {
+      for (int c = 0; c < cols; ++c) grid.ReverseCell(c, r);
     }
-    return ++col < cols;
-  });
+  }
 }
 
 }  // namespace
@@ -58,8 +56,7 @@ void ReverseInPlace(char* data, size_t size) {
 }
 
 void FillRow(StringGrid& grid, int row, std::string_view text) {
-  if (row < 0 || row >= grid.RowCount()) return;
-  FillRestored(grid, row, text);
+  grid.SetRowLines(row, text);
 }
 
 namespace {
@@ -74,12 +71,18 @@ bool ReadFromDisk(std::string_view file_name, std::string& bytes) {
   if (!in) throw DataFileError("无法打开数据文件 " + std::string(file_name) + "。");
   // Read to the end, whatever size the folder reported: the operation sees
   // the file as it is when it starts.
-  bytes.clear();
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec) bytes.reserve(static_cast<size_t>(size));
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<size_t>(in.gcount()));
+  const auto reported = std::filesystem::file_size(path, ec);
+  const size_t size = ec ? 0 : static_cast<size_t>(reported);
+  bytes.resize(size);
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  const size_t got = static_cast<size_t>(in.gcount());
+  bytes.resize(got);
+  if (got == size && in.peek() != std::char_traits<char>::eof()) {
+    // The file grew since it was measured: read on.
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+      bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    }
   }
   if (in.bad()) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
   return true;
@@ -137,32 +140,47 @@ TableFileLayout ParseTableFile(std::string_view bytes, std::string_view file_nam
 }
 
 void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant variant) {
-  grid.SetRowCount(layout.rows);
-  grid.SetColCount(layout.cols);
-  std::string scratch;
-  for (int r = 0; r < layout.rows; ++r) {
-    std::string_view text = layout.records[static_cast<size_t>(r)];
+  std::string block(" ");
+  size_t total = 1;
+  for (std::string_view record : layout.records) total += record.size();
+  block.reserve(total);
+  std::vector<StringGrid::Span> spans;
+  spans.reserve(layout.records.size());
+  for (std::string_view record : layout.records) {
+    spans.push_back({block.size(), record.size()});
     if (variant == StorageVariant::kReversedRecords) {
-      scratch.assign(text.rbegin(), text.rend());
-      text = scratch;
-    }
-    FillRestored(grid, r, text);
-  }
-  if (variant == StorageVariant::kReversedCells) {
-    const int cols = std::min(grid.ColCount(), 8);
-    for (int r = 0; r < grid.RowCount(); ++r) {
-      for (int c = 0; c < cols; ++c) {
-        std::string& cell = grid.At(c, r);
-        ReverseInPlace(cell.data(), cell.size());
-      }
+      block.append(record.rbegin(), record.rend());
+    } else {
+      block.append(record);
     }
   }
+  LoadRestored(grid, std::move(block), spans, layout, variant);
 }
 
 ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVariant variant) {
-  const auto bytes = ReadProgramFileShared(file_name);
-  if (!bytes) return ReadResult::kAbsent;
-  FillTable(grid, ParseTableFile(*bytes, file_name), variant);
+  if (FileSnapshot::Active()) {
+    // The bytes are shared with the rest of the operation: the table copies.
+    const auto shared = ReadProgramFileShared(file_name);
+    if (!shared) return ReadResult::kAbsent;
+    FillTable(grid, ParseTableFile(*shared, file_name), variant);
+    return ReadResult::kRead;
+  }
+  // The bytes read become the table's text: each record is restored where
+  // it lies, and the header, read already, gives the blank of empty lines.
+  std::string bytes;
+  if (!ReadFromDisk(file_name, bytes)) return ReadResult::kAbsent;
+  const TableFileLayout layout = ParseTableFile(bytes, file_name);
+  std::vector<StringGrid::Span> spans;
+  spans.reserve(layout.records.size());
+  for (std::string_view record : layout.records) {
+    const size_t offset = static_cast<size_t>(record.data() - bytes.data());
+    if (variant == StorageVariant::kReversedRecords) {
+      ReverseInPlace(bytes.data() + offset, record.size());
+    }
+    spans.push_back({offset, record.size()});
+  }
+  bytes[0] = ' ';
+  LoadRestored(grid, std::move(bytes), spans, layout, variant);
   return ReadResult::kRead;
 }
 

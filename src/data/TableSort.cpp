@@ -19,7 +19,7 @@ struct Key {
   State state;
 };
 
-Key KeyOf(const std::string& text) {
+Key KeyOf(std::string_view text) {
   if (text.empty()) return {0.0, Key::kEmpty};
   const auto number = ParseNumber(text);
   return number ? Key{*number, Key::kNumber} : Key{0.0, Key::kInvalid};
@@ -31,7 +31,7 @@ class QuickSort {
       : grid_(grid), column_(column), ascending_(ascending), lo_(grid.FixedRows()) {
     const int hi = grid.RowCount() - 1;
     keys_.reserve(static_cast<size_t>(hi - lo_ + 1));
-    for (int r = lo_; r <= hi; ++r) keys_.push_back(KeyOf(grid.At(column, r)));
+    for (int r = lo_; r <= hi; ++r) keys_.push_back(KeyOf(grid.Cell(column, r)));
   }
 
   // False when a cell that is not a number stopped the sort.
@@ -59,7 +59,7 @@ class QuickSort {
   void ZeroIfEmpty(int row) {
     Key& key = KeyAt(row);
     if (key.state == Key::kEmpty) {
-      grid_.At(column_, row) = "0";
+      grid_.SetCell(column_, row, "0");
       key = {0.0, Key::kNumber};
     }
   }
@@ -124,14 +124,14 @@ bool SortTable(StringGrid& grid, int column, bool ascending) {
 void NormaliseColumn(StringGrid& grid, int column, int first_row) {
   if (column < 0 || column >= grid.ColCount()) return;
   for (int r = std::max(first_row, 0); r < grid.RowCount(); ++r) {
-    std::string& cell = grid.At(column, r);
-    if (IsBlank(cell) || !IsNumber(cell)) cell = "0";
+    const std::string_view cell = grid.Cell(column, r);
+    if (IsBlank(cell) || !IsNumber(cell)) grid.SetCell(column, r, "0");
   }
 }
 
 void RenumberRows(StringGrid& grid, int first_row) {
   for (int r = std::max(first_row, 0); r < grid.RowCount(); ++r) {
-    grid.At(0, r) = std::to_string(r - first_row + 1);
+    grid.SetCell(0, r, std::to_string(r - first_row + 1));
   }
 }
 

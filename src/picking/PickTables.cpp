@@ -10,7 +10,7 @@ FirstRowByCode::FirstRowByCode(const StringGrid& table, int first_row) {
   }
 }
 
-int FirstRowByCode::Find(const std::string& code) const {
+int FirstRowByCode::Find(std::string_view code) const {
   const auto it = rows_.find(std::string(TrimView(code)));
   return it == rows_.end() ? -1 : it->second;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "data/StringGrid.h"
@@ -14,7 +15,7 @@ class FirstRowByCode {
  public:
   FirstRowByCode(const StringGrid& table, int first_row);
   // The row, or -1.
-  int Find(const std::string& code) const;
+  int Find(std::string_view code) const;
 
  private:
   std::unordered_map<std::string, int> rows_;

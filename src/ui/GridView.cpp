@@ -166,7 +166,7 @@ void GridView::DrawCell(HDC dc, int col, int row, const RECT& rect) {
     FillRectColour(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, style_.line);
     FillRectColour(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, style_.line);
   }
-  const std::string& cell = grid.Cell(col, row);
+  const std::string_view cell = grid.Cell(col, row);
   if (cell.empty()) return;
   GbkToWideInto(cell, wide_);
   texts_.push_back({FontFor(look.font), look.text, rect, look.centred, wide_});

@@ -20,6 +20,7 @@ void CapitalPage::btnLJClick() {
   const int groups = (SG_1.ColCount() - 3) / 4;
   if (groups < 1) return;
   std::vector<float> totals(static_cast<size_t>(4 * groups));
+  std::string text;
   for (int r = 2; r < SG_1.RowCount(); ++r) {
     // The running totals of the row, taken in one pass over the groups as
     // they were before the row was touched; a cell that is not a number stops
@@ -27,14 +28,15 @@ void CapitalPage::btnLJClick() {
     float sums[4] = {0, 0, 0, 0};
     for (int k = 0; k < groups; ++k) {
       for (int j = 0; j < 4; ++j) {
-        const std::string& cell = SG_1.At(3 + 4 * k + j, r);
+        const std::string_view cell = SG_1.Cell(3 + 4 * k + j, r);
         if (!IsBlank(cell)) sums[j] = AddToTotal(sums[j], ConvertNumber(cell));
         totals[static_cast<size_t>(4 * k + j)] = sums[j];
       }
     }
     for (int d = groups - 1; d >= 0; --d) {
       for (int j = 0; j < 4; ++j) {
-        FormatFixedTo(SG_1.At(3 + 4 * d + j, r), totals[static_cast<size_t>(4 * d + j)], 3);
+        FormatFixedTo(text, totals[static_cast<size_t>(4 * d + j)], 3);
+        SG_1.SetCell(3 + 4 * d + j, r, text);
       }
       SG_1.SetCell(3 + 4 * d, 0, std::to_string(d + 1) + "日内资金");
     }

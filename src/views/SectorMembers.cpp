@@ -10,9 +10,9 @@ std::vector<std::string> SectorMemberCodes(const StringGrid& types, std::string_
   std::vector<std::string> codes;
   const std::string_view wanted = TrimView(key);
   for (int k = 0; k < types.ColCount(); ++k) {
-    if (TrimView(types.At(k, 0)) != wanted) continue;
+    if (TrimView(types.Cell(k, 0)) != wanted) continue;
     for (int r = 1; r < types.RowCount(); ++r) {
-      if (TrimView(types.At(k, r)) == "8") codes.emplace_back(TrimView(types.At(0, r)));
+      if (TrimView(types.Cell(k, r)) == "8") codes.emplace_back(TrimView(types.Cell(0, r)));
     }
   }
   return codes;

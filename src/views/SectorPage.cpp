@@ -93,7 +93,7 @@ void SectorPage::BuildMemberTable(const MemberTable& how) {
   if (SelectedSectorRow < 1 || SelectedSectorRow > 999) return;
 
   const std::string prefix = how.prefix ? how.prefix : (SectorKind == "GaiNian" ? "1_" : "0_");
-  const std::string sector = SG_1.Cell(1, SelectedSectorRow);
+  const std::string sector(SG_1.Cell(1, SelectedSectorRow));
   const std::vector<std::string> members = SectorMemberCodes(stock_types_, prefix + sector);
 
   const auto bytes = ReadProgramFileShared(how.file);

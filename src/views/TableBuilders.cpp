@@ -19,13 +19,14 @@ std::string ReplaceFirstCell(const std::string& first, std::string_view record) 
 
 void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int caption_offset,
                              std::string_view caption_suffix) {
+  std::string text;
   for (int r = first_row; r < grid.RowCount(); ++r) {
     float total = 0;
     for (int c = first_col; c < grid.ColCount(); ++c) {
-      std::string& cell = grid.At(c, r);
-      const auto value = ParseNumber(cell);
+      const auto value = ParseNumber(grid.Cell(c, r));
       total = value ? AddToTotal(total, *value) : 0.0f;
-      FormatFixedTo(cell, total, 3);
+      FormatFixedTo(text, total, 3);
+      grid.SetCell(c, r, text);
       grid.SetCell(c, 0, std::to_string(c - caption_offset) + std::string(caption_suffix));
     }
   }
@@ -57,9 +58,9 @@ int CompareTopHundred(const StringGrid& ranked, const char* file, int header_rec
   std::vector<std::string> codes;
   std::vector<int> ranks;
   for (int r = 2; r <= 101; ++r) {
-    const std::string& code = ranked.Cell(1, r);
+    const std::string_view code = ranked.Cell(1, r);
     if (IsBlank(code)) continue;
-    codes.push_back(code);
+    codes.emplace_back(code);
     ranks.push_back(r - 1);
   }
   const SubstringFinder finder(codes);

@@ -15,7 +15,7 @@ using test::TempFolder;
 
 std::vector<std::string> Cells(const StringGrid& grid, int row) {
   std::vector<std::string> cells;
-  for (int c = 0; c < grid.ColCount(); ++c) cells.push_back(grid.Cell(c, row));
+  for (int c = 0; c < grid.ColCount(); ++c) cells.emplace_back(grid.Cell(c, row));
   return cells;
 }
 

@@ -85,5 +85,18 @@ TEST(StringGrid, ColumnWidthsFollowTheColumnCount) {
   EXPECT_EQ(grid.ColWidth(3), 65);
 }
 
+TEST(StringGrid, SpaceThatCellsNoLongerUseIsGivenBack) {
+  StringGrid grid(3, 40, 0, 0);
+  const std::string big(100000, 'b');
+  for (int r = 0; r < 40; ++r) grid.SetCell(1, r, big + std::to_string(r));
+  grid.SetCell(0, 7, "kept");
+  EXPECT_GT(grid.BytesHeld(), 40u * 100000u);
+  for (int r = 0; r < 40; ++r) grid.SetCell(1, r, std::to_string(r));
+  EXPECT_LT(grid.BytesHeld(), 200000u);
+  for (int r = 0; r < 40; ++r) EXPECT_EQ(grid.Cell(1, r), std::to_string(r));
+  EXPECT_EQ(grid.Cell(0, 7), "kept");
+  EXPECT_EQ(grid.Cell(2, 7), "");
+}
+
 }  // namespace
 }  // namespace kestrin

@@ -25,7 +25,7 @@ StringGrid MakeTable(const std::vector<std::vector<std::string>>& values) {
 
 std::vector<std::string> Column(const StringGrid& grid, int col) {
   std::vector<std::string> out;
-  for (int r = 2; r < grid.RowCount(); ++r) out.push_back(grid.Cell(col, r));
+  for (int r = 2; r < grid.RowCount(); ++r) out.emplace_back(grid.Cell(col, r));
   return out;
 }
 

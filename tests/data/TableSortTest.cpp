@@ -28,7 +28,7 @@ StringGrid MakeGrid(const std::vector<std::string>& values, int header_rows = 1)
 
 std::vector<std::string> Column(const StringGrid& grid, int col, int first_row = 0) {
   std::vector<std::string> out;
-  for (int r = first_row; r < grid.RowCount(); ++r) out.push_back(grid.Cell(col, r));
+  for (int r = first_row; r < grid.RowCount(); ++r) out.emplace_back(grid.Cell(col, r));
   return out;
 }
 
@@ -83,14 +83,14 @@ TEST(SortTable, AColumnOutsideTheTableSortsNothing) {
 struct NotANumber : std::runtime_error {
   NotANumber() : std::runtime_error("not a number") {}
 };
-double Parse(const std::string& text) {
+double Parse(std::string_view text) {
   const auto value = ParseNumber(text);
   if (!value) throw NotANumber();
   return *value;
 }
 void ReferenceRange(StringGrid& g, int c, bool ascending, int lo, int hi) {
   int i = lo, j = hi;
-  std::string pivot = g.Cell(c, (lo + hi) / 2);
+  std::string pivot(g.Cell(c, (lo + hi) / 2));
   do {
     if (g.Cell(c, i).empty()) g.SetCell(c, i, "0");
     if (g.Cell(c, j).empty()) g.SetCell(c, j, "0");

@@ -16,13 +16,13 @@ Client& ClientFixture::Start() {
 
 std::vector<std::string> Column(const StringGrid& grid, int col, int first_row) {
   std::vector<std::string> out;
-  for (int r = first_row; r < grid.RowCount(); ++r) out.push_back(grid.Cell(col, r));
+  for (int r = first_row; r < grid.RowCount(); ++r) out.emplace_back(grid.Cell(col, r));
   return out;
 }
 
 std::vector<std::string> RowCells(const StringGrid& grid, int row) {
   std::vector<std::string> out;
-  for (int c = 0; c < grid.ColCount(); ++c) out.push_back(grid.Cell(c, row));
+  for (int c = 0; c < grid.ColCount(); ++c) out.emplace_back(grid.Cell(c, row));
   return out;
 }
 

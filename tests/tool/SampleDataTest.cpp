@@ -65,7 +65,7 @@ TEST(SampleData, HasTheShapeThePagesRead) {
   std::set<std::string> codes;
   bool red = false, green = false;
   for (int r = 1; r < band.RowCount(); ++r) {
-    const std::string code = band.Cell(0, r);
+    const std::string code(band.Cell(0, r));
     EXPECT_EQ(code.size(), 6u);
     EXPECT_TRUE(codes.insert(code).second) << "duplicate " << code;
     EXPECT_FALSE(IsBlank(band.Cell(2, r)));
@@ -83,7 +83,7 @@ TEST(SampleData, HasTheShapeThePagesRead) {
   // Every stock belongs to one industry sector, labelled "0_".
   int industries = 0, concepts = 0;
   for (int c = 1; c < type.ColCount(); ++c) {
-    const std::string label = type.Cell(c, 0);
+    const std::string label(type.Cell(c, 0));
     if (label.rfind("0_", 0) == 0) ++industries;
     if (label.rfind("1_", 0) == 0) ++concepts;
   }

@@ -1,0 +1,89 @@
+// Whole xqmtool processes on a full-market folder, each against a process
+// that only reads the bytes of the same files and exits, side by side in one
+// run (best of several runs each).
+//   bench_processes [--quick]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+
+using namespace kestrin::bench;
+
+namespace {
+
+// Runs a program to its end with its output thrown away; its time in ms.
+double RunMs(const std::vector<std::string>& command) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+      _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench_processes: %s failed\n", command[0].c_str());
+    return -1;
+  }
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double BestRunMs(int runs, const std::vector<std::string>& command) {
+  double best = 1e300;
+  for (int k = 0; k < runs; ++k) best = std::min(best, RunMs(command));
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const int runs = quick ? 1 : 10;
+  const std::string folder = BenchmarkFolder(quick);
+  std::printf(
+      "whole processes (%s data set), best of %d runs; baseline: a process that\n"
+      "reads the bytes of the same files and exits\n",
+      quick ? "small" : "full-market", runs);
+  // Every command starts as the client does: the strength page, the code
+  // list and the stock-type table.
+  const std::vector<std::string> start = {"xqmstockdata_1.bin", "xqmband.bin", "stocktype.bin"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"xqmtool pick short",
+       {"pick", "short", folder},
+       {"xqmstockdata_9.bin", "xqmstockdata_5.bin", "xqmstockdata_7.bin"}},
+      {"xqmtool pick mid",
+       {"pick", "mid", folder},
+       {"xqmstockdata_6.bin", "xqmstockdata_9.bin", "xqmstockdata_7.bin"}},
+      {"xqmtool pick hot", {"pick", "hot", folder}, {"xqmstockdata_4.bin", "xqmstockdata_3.bin"}},
+      {"xqmtool export frmZiJin.SG_1", {"export", folder, "frmZiJin.SG_1"}, {"xqmstockdata_5.bin"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> ours = {KESTRIN_XQMTOOL};
+    ours.insert(ours.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> baseline = {KESTRIN_READ_FILES, folder};
+    baseline.insert(baseline.end(), start.begin(), start.end());
+    baseline.insert(baseline.end(), c.files.begin(), c.files.end());
+    const double ours_ms = BestRunMs(runs, ours);
+    const double baseline_ms = BestRunMs(runs, baseline);
+    if (ours_ms < 0 || baseline_ms < 0) return 1;
+    Report(c.name, ours_ms, baseline_ms, 5);
+  }
+  return 0;
+}
