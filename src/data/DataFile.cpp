@@ -33,10 +33,10 @@ int32_t ReadInt32(const char* p) {
 }
 
 // Loads restored records into the grid: `block` holds their text at
-// `spans`, and a blank at offset 0.
+// `spans`.
 void LoadRestored(StringGrid& grid, std::string block, const std::vector<StringGrid::Span>& spans,
                   const TableFileLayout& layout, StorageVariant variant) {
-  grid.LoadLines(layout.rows, layout.cols, std::move(block), 0, spans);
+  grid.LoadLines(layout.rows, layout.cols, std::move(block), spans);
   if (variant == StorageVariant::kReversedCells) {
     const int cols = std::min(grid.ColCount(), 8);
     for (int r = 0; r < grid.RowCount(); ++r) {
@@ -140,8 +140,8 @@ TableFileLayout ParseTableFile(std::string_view bytes, std::string_view file_nam
 }
 
 void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant variant) {
-  std::string block(" ");
-  size_t total = 1;
+  std::string block;
+  size_t total = 0;
   for (std::string_view record : layout.records) total += record.size();
   block.reserve(total);
   std::vector<StringGrid::Span> spans;
@@ -166,7 +166,7 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
     return ReadResult::kRead;
   }
   // The bytes read become the table's text: each record is restored where
-  // it lies, and the header, read already, gives the blank of empty lines.
+  // it lies.
   std::string bytes;
   if (!ReadFromDisk(file_name, bytes)) return ReadResult::kAbsent;
   const TableFileLayout layout = ParseTableFile(bytes, file_name);
@@ -179,7 +179,6 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
     }
     spans.push_back({offset, record.size()});
   }
-  bytes[0] = ' ';
   LoadRestored(grid, std::move(bytes), spans, layout, variant);
   return ReadResult::kRead;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace kestrin {
@@ -116,22 +117,30 @@ double ConvertNumber(std::string_view text) {
 namespace {
 
 void AppendScaled(std::string& out, bool negative, uint64_t scaled, int decimals) {
+  // Built in a buffer, then appended once: "-", the whole part (at least
+  // "0"), ".", the fraction padded with zeros to `decimals` digits.
   char digits[24];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, scaled);
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, scaled);
   (void)ec;
-  std::string_view text(digits, static_cast<size_t>(end - digits));
-  if (negative && scaled != 0) out.push_back('-');
-  const size_t len = text.size();
-  const size_t whole = len > static_cast<size_t>(decimals) ? len - decimals : 0;
+  const size_t len = static_cast<size_t>(end - digits);
+  const size_t places = static_cast<size_t>(decimals);
+  char text[48];
+  size_t n = 0;
+  if (negative && scaled != 0) text[n++] = '-';
+  const size_t whole = len > places ? len - places : 0;
   if (whole == 0) {
-    out.push_back('0');
+    text[n++] = '0';
   } else {
-    out.append(text.substr(0, whole));
+    std::memcpy(text + n, digits, whole);
+    n += whole;
   }
-  if (decimals == 0) return;
-  out.push_back('.');
-  for (size_t k = len; k < static_cast<size_t>(decimals); ++k) out.push_back('0');
-  out.append(text.substr(whole));
+  if (decimals > 0) {
+    text[n++] = '.';
+    for (size_t k = len; k < places; ++k) text[n++] = '0';
+    std::memcpy(text + n, digits + whole, len - whole);
+    n += len - whole;
+  }
+  out.append(text, n);
 }
 
 // Exact for every double below 2^53 in magnitude: the value is m * 2^e with

@@ -1,6 +1,7 @@
 #include "data/StringGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -25,17 +26,39 @@ constexpr size_t kReclaimFrom = size_t{1} << 16;
 
 }  // namespace
 
+// A cell's tag is its last byte: the top byte of a little-endian word.
+static_assert(std::endian::native == std::endian::little);
+
+StringGrid::CellRef StringGrid::InlineRef(std::string_view text) {
+  // Gathered in a register: cheaper than a copy of a few bytes.
+  uint64_t word = uint64_t{0x80 | text.size()} << 56;
+  for (size_t k = 0; k < text.size(); ++k) {
+    word |= uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+  }
+  CellRef ref;
+  std::memcpy(ref.bytes, &word, 8);
+  return ref;
+}
+
+StringGrid::CellRef StringGrid::StoredRef(size_t offset, size_t length) {
+  if (offset > kMaxText || length >= (size_t{1} << 31)) TooLarge();
+  CellRef ref;
+  const uint32_t words[2] = {static_cast<uint32_t>(offset), static_cast<uint32_t>(length)};
+  std::memcpy(ref.bytes, words, 8);
+  return ref;
+}
+
 StringGrid::StringGrid(int cols, int rows, int fixed_cols, int fixed_rows)
-    : text_(" "),
-      col_count_(std::max(cols, 1)),
+    : col_count_(std::max(cols, 1)),
       fixed_rows_(std::clamp(fixed_rows, 0, std::max(rows, 1) - 1)),
       fixed_cols_(std::clamp(fixed_cols, 0, std::max(cols, 1) - 1)),
       row_(fixed_rows_),
       col_(fixed_cols_) {
   const size_t row_count = static_cast<size_t>(std::max(rows, 1));
-  cells_.assign(row_count * static_cast<size_t>(col_count_), CellRef{});
+  cells_.assign(SlotsFor(row_count, static_cast<size_t>(col_count_)), CellRef{});
   order_.resize(row_count);
   std::iota(order_.begin(), order_.end(), 0u);
+  stored_rows_ = row_count;
   col_widths_.assign(static_cast<size_t>(col_count_), default_col_width_);
 }
 
@@ -50,12 +73,12 @@ void StringGrid::SetCounts(int rows, int cols) {
 
 void StringGrid::Relayout(int rows, int cols) {
   const size_t new_cols = static_cast<size_t>(cols);
-  std::vector<CellRef> cells(static_cast<size_t>(rows) * new_cols);
+  std::vector<CellRef> cells(SlotsFor(static_cast<size_t>(rows), new_cols));
   for (int r = 0; r < RowCount(); ++r) {
     for (int c = 0; c < col_count_; ++c) {
       const CellRef& ref = Ref(c, r);
       if (r < rows && c < cols) {
-        cells[static_cast<size_t>(r) * new_cols + static_cast<size_t>(c)] = ref;
+        cells[Slot(static_cast<size_t>(r), static_cast<size_t>(c), new_cols)] = ref;
       } else {
         Release(ref);
       }
@@ -64,6 +87,7 @@ void StringGrid::Relayout(int rows, int cols) {
   cells_ = std::move(cells);
   order_.resize(static_cast<size_t>(rows));
   std::iota(order_.begin(), order_.end(), 0u);
+  stored_rows_ = static_cast<size_t>(rows);
 }
 
 void StringGrid::SetRowCount(int count) {
@@ -71,10 +95,11 @@ void StringGrid::SetRowCount(int count) {
   if (count <= fixed_rows_) fixed_rows_ = count - 1;
   const int rows = RowCount();
   if (count > rows) {
-    // New rows take new storage rows at the end.
-    const uint32_t first = static_cast<uint32_t>(cells_.size() / static_cast<size_t>(col_count_));
-    cells_.resize(cells_.size() + static_cast<size_t>(count - rows) * col_count_, CellRef{});
-    for (int k = 0; k < count - rows; ++k) order_.push_back(first + static_cast<uint32_t>(k));
+    // New rows take new stored rows at the end.
+    const size_t first = stored_rows_;
+    stored_rows_ += static_cast<size_t>(count - rows);
+    cells_.resize(SlotsFor(stored_rows_, static_cast<size_t>(col_count_)), CellRef{});
+    for (int k = 0; k < count - rows; ++k) order_.push_back(static_cast<uint32_t>(first + k));
   } else if (count < rows) {
     Relayout(count, col_count_);
     ReclaimIfWorthIt();
@@ -95,14 +120,13 @@ void StringGrid::SetColCount(int count) {
 }
 
 StringGrid::CellRef StringGrid::Append(std::string_view text) {
-  if (text.empty()) return {};
   if (text.size() > kMaxText - text_.size()) TooLarge();
   // The text may be a view of the block, which growing moves.
   const std::less<const char*> before;
   const bool inside =
       !before(text.data(), text_.data()) && before(text.data(), text_.data() + text_.size());
   const size_t from = inside ? static_cast<size_t>(text.data() - text_.data()) : 0;
-  const CellRef ref{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(text.size())};
+  const CellRef ref = StoredRef(text_.size(), text.size());
   if (inside) {
     text_.append(text_, from, text.size());
   } else {
@@ -111,20 +135,29 @@ StringGrid::CellRef StringGrid::Append(std::string_view text) {
   return ref;
 }
 
+void StringGrid::Place(CellRef& ref, std::string_view text) {
+  if (text.empty()) {
+    Release(ref);
+    ref = CellRef{};
+  } else if (text.size() <= kInline) {
+    const CellRef placed = InlineRef(text);  // the text may be the cell's own
+    Release(ref);
+    ref = placed;
+  } else if (!IsInline(ref) && text.size() <= Word(ref, 4)) {
+    // In place; the text may overlap the cell's own.
+    std::memmove(text_.data() + Word(ref, 0), text.data(), text.size());
+    unused_ += Word(ref, 4) - text.size();
+    ref = StoredRef(Word(ref, 0), text.size());
+  } else {
+    const CellRef placed = Append(text);
+    Release(ref);
+    ref = placed;
+  }
+}
+
 void StringGrid::SetCell(int col, int row, std::string_view text) {
   if (!Contains(col, row)) return;
-  CellRef& ref = Ref(col, row);
-  if (text.size() <= ref.length && !IsBlank(ref)) {
-    // In place; the text may overlap the cell's own.
-    if (!text.empty()) std::memmove(text_.data() + ref.offset, text.data(), text.size());
-    unused_ += ref.length - text.size();
-    ref.length = static_cast<uint32_t>(text.size());
-    ReclaimIfWorthIt();
-    return;
-  }
-  const CellRef placed = Append(text);
-  Release(ref);
-  ref = placed;
+  Place(Ref(col, row), text);
   ReclaimIfWorthIt();
 }
 
@@ -133,55 +166,58 @@ void StringGrid::SetRowLines(int row, std::string_view text) {
   ClearRow(row);
   int col = 0;
   SplitLines(text, [&](std::string_view line) {
-    CellRef& ref = Ref(col, row);
-    ref = line.empty() ? CellRef{blank_, 1} : Append(line);
+    Place(Ref(col, row), line.empty() ? std::string_view(" ") : line);
     return ++col < col_count_;
   });
   ReclaimIfWorthIt();
 }
 
-void StringGrid::LoadLines(int rows, int cols, std::string block, size_t blank,
+void StringGrid::LoadLines(int rows, int cols, std::string block,
                            const std::vector<Span>& records) {
-  if (block.size() > kMaxText || blank >= block.size() || block[blank] != ' ') {
-    throw std::invalid_argument("StringGrid::LoadLines: no blank in the block");
-  }
+  if (block.size() > kMaxText) TooLarge();
   SetCounts(rows, cols);
   rows = std::max(rows, 1);
   const size_t width = static_cast<size_t>(col_count_);
-  std::vector<CellRef>().swap(cells_);  // the old cells go before the new ones come
-  cells_.assign(static_cast<size_t>(rows) * width, CellRef{});
+  const size_t slots = SlotsFor(static_cast<size_t>(rows), width);
+  // A table reloaded with its size reuses its cells; else the old cells go
+  // before the new ones come.
+  if (cells_.capacity() < slots) std::vector<CellRef>().swap(cells_);
+  cells_.assign(slots, CellRef{});
   order_.resize(static_cast<size_t>(rows));
   std::iota(order_.begin(), order_.end(), 0u);
+  stored_rows_ = static_cast<size_t>(rows);
   text_ = std::move(block);
-  blank_ = static_cast<uint32_t>(blank);
-  size_t used = 1;
+  size_t used = 0;
   const size_t filled = std::min(records.size(), static_cast<size_t>(rows));
   for (size_t r = 0; r < filled; ++r) {
-    CellRef* row = cells_.data() + r * width;
+    CellRef* row = cells_.data() + Slot(r, 0, width);
     size_t col = 0;
     const Span& span = records[r];
     SplitLines(std::string_view(text_).substr(span.offset, span.length),
                [&](std::string_view line) {
+                 CellRef& cell = row[col * kBand];
                  if (line.empty()) {
-                   row[col] = CellRef{blank_, 1};
+                   cell = InlineRef(" ");
+                 } else if (line.size() <= kInline) {
+                   cell = InlineRef(line);
                  } else {
-                   row[col] = CellRef{static_cast<uint32_t>(line.data() - text_.data()),
-                                      static_cast<uint32_t>(line.size())};
+                   cell = StoredRef(static_cast<size_t>(line.data() - text_.data()), line.size());
                    used += line.size();
                  }
                  return ++col < width;
                });
   }
   unused_ = text_.size() - used;
+  // Most of a file's text may now be in its cells: keep only what is not.
+  ReclaimIfWorthIt();
   ClampCurrent();
 }
 
 void StringGrid::ReverseCell(int col, int row) {
   if (!Contains(col, row)) return;
-  const CellRef& ref = Ref(col, row);
-  // The shared blank reads the same either way.
-  if (ref.offset != blank_)
-    std::reverse(text_.data() + ref.offset, text_.data() + ref.offset + ref.length);
+  CellRef& ref = Ref(col, row);
+  char* text = IsInline(ref) ? ref.bytes : text_.data() + Word(ref, 0);
+  std::reverse(text, text + Length(ref));
 }
 
 void StringGrid::SwapRows(int a, int b) {
@@ -200,28 +236,22 @@ void StringGrid::ClearRow(int row) {
 
 void StringGrid::Clear() {
   std::fill(cells_.begin(), cells_.end(), CellRef{});
-  std::string(" ").swap(text_);
-  blank_ = 0;
+  std::string().swap(text_);
   unused_ = 0;
 }
 
 void StringGrid::ReclaimIfWorthIt() {
   if (unused_ < kReclaimFrom || unused_ < text_.size() - unused_) return;
-  std::string text(" ");
-  text.reserve(text_.size() - unused_ + 1);
+  std::string text;
+  text.reserve(text_.size() - unused_);
   for (CellRef& ref : cells_) {
-    if (ref.length == 0) {
-      ref = {};
-    } else if (IsBlank(ref)) {
-      ref = {0, 1};
-    } else {
-      const uint32_t offset = static_cast<uint32_t>(text.size());
-      text.append(text_, ref.offset, ref.length);
-      ref.offset = offset;
-    }
+    if (IsInline(ref)) continue;
+    const size_t length = Word(ref, 4);
+    const size_t offset = text.size();
+    text.append(text_, Word(ref, 0), length);
+    ref = length == 0 ? CellRef{} : StoredRef(offset, length);
   }
   text_ = std::move(text);
-  blank_ = 0;
   unused_ = 0;
 }
 

@@ -2,16 +2,19 @@
 // with header rows and columns, plus the view state a window shows (current
 // cell, column widths) and the per-table sort state of the double click.
 //
-// A table costs what its text costs: all cell text lives in one block (a
-// loaded file's restored bytes, as they were read), each cell is an offset
-// and a length into it, and the rows are an order of indexes, so a sort moves
-// indexes, not text. A cell that an operation rewrites takes its new text in
-// place when it fits, else at the end of the block; the space it leaves is
-// reclaimed when it outweighs the text in use.
+// A table costs what its text costs: a cell of up to 7 bytes holds its text
+// itself, a longer one is an offset and a length into one block of text (a
+// loaded file's restored bytes, as they were read), and the rows are an
+// order of indexes, so a sort moves indexes, not text. A longer cell that an
+// operation rewrites takes its new text in place when it fits, else at the
+// end of the block; the space it leaves is reclaimed when it outweighs the
+// text in use.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +47,13 @@ class StringGrid {
   // of this table's own cells.
   void SetCell(int col, int row, std::string_view text);
 
+  // Rewrites the cells of a row from column `first_col` on, in column order:
+  // `rewrite(col, text, scratch)` gets the cell's text and returns its new
+  // text (a view of `scratch`, of a literal, or of the old text). The same
+  // as reading each cell and setting it, without looking the row up again.
+  template <class Rewrite>
+  void RewriteRow(int row, int first_col, Rewrite&& rewrite);
+
   // Fills a row from the lines of a record's restored text: the row is
   // emptied, line k goes to column k, an empty line is stored as " ", lines
   // beyond the column count are dropped (line breaks: CR LF, CR or LF; a
@@ -58,10 +68,8 @@ class StringGrid {
   // Replaces the table by `rows` x `cols` cells (counts set as SetRowCount
   // and SetColCount set them) whose rows are the lines of the records, as
   // SetRowLines splits them. `block` holds the records' restored text and
-  // becomes the table's text; byte `blank` of it must be ' ' (the text of an
-  // empty line).
-  void LoadLines(int rows, int cols, std::string block, size_t blank,
-                 const std::vector<Span>& records);
+  // becomes the table's text.
+  void LoadLines(int rows, int cols, std::string block, const std::vector<Span>& records);
   // Reverses the bytes of one cell (the code list stores its cells so).
   void ReverseCell(int col, int row);
 
@@ -98,44 +106,73 @@ class StringGrid {
   bool SortAscending = false;
 
  private:
-  // A cell: where its text is in the block. Empty cells are {0, 0}.
-  struct CellRef {
-    uint32_t offset = 0;
-    uint32_t length = 0;
+  // A cell: up to kInline bytes of text itself, with their count and a tag
+  // in its last byte; or a 32-bit offset into the block and a 31-bit length.
+  // An empty cell is all zero.
+  static constexpr size_t kInline = 7;
+  struct alignas(8) CellRef {
+    char bytes[8] = {};
   };
+  static bool IsInline(const CellRef& ref) {
+    return (static_cast<unsigned char>(ref.bytes[7]) & 0x80) != 0;
+  }
+  static uint32_t Word(const CellRef& ref, size_t at) {
+    uint32_t word;
+    std::memcpy(&word, ref.bytes + at, 4);
+    return word;
+  }
+  static size_t Length(const CellRef& ref) {
+    return IsInline(ref) ? static_cast<unsigned char>(ref.bytes[7]) & 0x7f : Word(ref, 4);
+  }
+  static CellRef InlineRef(std::string_view text);
+  static CellRef StoredRef(size_t offset, size_t length);
+  // Cells are stored in bands of kBand rows, column by column within a
+  // band: a column of neighbouring rows lies together (a sort reads few
+  // cache lines), and a band's rows together (a row-by-row pass stays in
+  // the cache).
+  static constexpr size_t kBand = 64;
+  static size_t Slot(size_t stored_row, size_t col, size_t cols) {
+    return stored_row / kBand * kBand * cols + col * kBand + stored_row % kBand;
+  }
+  static size_t SlotsFor(size_t rows, size_t cols) {
+    return (rows + kBand - 1) / kBand * kBand * cols;
+  }
   CellRef& Ref(int col, int row) {
-    return cells_[static_cast<size_t>(order_[static_cast<size_t>(row)]) * col_count_ +
-                  static_cast<size_t>(col)];
+    return cells_[Slot(order_[static_cast<size_t>(row)], static_cast<size_t>(col),
+                       static_cast<size_t>(col_count_))];
   }
   const CellRef& Ref(int col, int row) const {
-    return cells_[static_cast<size_t>(order_[static_cast<size_t>(row)]) * col_count_ +
-                  static_cast<size_t>(col)];
+    return cells_[Slot(order_[static_cast<size_t>(row)], static_cast<size_t>(col),
+                       static_cast<size_t>(col_count_))];
   }
   std::string_view Text(const CellRef& ref) const {
-    return std::string_view(text_.data() + ref.offset, ref.length);
+    if (IsInline(ref)) return std::string_view(ref.bytes, Length(ref));
+    return std::string_view(text_.data() + Word(ref, 0), Word(ref, 4));
   }
   // Sets the counts and the header lowering, keeping no cells.
   void SetCounts(int rows, int cols);
   // Rebuilds the cells in row order with `cols` columns and `rows` rows,
   // keeping the cells that stay inside.
   void Relayout(int rows, int cols);
+  // Gives a cell new text: in the cell when it is short, in place when it
+  // fits, else at the end of the block. The text may be a view of the
+  // table's own cells.
+  void Place(CellRef& ref, std::string_view text);
   // Places text at the end of the block; returns its cell.
   CellRef Append(std::string_view text);
-  bool IsBlank(const CellRef& ref) const { return ref.offset == blank_ && ref.length == 1; }
-  // Drops a cell's text (its space becomes reclaimable; the shared blank
-  // stays).
+  // Drops a cell's text (its space in the block becomes reclaimable).
   void Release(const CellRef& ref) {
-    if (!IsBlank(ref)) unused_ += ref.length;
+    if (!IsInline(ref)) unused_ += Word(ref, 4);
   }
   // Rebuilds the block from the cells in use when most of it is unused.
   void ReclaimIfWorthIt();
   void ClampCurrent();
 
-  std::string text_;             // the block: byte blank_ is ' '
-  uint32_t blank_ = 0;           // where the " " of empty lines is
+  std::string text_;             // the block
   size_t unused_ = 0;            // bytes of the block no cell uses
-  std::vector<CellRef> cells_;   // rows of col_count_ cells, in storage order
-  std::vector<uint32_t> order_;  // row r of the table is storage row order_[r]
+  std::vector<CellRef> cells_;   // the stored rows' cells, in bands (Slot)
+  std::vector<uint32_t> order_;  // row r of the table is stored row order_[r]
+  size_t stored_rows_ = 0;       // stored rows in use
   int col_count_;
   int fixed_rows_;
   int fixed_cols_;
@@ -144,5 +181,18 @@ class StringGrid {
   int default_col_width_ = 64;
   std::vector<int> col_widths_;
 };
+
+template <class Rewrite>
+void StringGrid::RewriteRow(int row, int first_col, Rewrite&& rewrite) {
+  if (!Contains(0, row)) return;
+  CellRef* first =
+      &cells_[Slot(order_[static_cast<size_t>(row)], 0, static_cast<size_t>(col_count_))];
+  std::string scratch;
+  for (int c = std::max(first_col, 0); c < col_count_; ++c) {
+    CellRef& ref = first[static_cast<size_t>(c) * kBand];
+    Place(ref, rewrite(c, Text(ref), scratch));
+  }
+  ReclaimIfWorthIt();
+}
 
 }  // namespace kestrin

@@ -30,8 +30,13 @@ class QuickSort {
   QuickSort(StringGrid& grid, int column, bool ascending)
       : grid_(grid), column_(column), ascending_(ascending), lo_(grid.FixedRows()) {
     const int hi = grid.RowCount() - 1;
-    keys_.reserve(static_cast<size_t>(hi - lo_ + 1));
-    for (int r = lo_; r <= hi; ++r) keys_.push_back(KeyOf(grid.Cell(column, r)));
+    // The texts first, then their keys: the reads of the rows do not wait
+    // for one another.
+    std::vector<std::string_view> texts;
+    texts.reserve(static_cast<size_t>(std::max(hi - lo_ + 1, 0)));
+    for (int r = lo_; r <= hi; ++r) texts.push_back(grid.Cell(column, r));
+    keys_.reserve(texts.size());
+    for (std::string_view text : texts) keys_.push_back(KeyOf(text));
   }
 
   // False when a cell that is not a number stopped the sort.

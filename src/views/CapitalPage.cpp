@@ -20,7 +20,6 @@ void CapitalPage::btnLJClick() {
   const int groups = (SG_1.ColCount() - 3) / 4;
   if (groups < 1) return;
   std::vector<float> totals(static_cast<size_t>(4 * groups));
-  std::string text;
   for (int r = 2; r < SG_1.RowCount(); ++r) {
     // The running totals of the row, taken in one pass over the groups as
     // they were before the row was touched; a cell that is not a number stops
@@ -33,12 +32,17 @@ void CapitalPage::btnLJClick() {
         totals[static_cast<size_t>(4 * k + j)] = sums[j];
       }
     }
-    for (int d = groups - 1; d >= 0; --d) {
-      for (int j = 0; j < 4; ++j) {
-        FormatFixedTo(text, totals[static_cast<size_t>(4 * d + j)], 3);
-        SG_1.SetCell(3 + 4 * d + j, r, text);
+    const int last = 3 + 4 * groups;  // columns past the last whole group stay
+    SG_1.RewriteRow(r, 3, [&](int col, std::string_view cell, std::string& text) {
+      if (col >= last) return cell;
+      FormatFixedTo(text, totals[static_cast<size_t>(col - 3)], 3);
+      return std::string_view(text);
+    });
+    // Every row writes the same captions; the first one that does sets them.
+    if (r == 2) {
+      for (int d = 0; d < groups; ++d) {
+        SG_1.SetCell(3 + 4 * d, 0, std::to_string(d + 1) + "日内资金");
       }
-      SG_1.SetCell(3 + 4 * d, 0, std::to_string(d + 1) + "日内资金");
     }
   }
   PGC.TabIndex = 0;

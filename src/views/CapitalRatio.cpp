@@ -9,19 +9,15 @@ bool ApplyCapitalRatio(StringGrid& grid, int first_row, int first_col) {
   // The list is read and parsed once per operation, not once per row.
   const auto list = CirculatingCapitalList::Load();
   if (!list) return false;
-  std::string text;
   for (int r = first_row; r < grid.RowCount(); ++r) {
     const auto capital = list->Find(grid.Cell(1, r));
     const float a = capital ? static_cast<float>(*capital) : 0.0f;
-    for (int c = first_col; c < grid.ColCount(); ++c) {
-      if (!capital || a == 0.0f) {
-        grid.SetCell(c, r, "0.00");
-        continue;
-      }
-      const float b = static_cast<float>(NumberOrZero(grid.Cell(c, r)));
+    grid.RewriteRow(r, first_col, [&](int, std::string_view cell, std::string& text) {
+      if (!capital || a == 0.0f) return std::string_view("0.00");
+      const float b = static_cast<float>(NumberOrZero(cell));
       FormatFixedTo(text, 10000.0 * static_cast<double>(b) / static_cast<double>(a), 2);
-      grid.SetCell(c, r, text);
-    }
+      return std::string_view(text);
+    });
   }
   return true;
 }

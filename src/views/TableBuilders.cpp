@@ -19,15 +19,19 @@ std::string ReplaceFirstCell(const std::string& first, std::string_view record) 
 
 void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int caption_offset,
                              std::string_view caption_suffix) {
-  std::string text;
   for (int r = first_row; r < grid.RowCount(); ++r) {
     float total = 0;
-    for (int c = first_col; c < grid.ColCount(); ++c) {
-      const auto value = ParseNumber(grid.Cell(c, r));
+    grid.RewriteRow(r, first_col, [&](int, std::string_view cell, std::string& text) {
+      const auto value = ParseNumber(cell);
       total = value ? AddToTotal(total, *value) : 0.0f;
       FormatFixedTo(text, total, 3);
-      grid.SetCell(c, r, text);
-      grid.SetCell(c, 0, std::to_string(c - caption_offset) + std::string(caption_suffix));
+      return std::string_view(text);
+    });
+    // Every row writes the same captions; the first one that does sets them.
+    if (r == first_row) {
+      for (int c = first_col; c < grid.ColCount(); ++c) {
+        grid.SetCell(c, 0, std::to_string(c - caption_offset) + std::string(caption_suffix));
+      }
     }
   }
 }

@@ -150,9 +150,9 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
           }
           break;
         case 8: {
-          // A whole load: records with a blank at the start of the block.
+          // A whole load: the records in one block.
           const int n = 1 + static_cast<int>(rng() % 6), m = 1 + static_cast<int>(rng() % 5);
-          std::string block = " ";
+          std::string block = "header";
           std::vector<StringGrid::Span> spans;
           std::vector<std::string> records;
           for (int k = 0; k < n; ++k) {
@@ -160,7 +160,7 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
             spans.push_back({block.size(), records.back().size()});
             block += records.back();
           }
-          grid.LoadLines(n, m, block, 0, spans);
+          grid.LoadLines(n, m, block, spans);
           model.SetRowCount(n);
           model.SetColCount(m);
           for (int k = 0; k < n; ++k) model.SetRowLines(k, records[static_cast<size_t>(k)]);
