@@ -19,6 +19,7 @@ namespace {
 
 // Runs a program to its end with its output thrown away; its time in ms.
 double RunMs(const std::vector<std::string>& command) {
+  std::fflush(stdout);  // the child must not write this process's buffer again
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {

@@ -1,6 +1,8 @@
 // The smallest Win32 program that opens one empty window and paints it: the
-// yardstick of the client's start time. Sets the event named in
-// KESTRIN_FIRST_PAINT_EVENT after its first paint, then ends.
+// yardstick of the client's start time and memory. Sets the event named in
+// KESTRIN_FIRST_PAINT_EVENT after its first paint, then ends (or, with
+// KESTRIN_KEEP_RUNNING set, runs until it is ended, so that its memory can
+// be read).
 #include <windows.h>
 
 namespace {
@@ -33,6 +35,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       SetEvent(event);
       CloseHandle(event);
     }
+  }
+  if (GetEnvironmentVariableW(L"KESTRIN_KEEP_RUNNING", name, 128) > 0) {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
   }
   return 0;
 }

@@ -24,17 +24,34 @@ bool IsAscii(std::string_view text) {
   }
   return true;
 }
+
+void AppendCsvRow(std::string& out, const StringGrid& grid, int row) {
+  for (int c = 0; c < grid.ColCount(); ++c) {
+    if (c > 0) out.push_back(',');
+    const std::string_view cell = grid.Cell(c, row);
+    AppendCsvField(out, IsAscii(cell) ? cell : std::string_view(GbkToUtf8(cell)));
+  }
+  out.push_back('\n');
+}
+
 }  // namespace
 
 void AppendCsvRows(std::string& out, const StringGrid& grid) {
+  for (int r = 0; r < grid.RowCount(); ++r) AppendCsvRow(out, grid, r);
+}
+
+void WriteCsvRows(const StringGrid& grid, const std::function<void(std::string_view)>& write) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::string out;
+  out.reserve(kPiece + 4096);
   for (int r = 0; r < grid.RowCount(); ++r) {
-    for (int c = 0; c < grid.ColCount(); ++c) {
-      if (c > 0) out.push_back(',');
-      const std::string_view cell = grid.Cell(c, r);
-      AppendCsvField(out, IsAscii(cell) ? std::string_view(cell) : GbkToUtf8(cell));
+    AppendCsvRow(out, grid, r);
+    if (out.size() >= kPiece) {
+      write(out);
+      out.clear();
     }
-    out.push_back('\n');
   }
+  if (!out.empty()) write(out);
 }
 
 }  // namespace kestrin

@@ -1,6 +1,7 @@
 // CSV output of tables, in UTF-8.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,9 @@ void AppendCsvField(std::string& out, std::string_view utf8);
 // Appends every row of the grid as a line of exactly ColCount fields, the
 // GBK cells converted to UTF-8.
 void AppendCsvRows(std::string& out, const StringGrid& grid);
+
+// The same rows handed to `write` in pieces of about a megabyte, so that a
+// large table is never one string.
+void WriteCsvRows(const StringGrid& grid, const std::function<void(std::string_view)>& write);
 
 }  // namespace kestrin

@@ -142,23 +142,29 @@ int ExportCommand(const std::vector<std::string>& args) {
     Write("xqmtool: unknown grid " + grid_name + "\n", stderr);
     return 2;
   }
-  std::string out;
   try {
     client.Start();
     OpenPageOf(client, grid_name.substr(0, grid_name.find('.')));
-    AppendCsvRows(out, *binding->grid);
   } catch (const std::exception& e) {
     SetUiHost(nullptr);
     Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
     return 1;
   }
   SetUiHost(nullptr);
+  // The rows go out as they are made: a large table is never one string.
   if (csv_file.empty()) {
-    Write(out, stdout);
+    WriteCsvRows(*binding->grid, [](std::string_view piece) {
+      std::fwrite(piece.data(), 1, piece.size(), stdout);
+    });
+    std::fflush(stdout);
     return 0;
   }
   std::ofstream file(csv_file, std::ios::binary | std::ios::trunc);
-  file << "\xEF\xBB\xBF" << out;
+  file << "\xEF\xBB\xBF";
+  WriteCsvRows(*binding->grid, [&file](std::string_view piece) {
+    file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  });
+  file.flush();
   if (!file) {
     Write("xqmtool: cannot write " + csv_file + "\n", stderr);
     return 1;
