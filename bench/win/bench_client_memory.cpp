@@ -2,8 +2,10 @@
 // opened, against the minimal program that opens one empty window, under the
 // same Wine in the same run, and the size of the data files.
 //   bench_client_memory FOLDER   (FOLDER holds xqmxqm.exe and its data)
-#include <psapi.h>
 #include <windows.h>
+
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>

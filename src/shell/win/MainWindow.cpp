@@ -80,8 +80,6 @@ void MainWindow::Build(const std::wstring& version) {
     headers_[static_cast<size_t>(g)]->Create(
         left_.hwnd(), header_models_[static_cast<size_t>(g)].get(),
         [this, g] { client_.main.NavigationClick(g); }, true);
-    bodies_[static_cast<size_t>(g)].Create(left_.hwnd(), ui::theme::kPanel);
-    bodies_[static_cast<size_t>(g)].Show(false);
   }
   splitter_.Create(hwnd_, [this](int x) {
     left_width_ = std::clamp(MulDiv(x, 96, Dpi()), 120, 600);
@@ -227,11 +225,21 @@ PageView* MainWindow::FindView(const std::string& page) const {
   return nullptr;
 }
 
-HWND MainWindow::HostOf(const std::string& parent) const {
+ui::Panel& MainWindow::Body(size_t group) {
+  // Made when the group first opens: the client starts with all closed.
+  ui::Panel& body = bodies_[group];
+  if (!body.hwnd()) {
+    body.Create(left_.hwnd(), ui::theme::kPanel);
+    body.Show(false);
+  }
+  return body;
+}
+
+HWND MainWindow::HostOf(const std::string& parent) {
   if (parent == "TBC") return page_area_.hwnd();
-  if (parent == "TBC_1") return bodies_[0].hwnd();
-  if (parent == "TBC_0") return bodies_[1].hwnd();
-  if (parent == "gb_2") return bodies_[2].hwnd();
+  if (parent == "TBC_1") return Body(0).hwnd();
+  if (parent == "TBC_0") return Body(1).hwnd();
+  if (parent == "gb_2") return Body(2).hwnd();
   return nullptr;
 }
 
@@ -281,7 +289,7 @@ void MainWindow::Layout() {
     y += header;
     if (client_.main.GroupOpen[k]) {
       const int height = g < 2 ? std::max(0, area - 3 * header - Scale(20)) : std::max(0, area - y);
-      bodies_[k].SetBounds(0, y, left, height);
+      Body(k).SetBounds(0, y, left, height);
       y += height;
     }
   }
@@ -293,7 +301,7 @@ void MainWindow::Sync() {
   for (int g = 0; g < 3; ++g) {
     const size_t k = static_cast<size_t>(g);
     const bool open = client_.main.GroupOpen[k];
-    bodies_[k].Show(open);
+    if (open || bodies_[k].hwnd()) Body(k).Show(open);
     // The header shows its state: the next click opens ("展开") or closes.
     header_models_[k]->caption = std::string(g == 0   ? "自动选股"
                                              : g == 1 ? "使用帮助"

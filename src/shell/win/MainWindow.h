@@ -53,7 +53,8 @@ class MainWindow : public ui::Window {
   void BuildMenu();
   void Layout();
   void PlacePages();
-  HWND HostOf(const std::string& parent) const;
+  HWND HostOf(const std::string& parent);
+  ui::Panel& Body(size_t group);
   void SaveTable(const std::string& grid, const std::wstring& title);
 
   Client& client_;
