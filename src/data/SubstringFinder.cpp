@@ -25,6 +25,8 @@ int SubstringFinder::PackedGroup::Find(uint64_t key) const {
 }
 
 void SubstringFinder::PackedGroup::Insert(uint64_t key, int id) {
+  const size_t bit = FilterBit(key);
+  filter[bit / 64] |= uint64_t{1} << (bit % 64);
   const size_t slots = keys.size() - 1;
   for (size_t slot = Slot(key, slots);; slot = (slot + 1) & slots) {
     if (ids[slot] < 0) {

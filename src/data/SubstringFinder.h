@@ -36,6 +36,18 @@ class SubstringFinder {
     uint64_t mask;
     std::vector<uint64_t> keys;
     std::vector<int> ids;  // -1: free slot
+    // One bit per hash of the keys: most positions of a text are ruled out
+    // by one bit, without a lookup.
+    std::vector<uint64_t> filter = std::vector<uint64_t>(kFilterWords, 0);
+    static constexpr size_t kFilterBits = size_t{1} << 15;
+    static constexpr size_t kFilterWords = kFilterBits / 64;
+    static size_t FilterBit(uint64_t key) {
+      return static_cast<size_t>((key * 0xD6E8FEB86659FD93ULL) >> (64 - 15));
+    }
+    bool MayHave(uint64_t key) const {
+      const size_t bit = FilterBit(key);
+      return (filter[bit / 64] >> (bit % 64)) & 1;
+    }
     int Find(uint64_t key) const;
     void Insert(uint64_t key, int id);
   };
@@ -74,7 +86,9 @@ void SubstringFinder::Scan(std::string_view text, Found&& found) const {
       for (size_t pos = 0; pos <= last; ++pos) {
         uint64_t word;
         std::memcpy(&word, data + pos, 8);
-        const int id = group.Find(word & group.mask);
+        const uint64_t key = word & group.mask;
+        if (!group.MayHave(key)) continue;
+        const int id = group.Find(key);
         if (id >= 0) found(id);
       }
     }
