@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "data/FileSnapshot.h"
 #include "data/LineSplit.h"
@@ -32,16 +34,103 @@ int32_t ReadInt32(const char* p) {
                       "，未读入任何数据。");
 }
 
-// Loads restored records into the grid: `block` holds their text at
-// `spans`.
-void LoadRestored(StringGrid& grid, std::string block, const std::vector<StringGrid::Span>& spans,
-                  const TableFileLayout& layout, StorageVariant variant) {
-  grid.LoadLines(layout.rows, layout.cols, std::move(block), spans);
+// Replaces the grid's cells by new ones, restoring the code list's
+// reversed cells.
+void Adopt(StringGrid& grid, StringGrid::NewCells&& cells, StorageVariant variant) {
+  grid.Replace(std::move(cells));
   if (variant == StorageVariant::kReversedCells) {
     const int cols = std::min(grid.ColCount(), 8);
     for (int r = 0; r < grid.RowCount(); ++r) {
       for (int c = 0; c < cols; ++c) grid.ReverseCell(c, r);
     }
+  }
+}
+
+// A record's text as the table reads it.
+std::string_view Restored(std::string_view stored, StorageVariant variant, std::string& scratch) {
+  if (variant != StorageVariant::kReversedRecords) return stored;
+  scratch.assign(stored.rbegin(), stored.rend());
+  return scratch;
+}
+
+// The bytes of a table file, taken in order from memory or from a stream.
+struct MemorySource {
+  std::string_view bytes;
+  size_t pos = 0;
+  bool Take(size_t n, std::string_view& out) {
+    if (bytes.size() - pos < n) return false;
+    out = bytes.substr(pos, n);
+    pos += n;
+    return true;
+  }
+};
+
+struct StreamSource {
+  std::istream& in;
+  size_t size;  // as the folder reports it: no length past it is believed
+  size_t pos = 0;
+  // Read a megabyte at a time into a buffer kept for the next file; a view
+  // stays valid until the next Take.
+  std::vector<char>& buffer = SharedBuffer();
+  size_t begin = 0, end = 0;
+
+  static std::vector<char>& SharedBuffer() {
+    thread_local std::vector<char> buffer(size_t{1} << 20);
+    return buffer;
+  }
+  bool Take(size_t n, std::string_view& out) {
+    if (size - pos < n) return false;
+    if (end - begin < n) {
+      std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+      end -= begin;
+      begin = 0;
+      if (buffer.size() < n) buffer.resize(n);
+      in.read(buffer.data() + end, static_cast<std::streamsize>(buffer.size() - end));
+      end += static_cast<size_t>(in.gcount());
+      if (end < n) return false;
+    }
+    out = std::string_view(buffer.data() + begin, n);
+    begin += n;
+    pos += n;
+    return true;
+  }
+};
+
+// Walks a table file of `size` bytes: its counts, checked against the size,
+// go to on_header; then each record as stored goes to on_record with its
+// index. Throws DataFileError (naming the file) at the first thing the bytes
+// cannot back; nothing is called for a file whose header is damaged.
+template <class Source, class OnHeader, class OnRecord>
+void WalkTableFile(Source& source, size_t size, std::string_view file_name, OnHeader&& on_header,
+                   OnRecord&& on_record) {
+  std::string_view header;
+  if (size < 8 || !source.Take(8, header)) Damaged(file_name, "文件短于 8 字节的表头");
+  const int32_t rows = ReadInt32(header.data());
+  const int32_t cols = ReadInt32(header.data() + 4);
+  const int row_count = std::max<int32_t>(rows, 1);
+  const int col_count = std::max<int32_t>(cols, 1);
+  if (static_cast<long long>(row_count) > static_cast<long long>((size - 8) / 4)) {
+    Damaged(file_name, "表头声明 " + std::to_string(rows) + " 行，文件容纳不下");
+  }
+  if (static_cast<long long>(row_count) * col_count > MaxCellsForFileSize(size)) {
+    Damaged(file_name, "表头声明 " + std::to_string(rows) + " 行 " + std::to_string(cols) +
+                           " 列，超出文件大小所能容纳的范围");
+  }
+  on_header(row_count, col_count);
+  for (int r = 0; r < row_count; ++r) {
+    std::string_view field;
+    if (!source.Take(4, field)) {
+      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录的长度超出文件末尾");
+    }
+    const int32_t length = ReadInt32(field.data());
+    if (length < 0) {
+      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录的长度为负数");
+    }
+    std::string_view record;
+    if (!source.Take(static_cast<size_t>(length), record)) {
+      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录超出文件末尾");
+    }
+    on_record(r, record);
   }
 }
 
@@ -61,18 +150,26 @@ void FillRow(StringGrid& grid, int row, std::string_view text) {
 
 namespace {
 
-bool ReadFromDisk(std::string_view file_name, std::string& bytes) {
+// Opens a file of the program folder; false when there is none. `size` is
+// the size the folder reports.
+bool OpenProgramFile(std::string_view file_name, std::ifstream& in, size_t& size) {
   const std::filesystem::path path = ProgramFile(file_name);
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) return false;
-  std::ifstream in;
   if (!std::filesystem::is_directory(status)) in.open(path, std::ios::binary);
   if (!in) throw DataFileError("无法打开数据文件 " + std::string(file_name) + "。");
+  const auto reported = std::filesystem::file_size(path, ec);
+  size = ec ? 0 : static_cast<size_t>(reported);
+  return true;
+}
+
+bool ReadFromDisk(std::string_view file_name, std::string& bytes) {
+  std::ifstream in;
+  size_t size = 0;
+  if (!OpenProgramFile(file_name, in, size)) return false;
   // Read to the end, whatever size the folder reported: the operation sees
   // the file as it is when it starts.
-  const auto reported = std::filesystem::file_size(path, ec);
-  const size_t size = ec ? 0 : static_cast<size_t>(reported);
   bytes.resize(size);
   in.read(bytes.data(), static_cast<std::streamsize>(size));
   const size_t got = static_cast<size_t>(in.gcount());
@@ -105,81 +202,48 @@ long long MaxCellsForFileSize(size_t size) {
 }
 
 TableFileLayout ParseTableFile(std::string_view bytes, std::string_view file_name) {
-  const size_t size = bytes.size();
-  if (size < 8) Damaged(file_name, "文件短于 8 字节的表头");
   TableFileLayout layout;
-  const int32_t rows = ReadInt32(bytes.data());
-  const int32_t cols = ReadInt32(bytes.data() + 4);
-  layout.rows = std::max<int32_t>(rows, 1);
-  layout.cols = std::max<int32_t>(cols, 1);
-  if (static_cast<long long>(layout.rows) > static_cast<long long>((size - 8) / 4)) {
-    Damaged(file_name, "表头声明 " + std::to_string(rows) + " 行，文件容纳不下");
-  }
-  if (static_cast<long long>(layout.rows) * layout.cols > MaxCellsForFileSize(size)) {
-    Damaged(file_name, "表头声明 " + std::to_string(rows) + " 行 " + std::to_string(cols) +
-                           " 列，超出文件大小所能容纳的范围");
-  }
-  layout.records.reserve(static_cast<size_t>(layout.rows));
-  size_t pos = 8;
-  for (int r = 0; r < layout.rows; ++r) {
-    if (size - pos < 4) {
-      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录的长度超出文件末尾");
-    }
-    const int32_t length = ReadInt32(bytes.data() + pos);
-    pos += 4;
-    if (length < 0) {
-      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录的长度为负数");
-    }
-    if (static_cast<size_t>(length) > size - pos) {
-      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录超出文件末尾");
-    }
-    layout.records.push_back(bytes.substr(pos, static_cast<size_t>(length)));
-    pos += static_cast<size_t>(length);
-  }
+  MemorySource source{bytes};
+  WalkTableFile(
+      source, bytes.size(), file_name,
+      [&](int rows, int cols) {
+        layout.rows = rows;
+        layout.cols = cols;
+        layout.records.reserve(static_cast<size_t>(rows));
+      },
+      [&](int, std::string_view record) { layout.records.push_back(record); });
   return layout;
 }
 
 void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant variant) {
-  std::string block;
-  size_t total = 0;
-  for (std::string_view record : layout.records) total += record.size();
-  block.reserve(total);
-  std::vector<StringGrid::Span> spans;
-  spans.reserve(layout.records.size());
-  for (std::string_view record : layout.records) {
-    spans.push_back({block.size(), record.size()});
-    if (variant == StorageVariant::kReversedRecords) {
-      block.append(record.rbegin(), record.rend());
-    } else {
-      block.append(record);
-    }
-  }
-  LoadRestored(grid, std::move(block), spans, layout, variant);
+  StringGrid::NewCells cells(layout.rows, layout.cols);
+  std::string scratch;
+  for (std::string_view record : layout.records)
+    cells.AddRecord(Restored(record, variant, scratch));
+  Adopt(grid, std::move(cells), variant);
 }
 
 ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVariant variant) {
   if (FileSnapshot::Active()) {
-    // The bytes are shared with the rest of the operation: the table copies.
+    // The bytes are shared with the rest of the operation.
     const auto shared = ReadProgramFileShared(file_name);
     if (!shared) return ReadResult::kAbsent;
     FillTable(grid, ParseTableFile(*shared, file_name), variant);
     return ReadResult::kRead;
   }
-  // The bytes read become the table's text: each record is restored where
-  // it lies.
-  std::string bytes;
-  if (!ReadFromDisk(file_name, bytes)) return ReadResult::kAbsent;
-  const TableFileLayout layout = ParseTableFile(bytes, file_name);
-  std::vector<StringGrid::Span> spans;
-  spans.reserve(layout.records.size());
-  for (std::string_view record : layout.records) {
-    const size_t offset = static_cast<size_t>(record.data() - bytes.data());
-    if (variant == StorageVariant::kReversedRecords) {
-      ReverseInPlace(bytes.data() + offset, record.size());
-    }
-    spans.push_back({offset, record.size()});
-  }
-  LoadRestored(grid, std::move(bytes), spans, layout, variant);
+  // Record by record from the file into new cells; the table takes them
+  // only when the whole file has been read and found sound.
+  std::ifstream in;
+  size_t size = 0;
+  if (!OpenProgramFile(file_name, in, size)) return ReadResult::kAbsent;
+  StreamSource source{in, size};
+  std::optional<StringGrid::NewCells> cells;
+  std::string scratch;
+  WalkTableFile(
+      source, size, file_name, [&](int rows, int cols) { cells.emplace(rows, cols); },
+      [&](int, std::string_view record) { cells->AddRecord(Restored(record, variant, scratch)); });
+  if (in.bad()) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
+  Adopt(grid, std::move(*cells), variant);
   return ReadResult::kRead;
 }
 

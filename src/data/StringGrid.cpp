@@ -172,44 +172,42 @@ void StringGrid::SetRowLines(int row, std::string_view text) {
   ReclaimIfWorthIt();
 }
 
-void StringGrid::LoadLines(int rows, int cols, std::string block,
-                           const std::vector<Span>& records) {
-  if (block.size() > kMaxText) TooLarge();
-  SetCounts(rows, cols);
-  rows = std::max(rows, 1);
-  const size_t width = static_cast<size_t>(col_count_);
-  const size_t slots = SlotsFor(static_cast<size_t>(rows), width);
-  // A table reloaded with its size reuses its cells; else the old cells go
-  // before the new ones come.
-  if (cells_.capacity() < slots) std::vector<CellRef>().swap(cells_);
-  cells_.assign(slots, CellRef{});
-  order_.resize(static_cast<size_t>(rows));
+StringGrid::NewCells::NewCells(int rows, int cols)
+    : rows_(rows),
+      cols_(cols),
+      cells_(SlotsFor(static_cast<size_t>(std::max(rows, 1)),
+                      static_cast<size_t>(std::max(cols, 1)))) {}
+
+void StringGrid::NewCells::AddRecord(std::string_view text) {
+  const size_t width = static_cast<size_t>(std::max(cols_, 1));
+  if (next_ >= static_cast<size_t>(std::max(rows_, 1))) return;
+  CellRef* row = cells_.data() + Slot(next_++, 0, width);
+  size_t col = 0;
+  SplitLines(text, [&](std::string_view line) {
+    CellRef& cell = row[col * kBand];
+    if (line.empty()) {
+      cell = InlineRef(" ");
+    } else if (line.size() <= kInline) {
+      cell = InlineRef(line);
+    } else {
+      if (line.size() > kMaxText - text_.size()) TooLarge();
+      cell = StoredRef(text_.size(), line.size());
+      text_.append(line);
+    }
+    return ++col < width;
+  });
+}
+
+void StringGrid::Replace(NewCells&& cells) {
+  SetCounts(cells.rows_, cells.cols_);
+  const size_t rows = static_cast<size_t>(std::max(cells.rows_, 1));
+  cells_ = std::move(cells.cells_);
+  order_.resize(rows);
   std::iota(order_.begin(), order_.end(), 0u);
-  stored_rows_ = static_cast<size_t>(rows);
-  text_ = std::move(block);
-  size_t used = 0;
-  const size_t filled = std::min(records.size(), static_cast<size_t>(rows));
-  for (size_t r = 0; r < filled; ++r) {
-    CellRef* row = cells_.data() + Slot(r, 0, width);
-    size_t col = 0;
-    const Span& span = records[r];
-    SplitLines(std::string_view(text_).substr(span.offset, span.length),
-               [&](std::string_view line) {
-                 CellRef& cell = row[col * kBand];
-                 if (line.empty()) {
-                   cell = InlineRef(" ");
-                 } else if (line.size() <= kInline) {
-                   cell = InlineRef(line);
-                 } else {
-                   cell = StoredRef(static_cast<size_t>(line.data() - text_.data()), line.size());
-                   used += line.size();
-                 }
-                 return ++col < width;
-               });
-  }
-  unused_ = text_.size() - used;
-  // Most of a file's text may now be in its cells: keep only what is not.
-  ReclaimIfWorthIt();
+  stored_rows_ = rows;
+  text_ = std::move(cells.text_);
+  text_.shrink_to_fit();
+  unused_ = 0;
   ClampCurrent();
 }
 

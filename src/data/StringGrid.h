@@ -60,16 +60,13 @@ class StringGrid {
   // NUL ends the text).
   void SetRowLines(int row, std::string_view text);
 
-  // A part of a text block: a record's restored text.
-  struct Span {
-    size_t offset = 0;
-    size_t length = 0;
-  };
-  // Replaces the table by `rows` x `cols` cells (counts set as SetRowCount
-  // and SetColCount set them) whose rows are the lines of the records, as
-  // SetRowLines splits them. `block` holds the records' restored text and
-  // becomes the table's text.
-  void LoadLines(int rows, int cols, std::string block, const std::vector<Span>& records);
+  // A whole table's new cells, made row by row from records' restored
+  // text (split as SetRowLines splits it), apart from any table until
+  // Replace puts them in one.
+  class NewCells;
+  // Replaces the table by the new cells: the counts are set as SetRowCount
+  // and SetColCount set them, and every cell is replaced.
+  void Replace(NewCells&& cells);
   // Reverses the bytes of one cell (the code list stores its cells so).
   void ReverseCell(int col, int row);
 
@@ -180,6 +177,22 @@ class StringGrid {
   int col_;
   int default_col_width_ = 64;
   std::vector<int> col_widths_;
+};
+
+// The cells of a whole table in the making.
+class StringGrid::NewCells {
+ public:
+  NewCells(int rows, int cols);
+  // The next row's cells from the lines of a record; rows past the count are
+  // ignored.
+  void AddRecord(std::string_view text);
+
+ private:
+  friend class StringGrid;
+  int rows_, cols_;
+  size_t next_ = 0;
+  std::vector<CellRef> cells_;
+  std::string text_;
 };
 
 template <class Rewrite>

@@ -150,17 +150,15 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
           }
           break;
         case 8: {
-          // A whole load: the records in one block.
+          // A whole load.
           const int n = 1 + static_cast<int>(rng() % 6), m = 1 + static_cast<int>(rng() % 5);
-          std::string block = "header";
-          std::vector<StringGrid::Span> spans;
+          StringGrid::NewCells cells(n, m);
           std::vector<std::string> records;
           for (int k = 0; k < n; ++k) {
             records.push_back(RandomText(rng) + "\r\n\r\n" + RandomText(rng));
-            spans.push_back({block.size(), records.back().size()});
-            block += records.back();
+            cells.AddRecord(records.back());
           }
-          grid.LoadLines(n, m, block, spans);
+          grid.Replace(std::move(cells));
           model.SetRowCount(n);
           model.SetColCount(m);
           for (int k = 0; k < n; ++k) model.SetRowLines(k, records[static_cast<size_t>(k)]);
