@@ -1,11 +1,21 @@
 #include "ui/ToolButton.h"
 
+#include <algorithm>
+
 #include "ui/Theme.h"
 
 namespace kestrin::ui {
 
 namespace {
 constexpr int kPicture = 28;
+
+// The colour `part` 256ths of the way from `from` to `to`.
+COLORREF Blend(COLORREF from, COLORREF to, int part) {
+  part = std::clamp(part, 0, 256);
+  auto mix = [&](int a, int b) { return static_cast<BYTE>(a + (b - a) * part / 256); };
+  return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+             mix(GetBValue(from), GetBValue(to)));
+}
 }  // namespace
 
 void ToolButton::Create(HWND parent, const std::wstring& caption, Picture picture,
@@ -22,12 +32,15 @@ void ToolButton::Click() {
 }
 
 void ToolButton::PaintFace(HDC dc, const RECT& r, const State& state) {
-  // The toolbar's gradient, continued under the button.
+  // The toolbar's gradient, continued under the button: the part of it
+  // that lies behind the button's rows.
   RECT bar;
   HWND parent = GetParent(hwnd_);
   GetClientRect(parent, &bar);
   MapWindowPoints(parent, hwnd_, reinterpret_cast<POINT*>(&bar), 2);
-  FillGradient(dc, bar, theme::kPanelLight, theme::kPanel);
+  const int height = std::max(1, static_cast<int>(bar.bottom - bar.top));
+  FillGradient(dc, r, Blend(theme::kPanelLight, theme::kPanel, (r.top - bar.top) * 256 / height),
+               Blend(theme::kPanelLight, theme::kPanel, (r.bottom - bar.top) * 256 / height));
   if (state.hot || state.pressed) {
     FillGradient(dc, r, state.pressed ? theme::kButtonBottom : theme::kButtonHot,
                  state.pressed ? theme::kButtonHot : theme::kButtonBottom);
