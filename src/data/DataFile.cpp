@@ -242,6 +242,9 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
   WalkTableFile(
       source, size, file_name, [&](int rows, int cols) { cells.emplace(rows, cols); },
       [&](int, std::string_view record) { cells->AddRecord(Restored(record, variant, scratch)); });
+  // A record of more than the usual megabyte does not keep its buffer.
+  if (source.buffer.size() > (size_t{1} << 20))
+    std::vector<char>(size_t{1} << 20).swap(source.buffer);
   if (in.bad()) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
   Adopt(grid, std::move(*cells), variant);
   return ReadResult::kRead;
