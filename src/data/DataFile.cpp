@@ -140,10 +140,6 @@ std::string ReverseText(std::string_view text) {
   return std::string(text.rbegin(), text.rend());
 }
 
-void ReverseInPlace(char* data, size_t size) {
-  std::reverse(data, data + size);
-}
-
 void FillRow(StringGrid& grid, int row, std::string_view text) {
   grid.SetRowLines(row, text);
 }

@@ -30,7 +30,6 @@ class DataFileError : public std::runtime_error {
 
 // The same bytes in reverse order. Its own inverse.
 std::string ReverseText(std::string_view text);
-void ReverseInPlace(char* data, size_t size);
 
 // Empties the row, then puts line k of the text into column k; an empty line
 // is stored as " ", lines beyond the column count are dropped.
