@@ -10,41 +10,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Launch.h"
+
 namespace {
-
-struct Started {
-  PROCESS_INFORMATION process{};
-  bool painted = false;
-};
-
-// Starts a program in the folder and waits for its first paint.
-Started Start(const std::wstring& exe, const std::wstring& folder) {
-  static int counter = 0;
-  const std::wstring name = L"KestrinBenchMemory" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                            std::to_wstring(counter++);
-  HANDLE painted = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
-  SetEnvironmentVariableW(L"KESTRIN_FIRST_PAINT_EVENT", name.c_str());
-  SetEnvironmentVariableW(L"KESTRIN_KEEP_RUNNING", L"1");
-  SetEnvironmentVariableW(L"KESTRIN_TEST_HOOKS", L"1");
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  Started started;
-  std::wstring command = L"\"" + exe + L"\"";
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                     &startup, &started.process)) {
-    started.painted = WaitForSingleObject(painted, 60000) == WAIT_OBJECT_0;
-  }
-  CloseHandle(painted);
-  return started;
-}
-
-void Stop(Started& started) {
-  if (!started.process.hProcess) return;
-  TerminateProcess(started.process.hProcess, 0);
-  WaitForSingleObject(started.process.hProcess, 10000);
-  CloseHandle(started.process.hProcess);
-  CloseHandle(started.process.hThread);
-}
 
 double ResidentMb(HANDLE process) {
   PROCESS_MEMORY_COUNTERS counters{};
@@ -91,16 +59,16 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const std::wstring folder = argv[1];
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring minimal = self;
-  minimal = minimal.substr(0, minimal.find_last_of(L"\\/") + 1) + L"minimal_window.exe";
+  using namespace kestrin::bench;
+  // The programs stay after painting, and the client takes scripts.
+  SetEnvironmentVariableW(L"KESTRIN_KEEP_RUNNING", L"1");
+  SetEnvironmentVariableW(L"KESTRIN_TEST_HOOKS", L"1");
 
-  Started baseline = Start(minimal, folder);
+  Launched baseline = LaunchToFirstPaint(BesideThisProgram(L"minimal_window.exe"), folder);
   const double baseline_mb = baseline.painted ? ResidentMb(baseline.process.hProcess) : -1;
-  Stop(baseline);
+  End(baseline);
 
-  Started client = Start(folder + L"\\xqmxqm.exe", folder);
+  Launched client = LaunchToFirstPaint(folder + L"\\xqmxqm.exe", folder);
   double client_mb = -1;
   if (client.painted) {
     // Every analysis page opened once, as the toolbar opens them.
@@ -119,7 +87,7 @@ int wmain(int argc, wchar_t** argv) {
       client_mb = ResidentMb(client.process.hProcess);
     }
   }
-  Stop(client);
+  End(client);
   DeleteFileW((folder + L"\\testhook.out").c_str());
   if (baseline_mb < 0 || client_mb < 0) {
     std::fputs("bench_client_memory: a program did not start or could not be measured\n", stderr);

@@ -8,35 +8,14 @@
 #include <cstdio>
 #include <string>
 
+#include "Launch.h"
+
 namespace {
 
 double StartMs(const std::wstring& exe, const std::wstring& folder) {
-  static int counter = 0;
-  const std::wstring name = L"KestrinBenchPaint" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                            std::to_wstring(counter++);
-  HANDLE painted = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
-  SetEnvironmentVariableW(L"KESTRIN_FIRST_PAINT_EVENT", name.c_str());
-  LARGE_INTEGER frequency, start, end;
-  QueryPerformanceFrequency(&frequency);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + exe + L"\"";
-  QueryPerformanceCounter(&start);
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                      &startup, &process)) {
-    return -1;
-  }
-  const DWORD waited = WaitForSingleObject(painted, 60000);
-  QueryPerformanceCounter(&end);
-  TerminateProcess(process.hProcess, 0);
-  WaitForSingleObject(process.hProcess, 10000);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  CloseHandle(painted);
-  if (waited != WAIT_OBJECT_0) return -1;
-  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-         static_cast<double>(frequency.QuadPart);
+  kestrin::bench::Launched launched = kestrin::bench::LaunchToFirstPaint(exe, folder);
+  kestrin::bench::End(launched);
+  return launched.ms;
 }
 
 }  // namespace
@@ -48,10 +27,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::wstring folder = argv[1];
   const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 5;
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring minimal = self;
-  minimal = minimal.substr(0, minimal.find_last_of(L"\\/") + 1) + L"minimal_window.exe";
+  const std::wstring minimal = kestrin::bench::BesideThisProgram(L"minimal_window.exe");
   double client = 1e300, baseline = 1e300;
   for (int k = 0; k < runs; ++k) {
     client = std::min(client, StartMs(folder + L"\\xqmxqm.exe", folder));
