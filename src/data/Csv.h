@@ -17,7 +17,7 @@ void AppendCsvField(std::string& out, std::string_view utf8);
 // GBK cells converted to UTF-8.
 void AppendCsvRows(std::string& out, const StringGrid& grid);
 
-// The same rows handed to `write` in pieces of about a megabyte, so that a
+// The same rows handed to `write` in pieces of about 256 KB, so that a
 // large table is never one string.
 void WriteCsvRows(const StringGrid& grid, const std::function<void(std::string_view)>& write);
 

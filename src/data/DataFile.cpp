@@ -11,6 +11,7 @@
 #include "data/FileSnapshot.h"
 #include "data/LineSplit.h"
 #include "data/ProgramFolder.h"
+#include "data/ZeroedAllocator.h"
 
 namespace kestrin {
 
@@ -69,13 +70,15 @@ struct StreamSource {
   std::istream& in;
   size_t size;  // as the folder reports it: no length past it is believed
   size_t pos = 0;
-  // Read a megabyte at a time into a buffer kept for the next file; a view
-  // stays valid until the next Take.
-  std::vector<char>& buffer = SharedBuffer();
+  // Read a megabyte at a time into a buffer kept for the next file (its
+  // pages are touched only as far as a file fills them); a view stays valid
+  // until the next Take.
+  using Buffer = std::vector<char, ZeroedAllocator<char>>;
+  Buffer& buffer = SharedBuffer();
   size_t begin = 0, end = 0;
 
-  static std::vector<char>& SharedBuffer() {
-    thread_local std::vector<char> buffer(size_t{1} << 20);
+  static Buffer& SharedBuffer() {
+    thread_local Buffer buffer(size_t{1} << 20);
     return buffer;
   }
   bool Take(size_t n, std::string_view& out) {
@@ -240,7 +243,7 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
       [&](int, std::string_view record) { cells->AddRecord(Restored(record, variant, scratch)); });
   // A record of more than the usual megabyte does not keep its buffer.
   if (source.buffer.size() > (size_t{1} << 20))
-    std::vector<char>(size_t{1} << 20).swap(source.buffer);
+    StreamSource::Buffer(size_t{1} << 20).swap(source.buffer);
   if (in.bad()) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
   Adopt(grid, std::move(*cells), variant);
   return ReadResult::kRead;

@@ -73,7 +73,7 @@ void StringGrid::SetCounts(int rows, int cols) {
 
 void StringGrid::Relayout(int rows, int cols) {
   const size_t new_cols = static_cast<size_t>(cols);
-  std::vector<CellRef> cells(SlotsFor(static_cast<size_t>(rows), new_cols));
+  Cells cells(SlotsFor(static_cast<size_t>(rows), new_cols));
   for (int r = 0; r < RowCount(); ++r) {
     for (int c = 0; c < col_count_; ++c) {
       const CellRef& ref = Ref(c, r);

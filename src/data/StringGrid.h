@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ZeroedAllocator.h"
+
 namespace kestrin {
 
 class StringGrid {
@@ -105,11 +107,13 @@ class StringGrid {
  private:
   // A cell: up to kInline bytes of text itself, with their count and a tag
   // in its last byte; or a 32-bit offset into the block and a 31-bit length.
-  // An empty cell is all zero.
+  // An empty cell is all zero: CellRef{} anywhere, and a cell made without
+  // a value in the cell array, whose memory comes zeroed.
   static constexpr size_t kInline = 7;
   struct alignas(8) CellRef {
-    char bytes[8] = {};
+    char bytes[8];
   };
+  using Cells = std::vector<CellRef, ZeroedAllocator<CellRef>>;
   static bool IsInline(const CellRef& ref) {
     return (static_cast<unsigned char>(ref.bytes[7]) & 0x80) != 0;
   }
@@ -167,7 +171,7 @@ class StringGrid {
 
   std::string text_;             // the block
   size_t unused_ = 0;            // bytes of the block no cell uses
-  std::vector<CellRef> cells_;   // the stored rows' cells, in bands (Slot)
+  Cells cells_;                  // the stored rows' cells, in bands (Slot)
   std::vector<uint32_t> order_;  // row r of the table is stored row order_[r]
   size_t stored_rows_ = 0;       // stored rows in use
   int col_count_;
@@ -191,7 +195,7 @@ class StringGrid::NewCells {
   friend class StringGrid;
   int rows_, cols_;
   size_t next_ = 0;
-  std::vector<CellRef> cells_;
+  Cells cells_;
   std::string text_;
 };
 
