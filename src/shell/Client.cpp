@@ -3,7 +3,7 @@
 namespace kestrin {
 
 Client::Client()
-    : sectors(main.SG_TYPE),
+    : sectors([this]() -> const StringGrid& { return main.StockTypes(); }),
       mid_pick(main_force),
       auto_pick({.short_pick = short_pick,
                  .mid_pick = mid_pick,

@@ -10,17 +10,37 @@
 
 namespace kestrin {
 
+namespace {
+constexpr std::string_view kStockTypeFile = "stocktype.bin";
+}  // namespace
+
 MainPage::MainPage() : Page("frmMain", "LumaroKestrin系统 V4.0.9.8") {}
 
 void MainPage::LoadCode() {
   if (LoadTable("xqmband.bin", SG_CODE, StorageVariant::kReversedCells) == ReadResult::kAbsent) {
     return;
   }
-  LoadStockType();
+  const auto bytes = ReadProgramFileShared(kStockTypeFile);
+  if (!bytes) return;
+  ParseTableFile(*bytes, kStockTypeFile);  // throws when damaged: nothing changes
+  stock_type_file_ = bytes;
 }
 
 void MainPage::LoadStockType() {
-  LoadTable("stocktype.bin", SG_TYPE, StorageVariant::kPlain);
+  FillStockTypes();  // a failing load leaves the table as the last one found it
+  LoadTable(kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
+}
+
+const StringGrid& MainPage::StockTypes() {
+  FillStockTypes();
+  return SG_TYPE;
+}
+
+void MainPage::FillStockTypes() {
+  if (!stock_type_file_) return;
+  const auto bytes = std::move(stock_type_file_);
+  stock_type_file_.reset();
+  FillTable(SG_TYPE, ParseTableFile(*bytes, kStockTypeFile), StorageVariant::kPlain);
 }
 
 void MainPage::OpenPage(Page& page) {
@@ -107,7 +127,9 @@ void MainPage::NavigationClick(int group) {
 
 void MainPage::Publish(NameDirectory& d) {
   d.AddGrid("frmMain.SG_CODE", BindGrid(SG_CODE));
-  d.AddGrid("frmMain.SG_TYPE", BindGrid(SG_TYPE));
+  GridBinding stock_types = BindGrid(SG_TYPE);
+  stock_types.prepare = [this] { FillStockTypes(); };
+  d.AddGrid("frmMain.SG_TYPE", std::move(stock_types));
   const std::pair<const char*, void (MainPage::*)()> operations[] = {
       {"LoadCode", &MainPage::LoadCode},
       {"LoadStockType", &MainPage::LoadStockType},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,10 +40,15 @@ class MainPage : public Page {
   void Connect(const Pages& pages) { pages_.emplace(pages); }
 
   // Fills the code list from "xqmband.bin", then the stock-type table.
-  // Without the file both stay as they are.
+  // Without the file both stay as they are. The stock-type file is read and
+  // checked here (a damaged one is reported here and changes nothing) and
+  // put into its table when the table is first used (StockTypes): most
+  // work never needs it.
   void LoadCode();
-  // Fills the stock-type table from "stocktype.bin".
+  // Fills the stock-type table from "stocktype.bin" now.
   void LoadStockType();
+  // The stock-type table, as the last LoadCode or LoadStockType found it.
+  const StringGrid& StockTypes();
 
   // Page commands: embed the page in the page area, load it, select its
   // first tab where it has tabs, show it.
@@ -85,6 +91,10 @@ class MainPage : public Page {
 
  private:
   void OpenPage(Page& page);
+  // Puts a stock-type file read by LoadCode into its table.
+  void FillStockTypes();
+
+  std::shared_ptr<const std::string> stock_type_file_;  // read, not yet in SG_TYPE
 
   std::optional<Pages> pages_;
   Page* front_page_ = nullptr;

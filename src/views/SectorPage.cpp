@@ -10,8 +10,8 @@
 
 namespace kestrin {
 
-SectorPage::SectorPage(const StringGrid& stock_types)
-    : Page("frmBanKuai", "板块动向"), stock_types_(stock_types) {
+SectorPage::SectorPage(std::function<const StringGrid&()> stock_types)
+    : Page("frmBanKuai", "板块动向"), stock_types_(std::move(stock_types)) {
   PGC.tabs = {"板块动向", "分类涨幅", "分类资金"};
   for (StringGrid* grid : {&SG_1, &SG_2, &SG_3}) ApplyAnalysisLook(*grid);
   sg1_click_ = {.first_data_row = 2,
@@ -94,7 +94,8 @@ void SectorPage::BuildMemberTable(const MemberTable& how) {
 
   const std::string prefix = how.prefix ? how.prefix : (SectorKind == "GaiNian" ? "1_" : "0_");
   const std::string sector(SG_1.Cell(1, SelectedSectorRow));
-  const std::vector<std::string> members = SectorMemberCodes(stock_types_, prefix + sector);
+  const StringGrid& stock_types = stock_types_();
+  const std::vector<std::string> members = SectorMemberCodes(stock_types, prefix + sector);
 
   const auto bytes = ReadProgramFileShared(how.file);
   if (!bytes) return;
@@ -117,7 +118,7 @@ void SectorPage::BuildMemberTable(const MemberTable& how) {
   std::vector<int> records;
   if (snapshot) {
     const auto& index = snapshot->Derived<RecordCodeIndex>(std::string("members:") + how.file, [&] {
-      return std::make_shared<RecordCodeIndex>(layout, stock_types_);
+      return std::make_shared<RecordCodeIndex>(layout, stock_types);
     });
     records = index.RecordsContaining(how.header_records, members);
   } else {

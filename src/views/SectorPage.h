@@ -3,6 +3,7 @@
 // stocks of a selected sector.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "data/TableClick.h"
@@ -13,8 +14,9 @@ namespace kestrin {
 
 class SectorPage : public Page {
  public:
-  // `stock_types`: the main window's stock-type table (frmMain.SG_TYPE).
-  explicit SectorPage(const StringGrid& stock_types);
+  // `stock_types`: the main window's stock-type table (frmMain.SG_TYPE),
+  // asked for when the member tables need it.
+  explicit SectorPage(std::function<const StringGrid&()> stock_types);
 
   // Sets SectorKind to "GaiNian".
   void FormCreate();
@@ -68,7 +70,7 @@ class SectorPage : public Page {
   };
   void BuildMemberTable(const MemberTable& how);
 
-  const StringGrid& stock_types_;
+  std::function<const StringGrid&()> stock_types_;
   DblClickSettings sg1_click_, sg2_click_, sg3_click_;
   PaintRule sg1_paint_, sg2_paint_, sg3_paint_;
 };

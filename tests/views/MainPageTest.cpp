@@ -52,7 +52,7 @@ TEST(Shell, StartOpensTheStrengthPageAndLoadsTheCodeList) {
   EXPECT_EQ(c.strength.Parent, "TBC");
   EXPECT_EQ(c.strength.SG_1.Cell(1, 1), "600000");
   EXPECT_EQ(c.main.SG_CODE.Cell(0, 1), "600000");
-  EXPECT_EQ(c.main.SG_TYPE.Cell(1, 0), "0_银行");
+  EXPECT_EQ(c.main.StockTypes().Cell(1, 0), "0_银行");
   for (int g = 0; g < 3; ++g) EXPECT_FALSE(c.main.GroupOpen[static_cast<size_t>(g)]);
 }
 
@@ -60,7 +60,7 @@ TEST(Shell, WithoutTheCodeListTheStockTypeTableIsNotLoaded) {
   ClientFixture f;
   f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2, StorageVariant::kPlain);
   Client& c = f.Start();
-  EXPECT_EQ(c.main.SG_TYPE.Cell(1, 0), "");
+  EXPECT_EQ(c.main.StockTypes().Cell(1, 0), "");
 }
 
 TEST(Shell, OpeningAPageReadsItsFileEachTime) {
