@@ -34,7 +34,42 @@ double SlowValue(std::string_view body) {
 
 }  // namespace
 
+namespace {
+
+// The usual shape of a table's number -- a sign, at most 15 digits with
+// perhaps a point among them, nothing else -- in one pass. Its mantissa is
+// below 2^53, so one division by an exact power of ten rounds correctly.
+bool ParsePlainNumber(std::string_view text, double& value) {
+  const size_t n = text.size();
+  size_t i = 0;
+  const bool negative = n > 0 && text[0] == '-';
+  if (n > 0 && (text[0] == '-' || text[0] == '+')) i = 1;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction = -1;  // digits after the point; -1 before it
+  for (; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned>(text[i]) - '0';
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+      ++digits;
+      if (fraction >= 0) ++fraction;
+    } else if (text[i] == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  const double magnitude =
+      static_cast<double>(mantissa) / kExactPowers[fraction > 0 ? fraction : 0];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
 std::optional<double> ParseNumber(std::string_view text) {
+  if (double value; ParsePlainNumber(text, value)) return value;
   const size_t n = text.size();
   size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
