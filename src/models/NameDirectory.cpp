@@ -25,6 +25,16 @@ const NameDirectory::Setting* NameDirectory::FindSetting(const std::string& name
   return it == settings_.end() ? nullptr : &it->second;
 }
 
+const std::function<std::string()>* NameDirectory::FindValue(const std::string& name) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+const std::function<std::string(double)>* NameDirectory::FindWaiter(const std::string& page) const {
+  const auto it = waiters_.find(page);
+  return it == waiters_.end() ? nullptr : &it->second;
+}
+
 bool ParseWholeNumber(const std::string& text, int& value) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && ptr == text.data() + text.size();

@@ -58,6 +58,15 @@ class NameDirectory {
   }
   // A value set from a whole number, e.g. "frmBanKuai.SelectedSectorRow".
   void AddNumberSetting(const std::string& name, std::function<void(int)> set);
+  // A page's text or state as text (GBK), e.g. "frmXiaZai.edtServer".
+  void AddValue(const std::string& name, std::function<std::string()> get) {
+    values_[name] = std::move(get);
+  }
+  // Waits, for at most the given seconds, until the page's running work has
+  // finished; says what it waited for.
+  void AddWaiter(const std::string& page, std::function<std::string(double)> wait) {
+    waiters_[page] = std::move(wait);
+  }
 
   struct Setting {
     std::function<void(const std::string&)> set;
@@ -69,11 +78,15 @@ class NameDirectory {
   GridBinding* GridInUse(const std::string& name);
   const std::function<void()>* FindOperation(const std::string& name) const;
   const Setting* FindSetting(const std::string& name) const;
+  const std::function<std::string()>* FindValue(const std::string& name) const;
+  const std::function<std::string(double)>* FindWaiter(const std::string& page) const;
 
  private:
   std::map<std::string, GridBinding> grids_;
   std::map<std::string, std::function<void()>> operations_;
   std::map<std::string, Setting> settings_;
+  std::map<std::string, std::function<std::string()>> values_;
+  std::map<std::string, std::function<std::string(double)>> waiters_;
 };
 
 }  // namespace kestrin

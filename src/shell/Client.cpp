@@ -4,6 +4,7 @@ namespace kestrin {
 
 Client::Client()
     : sectors([this]() -> const StringGrid& { return main.StockTypes(); }),
+      upgrade(update),
       mid_pick(main_force),
       auto_pick({.short_pick = short_pick,
                  .mid_pick = mid_pick,

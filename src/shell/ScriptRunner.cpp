@@ -12,6 +12,8 @@ namespace kestrin {
 
 namespace {
 
+constexpr int kDefaultWaitSeconds = 120;
+
 bool ParseInt(std::string_view text, int& value) {
   return ParseWholeNumber(std::string(TrimView(text)), value);
 }
@@ -41,6 +43,17 @@ std::string Check(const ScriptLine& line, NameDirectory& dir) {
     int col, row;
     if (v == "select" && !SplitTwoInts(line.arg, col, row)) return "select needs COL ROW";
     if (v != "select" && !line.arg.empty()) return "unexpected text after the grid";
+    return "";
+  }
+  if (v == "get" && dir.FindValue(line.target)) {
+    return line.arg.empty() ? "" : "unexpected text after the name";
+  }
+  if (v == "wait") {
+    if (!dir.FindWaiter(line.target)) return "cannot wait for " + line.target;
+    int seconds;
+    if (!line.arg.empty() && (!ParseInt(line.arg, seconds) || seconds < 0)) {
+      return "wait needs a number of seconds";
+    }
     return "";
   }
   if (v == "get") {
@@ -135,6 +148,12 @@ void RunLine(const ScriptLine& line, NameDirectory& dir, std::string& out) {
     AppendTableBlock(out, line.target, *dir.GridInUse(line.target));
   } else if (v == "colours") {
     AppendColourBlock(out, line.target, *dir.GridInUse(line.target));
+  } else if (v == "get" && dir.FindValue(line.target)) {
+    out += line.target + "=" + GbkToUtf8((*dir.FindValue(line.target))()) + "\n";
+  } else if (v == "wait") {
+    int seconds = kDefaultWaitSeconds;
+    if (!line.arg.empty()) ParseInt(line.arg, seconds);
+    out += "# wait " + line.target + ": " + (*dir.FindWaiter(line.target))(seconds) + "\n";
   } else if (v == "get") {
     std::string grid_name;
     const std::string_view prop = Property(line.target, grid_name);

@@ -1,23 +1,85 @@
 // The data-update page: compares the local data date with the data service's
-// and downloads, verifies and starts the data package.
+// and downloads, verifies and starts the data package. Every operation runs
+// on the user-interface thread; while one runs, the window handles its
+// messages and no second one starts.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "models/Page.h"
+#include "platform/UpdateServices.h"
+#include "update/ServiceAnswer.h"
 
 namespace kestrin {
 
 class UpdatePage : public Page {
  public:
-  UpdatePage() : Page("frmXiaZai", "数据下载") {}
-  void Publish(NameDirectory&) override {}
+  UpdatePage();
+  void Publish(NameDirectory& directory) override;
+
+  // The services the page talks through (the system's unless a test sets
+  // others).
+  void UseServices(UpdateServices& services) { services_ = &services; }
+  UpdateServices& Services() { return *services_; }
+
+  // Reads the local date and asks the data service for its date.
+  void btnQuery_1Click();
+  // Downloads the package, verifies it, starts it and waits for it; records
+  // the new date only when it replaced the data.
+  void btnQuery_3Click();
+  // Records the date shown in edtServer as the local date ("xqmdata.txt" of
+  // that one line) and disables btnQuery_3.
+  void DownloadOK();
+  // Blinks the waiting label.
+  void wzTimerTimer();
+
+  // The whole raw answer of the date request; empty on failure. It returns
+  // as soon as the answer holds the date.
+  std::string GetServerDate();
+  // The body of a GET of `path` from the data service; false unless it
+  // arrived whole.
+  bool HttpDownload(const std::string& path, std::string& body);
+  // Fetches the package into `package`; false when none arrived or the
+  // answer is an error page.
+  bool DownloadDataPackage(std::string& package);
+
+  // Verifies the package file `program` (signature; the date when
+  // `expected_date` is given), then starts it and waits for it. On any
+  // failure the user is told, the file is deleted, and false is returned.
+  // `date` gets the package's signed date.
+  bool VerifyAndRunPackage(const std::filesystem::path& program,
+                           const std::optional<std::string>& expected_date, std::string& date);
+  // The same for a package another window downloaded: refused (false, no
+  // message) while an operation of this page runs.
+  bool ApplyPackage(const std::filesystem::path& program,
+                    const std::optional<std::string>& expected_date, std::string& date);
+
+  // The data service from "config.ini" ([Service] Host=host[:port]);
+  // nullopt when the setting is not a usable address.
+  std::optional<ServiceAddress> ServiceHost() const;
 
   ButtonModel btnQuery_1{"第一步：查询最新数据"};
   ButtonModel btnQuery_3{"第三步：下载更新数据", false};
-  std::string edtLocal;   // the local data date
-  std::string edtServer;  // the service's data date
-  bool WaitingLabelVisible = false;
+  std::string edtLocal;              // the local data date
+  std::string edtServer;             // the service's data date, as found
+  bool WaitingLabelVisible = false;  // lab_1
+  bool wzTimerEnabled = false;
+  bool BlinkOn = false;  // lab_1 red when set, black when clear
+
+  // Whether an operation of this page runs (a download, a started package).
+  bool Busy() const { return running_; }
+
+ private:
+  void StopWaiting();
+
+  UpdateServices* services_;
+  bool running_ = false;
 };
+
+// Whether a downloaded answer is an error page rather than a package: its
+// text before the first NUL byte holds "body", "html", "title" or "head".
+bool LooksLikeErrorPage(std::string_view answer);
 
 }  // namespace kestrin

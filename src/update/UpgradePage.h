@@ -1,14 +1,79 @@
-// The automatic upgrade window: created at start, never shown by the shell.
+// The automatic upgrade window: downloads the data package with the
+// resumable download worker, shows the progress in a log and a progress bar,
+// pauses and resumes, and when the package is complete verifies and starts
+// it like the data-update page does, recording the new date there.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "models/Page.h"
+#include "platform/PostQueue.h"
 
 namespace kestrin {
 
+class UpdatePage;
+class UpgradeDownloader;
+
+struct ProgressModel {
+  uint64_t min = 0, max = 100, position = 0;
+};
+
+struct LogListModel {
+  std::vector<std::string> lines;  // GBK
+  int selected = -1;
+};
+
 class UpgradePage : public Page {
  public:
-  UpgradePage() : Page("frmXiaZaiExec", "更新数据") {}
-  void Publish(NameDirectory&) override {}
+  explicit UpgradePage(UpdatePage& update);
+  ~UpgradePage() override;
+  void Publish(NameDirectory& directory) override;
+
+  // Deletes the resume state of an earlier run and makes the worker.
+  void FormCreate();
+  // Starts or resumes the download, or asks a running one to pause.
+  void btnDownloadClick();
+  // Releases the worker (a running transfer is asked to stop and released
+  // when it reports back), empties the log and resets the progress bar.
+  void btnFreeClick();
+  // The worker's reports.
+  void DownloadPaused();
+  void DownloadFinished();
+
+  // What the worker's thread posted for this page: the window runs it as
+  // its wake-up message arrives; headless hosts wait for it.
+  PostQueue& Posted() { return posted_; }
+  // Waits until no transfer runs and its reports have been handled, for at
+  // most `seconds`. False when the time ran out.
+  bool WaitIdle(double seconds);
+  // Whether a transfer has been started and has not yet reported back.
+  bool Running() const { return running_; }
+  bool HasWorker() const { return worker_ != nullptr; }
+
+  ProgressModel downloadProc;
+  LogListModel lstDownloadLog;
+  ButtonModel btnDownload{"自动升级"};
+  ButtonModel btnFree{"释放线程"};
+  std::string downloadEXE;   // "upd", "thd" or "othe"
+  std::string downloadName;  // the file being fetched
+  bool ButtonGroupVisible = true;
+
+  // The log holds at most this many lines.
+  static constexpr size_t kLogLines = 100;
+  void AddLogLine(std::string line);
+
+ private:
+  friend class UpgradeDownloader;
+  void ReleaseWorker();
+
+  UpdatePage& update_;
+  PostQueue posted_;
+  std::unique_ptr<UpgradeDownloader> worker_;
+  bool running_ = false;
+  bool release_when_back_ = false;
+  std::string url_;
 };
 
 }  // namespace kestrin

@@ -1,0 +1,38 @@
+// Outside Windows the data update has no services: every request fails as a
+// network failure would.
+#include "platform/UpdateServices.h"
+
+namespace kestrin {
+
+namespace {
+
+class UnavailableServices : public UpdateServices {
+ public:
+  std::string TcpExchange(const std::string&, uint16_t, std::string_view, int,
+                          const std::function<bool(std::string_view)>&) override {
+    return {};
+  }
+  bool HttpGet(const std::string&, uint16_t, const std::string&, std::string&,
+               const std::function<void()>&) override {
+    return false;
+  }
+  std::unique_ptr<HttpTransfer> OpenTransfer(const std::string&, uint16_t) override {
+    return nullptr;
+  }
+  bool VerifySignature(std::string_view, std::string_view, std::string_view) override {
+    return false;
+  }
+  std::optional<uint32_t> RunHidden(const std::filesystem::path&,
+                                    const std::function<void()>&) override {
+    return std::nullopt;
+  }
+};
+
+}  // namespace
+
+UpdateServices& SystemUpdateServices() {
+  static UnavailableServices services;
+  return services;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,358 @@
+// The data update's services on Windows: Winsock for the date exchange,
+// WinInet for HTTP, CNG for the signature, the shell to start the package.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+// winsock2.h before windows.h
+#include <bcrypt.h>
+#include <shellapi.h>
+#include <windows.h>
+#include <wininet.h>
+
+#include <charconv>
+#include <string>
+
+#include "platform/UpdateServices.h"
+
+namespace kestrin {
+
+namespace {
+
+// No answer, body or signed file of ours comes near these.
+constexpr size_t kMaxAnswer = size_t{1} << 20;
+constexpr size_t kMaxBody = size_t{1} << 30;
+constexpr DWORD kHttpTimeoutMs = 2000;
+
+class Socket {
+ public:
+  explicit Socket(SOCKET s) : s_(s) {}
+  ~Socket() {
+    if (s_ != INVALID_SOCKET) closesocket(s_);
+  }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  SOCKET get() const { return s_; }
+
+ private:
+  SOCKET s_;
+};
+
+// Connects within the time-out (a host that never answers must not hold the
+// window for the system's much longer connect time-out).
+bool ConnectWithin(SOCKET s, const sockaddr* address, int length, int timeout_ms) {
+  u_long non_blocking = 1;
+  ioctlsocket(s, FIONBIO, &non_blocking);
+  if (connect(s, address, length) == SOCKET_ERROR) {
+    if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(s, &writable);
+    FD_SET(s, &failed);
+    timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    if (select(0, nullptr, &writable, &failed, &limit) <= 0 || FD_ISSET(s, &failed)) return false;
+    int error = 0;
+    int size = sizeof error;
+    if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 ||
+        error != 0) {
+      return false;
+    }
+  }
+  non_blocking = 0;
+  ioctlsocket(s, FIONBIO, &non_blocking);
+  return true;
+}
+
+class Internet {
+ public:
+  explicit Internet(HINTERNET handle = nullptr) : handle_(handle) {}
+  ~Internet() { Reset(); }
+  Internet(const Internet&) = delete;
+  Internet& operator=(const Internet&) = delete;
+  void Reset(HINTERNET handle = nullptr) {
+    if (handle_) InternetCloseHandle(handle_);
+    handle_ = handle;
+  }
+  HINTERNET get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  HINTERNET handle_;
+};
+
+HINTERNET OpenSession() {
+  HINTERNET session = InternetOpenA("Orlend", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!session) return nullptr;
+  DWORD timeout = kHttpTimeoutMs;
+  for (DWORD option :
+       {DWORD{INTERNET_OPTION_CONNECT_TIMEOUT}, DWORD{INTERNET_OPTION_SEND_TIMEOUT},
+        DWORD{INTERNET_OPTION_RECEIVE_TIMEOUT}, DWORD{INTERNET_OPTION_CONTROL_SEND_TIMEOUT},
+        DWORD{INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT}}) {
+    InternetSetOptionA(session, option, &timeout, sizeof timeout);
+  }
+  return session;
+}
+
+constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES |
+                                INTERNET_FLAG_NO_UI | INTERNET_FLAG_KEEP_CONNECTION;
+
+HINTERNET OpenRequest(HINTERNET connection, const char* verb, const std::string& path) {
+  return HttpOpenRequestA(connection, verb, path.c_str(), nullptr, nullptr, nullptr, kRequestFlags,
+                          0);
+}
+
+int StatusOf(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                      nullptr)) {
+    return 0;
+  }
+  return static_cast<int>(status);
+}
+
+// The Content-Length header as a number; nullopt when there is none or it is
+// not a number.
+std::optional<uint64_t> ContentLengthOf(HINTERNET request) {
+  char text[32];
+  DWORD size = sizeof text;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
+    return std::nullopt;
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text, text + size, value);
+  if (ec != std::errc() || end != text + size) return std::nullopt;
+  return value;
+}
+
+class WinInetTransfer : public HttpTransfer {
+ public:
+  WinInetTransfer(HINTERNET session, HINTERNET connection)
+      : session_(session), connection_(connection) {}
+  ~WinInetTransfer() override {
+    get_.Reset();
+    connection_.Reset();
+    session_.Reset();
+  }
+
+  uint64_t HeadContentLength(const std::string& path) override {
+    Internet head(OpenRequest(connection_.get(), "HEAD", path));
+    if (!head || !HttpSendRequestA(head.get(), nullptr, 0, nullptr, 0)) return 0;
+    return ContentLengthOf(head.get()).value_or(0);
+  }
+
+  bool SendGet(const std::string& path, uint64_t from, int& status) override {
+    get_.Reset(OpenRequest(connection_.get(), "GET", path));
+    if (!get_) return false;
+    if (from > 0) {
+      const std::string range = "Range: bytes=" + std::to_string(from) + "-\r\n";
+      HttpAddRequestHeadersA(get_.get(), range.c_str(), static_cast<DWORD>(-1),
+                             HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+    }
+    if (!HttpSendRequestA(get_.get(), nullptr, 0, nullptr, 0)) return false;
+    status = StatusOf(get_.get());
+    return true;
+  }
+
+  bool Read(char* buffer, size_t capacity, size_t& got) override {
+    DWORD read = 0;
+    const BOOL ok = InternetReadFile(get_.get(), buffer, static_cast<DWORD>(capacity), &read);
+    got = read;
+    return ok != FALSE;
+  }
+
+ private:
+  Internet session_, connection_, get_;
+};
+
+class BcryptAlgorithm {
+ public:
+  explicit BcryptAlgorithm(const wchar_t* name) {
+    if (BCryptOpenAlgorithmProvider(&handle_, name, nullptr, 0) != 0) handle_ = nullptr;
+  }
+  ~BcryptAlgorithm() {
+    if (handle_) BCryptCloseAlgorithmProvider(handle_, 0);
+  }
+  BcryptAlgorithm(const BcryptAlgorithm&) = delete;
+  BcryptAlgorithm& operator=(const BcryptAlgorithm&) = delete;
+  BCRYPT_ALG_HANDLE get() const { return handle_; }
+
+ private:
+  BCRYPT_ALG_HANDLE handle_ = nullptr;
+};
+
+bool Sha256Of(std::string_view data, unsigned char (&digest)[32]) {
+  BcryptAlgorithm algorithm(BCRYPT_SHA256_ALGORITHM);
+  if (!algorithm.get()) return false;
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  if (BCryptCreateHash(algorithm.get(), &hash, nullptr, 0, nullptr, 0, 0) != 0) return false;
+  bool ok = true;
+  // Fed in pieces: the count is 32-bit.
+  for (size_t at = 0; ok && at < data.size(); at += size_t{1} << 30) {
+    const size_t piece = std::min(data.size() - at, size_t{1} << 30);
+    ok = BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(data.data() + at)),
+                        static_cast<ULONG>(piece), 0) == 0;
+  }
+  ok = ok && BCryptFinishHash(hash, digest, sizeof digest, 0) == 0;
+  BCryptDestroyHash(hash);
+  return ok;
+}
+
+class WindowsServices : public UpdateServices {
+ public:
+  std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
+                          int timeout_ms,
+                          const std::function<bool(std::string_view)>& complete) override {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return {};
+    std::string answer = Exchange(host, port, request, timeout_ms, complete);
+    WSACleanup();
+    return answer;
+  }
+
+  bool HttpGet(const std::string& host, uint16_t port, const std::string& path, std::string& body,
+               const std::function<void()>& pump) override {
+    body.clear();
+    Internet session(OpenSession());
+    if (!session) return false;
+    Internet connection(InternetConnectA(session.get(), host.c_str(), port, nullptr, nullptr,
+                                         INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return false;
+    Internet request(OpenRequest(connection.get(), "GET", path));
+    if (!request || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return false;
+    if (StatusOf(request.get()) != 200) return false;
+    const std::optional<uint64_t> length = ContentLengthOf(request.get());
+    if (length && *length > kMaxBody) return false;
+    if (length) body.reserve(static_cast<size_t>(*length));
+    std::string piece(size_t{1} << 16, '\0');
+    for (;;) {
+      DWORD got = 0;
+      if (!InternetReadFile(request.get(), piece.data(), static_cast<DWORD>(piece.size()), &got)) {
+        return false;
+      }
+      if (got == 0) break;
+      if (body.size() + got > kMaxBody) return false;
+      body.append(piece.data(), got);
+      if (pump) pump();
+    }
+    // A connection that ends before the announced length is a broken
+    // transfer, not a whole body.
+    return !length || body.size() == *length;
+  }
+
+  std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port) override {
+    HINTERNET session = OpenSession();
+    if (!session) return nullptr;
+    HINTERNET connection = InternetConnectA(session, host.c_str(), port, nullptr, nullptr,
+                                            INTERNET_SERVICE_HTTP, 0, 0);
+    if (!connection) {
+      InternetCloseHandle(session);
+      return nullptr;
+    }
+    return std::make_unique<WinInetTransfer>(session, connection);
+  }
+
+  bool VerifySignature(std::string_view data, std::string_view signature,
+                       std::string_view public_key) override {
+    if (signature.size() != 64 || public_key.size() != 64) return false;
+    unsigned char digest[32];
+    if (!Sha256Of(data, digest)) return false;
+    BcryptAlgorithm algorithm(BCRYPT_ECDSA_P256_ALGORITHM);
+    if (!algorithm.get()) return false;
+    unsigned char blob[sizeof(BCRYPT_ECCKEY_BLOB) + 64];
+    BCRYPT_ECCKEY_BLOB header{BCRYPT_ECDSA_PUBLIC_P256_MAGIC, 32};
+    std::memcpy(blob, &header, sizeof header);
+    std::memcpy(blob + sizeof header, public_key.data(), 64);
+    BCRYPT_KEY_HANDLE key = nullptr;
+    if (BCryptImportKeyPair(algorithm.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &key, blob,
+                            sizeof blob, 0) != 0) {
+      return false;
+    }
+    unsigned char signature_bytes[64];
+    std::memcpy(signature_bytes, signature.data(), 64);
+    const NTSTATUS status =
+        BCryptVerifySignature(key, nullptr, digest, sizeof digest, signature_bytes, 64, 0);
+    BCryptDestroyKey(key);
+    return status == 0;
+  }
+
+  std::optional<uint32_t> RunHidden(const std::filesystem::path& program,
+                                    const std::function<void()>& pump) override {
+    const std::wstring file = program.wstring();
+    const std::wstring folder = program.parent_path().wstring();
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.lpDirectory = folder.c_str();
+    info.nShow = SW_HIDE;
+    if (!ShellExecuteExW(&info) || !info.hProcess) return std::nullopt;
+    for (;;) {
+      const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+      if (woke == WAIT_OBJECT_0) break;
+      if (woke == WAIT_FAILED) {
+        WaitForSingleObject(info.hProcess, INFINITE);
+        break;
+      }
+      if (pump) {
+        pump();
+      } else {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      }
+    }
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    return static_cast<uint32_t>(code);
+  }
+
+ private:
+  static std::string Exchange(const std::string& host, uint16_t port, std::string_view request,
+                              int timeout_ms,
+                              const std::function<bool(std::string_view)>& complete) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) {
+      return {};
+    }
+    Socket s(socket(found->ai_family, found->ai_socktype, found->ai_protocol));
+    const bool connected =
+        s.get() != INVALID_SOCKET &&
+        ConnectWithin(s.get(), found->ai_addr, static_cast<int>(found->ai_addrlen), timeout_ms);
+    freeaddrinfo(found);
+    if (!connected) return {};
+    const DWORD timeout = static_cast<DWORD>(timeout_ms);
+    setsockopt(s.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
+               sizeof timeout);
+    setsockopt(s.get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout),
+               sizeof timeout);
+    for (size_t sent = 0; sent < request.size();) {
+      const int n =
+          send(s.get(), request.data() + sent, static_cast<int>(request.size() - sent), 0);
+      if (n <= 0) return {};
+      sent += static_cast<size_t>(n);
+    }
+    std::string answer;
+    char piece[1024];
+    while (answer.size() < kMaxAnswer) {
+      const int n = recv(s.get(), piece, sizeof piece, 0);
+      if (n <= 0) break;
+      answer.append(piece, static_cast<size_t>(n));
+      if (complete && complete(answer)) break;
+    }
+    return answer;
+  }
+};
+
+}  // namespace
+
+UpdateServices& SystemUpdateServices() {
+  static WindowsServices services;
+  return services;
+}
+
+}  // namespace kestrin

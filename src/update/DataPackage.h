@@ -1,0 +1,87 @@
+// The data package: a small program of ours with the analysis data files, a
+// manifest and a signature appended. Started with no arguments it replaces
+// the data files of its own folder with the ones it carries.
+//
+//   [program][file bytes ...][manifest][footer][signature][seal]
+//
+// footer (24 bytes): "KSTNMAN1", manifest offset, manifest size (64-bit
+// little-endian). signature (64 bytes): ECDSA P-256 r and s, big-endian, over
+// the SHA-256 of every byte before it. seal (16 bytes): "KSTNSIG1", the count
+// of signed bytes.
+//
+// The manifest is ASCII lines ending in LF:
+//   kestrin-data-package 1
+//   date <the data date, as the data service announces it>
+//   file <name> <offset> <size> <sha-256, 64 lower-case hex digits>
+// one file line per data file, at least one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+inline constexpr size_t kPackageSignatureSize = 64;
+inline constexpr size_t kPackageSealSize = 16;
+inline constexpr size_t kPackageFooterSize = 24;
+
+struct PackageFile {
+  std::string name;
+  uint64_t offset = 0;
+  uint64_t size = 0;
+  std::array<unsigned char, 32> sha256{};
+};
+
+struct PackageManifest {
+  std::string date;
+  std::vector<PackageFile> files;
+};
+
+// The parts of a package's bytes, found from its end.
+struct PackageLayout {
+  std::string_view signed_bytes;  // everything the signature covers
+  std::string_view signature;     // 64 bytes
+  std::string_view manifest;      // the manifest text
+};
+
+// Finds the parts; nullopt (with a reason in `error`) when the seal, the
+// footer or their counts do not fit the bytes.
+std::optional<PackageLayout> FindPackageLayout(std::string_view bytes, std::string& error);
+
+// Reads a manifest; nullopt (with a reason) when a line is malformed, a file
+// lies outside [0, limit), a name is not an analysis data file's, or a name
+// comes twice.
+std::optional<PackageManifest> ParsePackageManifest(std::string_view text, uint64_t limit,
+                                                    std::string& error);
+
+// Whether a file of this name is one of the analysis data files a package
+// may carry: "xqmstockdata_<number>.bin", "xqmband.bin", "stocktype.bin".
+bool IsPackageDataFileName(std::string_view name);
+
+// Builds the manifest text, the footer and the seal around signed bytes.
+std::string FormatPackageManifest(const PackageManifest& manifest);
+std::string FormatPackageFooter(uint64_t manifest_offset, uint64_t manifest_size);
+std::string FormatPackageSeal(uint64_t signed_size);
+
+std::string HexOf(const unsigned char* bytes, size_t count);
+
+using Sha256Digest = std::array<unsigned char, 32>;
+using Sha256Function = std::function<Sha256Digest(std::string_view)>;
+
+struct PackageContent {
+  std::string name;
+  std::string bytes;
+};
+
+// A whole package: the program, the files, the manifest and footer, then
+// the signature `sign` makes of the signed bytes (64 bytes) and the seal.
+std::string AssemblePackage(std::string_view program, const std::vector<PackageContent>& files,
+                            const std::string& date, const Sha256Function& sha256,
+                            const std::function<std::string(std::string_view)>& sign);
+
+}  // namespace kestrin

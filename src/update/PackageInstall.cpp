@@ -1,0 +1,111 @@
+#include "update/PackageInstall.h"
+
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace kestrin {
+
+namespace {
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+  std::filesystem::path named = file;
+  named += suffix;
+  return named;
+}
+
+void RemoveQuietly(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
+bool WriteNewFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+InstallResult InstallPackageFiles(std::string_view package, const std::filesystem::path& folder,
+                                  const Sha256Function& sha256, std::string& error) {
+  const std::optional<PackageLayout> layout = FindPackageLayout(package, error);
+  if (!layout) return InstallResult::kDamaged;
+  const uint64_t files_end = static_cast<uint64_t>(layout->manifest.data() - package.data());
+  const std::optional<PackageManifest> manifest =
+      ParsePackageManifest(layout->manifest, files_end, error);
+  if (!manifest) return InstallResult::kDamaged;
+  for (const PackageFile& file : manifest->files) {
+    if (sha256(package.substr(file.offset, file.size)) != file.sha256) {
+      error = file.name + " is damaged";
+      return InstallResult::kDamaged;
+    }
+  }
+
+  // Every new file beside its data file first; nothing is replaced yet.
+  std::vector<std::filesystem::path> written;
+  for (const PackageFile& file : manifest->files) {
+    const std::filesystem::path fresh = WithSuffix(folder / file.name, ".new");
+    written.push_back(fresh);
+    if (!WriteNewFile(fresh, package.substr(file.offset, file.size))) {
+      for (const auto& path : written) RemoveQuietly(path);
+      error = "cannot write " + fresh.string();
+      return InstallResult::kNotWritten;
+    }
+  }
+
+  // Then each data file aside and the new one in its place; a failure puts
+  // back every file moved so far.
+  struct Step {
+    std::filesystem::path target, aside;
+    bool had_old = false;
+    bool placed = false;
+  };
+  std::vector<Step> steps;
+  bool failed = false;
+  for (const PackageFile& file : manifest->files) {
+    Step step;
+    step.target = folder / file.name;
+    step.aside = WithSuffix(step.target, ".old");
+    std::error_code code;
+    RemoveQuietly(step.aside);
+    if (std::filesystem::exists(step.target, code)) {
+      std::filesystem::rename(step.target, step.aside, code);
+      if (code) {
+        failed = true;
+        error = "cannot move " + step.target.string() + ": " + code.message();
+        break;
+      }
+      step.had_old = true;
+    }
+    steps.push_back(step);
+    std::filesystem::rename(WithSuffix(step.target, ".new"), step.target, code);
+    if (code) {
+      failed = true;
+      error = "cannot replace " + step.target.string() + ": " + code.message();
+      break;
+    }
+    steps.back().placed = true;
+  }
+  if (failed) {
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+      std::error_code ignored;
+      if (it->placed) std::filesystem::remove(it->target, ignored);
+      if (it->had_old) std::filesystem::rename(it->aside, it->target, ignored);
+    }
+    for (const auto& path : written) RemoveQuietly(path);
+    return InstallResult::kNotReplaced;
+  }
+  for (const Step& step : steps) {
+    if (step.had_old) {
+      std::error_code ignored;
+      std::filesystem::permissions(step.aside, std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add, ignored);
+      RemoveQuietly(step.aside);
+    }
+  }
+  return InstallResult::kInstalled;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,28 @@
+// What the data package does when it is started: it checks every file it
+// carries, writes each beside its data file under a temporary name, then
+// replaces the data files all at once. On any failure every data file is
+// as it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "update/DataPackage.h"
+
+namespace kestrin {
+
+enum class InstallResult {
+  kInstalled = 0,
+  kDamaged = 2,      // the package or one of its files is not whole
+  kNotWritten = 3,   // a new file could not be written (a full disk)
+  kNotReplaced = 4,  // a data file could not be replaced (locked, read-only)
+};
+
+// Installs the files of a package (its whole bytes) into `folder`. The
+// package's signature is not checked here: the client checked it before it
+// started the package. `error` gets what went wrong.
+InstallResult InstallPackageFiles(std::string_view package, const std::filesystem::path& folder,
+                                  const Sha256Function& sha256, std::string& error);
+
+}  // namespace kestrin

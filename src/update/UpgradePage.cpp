@@ -1,0 +1,272 @@
+#include "update/UpgradePage.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <system_error>
+
+#include "data/ProgramFolder.h"
+#include "data/TextUtil.h"
+#include "platform/IniFile.h"
+#include "platform/UiHost.h"
+#include "update/DownloadWorker.h"
+#include "update/UpdatePage.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr const char* kStateSection = "DownLoad";
+
+std::filesystem::path StateFile() {
+  return ProgramFile("download.ini");
+}
+
+bool ParseCount(const std::string& text, uint64_t& value) {
+  if (text.empty() || text.size() > 19) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+void EraseAll(std::string& text, std::string_view part) {
+  for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
+}
+
+}  // namespace
+
+// The worker's hooks for the upgrade window: the resume position in
+// "download.ini", progress and state changes posted to the window. Each
+// hook holds the worker's lock for its whole body.
+class UpgradeDownloader : public DownloadWorker {
+ public:
+  UpgradeDownloader(UpgradePage& owner, UpdateServices& services)
+      : DownloadWorker(services), owner_(owner) {}
+  ~UpgradeDownloader() override {
+    RequestStop();
+    Join();
+  }
+
+  // The address of this transfer, kept with a saved position: a position is
+  // resumed only for the same address and size.
+  std::string url;
+
+ protected:
+  bool PrepareRange(uint64_t& start, uint64_t& end, uint64_t size) override {
+    std::lock_guard lock(mutex_);
+    size_ = size;
+    const std::string line =
+        "文件大小 [" + std::to_string(start) + " - " + std::to_string(end) + "]";
+    uint64_t last = 0, saved_size = 0;
+    const std::filesystem::path state = StateFile();
+    if (ParseCount(ReadIniValue(state, kStateSection, "lastByte"), last) && last > 0 &&
+        ReadIniValue(state, kStateSection, "url") == url &&
+        ParseCount(ReadIniValue(state, kStateSection, "size"), saved_size) && saved_size == size &&
+        last < size) {
+      start = last;
+      end = 0;
+    }
+    Post([size, line](UpgradePage& page) {
+      page.downloadProc = {0, size, 0};
+      page.AddLogLine(line);
+    });
+    return true;
+  }
+
+  bool TransferProgress(uint64_t position) override {
+    std::lock_guard lock(mutex_);
+    latest_ = position;
+    // One update waits at a time; it shows the newest position when it runs.
+    if (!progress_waiting_.exchange(true)) {
+      Post([this](UpgradePage& page) {
+        progress_waiting_ = false;
+        const uint64_t at = latest_;
+        page.downloadProc.position = at;
+        page.AddLogLine("正在下载... [" + std::to_string(at) + "]");
+      });
+    }
+    return true;
+  }
+
+  void TransferStopped(uint64_t position) override {
+    std::lock_guard lock(mutex_);
+    if (position != 0) {
+      const std::filesystem::path state = StateFile();
+      WriteIniValue(state, kStateSection, "filename", Target().string());
+      WriteIniValue(state, kStateSection, "lastByte", std::to_string(position));
+      WriteIniValue(state, kStateSection, "url", url);
+      WriteIniValue(state, kStateSection, "size", std::to_string(size_));
+    }
+    Post([position](UpgradePage& page) {
+      page.AddLogLine("暂停下载... [" + std::to_string(position) + "]");
+      page.DownloadPaused();
+    });
+  }
+
+  void TransferDone(uint64_t position) override {
+    std::lock_guard lock(mutex_);
+    Post([position](UpgradePage& page) {
+      page.downloadProc.position = position;
+      page.AddLogLine("共下载 [" + std::to_string(position) + "]");
+      page.DownloadPaused();
+    });
+    EraseIniSection(StateFile(), kStateSection);
+    if (position > 0) {
+      Post([](UpgradePage& page) { page.DownloadFinished(); });
+    } else {
+      Post([](UpgradePage&) {
+        Ui().ShowMessage("提示", "请不要关闭,下载升级中...", MessageButtons::kOk);
+      });
+    }
+  }
+
+ private:
+  template <class Task>
+  void Post(Task task) {
+    UpgradePage* owner = &owner_;
+    owner_.Posted().Post([owner, task] { task(*owner); });
+  }
+
+  UpgradePage& owner_;
+  std::mutex mutex_;
+  uint64_t size_ = 0;
+  std::atomic<uint64_t> latest_{0};
+  std::atomic<bool> progress_waiting_{false};
+};
+
+UpgradePage::UpgradePage(UpdatePage& update) : Page("frmXiaZaiExec", "更新数据"), update_(update) {
+  FormCreate();
+}
+
+UpgradePage::~UpgradePage() {
+  worker_.reset();  // stops a running transfer and waits for its thread
+  posted_.Clear();
+}
+
+void UpgradePage::FormCreate() {
+  std::error_code ignored;
+  std::filesystem::remove(StateFile(), ignored);
+  running_ = false;
+  worker_ = std::make_unique<UpgradeDownloader>(*this, update_.Services());
+}
+
+void UpgradePage::AddLogLine(std::string line) {
+  if (lstDownloadLog.lines.size() >= kLogLines) {
+    lstDownloadLog.lines.erase(lstDownloadLog.lines.begin(),
+                               lstDownloadLog.lines.end() - (kLogLines - 1));
+  }
+  lstDownloadLog.lines.push_back(std::move(line));
+  lstDownloadLog.selected = static_cast<int>(lstDownloadLog.lines.size()) - 1;
+}
+
+void UpgradePage::btnDownloadClick() {
+  if (!btnDownload.enabled || update_.Busy()) return;
+  const std::optional<ServiceAddress> address = update_.ServiceHost();
+  url_ = "http://" + (address ? address->HostHeader() : std::string()) + "/update/xqmdata.exe";
+  downloadName = url_.substr(url_.rfind('/') + 1);
+  if (running_) {
+    worker_->RequestStop();
+    btnDownload.caption = "等待暂停";
+    btnDownload.enabled = false;
+  } else {
+    downloadEXE = "othe";
+    if (url_.find("mv_upd_") != std::string::npos) downloadEXE = "upd";
+    if (url_.find("mv_thd_") != std::string::npos) downloadEXE = "thd";
+    EraseAll(url_, "mv_upd_");
+    EraseAll(url_, "mv_thd_");
+    // A released worker is made anew.
+    if (!worker_) worker_ = std::make_unique<UpgradeDownloader>(*this, update_.Services());
+    worker_->Join();  // the last transfer has reported back; its thread ends
+    worker_->url = url_;
+    const size_t path_at = url_.find('/', std::string("http://").size());
+    worker_->StartTransfer(address ? address->host : std::string(), address ? address->port : 80,
+                           url_.substr(path_at), ProgramFolder());
+    btnDownload.caption = "下载中...";
+  }
+  running_ = !running_;
+}
+
+void UpgradePage::btnFreeClick() {
+  if (worker_ && running_) {
+    worker_->RequestStop();
+    release_when_back_ = true;
+  } else {
+    ReleaseWorker();
+  }
+  lstDownloadLog = {};
+  downloadProc.position = 0;
+}
+
+void UpgradePage::ReleaseWorker() {
+  worker_.reset();
+  release_when_back_ = false;
+}
+
+void UpgradePage::DownloadPaused() {
+  btnDownload.caption = "继续下载";
+  btnDownload.enabled = true;
+  running_ = false;
+  if (release_when_back_) ReleaseWorker();
+}
+
+void UpgradePage::DownloadFinished() {
+  btnDownload.enabled = true;
+  running_ = false;
+  AddLogLine("数据下载完毕");
+  btnDownload.caption = "自动升级";
+  // The package is started like the data-update page starts it; the date is
+  // recorded only when it replaced the data.
+  const std::optional<std::string> expected =
+      IsBlank(update_.edtServer) ? std::nullopt : std::optional<std::string>(update_.edtServer);
+  std::string date;
+  if (!update_.ApplyPackage(ProgramFile("xqmdata.exe"), expected, date)) {
+    AddLogLine("数据未更新");
+    return;
+  }
+  AddLogLine("数据更新完毕");
+  if (!expected) update_.edtServer = date;
+  update_.DownloadOK();
+}
+
+bool UpgradePage::WaitIdle(double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
+  for (;;) {
+    posted_.RunPending();
+    if (!running_ && !(worker_ && worker_->Running())) {
+      posted_.RunPending();
+      return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    posted_.WaitAndRun(
+        std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now),
+                 std::chrono::milliseconds(100)));
+  }
+}
+
+void UpgradePage::Publish(NameDirectory& d) {
+  d.AddOperation(Name + ".FormCreate", [this] { FormCreate(); });
+  d.AddOperation(Name + ".btnDownloadClick", [this] { btnDownloadClick(); });
+  d.AddOperation(Name + ".btnFreeClick", [this] { btnFreeClick(); });
+  d.AddValue(Name + ".btnDownload", [this] { return btnDownload.caption; });
+  d.AddValue(Name + ".btnDownload.Enabled",
+             [this] { return std::string(btnDownload.enabled ? "1" : "0"); });
+  d.AddValue(Name + ".downloadEXE", [this] { return downloadEXE; });
+  d.AddValue(Name + ".downloadName", [this] { return downloadName; });
+  d.AddValue(Name + ".downloadProc", [this] {
+    return std::to_string(downloadProc.position) + "/" + std::to_string(downloadProc.max);
+  });
+  d.AddValue(Name + ".lstDownloadLog", [this] {
+    return lstDownloadLog.lines.empty() ? std::string() : lstDownloadLog.lines.back();
+  });
+  d.AddWaiter(Name, [this](double seconds) {
+    return WaitIdle(seconds) ? std::string("transfer finished") : std::string("time out");
+  });
+}
+
+}  // namespace kestrin

@@ -1,0 +1,174 @@
+#include "FakeServices.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "update/PackageInstall.h"
+
+namespace kestrin::test {
+
+namespace {
+
+uint64_t Fnv(std::string_view bytes, uint64_t seed) {
+  uint64_t hash = 1469598103934665603ull ^ seed;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+class FakeTransfer : public HttpTransfer {
+ public:
+  explicit FakeTransfer(FakeServices& services) : services_(services) {}
+
+  uint64_t HeadContentLength(const std::string&) override {
+    if (services_.file.kind == FakeFile::Kind::kNoLength) return 0;
+    return services_.file.content.size();
+  }
+
+  bool SendGet(const std::string&, uint64_t from, int& status) override {
+    {
+      std::lock_guard lock(services_.mutex);
+      services_.range_starts.push_back(from);
+    }
+    const FakeFile& file = services_.file;
+    body_ = file.content;
+    status = 200;
+    if (file.kind == FakeFile::Kind::kNotFound) {
+      status = 404;
+      body_ = "<html>not found</html>";
+    } else if (file.kind == FakeFile::Kind::kOversize) {
+      body_ += std::string(1000, 'A');
+    }
+    if (from > 0 && file.kind != FakeFile::Kind::kIgnoreRange &&
+        file.kind != FakeFile::Kind::kNotFound) {
+      status = 206;
+      body_ = body_.substr(std::min<size_t>(from, body_.size()));
+      offset_ = from;
+    }
+    return true;
+  }
+
+  bool Read(char* buffer, size_t capacity, size_t& got) override {
+    if (services_.before_block) services_.before_block(offset_ + at_);
+    const FakeFile& file = services_.file;
+    size_t end = body_.size();
+    if ((file.kind == FakeFile::Kind::kTruncate || file.kind == FakeFile::Kind::kFailRead) &&
+        file.cut >= offset_) {
+      end = std::min(end, file.cut - offset_);
+    }
+    if (at_ >= end && file.kind == FakeFile::Kind::kFailRead) return false;
+    got = std::min(capacity, end - std::min(at_, end));
+    std::memcpy(buffer, body_.data() + at_, got);
+    at_ += got;
+    return true;
+  }
+
+ private:
+  FakeServices& services_;
+  std::string body_;
+  uint64_t offset_ = 0;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+bool ReadBytes(const std::filesystem::path& file, std::string& bytes) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  return in.gcount() == size;
+}
+
+Sha256Digest FakeSha256(std::string_view bytes) {
+  Sha256Digest digest{};
+  for (size_t k = 0; k < 4; ++k) {
+    const uint64_t part = Fnv(bytes, k);
+    std::memcpy(digest.data() + 8 * k, &part, 8);
+  }
+  return digest;
+}
+
+std::string FakeKey(char seed) {
+  std::string key(64, '\0');
+  for (size_t k = 0; k < key.size(); ++k) key[k] = static_cast<char>(seed + 3 * k);
+  return key;
+}
+
+std::string FakeKeyHex(char seed) {
+  const std::string key = FakeKey(seed);
+  return HexOf(reinterpret_cast<const unsigned char*>(key.data()), key.size());
+}
+
+std::string FakeSign(std::string_view bytes, const std::string& key) {
+  std::string signature(64, '\0');
+  for (size_t k = 0; k < 8; ++k) {
+    const uint64_t part = Fnv(bytes, Fnv(key, k));
+    std::memcpy(signature.data() + 8 * k, &part, 8);
+  }
+  return signature;
+}
+
+std::string MakePackage(const std::vector<PackageContent>& files, const std::string& date,
+                        char key_seed) {
+  const std::string key = FakeKey(key_seed);
+  return AssemblePackage("MZ fake program\n", files, date, FakeSha256,
+                         [&](std::string_view bytes) { return FakeSign(bytes, key); });
+}
+
+std::string FakeServices::TcpExchange(const std::string& host, uint16_t port,
+                                      std::string_view request, int,
+                                      const std::function<bool(std::string_view)>& complete) {
+  ++exchanges;
+  last_request = std::string(request);
+  last_host = host;
+  last_port = port;
+  // Delivered in small pieces, as a network would.
+  std::string answer;
+  for (size_t at = 0; at < date_answer.size(); at += 5) {
+    answer += date_answer.substr(at, 5);
+    if (complete && complete(answer)) {
+      stopped_early = at + 5 < date_answer.size();
+      break;
+    }
+  }
+  return answer;
+}
+
+bool FakeServices::HttpGet(const std::string&, uint16_t, const std::string& path, std::string& body,
+                           const std::function<void()>& pump) {
+  if (pump) pump();
+  const auto it = bodies.find(path);
+  if (get_fails || it == bodies.end()) return false;
+  body = it->second;
+  return true;
+}
+
+std::unique_ptr<HttpTransfer> FakeServices::OpenTransfer(const std::string& host, uint16_t) {
+  if (host.empty()) return nullptr;
+  return std::make_unique<FakeTransfer>(*this);
+}
+
+bool FakeServices::VerifySignature(std::string_view data, std::string_view signature,
+                                   std::string_view public_key) {
+  return signature == FakeSign(data, std::string(public_key));
+}
+
+std::optional<uint32_t> FakeServices::RunHidden(const std::filesystem::path& program,
+                                                const std::function<void()>& pump) {
+  ++runs;
+  if (during_run) during_run();
+  if (pump) pump();
+  if (run) return run(program);
+  std::string bytes;
+  if (!ReadBytes(program, bytes)) return std::nullopt;
+  std::string error;
+  return static_cast<uint32_t>(
+      InstallPackageFiles(bytes, program.parent_path(), FakeSha256, error));
+}
+
+}  // namespace kestrin::test

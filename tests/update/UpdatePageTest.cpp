@@ -1,0 +1,247 @@
+// The data-update page with the data service in memory: the date query, the
+// download, the check and the start of the package, and after every fault
+// the user's files exactly as they were.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ClientFixture.h"
+#include "FakeServices.h"
+#include "platform/UiHost.h"
+#include "update/UpdatePage.h"
+
+namespace kestrin::test {
+namespace {
+
+// Message boxes, recorded.
+class RecordingHost : public UiHost {
+ public:
+  MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
+                            MessageButtons) override {
+    messages.push_back(std::string(caption) + ": " + std::string(text));
+    return MessageAnswer::kOk;
+  }
+  void ProcessMessages() override {
+    ++pumps;
+    if (on_pump) on_pump();
+  }
+  std::vector<std::string> messages;
+  int pumps = 0;
+  std::function<void()> on_pump;
+};
+
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    std::string bytes;
+    ReadBytes(entry.path(), bytes);
+    files[entry.path().filename().string()] = bytes;
+  }
+  return files;
+}
+
+class UpdatePageTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    SetUiHost(&host);
+    f.folder.Write("config.ini",
+                   "[Service]\r\nHost=127.0.0.1:8080\r\nPublicKey=" + FakeKeyHex() + "\r\n");
+    f.folder.Write("xqmdata.txt", "2026-12-14\r\n");
+    f.folder.Write("xqmstockdata_1.bin", "old strength");
+    f.folder.Write("xqmstockdata_5.bin", "old capital");
+    f.Create().update.UseServices(services);
+  }
+  void TearDown() override { SetUiHost(nullptr); }
+
+  UpdatePage& page() { return f.client().update; }
+
+  // A query that finds `date`, then the service's package.
+  void Query(const std::string& date = "2026-12-15") {
+    services.date_answer = "HTTP/1.1 200 OK\r\n\r\nstockdatas=" + date + "=stockdatae\r\n";
+    page().btnQuery_1Click();
+  }
+  void Serve(const std::string& package) { services.bodies["/update/xqmdata.bin"] = package; }
+  std::string NewPackage(const std::string& date = "2026-12-15") {
+    return MakePackage(
+        {{"xqmstockdata_1.bin", "new strength"}, {"xqmstockdata_5.bin", "new capital"}}, date);
+  }
+
+  ClientFixture f;
+  FakeServices services;
+  RecordingHost host;
+};
+
+TEST_F(UpdatePageTest, QueryAsksTheConfiguredServiceAndStopsAtTheDate) {
+  services.date_answer =
+      "HTTP/1.1 200 OK\r\nContent-Length: 35\r\n\r\nstockdatas=2026-12-15=stockdatae\r\n"
+      "and much more that a kept-alive server might send";
+  page().btnQuery_1Click();
+  EXPECT_EQ(services.last_host, "127.0.0.1");
+  EXPECT_EQ(services.last_port, 8080);
+  EXPECT_EQ(
+      services.last_request,
+      "GET /update/xqmdata.txt HTTP/1.1\r\nHost:127.0.0.1:8080\r\nConnection:Keep-Alive\r\n\r\n");
+  EXPECT_TRUE(services.stopped_early);
+  EXPECT_EQ(page().edtLocal, "2026-12-14");
+  EXPECT_EQ(page().edtServer, "2026-12-15");
+  EXPECT_TRUE(page().btnQuery_3.enabled);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(UpdatePageTest, QueryAnswersThatHoldNoDateGiveTheBusyMessage) {
+  const struct {
+    const char* answer;
+    const char* server;  // what the service box shows afterwards
+  } cases[] = {
+      {"", ""},                                              // no connection
+      {"HTTP/1.1 200 OK\r\n\r\nstockdatas=2026-12-15", ""},  // no end marker
+      {"2026-12-15=stockdatae", ""},                         // no start marker
+      {"stockdatas=  \t =stockdatae", ""},                   // blank date
+      {"HTTP/1.1 404 Not Found\r\n\r\n<html><body>404</body></html>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    host.messages.clear();
+    services.date_answer = c.answer;
+    page().btnQuery_1Click();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"提示信息: 网络繁忙,请5秒后再进行查询操作!"});
+    EXPECT_EQ(page().edtServer, c.server);
+    EXPECT_FALSE(page().btnQuery_3.enabled);
+  }
+}
+
+TEST_F(UpdatePageTest, TheDateKeepsItsBlanksAndComparesTrimmed) {
+  Query(" 2026-12-14 ");
+  EXPECT_EQ(page().edtServer, " 2026-12-14 ");
+  page().btnQuery_3Click();
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"提示信息: 本地数据与服务器数据日期相同,不需要下载更新!"});
+  EXPECT_FALSE(page().btnQuery_3.enabled);
+  EXPECT_EQ(services.runs, 0);
+}
+
+TEST_F(UpdatePageTest, WithoutALocalDateFileAnyServiceDateIsNew) {
+  std::filesystem::remove(f.folder.path() / "xqmdata.txt");
+  Query();
+  EXPECT_EQ(page().edtLocal, "");
+  Serve(NewPackage());
+  page().btnQuery_3Click();
+  EXPECT_EQ(services.runs, 1);
+}
+
+TEST_F(UpdatePageTest, AVerifiedPackageReplacesTheDataAndRecordsTheDate) {
+  Query(" 2026-12-15");
+  Serve(NewPackage());
+  page().btnQuery_3Click();
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
+  const auto files = Snapshot(f.folder);
+  EXPECT_EQ(files.at("xqmstockdata_1.bin"), "new strength");
+  EXPECT_EQ(files.at("xqmstockdata_5.bin"), "new capital");
+  EXPECT_EQ(files.at("xqmdata.txt"), " 2026-12-15\r\n");  // as shown, blanks and all
+  EXPECT_EQ(files.count("xqmdata.exe"), 1u);              // stays after its run
+  EXPECT_EQ(files.count("xqmdata.bin"), 0u);
+  EXPECT_FALSE(page().btnQuery_3.enabled);
+  EXPECT_FALSE(page().WaitingLabelVisible);
+  EXPECT_FALSE(page().wzTimerEnabled);
+}
+
+TEST_F(UpdatePageTest, EveryFaultLeavesTheFilesAsTheyWereAndTheButtonReady) {
+  std::string tampered = NewPackage();
+  tampered[20] ^= 1;
+  const std::string good = NewPackage();
+  const struct {
+    const char* name;
+    std::function<void(UpdatePageTest&)> arrange;
+    const char* message;
+  } cases[] = {
+      {"download fails", [](UpdatePageTest& t) { t.services.get_fails = true; },
+       "数据包下载失败,请检查网络后再试!"},
+      {"error page",
+       [](UpdatePageTest& t) { t.Serve("<html><head><title>404</title></head></html>"); },
+       "数据包下载失败,请检查网络后再试!"},
+      {"a changed byte", [&](UpdatePageTest& t) { t.Serve(tampered); },
+       "数据包校验失败,已删除,未进行数据更新!"},
+      {"cut short", [&](UpdatePageTest& t) { t.Serve(good.substr(0, good.size() - 100)); },
+       "数据包校验失败,已删除,未进行数据更新!"},
+      {"unsigned", [&](UpdatePageTest& t) { t.Serve(good.substr(0, good.size() - 80)); },
+       "数据包校验失败,已删除,未进行数据更新!"},
+      {"another key",
+       [](UpdatePageTest& t) {
+         t.Serve(MakePackage({{"xqmstockdata_1.bin", "forged"}}, "2026-12-15", 9));
+       },
+       "数据包校验失败,已删除,未进行数据更新!"},
+      {"another date", [&](UpdatePageTest& t) { t.Serve(t.NewPackage("2026-12-16")); },
+       "数据包的日期与服务器数据日期不符,已删除,未进行数据更新!"},
+      {"no key in the settings",
+       [&](UpdatePageTest& t) {
+         t.f.folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1:8080\r\n");
+         t.Serve(good);
+       },
+       "数据包校验失败,已删除,未进行数据更新!"},
+      {"package fails half-way",
+       [&](UpdatePageTest& t) {
+         t.Serve(good);
+         t.services.run = [](const std::filesystem::path&) { return std::optional<uint32_t>(4); };
+       },
+       "数据包未能完成数据更新,原有数据保持不变,请稍后再试!"},
+      {"package cannot start",
+       [&](UpdatePageTest& t) {
+         t.Serve(good);
+         t.services.run = [](const std::filesystem::path&) { return std::optional<uint32_t>(); };
+       },
+       "数据包无法启动,未进行数据更新!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdatePageTest& t = *this;
+    services.bodies.clear();
+    services.get_fails = false;
+    services.run = nullptr;
+    f.folder.Write("config.ini",
+                   "[Service]\r\nHost=127.0.0.1:8080\r\nPublicKey=" + FakeKeyHex() + "\r\n");
+    Query();
+    host.messages.clear();
+    c.arrange(t);
+    auto before = Snapshot(f.folder);
+    page().btnQuery_3Click();
+    EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + c.message});
+    EXPECT_EQ(Snapshot(f.folder), before);  // the failed package is gone too
+    EXPECT_TRUE(page().btnQuery_3.enabled);
+    EXPECT_FALSE(page().WaitingLabelVisible);
+    EXPECT_FALSE(page().wzTimerEnabled);
+    EXPECT_FALSE(page().Busy());
+  }
+}
+
+TEST_F(UpdatePageTest, NoSecondDownloadStartsWhileThePackageRuns) {
+  Query();
+  Serve(NewPackage());
+  int clicks = 0;
+  services.during_run = [&] {
+    ++clicks;
+    page().btnQuery_3Click();  // the user clicks again while the window waits
+  };
+  page().btnQuery_3Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(services.runs, 1);
+  EXPECT_GT(host.pumps, 0);  // the window handled its messages meanwhile
+}
+
+TEST(ErrorPageRule, JudgesOnlyTheTextBeforeTheFirstNul) {
+  const struct {
+    std::string answer;
+    bool error_page;
+  } cases[] = {
+      {"<title>x</title>", true},
+      {"nothing but head", true},
+      {"MZ\0 head body html title", false},
+      {std::string("MZ\x90\0<html>", 9), false},
+      {"plain bytes", false},
+      {"HTML in capitals", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LooksLikeErrorPage(c.answer), c.error_page) << c.answer;
+}
+
+}  // namespace
+}  // namespace kestrin::test
