@@ -8,12 +8,38 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "platform/UpdateServices.h"
 
 namespace kestrin {
+
+namespace {
+
+// The network, crypto and shell libraries load when the data update first
+// needs them, not with every start of a program (each costs start-up time).
+template <class Function>
+Function LateProc(const wchar_t* library, const char* name) {
+  HMODULE module = GetModuleHandleW(library);
+  if (!module) module = LoadLibraryW(library);
+  FARPROC proc = module ? GetProcAddress(module, name) : nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(proc));
+}
+
+}  // namespace
+
+// A system function found on its first call: LATE(L"wininet.dll", InternetOpenA)(...).
+#define LATE(library, function)                                                          \
+  ([]() {                                                                                \
+    static const auto proc = LateProc<decltype(&::function)>(library, #function);        \
+    return proc;                                                                         \
+  }())
+#define NET(function) LATE(L"wininet.dll", function)
+#define SOCK(function) LATE(L"ws2_32.dll", function)
+#define CNG(function) LATE(L"bcrypt.dll", function)
 
 namespace {
 
@@ -26,7 +52,7 @@ class Socket {
  public:
   explicit Socket(SOCKET s) : s_(s) {}
   ~Socket() {
-    if (s_ != INVALID_SOCKET) closesocket(s_);
+    if (s_ != INVALID_SOCKET) SOCK(closesocket)(s_);
   }
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
@@ -40,25 +66,24 @@ class Socket {
 // window for the system's much longer connect time-out).
 bool ConnectWithin(SOCKET s, const sockaddr* address, int length, int timeout_ms) {
   u_long non_blocking = 1;
-  ioctlsocket(s, FIONBIO, &non_blocking);
-  if (connect(s, address, length) == SOCKET_ERROR) {
-    if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
+  SOCK(ioctlsocket)(s, FIONBIO, &non_blocking);
+  if (SOCK(connect)(s, address, length) == SOCKET_ERROR) {
+    if (SOCK(WSAGetLastError)() != WSAEWOULDBLOCK) return false;
     fd_set writable, failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(s, &writable);
-    FD_SET(s, &failed);
+    writable.fd_count = failed.fd_count = 1;
+    writable.fd_array[0] = failed.fd_array[0] = s;
     timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
-    if (select(0, nullptr, &writable, &failed, &limit) <= 0 || FD_ISSET(s, &failed)) return false;
+    // Writable once connected; a failure shows in SO_ERROR below.
+    if (SOCK(select)(0, nullptr, &writable, &failed, &limit) <= 0) return false;
     int error = 0;
     int size = sizeof error;
-    if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 ||
+    if (SOCK(getsockopt)(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 ||
         error != 0) {
       return false;
     }
   }
   non_blocking = 0;
-  ioctlsocket(s, FIONBIO, &non_blocking);
+  SOCK(ioctlsocket)(s, FIONBIO, &non_blocking);
   return true;
 }
 
@@ -69,7 +94,7 @@ class Internet {
   Internet(const Internet&) = delete;
   Internet& operator=(const Internet&) = delete;
   void Reset(HINTERNET handle = nullptr) {
-    if (handle_) InternetCloseHandle(handle_);
+    if (handle_) NET(InternetCloseHandle)(handle_);
     handle_ = handle;
   }
   HINTERNET get() const { return handle_; }
@@ -80,14 +105,14 @@ class Internet {
 };
 
 HINTERNET OpenSession() {
-  HINTERNET session = InternetOpenA("Orlend", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  HINTERNET session = NET(InternetOpenA)("Orlend", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) return nullptr;
   DWORD timeout = kHttpTimeoutMs;
   for (DWORD option :
        {DWORD{INTERNET_OPTION_CONNECT_TIMEOUT}, DWORD{INTERNET_OPTION_SEND_TIMEOUT},
         DWORD{INTERNET_OPTION_RECEIVE_TIMEOUT}, DWORD{INTERNET_OPTION_CONTROL_SEND_TIMEOUT},
         DWORD{INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT}}) {
-    InternetSetOptionA(session, option, &timeout, sizeof timeout);
+    NET(InternetSetOptionA)(session, option, &timeout, sizeof timeout);
   }
   return session;
 }
@@ -97,14 +122,14 @@ constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WR
                                 INTERNET_FLAG_NO_UI | INTERNET_FLAG_KEEP_CONNECTION;
 
 HINTERNET OpenRequest(HINTERNET connection, const char* verb, const std::string& path) {
-  return HttpOpenRequestA(connection, verb, path.c_str(), nullptr, nullptr, nullptr, kRequestFlags,
+  return NET(HttpOpenRequestA)(connection, verb, path.c_str(), nullptr, nullptr, nullptr, kRequestFlags,
                           0);
 }
 
 int StatusOf(HINTERNET request) {
   DWORD status = 0;
   DWORD size = sizeof status;
-  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+  if (!NET(HttpQueryInfoA)(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
                       nullptr)) {
     return 0;
   }
@@ -116,7 +141,7 @@ int StatusOf(HINTERNET request) {
 std::optional<uint64_t> ContentLengthOf(HINTERNET request) {
   char text[32];
   DWORD size = sizeof text;
-  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
+  if (!NET(HttpQueryInfoA)(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
     return std::nullopt;
   uint64_t value = 0;
   const auto [end, ec] = std::from_chars(text, text + size, value);
@@ -136,7 +161,7 @@ class WinInetTransfer : public HttpTransfer {
 
   uint64_t HeadContentLength(const std::string& path) override {
     Internet head(OpenRequest(connection_.get(), "HEAD", path));
-    if (!head || !HttpSendRequestA(head.get(), nullptr, 0, nullptr, 0)) return 0;
+    if (!head || !NET(HttpSendRequestA)(head.get(), nullptr, 0, nullptr, 0)) return 0;
     return ContentLengthOf(head.get()).value_or(0);
   }
 
@@ -145,17 +170,17 @@ class WinInetTransfer : public HttpTransfer {
     if (!get_) return false;
     if (from > 0) {
       const std::string range = "Range: bytes=" + std::to_string(from) + "-\r\n";
-      HttpAddRequestHeadersA(get_.get(), range.c_str(), static_cast<DWORD>(-1),
+      NET(HttpAddRequestHeadersA)(get_.get(), range.c_str(), static_cast<DWORD>(-1),
                              HTTP_ADDREQ_FLAG_ADD_IF_NEW);
     }
-    if (!HttpSendRequestA(get_.get(), nullptr, 0, nullptr, 0)) return false;
+    if (!NET(HttpSendRequestA)(get_.get(), nullptr, 0, nullptr, 0)) return false;
     status = StatusOf(get_.get());
     return true;
   }
 
   bool Read(char* buffer, size_t capacity, size_t& got) override {
     DWORD read = 0;
-    const BOOL ok = InternetReadFile(get_.get(), buffer, static_cast<DWORD>(capacity), &read);
+    const BOOL ok = NET(InternetReadFile)(get_.get(), buffer, static_cast<DWORD>(capacity), &read);
     got = read;
     return ok != FALSE;
   }
@@ -167,10 +192,10 @@ class WinInetTransfer : public HttpTransfer {
 class BcryptAlgorithm {
  public:
   explicit BcryptAlgorithm(const wchar_t* name) {
-    if (BCryptOpenAlgorithmProvider(&handle_, name, nullptr, 0) != 0) handle_ = nullptr;
+    if (CNG(BCryptOpenAlgorithmProvider)(&handle_, name, nullptr, 0) != 0) handle_ = nullptr;
   }
   ~BcryptAlgorithm() {
-    if (handle_) BCryptCloseAlgorithmProvider(handle_, 0);
+    if (handle_) CNG(BCryptCloseAlgorithmProvider)(handle_, 0);
   }
   BcryptAlgorithm(const BcryptAlgorithm&) = delete;
   BcryptAlgorithm& operator=(const BcryptAlgorithm&) = delete;
@@ -184,16 +209,16 @@ bool Sha256Of(std::string_view data, unsigned char (&digest)[32]) {
   BcryptAlgorithm algorithm(BCRYPT_SHA256_ALGORITHM);
   if (!algorithm.get()) return false;
   BCRYPT_HASH_HANDLE hash = nullptr;
-  if (BCryptCreateHash(algorithm.get(), &hash, nullptr, 0, nullptr, 0, 0) != 0) return false;
+  if (CNG(BCryptCreateHash)(algorithm.get(), &hash, nullptr, 0, nullptr, 0, 0) != 0) return false;
   bool ok = true;
   // Fed in pieces: the count is 32-bit.
   for (size_t at = 0; ok && at < data.size(); at += size_t{1} << 30) {
     const size_t piece = std::min(data.size() - at, size_t{1} << 30);
-    ok = BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(data.data() + at)),
+    ok = CNG(BCryptHashData)(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(data.data() + at)),
                         static_cast<ULONG>(piece), 0) == 0;
   }
-  ok = ok && BCryptFinishHash(hash, digest, sizeof digest, 0) == 0;
-  BCryptDestroyHash(hash);
+  ok = ok && CNG(BCryptFinishHash)(hash, digest, sizeof digest, 0) == 0;
+  CNG(BCryptDestroyHash)(hash);
   return ok;
 }
 
@@ -203,9 +228,9 @@ class WindowsServices : public UpdateServices {
                           int timeout_ms,
                           const std::function<bool(std::string_view)>& complete) override {
     WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return {};
+    if (SOCK(WSAStartup)(MAKEWORD(2, 2), &data) != 0) return {};
     std::string answer = Exchange(host, port, request, timeout_ms, complete);
-    WSACleanup();
+    SOCK(WSACleanup)();
     return answer;
   }
 
@@ -214,11 +239,11 @@ class WindowsServices : public UpdateServices {
     body.clear();
     Internet session(OpenSession());
     if (!session) return false;
-    Internet connection(InternetConnectA(session.get(), host.c_str(), port, nullptr, nullptr,
+    Internet connection(NET(InternetConnectA)(session.get(), host.c_str(), port, nullptr, nullptr,
                                          INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return false;
     Internet request(OpenRequest(connection.get(), "GET", path));
-    if (!request || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return false;
+    if (!request || !NET(HttpSendRequestA)(request.get(), nullptr, 0, nullptr, 0)) return false;
     if (StatusOf(request.get()) != 200) return false;
     const std::optional<uint64_t> length = ContentLengthOf(request.get());
     if (length && *length > kMaxBody) return false;
@@ -226,7 +251,7 @@ class WindowsServices : public UpdateServices {
     std::string piece(size_t{1} << 16, '\0');
     for (;;) {
       DWORD got = 0;
-      if (!InternetReadFile(request.get(), piece.data(), static_cast<DWORD>(piece.size()), &got)) {
+      if (!NET(InternetReadFile)(request.get(), piece.data(), static_cast<DWORD>(piece.size()), &got)) {
         return false;
       }
       if (got == 0) break;
@@ -242,10 +267,10 @@ class WindowsServices : public UpdateServices {
   std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port) override {
     HINTERNET session = OpenSession();
     if (!session) return nullptr;
-    HINTERNET connection = InternetConnectA(session, host.c_str(), port, nullptr, nullptr,
+    HINTERNET connection = NET(InternetConnectA)(session, host.c_str(), port, nullptr, nullptr,
                                             INTERNET_SERVICE_HTTP, 0, 0);
     if (!connection) {
-      InternetCloseHandle(session);
+      NET(InternetCloseHandle)(session);
       return nullptr;
     }
     return std::make_unique<WinInetTransfer>(session, connection);
@@ -263,15 +288,15 @@ class WindowsServices : public UpdateServices {
     std::memcpy(blob, &header, sizeof header);
     std::memcpy(blob + sizeof header, public_key.data(), 64);
     BCRYPT_KEY_HANDLE key = nullptr;
-    if (BCryptImportKeyPair(algorithm.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &key, blob,
+    if (CNG(BCryptImportKeyPair)(algorithm.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &key, blob,
                             sizeof blob, 0) != 0) {
       return false;
     }
     unsigned char signature_bytes[64];
     std::memcpy(signature_bytes, signature.data(), 64);
     const NTSTATUS status =
-        BCryptVerifySignature(key, nullptr, digest, sizeof digest, signature_bytes, 64, 0);
-    BCryptDestroyKey(key);
+        CNG(BCryptVerifySignature)(key, nullptr, digest, sizeof digest, signature_bytes, 64, 0);
+    CNG(BCryptDestroyKey)(key);
     return status == 0;
   }
 
@@ -286,7 +311,7 @@ class WindowsServices : public UpdateServices {
     info.lpFile = file.c_str();
     info.lpDirectory = folder.c_str();
     info.nShow = SW_HIDE;
-    if (!ShellExecuteExW(&info) || !info.hProcess) return std::nullopt;
+    if (!LATE(L"shell32.dll", ShellExecuteExW)(&info) || !info.hProcess) return std::nullopt;
     for (;;) {
       const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT);
       if (woke == WAIT_OBJECT_0) break;
@@ -316,30 +341,30 @@ class WindowsServices : public UpdateServices {
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
     addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) {
+    if (SOCK(getaddrinfo)(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) {
       return {};
     }
-    Socket s(socket(found->ai_family, found->ai_socktype, found->ai_protocol));
+    Socket s(SOCK(socket)(found->ai_family, found->ai_socktype, found->ai_protocol));
     const bool connected =
         s.get() != INVALID_SOCKET &&
         ConnectWithin(s.get(), found->ai_addr, static_cast<int>(found->ai_addrlen), timeout_ms);
-    freeaddrinfo(found);
+    SOCK(freeaddrinfo)(found);
     if (!connected) return {};
     const DWORD timeout = static_cast<DWORD>(timeout_ms);
-    setsockopt(s.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
+    SOCK(setsockopt)(s.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
                sizeof timeout);
-    setsockopt(s.get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout),
+    SOCK(setsockopt)(s.get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout),
                sizeof timeout);
     for (size_t sent = 0; sent < request.size();) {
       const int n =
-          send(s.get(), request.data() + sent, static_cast<int>(request.size() - sent), 0);
+          SOCK(send)(s.get(), request.data() + sent, static_cast<int>(request.size() - sent), 0);
       if (n <= 0) return {};
       sent += static_cast<size_t>(n);
     }
     std::string answer;
     char piece[1024];
     while (answer.size() < kMaxAnswer) {
-      const int n = recv(s.get(), piece, sizeof piece, 0);
+      const int n = SOCK(recv)(s.get(), piece, sizeof piece, 0);
       if (n <= 0) break;
       answer.append(piece, static_cast<size_t>(n));
       if (complete && complete(answer)) break;

@@ -54,6 +54,7 @@ import argparse
 import collections
 import email.utils
 import fcntl
+import math
 import os
 import re
 import select
@@ -288,7 +289,7 @@ def _parse_range(value, size):
 def _readable(conn, timeout):
     poller = select.poll()
     poller.register(conn.fileno(), select.POLLIN | select.POLLHUP | select.POLLERR)
-    return bool(poller.poll(max(0, int(timeout * 1000))))
+    return bool(poller.poll(max(0, math.ceil(timeout * 1000))))
 
 
 def _finish(conn):

@@ -9,9 +9,11 @@
 #
 # Everything nginx writes (nginx.conf, nginx.pid, error.log, access.log,
 # temp folders) stays in STATE_DIR; the system's nginx setup is not used.
+# Each access.log line shows the request's Range header (range="...") and
+# conn=CONNECTION/REQUEST_NUMBER, so keep-alive reuse is visible.
 # Works as root (workers run as root too) and as an ordinary user.
 # Exits non-zero with a message on stderr when something fails.
-# NGINX may name another nginx binary (default /usr/sbin/nginx).
+# NGINX and PYTHON may name other binaries (defaults /usr/sbin/nginx, python3).
 set -u
 
 NGINX="${NGINX:-/usr/sbin/nginx}"
