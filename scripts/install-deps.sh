@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-apps x11-utils imagemagick
   fonts-wqy-microhei locales
-  nginx-light
+  nginx-light libssl-dev python3 curl
 )
 
 missing=()

@@ -13,30 +13,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/LateBinding_win32.h"
+#include "platform/Sha256.h"
 #include "platform/UpdateServices.h"
 
 namespace kestrin {
 
-namespace {
-
 // The network, crypto and shell libraries load when the data update first
-// needs them, not with every start of a program (each costs start-up time).
-template <class Function>
-Function LateProc(const wchar_t* library, const char* name) {
-  HMODULE module = GetModuleHandleW(library);
-  if (!module) module = LoadLibraryW(library);
-  FARPROC proc = module ? GetProcAddress(module, name) : nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(proc));
-}
-
-}  // namespace
-
-// A system function found on its first call: LATE(L"wininet.dll", InternetOpenA)(...).
-#define LATE(library, function)                                                          \
-  ([]() {                                                                                \
-    static const auto proc = LateProc<decltype(&::function)>(library, #function);        \
-    return proc;                                                                         \
-  }())
+// needs them.
 #define NET(function) LATE(L"wininet.dll", function)
 #define SOCK(function) LATE(L"ws2_32.dll", function)
 #define CNG(function) LATE(L"bcrypt.dll", function)
@@ -205,23 +189,6 @@ class BcryptAlgorithm {
   BCRYPT_ALG_HANDLE handle_ = nullptr;
 };
 
-bool Sha256Of(std::string_view data, unsigned char (&digest)[32]) {
-  BcryptAlgorithm algorithm(BCRYPT_SHA256_ALGORITHM);
-  if (!algorithm.get()) return false;
-  BCRYPT_HASH_HANDLE hash = nullptr;
-  if (CNG(BCryptCreateHash)(algorithm.get(), &hash, nullptr, 0, nullptr, 0, 0) != 0) return false;
-  bool ok = true;
-  // Fed in pieces: the count is 32-bit.
-  for (size_t at = 0; ok && at < data.size(); at += size_t{1} << 30) {
-    const size_t piece = std::min(data.size() - at, size_t{1} << 30);
-    ok = CNG(BCryptHashData)(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(data.data() + at)),
-                        static_cast<ULONG>(piece), 0) == 0;
-  }
-  ok = ok && CNG(BCryptFinishHash)(hash, digest, sizeof digest, 0) == 0;
-  CNG(BCryptDestroyHash)(hash);
-  return ok;
-}
-
 class WindowsServices : public UpdateServices {
  public:
   std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
@@ -279,8 +246,8 @@ class WindowsServices : public UpdateServices {
   bool VerifySignature(std::string_view data, std::string_view signature,
                        std::string_view public_key) override {
     if (signature.size() != 64 || public_key.size() != 64) return false;
-    unsigned char digest[32];
-    if (!Sha256Of(data, digest)) return false;
+    const auto digest = SystemSha256(data);
+    if (!digest) return false;
     BcryptAlgorithm algorithm(BCRYPT_ECDSA_P256_ALGORITHM);
     if (!algorithm.get()) return false;
     unsigned char blob[sizeof(BCRYPT_ECCKEY_BLOB) + 64];
@@ -295,7 +262,8 @@ class WindowsServices : public UpdateServices {
     unsigned char signature_bytes[64];
     std::memcpy(signature_bytes, signature.data(), 64);
     const NTSTATUS status =
-        CNG(BCryptVerifySignature)(key, nullptr, digest, sizeof digest, signature_bytes, 64, 0);
+        CNG(BCryptVerifySignature)(key, nullptr, const_cast<PUCHAR>(digest->data()), 32,
+                                   signature_bytes, 64, 0);
     CNG(BCryptDestroyKey)(key);
     return status == 0;
   }

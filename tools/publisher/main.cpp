@@ -1,0 +1,198 @@
+// The data service's publisher: turns a data folder, a date and the private
+// key into the tree a static web server serves to the clients.
+//
+//   xqmpublish keygen PRIVATE_KEY PUBLIC_KEY
+//       a new P-256 key pair: the private key as PEM (readable by its owner
+//       only), the public key as the 128 hex digits of "config.ini"
+//       ([Service] PublicKey=)
+//   xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR
+//       OUT_DIR/update/xqmdata.bin and xqmdata.exe (the same signed package:
+//       PROGRAM with every analysis data file of DATA_DIR appended) and
+//       OUT_DIR/update/xqmdata.txt (the date between the markers), each
+//       written whole under another name and then renamed, the date last, so
+//       that a server never serves half a file or a date without its package
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/ec.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "update/DataPackage.h"
+
+namespace {
+
+using namespace kestrin;
+
+struct KeyFree {
+  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "xqmpublish: %s\n", message.c_str());
+  return 1;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::string& bytes) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  return in.gcount() == size;
+}
+
+// Written under another name, then renamed into place.
+bool WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::filesystem::path temporary = file;
+  temporary += ".publishing";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, file, error);
+  return !error;
+}
+
+Sha256Digest Sha256(std::string_view bytes) {
+  Sha256Digest digest{};
+  unsigned int size = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr);
+  return digest;
+}
+
+std::string PublicKeyHex(EVP_PKEY* key) {
+  unsigned char point[65];
+  size_t size = 0;
+  if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, point, sizeof point, &size) !=
+          1 ||
+      size != 65 || point[0] != 4) {
+    return {};
+  }
+  return HexOf(point + 1, 64);  // X and Y, without the uncompressed-point tag
+}
+
+// r and s, 32 bytes each, big-endian: the form the client's CNG check takes.
+std::string Sign(EVP_PKEY* key, std::string_view bytes) {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                   EVP_MD_CTX_free);
+  size_t size = 0;
+  if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key) != 1 ||
+      EVP_DigestSign(context.get(), nullptr, &size,
+                     reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != 1) {
+    return {};
+  }
+  std::vector<unsigned char> der(size);
+  if (EVP_DigestSign(context.get(), der.data(), &size,
+                     reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != 1) {
+    return {};
+  }
+  const unsigned char* at = der.data();
+  std::unique_ptr<ECDSA_SIG, decltype(&ECDSA_SIG_free)> signature(
+      d2i_ECDSA_SIG(nullptr, &at, static_cast<long>(size)), ECDSA_SIG_free);
+  if (!signature) return {};
+  std::string raw(64, '\0');
+  const BIGNUM* r = nullptr;
+  const BIGNUM* s = nullptr;
+  ECDSA_SIG_get0(signature.get(), &r, &s);
+  if (BN_bn2binpad(r, reinterpret_cast<unsigned char*>(raw.data()), 32) != 32 ||
+      BN_bn2binpad(s, reinterpret_cast<unsigned char*>(raw.data() + 32), 32) != 32) {
+    return {};
+  }
+  return raw;
+}
+
+int KeyGen(const std::string& private_file, const std::string& public_file) {
+  Key key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
+  if (!key) return Fail("cannot make a key");
+  const std::string hex = PublicKeyHex(key.get());
+  if (hex.empty()) return Fail("cannot read the public key");
+  const mode_t old_mask = umask(077);
+  FILE* out = std::fopen(private_file.c_str(), "wb");
+  umask(old_mask);
+  if (!out) return Fail("cannot write " + private_file);
+  const bool written = PEM_write_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+  if (std::fclose(out) != 0 || !written) return Fail("cannot write " + private_file);
+  if (!WriteFile(public_file, hex + "\n")) return Fail("cannot write " + public_file);
+  return 0;
+}
+
+int Publish(const std::filesystem::path& data, const std::string& date,
+            const std::string& private_file, const std::filesystem::path& program_file,
+            const std::filesystem::path& out) {
+  if (date.empty() || date.find_first_of("\r\n") != std::string::npos ||
+      date.find("=stockdatae") != std::string::npos) {
+    return Fail("the date must be one line of text");
+  }
+  FILE* in = std::fopen(private_file.c_str(), "rb");
+  if (!in) return Fail("cannot read " + private_file);
+  Key key(PEM_read_PrivateKey(in, nullptr, nullptr, nullptr));
+  std::fclose(in);
+  if (!key) return Fail(private_file + " holds no private key");
+  std::string program;
+  if (!ReadFile(program_file, program)) return Fail("cannot read " + program_file.string());
+
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && IsPackageDataFileName(name)) names.push_back(name);
+  }
+  if (error) return Fail("cannot read " + data.string());
+  if (names.empty()) return Fail(data.string() + " holds no data files");
+  std::sort(names.begin(), names.end());
+  std::vector<PackageContent> files;
+  for (const std::string& name : names) {
+    PackageContent content{name, {}};
+    if (!ReadFile(data / name, content.bytes)) return Fail("cannot read " + name);
+    files.push_back(std::move(content));
+  }
+  bool signed_ok = true;
+  const std::string package = AssemblePackage(program, files, date, Sha256, [&](std::string_view bytes) {
+    std::string signature = Sign(key.get(), bytes);
+    if (signature.size() != 64) {
+      signed_ok = false;
+      signature.assign(64, '\0');
+    }
+    return signature;
+  });
+  if (!signed_ok) return Fail("cannot sign the package");
+
+  const std::filesystem::path tree = out / "update";
+  std::filesystem::create_directories(tree, error);
+  if (error) return Fail("cannot make " + tree.string());
+  if (!WriteFile(tree / "xqmdata.bin", package) || !WriteFile(tree / "xqmdata.exe", package) ||
+      !WriteFile(tree / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n")) {
+    return Fail("cannot write into " + tree.string());
+  }
+  std::printf("published %zu files, %zu bytes, data date %s\n", files.size(), package.size(),
+              date.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "keygen") return KeyGen(args[1], args[2]);
+  if (args.size() == 6 && args[0] == "publish") return Publish(args[1], args[2], args[3], args[4], args[5]);
+  std::fputs(
+      "usage:\n"
+      "  xqmpublish keygen PRIVATE_KEY PUBLIC_KEY\n"
+      "  xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR\n",
+      stderr);
+  return 2;
+}
