@@ -6,5 +6,6 @@ configure_native() {
 }
 configure_win() {
   cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DKESTRIN_BENCH=OFF >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DKESTRIN_BENCH=OFF \
+    -DKESTRIN_NATIVE_TOOLS="$PWD/build/native" >/dev/null
 }

@@ -17,8 +17,8 @@ Function LateProc(const wchar_t* library, const char* name) {
 
 }  // namespace kestrin
 
-#define LATE(library, function)                                                   \
-  ([]() {                                                                         \
+#define LATE(library, function)                                                              \
+  ([]() {                                                                                    \
     static const auto proc = ::kestrin::LateProc<decltype(&::function)>(library, #function); \
-    return proc;                                                                  \
+    return proc;                                                                             \
   }())

@@ -89,7 +89,8 @@ class Internet {
 };
 
 HINTERNET OpenSession() {
-  HINTERNET session = NET(InternetOpenA)("Orlend", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  HINTERNET session =
+      NET(InternetOpenA)("Orlend", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) return nullptr;
   DWORD timeout = kHttpTimeoutMs;
   for (DWORD option :
@@ -106,15 +107,15 @@ constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WR
                                 INTERNET_FLAG_NO_UI | INTERNET_FLAG_KEEP_CONNECTION;
 
 HINTERNET OpenRequest(HINTERNET connection, const char* verb, const std::string& path) {
-  return NET(HttpOpenRequestA)(connection, verb, path.c_str(), nullptr, nullptr, nullptr, kRequestFlags,
-                          0);
+  return NET(HttpOpenRequestA)(connection, verb, path.c_str(), nullptr, nullptr, nullptr,
+                               kRequestFlags, 0);
 }
 
 int StatusOf(HINTERNET request) {
   DWORD status = 0;
   DWORD size = sizeof status;
   if (!NET(HttpQueryInfoA)(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                      nullptr)) {
+                           nullptr)) {
     return 0;
   }
   return static_cast<int>(status);
@@ -154,8 +155,8 @@ class WinInetTransfer : public HttpTransfer {
     if (!get_) return false;
     if (from > 0) {
       const std::string range = "Range: bytes=" + std::to_string(from) + "-\r\n";
-      NET(HttpAddRequestHeadersA)(get_.get(), range.c_str(), static_cast<DWORD>(-1),
-                             HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+      NET(HttpAddRequestHeadersA)
+      (get_.get(), range.c_str(), static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD_IF_NEW);
     }
     if (!NET(HttpSendRequestA)(get_.get(), nullptr, 0, nullptr, 0)) return false;
     status = StatusOf(get_.get());
@@ -207,7 +208,7 @@ class WindowsServices : public UpdateServices {
     Internet session(OpenSession());
     if (!session) return false;
     Internet connection(NET(InternetConnectA)(session.get(), host.c_str(), port, nullptr, nullptr,
-                                         INTERNET_SERVICE_HTTP, 0, 0));
+                                              INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return false;
     Internet request(OpenRequest(connection.get(), "GET", path));
     if (!request || !NET(HttpSendRequestA)(request.get(), nullptr, 0, nullptr, 0)) return false;
@@ -218,7 +219,8 @@ class WindowsServices : public UpdateServices {
     std::string piece(size_t{1} << 16, '\0');
     for (;;) {
       DWORD got = 0;
-      if (!NET(InternetReadFile)(request.get(), piece.data(), static_cast<DWORD>(piece.size()), &got)) {
+      if (!NET(InternetReadFile)(request.get(), piece.data(), static_cast<DWORD>(piece.size()),
+                                 &got)) {
         return false;
       }
       if (got == 0) break;
@@ -235,7 +237,7 @@ class WindowsServices : public UpdateServices {
     HINTERNET session = OpenSession();
     if (!session) return nullptr;
     HINTERNET connection = NET(InternetConnectA)(session, host.c_str(), port, nullptr, nullptr,
-                                            INTERNET_SERVICE_HTTP, 0, 0);
+                                                 INTERNET_SERVICE_HTTP, 0, 0);
     if (!connection) {
       NET(InternetCloseHandle)(session);
       return nullptr;
@@ -256,14 +258,13 @@ class WindowsServices : public UpdateServices {
     std::memcpy(blob + sizeof header, public_key.data(), 64);
     BCRYPT_KEY_HANDLE key = nullptr;
     if (CNG(BCryptImportKeyPair)(algorithm.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &key, blob,
-                            sizeof blob, 0) != 0) {
+                                 sizeof blob, 0) != 0) {
       return false;
     }
     unsigned char signature_bytes[64];
     std::memcpy(signature_bytes, signature.data(), 64);
-    const NTSTATUS status =
-        CNG(BCryptVerifySignature)(key, nullptr, const_cast<PUCHAR>(digest->data()), 32,
-                                   signature_bytes, 64, 0);
+    const NTSTATUS status = CNG(BCryptVerifySignature)(
+        key, nullptr, const_cast<PUCHAR>(digest->data()), 32, signature_bytes, 64, 0);
     CNG(BCryptDestroyKey)(key);
     return status == 0;
   }
@@ -309,7 +310,8 @@ class WindowsServices : public UpdateServices {
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
     addrinfo* found = nullptr;
-    if (SOCK(getaddrinfo)(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) {
+    if (SOCK(getaddrinfo)(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 ||
+        !found) {
       return {};
     }
     Socket s(SOCK(socket)(found->ai_family, found->ai_socktype, found->ai_protocol));
@@ -319,10 +321,10 @@ class WindowsServices : public UpdateServices {
     SOCK(freeaddrinfo)(found);
     if (!connected) return {};
     const DWORD timeout = static_cast<DWORD>(timeout_ms);
-    SOCK(setsockopt)(s.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
-               sizeof timeout);
-    SOCK(setsockopt)(s.get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout),
-               sizeof timeout);
+    SOCK(setsockopt)
+    (s.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    SOCK(setsockopt)
+    (s.get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     for (size_t sent = 0; sent < request.size();) {
       const int n =
           SOCK(send)(s.get(), request.data() + sent, static_cast<int>(request.size() - sent), 0);

@@ -88,7 +88,7 @@ std::string PublicKeyHex(EVP_PKEY* key) {
 // r and s, 32 bytes each, big-endian: the form the client's CNG check takes.
 std::string Sign(EVP_PKEY* key, std::string_view bytes) {
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                   EVP_MD_CTX_free);
+                                                                  EVP_MD_CTX_free);
   size_t size = 0;
   if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key) != 1 ||
       EVP_DigestSign(context.get(), nullptr, &size,
@@ -161,14 +161,15 @@ int Publish(const std::filesystem::path& data, const std::string& date,
     files.push_back(std::move(content));
   }
   bool signed_ok = true;
-  const std::string package = AssemblePackage(program, files, date, Sha256, [&](std::string_view bytes) {
-    std::string signature = Sign(key.get(), bytes);
-    if (signature.size() != 64) {
-      signed_ok = false;
-      signature.assign(64, '\0');
-    }
-    return signature;
-  });
+  const std::string package =
+      AssemblePackage(program, files, date, Sha256, [&](std::string_view bytes) {
+        std::string signature = Sign(key.get(), bytes);
+        if (signature.size() != 64) {
+          signed_ok = false;
+          signature.assign(64, '\0');
+        }
+        return signature;
+      });
   if (!signed_ok) return Fail("cannot sign the package");
 
   const std::filesystem::path tree = out / "update";
@@ -188,7 +189,8 @@ int Publish(const std::filesystem::path& data, const std::string& date,
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "keygen") return KeyGen(args[1], args[2]);
-  if (args.size() == 6 && args[0] == "publish") return Publish(args[1], args[2], args[3], args[4], args[5]);
+  if (args.size() == 6 && args[0] == "publish")
+    return Publish(args[1], args[2], args[3], args[4], args[5]);
   std::fputs(
       "usage:\n"
       "  xqmpublish keygen PRIVATE_KEY PUBLIC_KEY\n"

@@ -1,0 +1,453 @@
+// The data update as a user's machine runs it: Winsock, WinInet, CNG and the
+// real package program under Wine, against nginx for the normal paths and
+// the fault server for everything that goes wrong. After every fault the
+// user's files are byte for byte as before.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "TempFolder.h"
+#include "data/ProgramFolder.h"
+#include "platform/IniFile.h"
+#include "platform/UiHost.h"
+#include "update/DataPackage.h"
+#include "update/PackageCheck.h"
+#include "update/UpdatePage.h"
+#include "update/UpgradePage.h"
+
+namespace kestrin::test {
+namespace {
+
+constexpr const char* kPublishedDate = "2026-12-15";
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return "<missing>";
+  const std::streamoff size = in.tellg();
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  return bytes;
+}
+
+void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The service the test run started (tests/net/service.sh).
+struct Service {
+  std::filesystem::path state;
+  uint16_t nginx = 0, fault = 0;
+  std::string key;
+
+  static const Service* Get() {
+    static const Service* service = []() -> Service* {
+      const char* dir = std::getenv("KESTRIN_SERVICE");
+      if (!dir || !*dir) return nullptr;
+      auto* s = new Service;
+      s->state = std::filesystem::path(std::string("Z:") + dir);
+      s->nginx = static_cast<uint16_t>(std::stoi(ReadAll(s->state / "nginx.port")));
+      s->fault = static_cast<uint16_t>(std::stoi(ReadAll(s->state / "fault.port")));
+      s->key = ReadAll(s->state / "key.pub");
+      while (!s->key.empty() && (s->key.back() == '\n' || s->key.back() == '\r')) s->key.pop_back();
+      return s;
+    }();
+    return service;
+  }
+  std::filesystem::path Published(const std::string& name) const { return state / "data" / name; }
+  std::filesystem::path FaultTree() const { return state / "faultwww" / "update"; }
+  std::string Package() const { return ReadAll(state / "www" / "update" / "xqmdata.bin"); }
+
+  // Tells the fault server how to answer from now on.
+  void Mode(const std::string& mode) const {
+    std::string body;
+    ASSERT_TRUE(SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__mode/" + mode, body, {}))
+        << mode;
+  }
+  std::string Requests() const {
+    std::string body;
+    SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__requests", body, {});
+    return body;
+  }
+  void ClearRequests() const {
+    std::string body;
+    SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__requests/clear", body, {});
+  }
+};
+
+class RecordingHost : public UiHost {
+ public:
+  MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
+                            MessageButtons) override {
+    messages.push_back(std::string(caption) + ": " + std::string(text));
+    return MessageAnswer::kOk;
+  }
+  void ProcessMessages() override {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  std::vector<std::string> messages;
+};
+
+const char* const kDataFiles[] = {"xqmstockdata_1.bin", "xqmstockdata_2.bin", "xqmstockdata_3.bin",
+                                  "xqmstockdata_4.bin", "xqmstockdata_5.bin", "xqmstockdata_6.bin",
+                                  "xqmstockdata_7.bin", "xqmstockdata_9.bin", "xqmstockdata_11.bin",
+                                  "xqmband.bin",        "stocktype.bin"};
+
+class UpdateNet : public ::testing::Test {
+ public:
+  void SetUp() override {
+    service = Service::Get();
+    if (!service) GTEST_SKIP() << "no data service (KESTRIN_SERVICE) for this run";
+    SetUiHost(&host);
+    for (const char* name : kDataFiles) folder.Write(name, std::string("old ") + name);
+    folder.Write("xqmdata.txt", "2026-12-01\r\n");
+    UseHost(service->nginx);
+    service->Mode("normal");
+  }
+  void TearDown() override {
+    SetUiHost(nullptr);
+    if (service) {
+      service->Mode("normal");
+      WriteAll(service->FaultTree() / "xqmdata.bin", service->Package());
+    }
+  }
+  void UseHost(uint16_t port, const std::string& host_name = "127.0.0.1") {
+    folder.Write("config.ini", "[Service]\r\nHost=" + host_name + ":" + std::to_string(port) +
+                                   "\r\nPublicKey=" + service->key + "\r\n");
+  }
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      files[entry.path().filename().string()] = ReadAll(entry.path());
+    }
+    return files;
+  }
+  void ExpectPublishedData() const {
+    for (const char* name : kDataFiles) {
+      EXPECT_EQ(ReadAll(folder.path() / name), ReadAll(service->Published(name))) << name;
+    }
+  }
+
+  const Service* service = nullptr;
+  HANDLE locked = INVALID_HANDLE_VALUE;
+  TempFolder folder;
+  RecordingHost host;
+  UpdatePage update;
+};
+
+TEST_F(UpdateNet, WhatThePublisherSignsTheSystemAccepts) {
+  const std::string package = service->Package();
+  const PackageCheckResult good =
+      CheckPackage(package, service->key, std::nullopt, SystemUpdateServices());
+  EXPECT_EQ(good.verdict, PackageVerdict::kGood) << good.reason;
+  EXPECT_EQ(good.date, kPublishedDate);
+  // One changed byte anywhere: the program, a data file, the manifest, the
+  // footer, the signature, the seal.
+  for (size_t at : {size_t{0}, size_t{5000}, package.size() / 2, package.size() - 300,
+                    package.size() - 100, package.size() - 60, package.size() - 3}) {
+    std::string changed = package;
+    changed[at] = static_cast<char>(changed[at] ^ 0x20);
+    EXPECT_NE(CheckPackage(changed, service->key, std::nullopt, SystemUpdateServices()).verdict,
+              PackageVerdict::kGood)
+        << "byte " << at;
+  }
+  std::string other_key = service->key;
+  other_key[10] = other_key[10] == '0' ? '1' : '0';
+  EXPECT_NE(CheckPackage(package, other_key, std::nullopt, SystemUpdateServices()).verdict,
+            PackageVerdict::kGood);
+}
+
+TEST_F(UpdateNet, TheDateQueryReadsTheAnswerOfEveryKindOfServer) {
+  const struct {
+    const char* name;
+    uint16_t port;  // 0: the fault server in `mode`
+    const char* mode;
+    const char* host;
+    bool finds_date;
+  } cases[] = {
+      {"nginx keeping the connection", service->nginx, "", "127.0.0.1", true},
+      {"closing without a length", 0, "close_no_length", "127.0.0.1", true},
+      {"trickling", 0, "trickle/3", "127.0.0.1", true},
+      {"never answering", 0, "silent", "127.0.0.1", false},
+      {"closing at once", 0, "refuse_after_accept", "127.0.0.1", false},
+      {"an error page", 0, "html404", "127.0.0.1", false},
+      {"reset in the middle", 0, "reset_mid/25", "127.0.0.1", false},
+      {"nothing listening", 1, "", "127.0.0.1", false},
+      {"an unknown host", 80, "", "no-such-host.invalid", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.messages.clear();
+    update.edtServer.clear();
+    update.btnQuery_3.enabled = false;
+    if (c.port == 0) service->Mode(c.mode);
+    UseHost(c.port == 0 ? service->fault : c.port, c.host);
+    update.btnQuery_1Click();
+    if (c.finds_date) {
+      EXPECT_EQ(update.edtServer, kPublishedDate);
+      EXPECT_TRUE(update.btnQuery_3.enabled);
+      EXPECT_TRUE(host.messages.empty());
+    } else {
+      EXPECT_EQ(host.messages,
+                std::vector<std::string>{"提示信息: 网络繁忙,请5秒后再进行查询操作!"});
+      EXPECT_FALSE(update.btnQuery_3.enabled);
+    }
+    EXPECT_EQ(update.edtLocal, "2026-12-01");
+  }
+}
+
+TEST_F(UpdateNet, AnUpdateReplacesEveryDataFileAndRecordsTheDate) {
+  update.btnQuery_1Click();
+  ASSERT_EQ(update.edtServer, kPublishedDate);
+  update.btnQuery_3Click();
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
+  ExpectPublishedData();
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), service->Package());
+  EXPECT_FALSE(update.btnQuery_3.enabled);
+  for (const auto& [name, bytes] : Files()) {
+    EXPECT_EQ(name.find(".new"), std::string::npos) << name;
+    EXPECT_EQ(name.find(".old"), std::string::npos) << name;
+  }
+}
+
+TEST_F(UpdateNet, EveryFaultOfTheDownloadLeavesTheUsersFilesAsTheyWere) {
+  const std::string package = service->Package();
+  std::string tampered = package;
+  tampered[package.size() / 3] ^= 1;
+  const struct {
+    const char* name;
+    const char* mode;
+    std::function<void(UpdateNet&)> arrange;
+    const char* message;
+  } cases[] = {
+      {"reset in the middle of the body", "reset_mid", nullptr, "数据包下载失败,请检查网络后再试!"},
+      {"closed in the middle of the body", "truncate_mid", nullptr,
+       "数据包下载失败,请检查网络后再试!"},
+      {"an error page", "html404", nullptr, "数据包下载失败,请检查网络后再试!"},
+      {"a body of zero bytes", "zero", nullptr, "数据包校验失败,已删除,未进行数据更新!"},
+      {"more bytes than the package", "oversize", nullptr, "数据包校验失败,已删除,未进行数据更新!"},
+      {"a changed byte", "normal",
+       [&](UpdateNet& t) { WriteAll(t.service->FaultTree() / "xqmdata.bin", tampered); },
+       "数据包校验失败,已删除,未进行数据更新!"},
+      {"a cut package without a length", "close_no_length",
+       [&](UpdateNet& t) {
+         WriteAll(t.service->FaultTree() / "xqmdata.bin", package.substr(0, package.size() / 2));
+       },
+       "数据包校验失败,已删除,未进行数据更新!"},
+      {"the service's date moved on", "normal",
+       [](UpdateNet& t) { t.update.edtServer = "2026-12-16"; },
+       "数据包的日期与服务器数据日期不符,已删除,未进行数据更新!"},
+      {"a data file in use", "normal",
+       [](UpdateNet& t) {
+         // Held open by another program, with no sharing: it cannot be
+         // replaced, so none is.
+         t.locked = CreateFileW((t.folder.path() / "xqmstockdata_6.bin").wstring().c_str(),
+                                GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+         ASSERT_NE(t.locked, INVALID_HANDLE_VALUE);
+       },
+       "数据包未能完成数据更新,原有数据保持不变,请稍后再试!"},
+  };
+  UseHost(service->fault);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service->Mode("normal");
+    WriteAll(service->FaultTree() / "xqmdata.bin", package);
+    update.btnQuery_1Click();
+    ASSERT_EQ(update.edtServer, kPublishedDate);
+    host.messages.clear();
+    const auto before = Files();
+    service->Mode(c.mode);
+    if (c.arrange) c.arrange(*this);
+    update.btnQuery_3Click();
+    if (locked != INVALID_HANDLE_VALUE) {
+      CloseHandle(locked);
+      locked = INVALID_HANDLE_VALUE;
+    }
+    EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + c.message});
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(update.btnQuery_3.enabled);
+    EXPECT_FALSE(update.WaitingLabelVisible);
+  }
+}
+
+// The upgrade window's download: the worker on its own thread, its reports
+// handled as the window would handle them.
+class UpgradeNet : public UpdateNet {
+ public:
+  void Click() { upgrade.btnDownloadClick(); }
+  void Wait() { ASSERT_TRUE(upgrade.WaitIdle(60)); }
+  std::string LastLog() const {
+    return upgrade.lstDownloadLog.lines.empty() ? "" : upgrade.lstDownloadLog.lines.back();
+  }
+  std::string State(const char* key) const {
+    return ReadIniValue(folder.path() / "download.ini", "DownLoad", key);
+  }
+  // Until the transfer has written its first blocks.
+  static void WaitForProgress(UpgradePage& page) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (page.downloadProc.position == 0 && page.Running() &&
+           std::chrono::steady_clock::now() < give_up) {
+      page.Posted().WaitAndRun(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(page.downloadProc.position, 0u);
+  }
+  UpgradePage upgrade{update};
+};
+
+TEST_F(UpgradeNet, ACompleteDownloadIsVerifiedStartedAndRecorded) {
+  folder.Write("download.ini", "[DownLoad]\r\nlastByte=777\r\n");
+  UpgradePage fresh(update);  // made at start: the old state is gone
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "download.ini"));
+  update.btnQuery_1Click();
+  Click();
+  EXPECT_EQ(upgrade.btnDownload.caption, "下载中...");
+  Wait();
+  EXPECT_EQ(upgrade.downloadEXE, "othe");
+  EXPECT_EQ(upgrade.downloadName, "xqmdata.exe");
+  EXPECT_EQ(upgrade.downloadProc.position, service->Package().size());
+  // The log keeps its newest lines.
+  const auto& log = upgrade.lstDownloadLog.lines;
+  EXPECT_LE(log.size(), UpgradePage::kLogLines);
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "共下载 [" + std::to_string(service->Package().size()) + "]"),
+            log.end());
+  EXPECT_EQ(upgrade.lstDownloadLog.selected, static_cast<int>(log.size()) - 1);
+  EXPECT_EQ(LastLog(), "数据更新完毕");
+  EXPECT_EQ(upgrade.btnDownload.caption, "自动升级");
+  ExpectPublishedData();
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+  EXPECT_FALSE(update.btnQuery_3.enabled);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "download.ini"));
+}
+
+TEST_F(UpgradeNet, WithoutAQueryThePackagesOwnDateIsRecorded) {
+  Click();
+  Wait();
+  EXPECT_EQ(update.edtServer, kPublishedDate);
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+}
+
+TEST_F(UpgradeNet, FailuresBeforeTheBodyEndAtZeroAndSaveNothing) {
+  UseHost(service->fault);
+  for (const char* mode : {"close_no_length", "zero", "html404", "oversize"}) {
+    SCOPED_TRACE(mode);
+    service->Mode(mode);
+    const auto before = Files();
+    Click();
+    Wait();
+    EXPECT_EQ(LastLog(), "暂停下载... [0]");
+    EXPECT_EQ(upgrade.btnDownload.caption, "继续下载");
+    EXPECT_TRUE(upgrade.btnDownload.enabled);
+    auto after = Files();
+    after.erase("xqmdata.exe");  // the part written stays for a resume
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_F(UpgradeNet, ACutBodyIsResumedWithARangeAndAnIgnoredRangeStartsOver) {
+  const std::string package = service->Package();
+  UseHost(service->fault);
+  service->Mode("truncate_mid/300000");
+  Click();
+  Wait();
+  EXPECT_EQ(LastLog(), "暂停下载... [300000]");
+  EXPECT_EQ(State("lastByte"), "300000");
+  EXPECT_EQ(State("size"), std::to_string(package.size()));
+  EXPECT_EQ(upgrade.downloadProc.position, 300000u);
+
+  service->Mode("normal");
+  service->ClearRequests();
+  Click();
+  Wait();
+  EXPECT_NE(service->Requests().find("Range: bytes=300000-"), std::string::npos);
+  EXPECT_EQ(LastLog(), "数据更新完毕");
+  ExpectPublishedData();
+
+  // A server that ignores the range sends the whole file: written from 0.
+  for (const char* name : kDataFiles) folder.Write(name, std::string("old ") + name);
+  folder.Write("xqmdata.txt", "2026-12-01\r\n");
+  update.edtServer.clear();
+  service->Mode("truncate_mid/200000");
+  Click();
+  Wait();
+  EXPECT_EQ(State("lastByte"), "200000");
+  service->Mode("ignore_range");
+  Click();
+  Wait();
+  EXPECT_EQ(LastLog(), "数据更新完毕");
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), package);
+  ExpectPublishedData();
+}
+
+TEST_F(UpgradeNet, AStatefulOfAnotherFileIsNotResumed) {
+  const std::string package = service->Package();
+  folder.Write("download.ini",
+               "[DownLoad]\r\nfilename=C:\\other\\xqmdata.exe\r\nlastByte=5000\r\n"
+               "url=http://elsewhere/update/xqmdata.exe\r\nsize=" +
+                   std::to_string(package.size()) + "\r\n");
+  UseHost(service->fault);
+  service->ClearRequests();
+  Click();
+  Wait();
+  EXPECT_EQ(service->Requests().find("Range:"), std::string::npos);
+  EXPECT_EQ(LastLog(), "数据更新完毕");
+}
+
+TEST_F(UpgradeNet, PauseAndResume) {
+  const std::string package = service->Package();
+  UseHost(service->fault);
+  service->Mode("trickle/8192");
+  Click();
+  // Paused once some blocks have arrived.
+  WaitForProgress(upgrade);
+  Click();
+  EXPECT_EQ(upgrade.btnDownload.caption, "等待暂停");
+  EXPECT_FALSE(upgrade.btnDownload.enabled);
+  Wait();
+  EXPECT_EQ(upgrade.btnDownload.caption, "继续下载");
+  const std::string saved = State("lastByte");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(LastLog(), "暂停下载... [" + saved + "]");
+
+  service->Mode("normal");
+  service->ClearRequests();
+  Click();
+  Wait();
+  EXPECT_NE(service->Requests().find("Range: bytes=" + saved + "-"), std::string::npos);
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), package);
+  EXPECT_EQ(LastLog(), "数据更新完毕");
+}
+
+TEST_F(UpgradeNet, ReleasingOrClosingDuringATransferStopsItAndKeepsItsPosition) {
+  UseHost(service->fault);
+  service->Mode("trickle/4096");
+  Click();
+  WaitForProgress(upgrade);
+  upgrade.btnFreeClick();
+  EXPECT_TRUE(upgrade.lstDownloadLog.lines.empty());
+  Wait();
+  EXPECT_FALSE(upgrade.HasWorker());
+  EXPECT_FALSE(State("lastByte").empty());
+
+  // A window closed mid-transfer stops it and waits for its thread.
+  {
+    UpgradePage closing(update);
+    closing.btnDownloadClick();
+    WaitForProgress(closing);
+  }
+  EXPECT_FALSE(State("lastByte").empty());
+}
+
+}  // namespace
+}  // namespace kestrin::test
