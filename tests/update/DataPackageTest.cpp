@@ -1,0 +1,171 @@
+// The data package's format and what the package does when it runs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "FakeServices.h"
+#include "TempFolder.h"
+#include "update/DataPackage.h"
+#include "update/PackageInstall.h"
+
+namespace kestrin::test {
+namespace {
+
+const std::vector<PackageContent> kFiles = {{"xqmstockdata_1.bin", "new strength"},
+                                            {"xqmband.bin", "new codes"},
+                                            {"stocktype.bin", "new types"}};
+
+TEST(DataPackage, ItsPartsAreFoundAgain) {
+  const std::string package = MakePackage(kFiles, " 2026-12-15 ");
+  std::string error;
+  const auto layout = FindPackageLayout(package, error);
+  ASSERT_TRUE(layout) << error;
+  EXPECT_EQ(layout->signed_bytes.size() + 80, package.size());
+  EXPECT_EQ(layout->signature, FakeSign(layout->signed_bytes, FakeKey()));
+  const auto manifest = ParsePackageManifest(
+      layout->manifest, static_cast<uint64_t>(layout->manifest.data() - package.data()), error);
+  ASSERT_TRUE(manifest) << error;
+  EXPECT_EQ(manifest->date, " 2026-12-15 ");
+  ASSERT_EQ(manifest->files.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    const PackageFile& file = manifest->files[k];
+    EXPECT_EQ(file.name, kFiles[k].name);
+    EXPECT_EQ(package.substr(file.offset, file.size), kFiles[k].bytes);
+    EXPECT_EQ(file.sha256, FakeSha256(kFiles[k].bytes));
+  }
+}
+
+TEST(DataPackage, DamagedEndsAreRefused) {
+  const std::string good = MakePackage(kFiles, "2026-12-15");
+  const size_t n = good.size();
+  auto with = [&](size_t at, char value) {
+    std::string bytes = good;
+    bytes[at] = value;
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"shorter than its ends", good.substr(n - 100)},
+      {"no seal", good.substr(0, n - 16)},
+      {"seal of another kind", with(n - 16, 'X')},
+      {"count of signed bytes too small", with(n - 8, static_cast<char>(good[n - 8] - 1))},
+      {"count of signed bytes too large", with(n - 1, 1)},
+      {"footer of another kind", with(n - 80 - 24, 'X')},
+      {"manifest offset past its end", with(n - 80 - 16 + 7, 1)},
+      {"manifest size wrong", with(n - 80 - 8, static_cast<char>(good[n - 80 - 8] + 1))},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(FindPackageLayout(c.bytes, error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+}
+
+TEST(DataPackage, ManifestsThatCouldHarmTheFolderAreRefused) {
+  const std::string hash(64, 'a');
+  const std::string head = "kestrin-data-package 1\ndate 2026-12-15\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a path", head + "file ../xqmband.bin 0 1 " + hash + "\n"},
+      {"a folder", head + "file sub/xqmband.bin 0 1 " + hash + "\n"},
+      {"a Windows path", head + "file ..\\xqmband.bin 0 1 " + hash + "\n"},
+      {"the client itself", head + "file xqmxqm.exe 0 1 " + hash + "\n"},
+      {"the settings", head + "file config.ini 0 1 " + hash + "\n"},
+      {"the date file", head + "file xqmdata.txt 0 1 " + hash + "\n"},
+      {"a drive", head + "file C:xqmband.bin 0 1 " + hash + "\n"},
+      {"twice the same",
+       head + "file xqmband.bin 0 1 " + hash + "\nfile xqmband.bin 1 1 " + hash + "\n"},
+      {"past the files", head + "file xqmband.bin 90 20 " + hash + "\n"},
+      {"a size that wraps", head + "file xqmband.bin 5 18446744073709551615 " + hash + "\n"},
+      {"a short digest", head + "file xqmband.bin 0 1 abc\n"},
+      {"a capital digest", head + "file xqmband.bin 0 1 " + std::string(64, 'A') + "\n"},
+      {"a word too many", head + "file xqmband.bin 0 1 " + hash + " more\n"},
+      {"no files", head},
+      {"no date", "kestrin-data-package 1\nfile xqmband.bin 0 1 " + hash + "\n"},
+      {"another kind", "kestrin-data-package 2\ndate x\nfile xqmband.bin 0 1 " + hash + "\n"},
+      {"no last line break", head + "file xqmband.bin 0 1 " + hash},
+      {"an unknown line", head + "run something\nfile xqmband.bin 0 1 " + hash + "\n"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParsePackageManifest(c.text, 100, error)) << c.name;
+  }
+  std::string error;
+  EXPECT_TRUE(
+      ParsePackageManifest(head + "file xqmstockdata_11.bin 0 100 " + hash + "\n", 100, error))
+      << error;
+}
+
+std::string Read(const TempFolder& folder, const std::string& name) {
+  std::string bytes;
+  if (!ReadBytes(folder.path() / name, bytes)) return "<missing>";
+  return bytes;
+}
+
+TEST(PackageInstall, ReplacesEveryFileAndLeavesNothingBehind) {
+  TempFolder folder;
+  folder.Write("xqmstockdata_1.bin", "old strength");
+  folder.Write("xqmband.bin", "old codes");
+  folder.Write("xqmxqm.exe", "the client");
+  std::string error;
+  EXPECT_EQ(InstallPackageFiles(MakePackage(kFiles, "d"), folder.path(), FakeSha256, error),
+            InstallResult::kInstalled)
+      << error;
+  for (const PackageContent& file : kFiles) EXPECT_EQ(Read(folder, file.name), file.bytes);
+  EXPECT_EQ(Read(folder, "xqmxqm.exe"), "the client");
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    ++count;
+  }
+  EXPECT_EQ(count, 4u);  // no ".new" or ".old" files
+}
+
+TEST(PackageInstall, AnyFailureLeavesEveryDataFileAsItWas) {
+  const std::string good = MakePackage(kFiles, "d");
+  std::string damaged = good;
+  damaged[good.find("new codes")] = 'N';
+  const struct {
+    const char* name;
+    std::string package;
+    std::function<void(const TempFolder&)> arrange;
+    InstallResult result;
+  } cases[] = {
+      {"a damaged file", damaged, nullptr, InstallResult::kDamaged},
+      {"a cut package", good.substr(0, good.size() / 2), nullptr, InstallResult::kDamaged},
+      {"the second file cannot be moved aside", good,
+       [](const TempFolder& folder) {
+         // A folder where the old file would go aside: the move fails.
+         std::filesystem::create_directories(folder.path() / "xqmband.bin.old" / "x");
+       },
+       InstallResult::kNotReplaced},
+      {"a new file cannot be written", good,
+       [](const TempFolder& folder) {
+         std::filesystem::create_directories(folder.path() / "stocktype.bin.new" / "x");
+       },
+       InstallResult::kNotWritten},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Write("xqmstockdata_1.bin", "old strength");
+    folder.Write("xqmband.bin", "old codes");
+    folder.Write("stocktype.bin", "old types");
+    if (c.arrange) c.arrange(folder);
+    std::string error;
+    EXPECT_EQ(InstallPackageFiles(c.package, folder.path(), FakeSha256, error), c.result);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(folder, "xqmstockdata_1.bin"), "old strength");
+    EXPECT_EQ(Read(folder, "xqmband.bin"), "old codes");
+    EXPECT_EQ(Read(folder, "stocktype.bin"), "old types");
+    EXPECT_EQ(Read(folder, "xqmstockdata_1.bin.new"), "<missing>");
+    EXPECT_EQ(Read(folder, "xqmstockdata_1.bin.old"), "<missing>");
+  }
+}
+
+}  // namespace
+}  // namespace kestrin::test

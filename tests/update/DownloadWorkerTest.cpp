@@ -1,0 +1,150 @@
+// The download worker against a data service in memory: the order of its
+// hooks, the ranges it asks for, what it writes, and how each transfer ends.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "FakeServices.h"
+#include "TempFolder.h"
+#include "update/DownloadWorker.h"
+
+namespace kestrin::test {
+namespace {
+
+// Records every hook call; resumes from `resume_at` when set.
+class RecordingWorker : public DownloadWorker {
+ public:
+  using DownloadWorker::DownloadWorker;
+  ~RecordingWorker() override {
+    RequestStop();
+    Join();
+  }
+  std::vector<std::string> calls;
+  uint64_t resume_at = 0;
+  uint64_t stop_after = 0;  // TransferProgress says stop at this position
+
+ protected:
+  bool PrepareRange(uint64_t& start, uint64_t& end, uint64_t size) override {
+    Record("prepare " + std::to_string(start) + "-" + std::to_string(end) + "/" +
+           std::to_string(size));
+    if (resume_at > 0) {
+      start = resume_at;
+      end = 0;
+    }
+    return true;
+  }
+  bool TransferProgress(uint64_t position) override {
+    Record("progress " + std::to_string(position));
+    return position != stop_after;
+  }
+  void TransferDone(uint64_t position) override { Record("done " + std::to_string(position)); }
+  void TransferStopped(uint64_t position) override {
+    Record("stopped " + std::to_string(position));
+  }
+
+ private:
+  void Record(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls.push_back(std::move(call));
+  }
+  std::mutex mutex_;
+};
+
+std::string Content(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t k = 0; k < size; ++k) bytes[k] = static_cast<char>('a' + k % 23);
+  return bytes;
+}
+
+class DownloadWorkerTest : public ::testing::Test {
+ public:
+  std::vector<std::string> Run(RecordingWorker& worker) {
+    EXPECT_TRUE(worker.StartTransfer("127.0.0.1", 80, "/update/mv_x/xqmdata.exe", folder.path()));
+    worker.Join();
+    return worker.calls;
+  }
+  std::string Target() {
+    std::string bytes;
+    if (!ReadBytes(folder.path() / "xqmdata.exe", bytes)) return "<missing>";
+    return bytes;
+  }
+  TempFolder folder;
+  FakeServices services;
+};
+
+TEST_F(DownloadWorkerTest, AFirstTransferFetchesTheWholeFileBlockByBlock) {
+  services.file.content = Content(10000);
+  RecordingWorker worker(services);
+  EXPECT_EQ(Run(worker),
+            (std::vector<std::string>{"prepare 0-10000/10000", "progress 4096", "progress 8192",
+                                      "progress 10000", "done 10000"}));
+  EXPECT_EQ(services.range_starts, std::vector<uint64_t>{0});
+  EXPECT_EQ(Target(), services.file.content);
+}
+
+TEST_F(DownloadWorkerTest, AStoppedTransferResumesWithARange) {
+  services.file.content = Content(10000);
+  RecordingWorker first(services);
+  first.stop_after = 8192;
+  EXPECT_EQ(Run(first).back(), "stopped 8192");
+  RecordingWorker second(services);
+  second.resume_at = 8192;
+  EXPECT_EQ(Run(second),
+            (std::vector<std::string>{"prepare 0-10000/10000", "progress 10000", "done 10000"}));
+  EXPECT_EQ(services.range_starts, (std::vector<uint64_t>{0, 8192}));
+  EXPECT_EQ(Target(), services.file.content);
+}
+
+TEST_F(DownloadWorkerTest, EachWayATransferEnds) {
+  const struct {
+    const char* name;
+    FakeFile::Kind kind;
+    size_t cut;
+    uint64_t resume_at;
+    const char* last_call;
+    bool whole_file;
+  } cases[] = {
+      {"no length", FakeFile::Kind::kNoLength, 0, 0, "stopped 0", false},
+      {"not found", FakeFile::Kind::kNotFound, 0, 0, "stopped 0", false},
+      {"more bytes than announced", FakeFile::Kind::kOversize, 0, 0, "stopped 0", false},
+      {"a body that ends early", FakeFile::Kind::kTruncate, 5000, 0, "stopped 5000", false},
+      {"a read that fails", FakeFile::Kind::kFailRead, 5000, 0, "stopped 0", false},
+      {"an ignored range", FakeFile::Kind::kIgnoreRange, 0, 4096, "done 10000", true},
+      {"a saved position past the end", FakeFile::Kind::kNormal, 0, 20000, "done 10000", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder.path() / "xqmdata.exe");
+    services.file = {Content(10000), c.kind, c.cut};
+    RecordingWorker worker(services);
+    worker.resume_at = c.resume_at;
+    const auto calls = Run(worker);
+    EXPECT_EQ(calls.back(), c.last_call);
+    if (c.whole_file) {
+      EXPECT_EQ(Target(), services.file.content);
+    }
+    // Never more than the announced size on disk.
+    if (Target() != "<missing>") {
+      EXPECT_LE(Target().size(), 10000u);
+    }
+  }
+}
+
+TEST_F(DownloadWorkerTest, AStopRequestEndsAfterTheBlockBeingRead) {
+  services.file.content = Content(40000);
+  RecordingWorker worker(services);
+  services.before_block = [&](uint64_t position) {
+    if (position == 12288) worker.RequestStop();
+  };
+  EXPECT_EQ(Run(worker).back(), "stopped 16384");
+}
+
+TEST_F(DownloadWorkerTest, NoSessionNoTransfer) {
+  RecordingWorker worker(services);
+  EXPECT_TRUE(worker.StartTransfer("", 80, "/update/xqmdata.exe", folder.path()));
+  worker.Join();
+  EXPECT_EQ(worker.calls, std::vector<std::string>{"stopped 0"});
+}
+
+}  // namespace
+}  // namespace kestrin::test
