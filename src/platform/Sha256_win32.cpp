@@ -1,5 +1,6 @@
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs windows.h first
+#include <bcrypt.h>
 
 #include <algorithm>
 

@@ -2,10 +2,11 @@
 // WinInet for HTTP, CNG for the signature, the shell to start the package.
 #include <winsock2.h>
 #include <ws2tcpip.h>
-// winsock2.h before windows.h
+// winsock2.h before windows.h, windows.h before the rest
+#include <windows.h>
+// the libraries' own headers
 #include <bcrypt.h>
 #include <shellapi.h>
-#include <windows.h>
 #include <wininet.h>
 
 #include <algorithm>

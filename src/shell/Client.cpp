@@ -19,12 +19,15 @@ Client::Client()
                 .main_force = main_force,
                 .capital = capital,
                 .update = update,
+                .upgrade = upgrade,
                 .auto_pick = auto_pick,
                 .help = help,
                 .lookup = lookup});
   lookup.Connect({.codes = main.SG_CODE,
                   .tables = {&strength.SG_1, &turnover.SG_1, &trend.SG_1, &growth.SG_1,
                              &capital.SG_1, &main_force.SG_1}});
+  update.ConnectUpgrade([this] { main.ShowUpgrade(); });
+  upgrade.ConnectBack([this] { main.tolBar_07Click(); });
   short_pick.Connect({.capital = capital, .result = auto_pick.SG_2});
   for (Page* page : Pages()) page->Publish(directory_);
 }

@@ -100,6 +100,10 @@ void MainPage::tolBar_07Click() {
   OpenPage(pages_->update);
 }
 
+void MainPage::ShowUpgrade() {
+  OpenPage(pages_->upgrade);
+}
+
 void MainPage::tolBar_09Click() {
   if (CloseQuery()) close_requested_ = true;
 }

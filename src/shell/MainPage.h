@@ -31,6 +31,7 @@ class MainPage : public Page {
     MainForcePage& main_force;
     CapitalPage& capital;
     Page& update;
+    Page& upgrade;
     Page& auto_pick;
     Page& help;
     Page& lookup;
@@ -49,6 +50,9 @@ class MainPage : public Page {
   void LoadStockType();
   // The stock-type table, as the last LoadCode or LoadStockType found it.
   const StringGrid& StockTypes();
+
+  // Shows the automatic upgrade window in the page area.
+  void ShowUpgrade();
 
   // Page commands: embed the page in the page area, load it, select its
   // first tab where it has tabs, show it.

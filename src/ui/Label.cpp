@@ -10,6 +10,12 @@ void Label::Create(HWND parent, const std::wstring& text, COLORREF colour, int f
   font_ = Font(L"Tahoma", Scale(font_pixels));
 }
 
+void Label::SetColour(COLORREF colour) {
+  if (colour == colour_) return;
+  colour_ = colour;
+  Invalidate();
+}
+
 void Label::Paint(HDC dc, const RECT&) {
   // Transparent: the parent's background shows through.
   HWND parent = GetParent(hwnd_);

@@ -12,6 +12,7 @@ class Label : public DrawnWindow {
  public:
   void Create(HWND parent, const std::wstring& text, COLORREF colour, int font_pixels = 12,
               bool wrap = false);
+  void SetColour(COLORREF colour);
 
  protected:
   void Paint(HDC dc, const RECT& dirty) override;

@@ -207,6 +207,10 @@ void UpdatePage::DownloadOK() {
   btnQuery_3.enabled = false;
 }
 
+void UpdatePage::btnUpgradeClick() {
+  if (open_upgrade_) open_upgrade_();
+}
+
 void UpdatePage::wzTimerTimer() {
   BlinkOn = !BlinkOn;
 }
@@ -216,6 +220,7 @@ void UpdatePage::Publish(NameDirectory& d) {
   d.AddOperation(Name + ".btnQuery_3Click", [this] { btnQuery_3Click(); });
   d.AddOperation(Name + ".DownloadOK", [this] { DownloadOK(); });
   d.AddOperation(Name + ".wzTimerTimer", [this] { wzTimerTimer(); });
+  d.AddOperation(Name + ".btnUpgradeClick", [this] { btnUpgradeClick(); });
   d.AddValue(Name + ".edtLocal", [this] { return edtLocal; });
   d.AddValue(Name + ".edtServer", [this] { return edtServer; });
   d.AddValue(Name + ".btnQuery_3.Enabled",

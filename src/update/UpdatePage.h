@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,11 @@ class UpdatePage : public Page {
   void DownloadOK();
   // Blinks the waiting label.
   void wzTimerTimer();
+  // Shows the automatic upgrade window (the shell connects where).
+  void btnUpgradeClick();
+  void ConnectUpgrade(std::function<void()> open_upgrade) {
+    open_upgrade_ = std::move(open_upgrade);
+  }
 
   // The whole raw answer of the date request; empty on failure. It returns
   // as soon as the answer holds the date.
@@ -62,6 +68,7 @@ class UpdatePage : public Page {
 
   ButtonModel btnQuery_1{"第一步：查询最新数据"};
   ButtonModel btnQuery_3{"第三步：下载更新数据", false};
+  ButtonModel btnUpgrade{"自动升级"};
   std::string edtLocal;              // the local data date
   std::string edtServer;             // the service's data date, as found
   bool WaitingLabelVisible = false;  // lab_1
@@ -75,6 +82,7 @@ class UpdatePage : public Page {
   void StopWaiting();
 
   UpdateServices* services_;
+  std::function<void()> open_upgrade_;
   bool running_ = false;
 };
 

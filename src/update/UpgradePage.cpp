@@ -200,6 +200,10 @@ void UpgradePage::btnFreeClick() {
   downloadProc.position = 0;
 }
 
+void UpgradePage::btnBackClick() {
+  if (back_) back_();
+}
+
 void UpgradePage::ReleaseWorker() {
   worker_.reset();
   release_when_back_ = false;
@@ -253,6 +257,7 @@ void UpgradePage::Publish(NameDirectory& d) {
   d.AddOperation(Name + ".FormCreate", [this] { FormCreate(); });
   d.AddOperation(Name + ".btnDownloadClick", [this] { btnDownloadClick(); });
   d.AddOperation(Name + ".btnFreeClick", [this] { btnFreeClick(); });
+  d.AddOperation(Name + ".btnBackClick", [this] { btnBackClick(); });
   d.AddValue(Name + ".btnDownload", [this] { return btnDownload.caption; });
   d.AddValue(Name + ".btnDownload.Enabled",
              [this] { return std::string(btnDownload.enabled ? "1" : "0"); });

@@ -4,6 +4,7 @@
 // it like the data-update page does, recording the new date there.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ class UpgradePage : public Page {
   // Releases the worker (a running transfer is asked to stop and released
   // when it reports back), empties the log and resets the progress bar.
   void btnFreeClick();
+  // Back to the data-update page (the shell connects where).
+  void btnBackClick();
+  void ConnectBack(std::function<void()> back) { back_ = std::move(back); }
   // The worker's reports.
   void DownloadPaused();
   void DownloadFinished();
@@ -56,6 +60,7 @@ class UpgradePage : public Page {
   LogListModel lstDownloadLog;
   ButtonModel btnDownload{"自动升级"};
   ButtonModel btnFree{"释放线程"};
+  ButtonModel btnBack{"返回"};
   std::string downloadEXE;   // "upd", "thd" or "othe"
   std::string downloadName;  // the file being fetched
   bool ButtonGroupVisible = true;
@@ -74,6 +79,7 @@ class UpgradePage : public Page {
   bool running_ = false;
   bool release_when_back_ = false;
   std::string url_;
+  std::function<void()> back_;
 };
 
 }  // namespace kestrin

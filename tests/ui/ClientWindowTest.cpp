@@ -2,12 +2,15 @@
 // photographed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "ClientDriver.h"
 #include "DataWriter.h"
+#include "platform/UpdateServices.h"
 
 namespace kestrin::test {
 namespace {
@@ -259,6 +262,76 @@ TEST_F(ClientWindow, CancellingTheQuitQuestionChangesNothing) {
   ASSERT_NE(box, nullptr);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitForSingleObject(client.process(), 30000), WAIT_OBJECT_0);
+}
+
+// The data service of the test run, when it has one.
+struct ServiceFiles {
+  std::filesystem::path dir;
+  std::string Read(const char* name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::string text;
+    std::getline(in, text);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+};
+
+// Asks the client (through its test hook) until the answer holds `wanted`.
+bool WaitForHook(ClientDriver& client, const std::string& script, const std::string& wanted) {
+  for (int k = 0; k < 600; ++k) {
+    if (client.Hook(script).find(wanted) != std::string::npos) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
+  const char* dir = std::getenv("KESTRIN_SERVICE");
+  if (!dir || !*dir) GTEST_SKIP() << "no data service for this run";
+  const ServiceFiles service{std::filesystem::path(std::string("Z:") + dir)};
+  const std::string fault = service.Read("fault.port");
+  std::string ignored;
+  // Slow enough to be seen at work.
+  ASSERT_TRUE(SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
+                                             "/__mode/trickle/16384", ignored, {}));
+  const std::filesystem::path folder(client.folder());
+  WriteBytes(
+      (folder / "config.ini").string(),
+      "[Service]\r\nHost=127.0.0.1:" + fault + "\r\nPublicKey=" + service.Read("key.pub") + "\r\n");
+  WriteBytes((folder / "xqmdata.txt").string(), "2026-12-01\r\n");
+  client.Hook("toolbar 7\npress frmXiaZai.btnQuery_1\n");
+  EXPECT_EQ(client.Hook("get frmXiaZai.edtServer\n"), "frmXiaZai.edtServer=2026-12-15\n");
+  EXPECT_TRUE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
+
+  // The download runs while the window goes on: the waiting label shows.
+  PostMessageW(client.Control("frmXiaZai.btnQuery_3"), WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(WaitForHook(client, "get frmXiaZai.lab_1.Visible\n", "=1"));
+  EXPECT_TRUE(client.Screenshot("8-update-downloading"));
+  HWND box = client.WaitForMessageBox(client.process_id(), L"提示信息");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ClientDriver::MessageText(box), L"数据包下载完毕,并且已完成数据更新,请查阅!");
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  // The date is recorded once the message is answered.
+  EXPECT_TRUE(WaitForHook(client, "get frmXiaZai.btnQuery_3.Enabled\n", "=0"));
+  std::ifstream date(folder / "xqmdata.txt", std::ios::binary);
+  std::string line;
+  std::getline(date, line);
+  EXPECT_EQ(line, "2026-12-15\r");
+  EXPECT_FALSE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
+
+  // The upgrade window, from the third button, with its own download.
+  client.Hook("press frmXiaZai.btnUpgrade\n");
+  HWND download = client.Control("frmXiaZaiExec.btnDownload");
+  ASSERT_TRUE(IsWindowVisible(download));
+  PostMessageW(download, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(WaitForHook(client, "get frmXiaZaiExec.btnDownload\n", U8(u8"下载中...")));
+  EXPECT_TRUE(WaitForHook(client, "get frmXiaZaiExec.lstDownloadLog\n", U8(u8"正在下载")));
+  EXPECT_TRUE(client.Screenshot("9-upgrade-downloading"));
+  EXPECT_TRUE(WaitForHook(client, "get frmXiaZaiExec.lstDownloadLog\n", U8(u8"数据更新完毕")));
+  client.Hook("press frmXiaZaiExec.btnBack\n");
+  EXPECT_TRUE(IsWindowVisible(client.Control("frmXiaZai.btnQuery_1")));
+  SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
+                                 "/__mode/normal", ignored, {});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/win/LookupView.h"
 #include "shell/win/ToolbarPictures.h"
 #include "shell/win/UpdateView.h"
+#include "shell/win/UpgradeView.h"
 #include "ui/Theme.h"
 
 namespace kestrin {
@@ -123,6 +124,7 @@ PageView* MainWindow::EnsureView(Page& page) {
   if (auto* p = dynamic_cast<LookupPage*>(&page)) view = MakeLookupView(*p);
   if (auto* p = dynamic_cast<HelpPage*>(&page)) view = MakeHelpView(*p);
   if (auto* p = dynamic_cast<UpdatePage*>(&page)) view = MakeUpdateView(*p);
+  if (auto* p = dynamic_cast<UpgradePage*>(&page)) view = MakeUpgradeView(*p);
   if (!view) return nullptr;  // a page without a window of its own
   view->Build(page_area_.hwnd());
   view->Show(false);

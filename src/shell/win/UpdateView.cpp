@@ -9,6 +9,9 @@ namespace kestrin {
 
 namespace {
 
+constexpr UINT_PTR kBlinkTimer = 1;
+constexpr COLORREF kBlinkColour = RGB(230, 40, 40);
+
 class UpdateView : public PageView {
  public:
   explicit UpdateView(UpdatePage& page) : PageView(page), page_(page) {}
@@ -18,8 +21,12 @@ class UpdateView : public PageView {
     center_ = &AddPanel(hwnd_, ui::theme::kWindow);
     group_ = &AddPanel(center_->hwnd(), ui::theme::kPanel);
     group_->SetText(L"更新数据");
-    query_ = &AddButton(group_->hwnd(), "btnQuery_1", page_.btnQuery_1);
-    download_ = &AddButton(group_->hwnd(), "btnQuery_3", page_.btnQuery_3);
+    query_ = &AddButton(group_->hwnd(), "btnQuery_1", page_.btnQuery_1,
+                        [this] { page_.btnQuery_1Click(); });
+    upgrade_ = &AddButton(group_->hwnd(), "btnUpgrade", page_.btnUpgrade,
+                          [this] { page_.btnUpgradeClick(); });
+    download_ = &AddButton(group_->hwnd(), "btnQuery_3", page_.btnQuery_3,
+                           [this] { page_.btnQuery_3Click(); });
     local_ = &AddPanel(group_->hwnd(), ui::theme::kPanel);
     local_->SetText(L"用户端最新数据");
     server_ = &AddPanel(group_->hwnd(), ui::theme::kPanel);
@@ -45,12 +52,26 @@ class UpdateView : public PageView {
     local_edit_->SetGbkText(page_.edtLocal);
     server_edit_->SetGbkText(page_.edtServer);
     label_->Show(page_.WaitingLabelVisible);
+    label_->SetColour(page_.BlinkOn ? kBlinkColour : ui::theme::kText);
+    // The blink timer runs while the page's timer is on.
+    if (page_.wzTimerEnabled != timer_on_) {
+      timer_on_ = page_.wzTimerEnabled;
+      if (timer_on_) {
+        SetTimer(hwnd_, kBlinkTimer, 500, nullptr);
+      } else {
+        KillTimer(hwnd_, kBlinkTimer);
+      }
+    }
     PageView::Sync();
   }
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
     if (message == WM_SIZE) return Layout();
+    if (message == WM_TIMER && wparam == kBlinkTimer) {
+      ui::RunHandler([this] { page_.wzTimerTimer(); });
+      return 0;
+    }
     return Window::OnMessage(message, wparam, lparam);
   }
 
@@ -60,9 +81,10 @@ class UpdateView : public PageView {
     panel.Create(parent, colour);
     return panel;
   }
-  ui::Button& AddButton(HWND parent, const std::string& name, ButtonModel& model) {
+  ui::Button& AddButton(HWND parent, const std::string& name, ButtonModel& model,
+                        std::function<void()> click) {
     ui::Button& button = Add(std::make_unique<ui::Button>());
-    button.Create(parent, &model, [] {});
+    button.Create(parent, &model, std::move(click));
     Name(name, button);
     return button;
   }
@@ -72,6 +94,7 @@ class UpdateView : public PageView {
     center_->SetBounds(0, 0, client.right, client.bottom);
     group_->SetBounds(Scale(48), Scale(8), Scale(609), Scale(209));
     query_->SetBounds(Scale(39), Scale(29), Scale(266), Scale(30));
+    upgrade_->SetBounds(Scale(39), Scale(90), Scale(266), Scale(30));
     download_->SetBounds(Scale(39), Scale(152), Scale(266), Scale(30));
     local_->SetBounds(Scale(320), Scale(29), Scale(129), Scale(73));
     server_->SetBounds(Scale(450), Scale(29), Scale(129), Scale(73));
@@ -90,6 +113,8 @@ class UpdateView : public PageView {
   ui::Panel* waiting_ = nullptr;
   ui::Button* query_ = nullptr;
   ui::Button* download_ = nullptr;
+  ui::Button* upgrade_ = nullptr;
+  bool timer_on_ = false;
   ui::Label* label_ = nullptr;
   ui::EditBox* local_edit_ = nullptr;
   ui::EditBox* server_edit_ = nullptr;

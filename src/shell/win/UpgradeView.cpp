@@ -1,0 +1,114 @@
+#include "shell/win/UpgradeView.h"
+
+#include "ui/ListBox.h"
+#include "ui/Panel.h"
+#include "ui/ProgressBar.h"
+#include "ui/Theme.h"
+
+namespace kestrin {
+
+namespace {
+
+// The worker's reports wait in the page's queue until this message.
+constexpr UINT kPostedMessage = WM_APP + 21;
+
+class UpgradeView : public PageView {
+ public:
+  explicit UpgradeView(UpgradePage& page) : PageView(page), page_(page) {}
+
+  void Build(HWND parent) override {
+    CreatePageWindow(parent);
+    back_ = &AddPanel(hwnd_);
+    progress_ = &Add(std::make_unique<ui::ProgressBar>());
+    progress_->Create(back_->hwnd());
+    progress_->Show(true);
+    Name("downloadProc", progress_->hwnd());
+    log_group_ = &AddPanel(back_->hwnd());
+    log_group_->SetText(L"数据下载．．．．．．");
+    log_ = &Add(std::make_unique<ui::ListBox>());
+    log_->Create(log_group_->hwnd(), &page_.lstDownloadLog.lines, &page_.lstDownloadLog.selected);
+    Name("lstDownloadLog", log_->hwnd());
+    buttons_ = &AddPanel(back_->hwnd());
+    buttons_->SetText(L"其它");
+    download_ = &AddButton("btnDownload", page_.btnDownload, [this] { page_.btnDownloadClick(); });
+    free_ = &AddButton("btnFree", page_.btnFree, [this] { page_.btnFreeClick(); });
+    return_ = &AddButton("btnBack", page_.btnBack, [this] { page_.btnBackClick(); });
+    HWND window = hwnd_;
+    page_.Posted().SetWake([window] { PostMessageW(window, kPostedMessage, 0, 0); });
+    Layout();
+    Sync();
+  }
+
+  void Sync() override {
+    const ProgressModel& p = page_.downloadProc;
+    const uint64_t span = p.max > p.min ? p.max - p.min : 1;
+    const uint64_t done = p.position > p.min ? p.position - p.min : 0;
+    progress_->SetPercent(static_cast<int>(std::min<uint64_t>(100, done * 100 / span)));
+    log_->Sync();
+    buttons_->Show(page_.ButtonGroupVisible);
+    PageView::Sync();
+  }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case WM_SIZE:
+        return Layout();
+      case kPostedMessage:
+        ui::RunHandler([this] { page_.Posted().RunPending(); });
+        return 0;
+      case WM_DESTROY:
+        page_.Posted().SetWake(nullptr);
+        break;
+      default:
+        break;
+    }
+    return Window::OnMessage(message, wparam, lparam);
+  }
+
+ private:
+  ui::Panel& AddPanel(HWND parent) {
+    ui::Panel& panel = Add(std::make_unique<ui::Panel>());
+    panel.Create(parent, ui::theme::kPanel);
+    return panel;
+  }
+  ui::Button& AddButton(const std::string& name, ButtonModel& model, std::function<void()> click) {
+    ui::Button& button = Add(std::make_unique<ui::Button>());
+    button.Create(buttons_->hwnd(), &model, std::move(click));
+    Name(name, button);
+    return button;
+  }
+
+  LRESULT Layout() {
+    const RECT client = ClientRect();
+    back_->SetBounds(0, 0, client.right, client.bottom);
+    progress_->SetBounds(0, 0, client.right, Scale(21));
+    const int bottom = Scale(39);
+    log_group_->SetBounds(0, Scale(21), client.right, client.bottom - Scale(21) - bottom);
+    const RECT inner = log_group_->ClientRect();
+    log_->SetBounds(Scale(8), Scale(22), inner.right - Scale(16), inner.bottom - Scale(30));
+    buttons_->SetBounds(0, client.bottom - bottom, client.right, bottom);
+    download_->SetBounds(Scale(240), Scale(10), Scale(105), Scale(25));
+    free_->SetBounds(Scale(368), Scale(10), Scale(75), Scale(25));
+    return_->SetBounds(Scale(466), Scale(10), Scale(75), Scale(25));
+    return 0;
+  }
+
+  UpgradePage& page_;
+  ui::Panel* back_ = nullptr;
+  ui::ProgressBar* progress_ = nullptr;
+  ui::Panel* log_group_ = nullptr;
+  ui::ListBox* log_ = nullptr;
+  ui::Panel* buttons_ = nullptr;
+  ui::Button* download_ = nullptr;
+  ui::Button* free_ = nullptr;
+  ui::Button* return_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PageView> MakeUpgradeView(UpgradePage& page) {
+  return std::make_unique<UpgradeView>(page);
+}
+
+}  // namespace kestrin

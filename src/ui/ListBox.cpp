@@ -1,0 +1,68 @@
+#include "ui/ListBox.h"
+
+#include <algorithm>
+
+#include "platform/Gbk.h"
+#include "ui/Theme.h"
+
+namespace kestrin::ui {
+
+void ListBox::Create(HWND parent, const std::vector<std::string>* lines, const int* selected,
+                     int font_pixels) {
+  lines_ = lines;
+  selected_ = selected;
+  CreateSystemControl(L"LISTBOX", parent,
+                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                      WS_EX_CLIENTEDGE);
+  font_ = Font(L"SimSun", Scale(font_pixels));
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+}
+
+ListBox::~ListBox() {
+  if (brush_) DeleteObject(brush_);
+}
+
+bool ListBox::OnNotification(UINT message, WPARAM wparam, LPARAM, LRESULT* result) {
+  if (message != WM_CTLCOLORLISTBOX) return false;
+  if (!brush_) brush_ = CreateSolidBrush(theme::kListBack);
+  HDC dc = reinterpret_cast<HDC>(wparam);
+  SetTextColor(dc, theme::kListText);
+  SetBkColor(dc, theme::kListBack);
+  *result = reinterpret_cast<LRESULT>(brush_);
+  return true;
+}
+
+void ListBox::Sync() {
+  if (!hwnd_) return;
+  if (*lines_ != shown_) {
+    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    // A log drops lines at the top and adds them at the bottom: the lines
+    // still shown stay, anything else is shown anew.
+    size_t dropped = 0;
+    for (; dropped < shown_.size(); ++dropped) {
+      const size_t kept = shown_.size() - dropped;
+      if (kept <= lines_->size() &&
+          std::equal(shown_.begin() + static_cast<std::ptrdiff_t>(dropped), shown_.end(),
+                     lines_->begin())) {
+        break;
+      }
+    }
+    size_t first_new = 0;
+    if (dropped == shown_.size()) {
+      SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+    } else {
+      for (size_t k = 0; k < dropped; ++k) SendMessageW(hwnd_, LB_DELETESTRING, 0, 0);
+      first_new = shown_.size() - dropped;
+    }
+    for (size_t k = first_new; k < lines_->size(); ++k) {
+      SendMessageW(hwnd_, LB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(GbkToWide((*lines_)[k]).c_str()));
+    }
+    shown_ = *lines_;
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(*selected_), 0);
+}
+
+}  // namespace kestrin::ui
