@@ -10,14 +10,14 @@ jobs="${JOBS:-$(nproc)}"
 scripts/install-deps.sh
 configure_native
 cmake --build build/native -j "$jobs" --target bench_data bench_pages bench_processes gensample \
-  >/dev/null
+  xqmpublish >/dev/null
 build/native/bench/bench_data
 build/native/bench/bench_pages
 build/native/bench/bench_processes
 
 configure_win
 cmake --build build/win -j "$jobs" --target xqmxqm minimal_window bench_client_start \
-  bench_grid_paint bench_client_memory >/dev/null
+  bench_grid_paint bench_client_memory bench_update xqmdata >/dev/null
 folder="$root/build/bench-client"
 mkdir -p "$folder"
 build/native/tools/gensample/gensample "$folder" --stocks 5000 --days 60 --capital-days 60
@@ -31,4 +31,25 @@ scripts/wine-prefix.sh "$root/build/win"
 wine build/win/bench/win/bench_client_start.exe "$(winepath -w "$folder")" 5
 wine build/win/bench/win/bench_grid_paint.exe "$(winepath -w "$folder")" 20
 wine build/win/bench/win/bench_client_memory.exe "$(winepath -w "$folder")"
+
+# The data update against nginx serving a full-market package; curl fetches
+# the same file for the throughput comparison.
+update="$root/build/bench-update"
+rm -rf "$update/data" "$update/www" "$update/scratch"
+mkdir -p "$update/scratch"
+[ -f "$update/key.pem" ] || build/native/tools/xqmpublish keygen "$update/key.pem" "$update/key.pub"
+build/native/tools/gensample/gensample "$update/data" --stocks 5000 --days 60 --capital-days 60 \
+  >/dev/null
+build/native/tools/xqmpublish publish "$update/data" 2026-12-15 "$update/key.pem" \
+  build/win/programs/xqmdata.exe "$update/www" >/dev/null
+port="$(tests/net/nginx.sh start "$update/www" "$update/nginx" </dev/null 2>/dev/null)"
+curl_ms=1000000
+for _ in 1 2 3; do
+  seconds="$(curl -s -o /dev/null -w '%{time_total}' "http://127.0.0.1:$port/update/xqmdata.exe")"
+  curl_ms="$(awk -v a="$curl_ms" -v b="$seconds" 'BEGIN { b *= 1000; print (b < a ? b : a) }')"
+done
+wine build/win/bench/win/bench_update.exe "$port" "$(cat "$update/key.pub")" \
+  "$(winepath -w "$update/www/update/xqmdata.exe")" "$(winepath -w "$update/scratch")" "$curl_ms" ||
+  true
+tests/net/nginx.sh stop "$update/nginx" >/dev/null 2>&1 || true
 wineserver -k || true

@@ -11,7 +11,7 @@ scripts/install-deps.sh
 
 # The sample data set, written by the generator.
 configure_native
-cmake --build build/native -j "$jobs" --target gensample >/dev/null
+cmake --build build/native -j "$jobs" --target gensample xqmpublish >/dev/null
 # The client and its launcher.
 configure_win
 cmake --build build/win -j "$jobs" --target xqmxqm clientrun >/dev/null
@@ -21,6 +21,14 @@ folder="$root/build/run"
 mkdir -p "$folder"
 build/native/tools/gensample/gensample "$folder"
 cp build/win/programs/xqmxqm.exe "$folder/"
+# Its settings: the data service's public key (the demo service's, made in
+# the build folder) and, until scripts/serve-demo.sh points it elsewhere, the
+# maker's host.
+scripts/demo-key.sh "$root/build/demo-service"
+if ! grep -q "^PublicKey=$(cat "$root/build/demo-service/key.pub")" "$folder/config.ini" 2>/dev/null; then
+  printf '[Service]\r\nHost=data.lumaro.cn\r\nPublicKey=%s\r\n' \
+    "$(cat "$root/build/demo-service/key.pub")" >"$folder/config.ini"
+fi
 
 scripts/wine-prefix.sh "$root/build/win" >/dev/null
 . scripts/wine-env.sh "$root/build/win"

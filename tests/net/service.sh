@@ -8,8 +8,9 @@
 #
 # STATE_DIR afterwards holds: key.pem and key.pub (the public key for
 # config.ini), data/ (the published data files), www/ (nginx's tree),
-# faultwww/ (the fault server's tree), nginx.port, fault.port and the
-# servers' logs. NATIVE_BUILD is the native build folder (gensample,
+# faultwww/ (the fault server's tree), nginx.port, fault.port, the servers'
+# logs, and client/: a program folder with older data and a config.ini that
+# points at nginx. NATIVE_BUILD is the native build folder (gensample,
 # xqmpublish); PACKAGE_PROGRAM the package's Windows program.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -41,6 +42,12 @@ start() {
   # for its pipes to close).
   "$here/nginx.sh" start "$state/www" "$state/nginx" </dev/null >"$state/nginx.out" 2>&1
   cp "$state/nginx/port" "$state/nginx.port"
+  rm -rf "$state/client"
+  "$native/tools/gensample/gensample" "$state/client" --stocks 200 --days 20 --capital-days 5 \
+    --seed 3 >/dev/null
+  printf '2026-12-01\r\n' >"$state/client/xqmdata.txt"
+  printf '[Service]\r\nHost=127.0.0.1:%s\r\nPublicKey=%s\r\n' "$(cat "$state/nginx.port")" \
+    "$(cat "$state/key.pub")" >"$state/client/config.ini"
   setsid python3 "$here/fault_server.py" --root "$state/faultwww" --port-file "$state/fault.port" \
     </dev/null >"$state/fault.log" 2>&1 &
   echo $! >"$state/fault.pid"

@@ -1,0 +1,169 @@
+// The data update's speeds, against nginx on loopback serving a full-market
+// package (scripts/bench.sh sets it up):
+//   - the date query against a plain TCP round trip;
+//   - the download worker against curl fetching the same file (curl's time
+//     is measured by the script in the same run and passed in);
+//   - applying the package (signature check, then replacing every data
+//     file) against copying the same bytes.
+//   bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS
+#include <winsock2.h>
+#include <ws2tcpip.h>
+// winsock2.h before windows.h
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/Sha256.h"
+#include "platform/UpdateServices.h"
+#include "update/DownloadWorker.h"
+#include "update/PackageCheck.h"
+#include "update/PackageInstall.h"
+#include "update/ServiceAnswer.h"
+
+namespace {
+
+using namespace kestrin;
+
+double BestMs(int runs, const std::function<void()>& work) {
+  double best = 1e300;
+  for (int k = 0; k < runs; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  return best;
+}
+
+void Report(const char* name, double ours, double baseline, double target) {
+  const double ratio = baseline > 0 ? ours / baseline : 0;
+  std::printf("%-58s ours %8.2f ms  baseline %8.2f ms  ratio %5.2f  (target <= %.1f)%s\n", name,
+              ours, baseline, ratio, target, ratio > target ? "  ** above target **" : "");
+}
+
+// Connect, one small request, the first bytes of the answer, close.
+void PlainRoundTrip(uint16_t port) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  const char request[] = "GET /update/xqmdata.txt HTTP/1.0\r\n\r\n";
+  send(s, request, sizeof request - 1, 0);
+  char answer[256];
+  recv(s, answer, sizeof answer, 0);
+  closesocket(s);
+}
+
+class QuietWorker : public DownloadWorker {
+ public:
+  using DownloadWorker::DownloadWorker;
+  ~QuietWorker() override {
+    RequestStop();
+    Join();
+  }
+  bool done = false;
+
+ protected:
+  bool PrepareRange(uint64_t&, uint64_t&, uint64_t) override { return true; }
+  bool TransferProgress(uint64_t) override { return true; }
+  void TransferDone(uint64_t) override { done = true; }
+  void TransferStopped(uint64_t) override { done = false; }
+};
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 6) {
+    std::fputs("usage: bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS\n", stderr);
+    return 2;
+  }
+  const uint16_t port = static_cast<uint16_t>(std::stoi(argv[1]));
+  const std::wstring key_wide = argv[2];
+  const std::string key(key_wide.begin(), key_wide.end());
+  const std::filesystem::path package_file = argv[3];
+  const std::filesystem::path scratch = argv[4];
+  const double curl_ms = std::stod(argv[5]);
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  UpdateServices& services = SystemUpdateServices();
+
+  // The date query against a kept-alive server ends as soon as the date is in.
+  const std::string request =
+      "GET /update/xqmdata.txt HTTP/1.1\r\nHost:127.0.0.1:" + std::to_string(port) +
+      "\r\nConnection:Keep-Alive\r\n\r\n";
+  bool found = true;
+  const double query = BestMs(20, [&] {
+    const std::string answer = services.TcpExchange(
+        "127.0.0.1", port, request, 2000,
+        [](std::string_view text) { return FindServiceDate(text).has_value(); });
+    found = found && FindServiceDate(answer).has_value();
+  });
+  const double round_trip = BestMs(20, [&] { PlainRoundTrip(port); });
+  if (!found) std::puts("the date query found no date");
+  Report("date query vs a plain TCP round trip", query, round_trip, 10);
+
+  // The worker, writing into a mapped file, against curl.
+  const std::filesystem::path downloads = scratch / "download";
+  std::filesystem::create_directories(downloads);
+  bool complete = true;
+  const double worker = BestMs(3, [&] {
+    std::filesystem::remove(downloads / "xqmdata.exe");
+    QuietWorker w(services);
+    w.StartTransfer("127.0.0.1", port, "/update/xqmdata.exe", downloads);
+    w.Join();
+    complete = complete && w.done;
+  });
+  if (!complete) std::puts("the worker did not complete the download");
+  const double megabytes =
+      static_cast<double>(std::filesystem::file_size(package_file)) / (1024.0 * 1024.0);
+  std::printf("download of %.1f MB: worker %.0f MB/s, curl %.0f MB/s\n", megabytes,
+              megabytes / (worker / 1000), megabytes / (curl_ms / 1000));
+  Report("download worker vs curl (time; <= 2 is >= 50% throughput)", worker, curl_ms, 2);
+
+  // Applying: check the signature, then replace every data file, against
+  // writing the same files' bytes.
+  const std::string package = ReadBytes(package_file);
+  const auto sha256 = [](std::string_view bytes) {
+    return SystemSha256(bytes).value_or(Sha256Digest{});
+  };
+  const std::filesystem::path target = scratch / "apply", copy = scratch / "copy";
+  std::filesystem::create_directories(target);
+  std::filesystem::create_directories(copy);
+  bool applied = true;
+  const double apply = BestMs(3, [&] {
+    const auto check = CheckPackage(package, key, std::nullopt, services);
+    std::string error;
+    applied = applied && check.verdict == PackageVerdict::kGood &&
+              InstallPackageFiles(package, target, sha256, error) == InstallResult::kInstalled;
+  });
+  if (!applied) std::puts("the package was not applied");
+  std::string error;
+  const auto layout = FindPackageLayout(package, error);
+  const auto manifest = ParsePackageManifest(
+      layout->manifest, static_cast<uint64_t>(layout->manifest.data() - package.data()), error);
+  const double copying = BestMs(3, [&] {
+    for (const PackageFile& file : manifest->files) {
+      std::ofstream out(copy / file.name, std::ios::binary | std::ios::trunc);
+      out.write(package.data() + file.offset, static_cast<std::streamsize>(file.size));
+    }
+  });
+  Report("applying the package vs copying its files' bytes", apply, copying, 3);
+  WSACleanup();
+  return found && complete && applied ? 0 : 1;
+}
