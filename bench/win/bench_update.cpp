@@ -130,6 +130,10 @@ int wmain(int argc, wchar_t** argv) {
     complete = complete && w.done;
   });
   if (!complete) std::puts("the worker did not complete the download");
+  std::string body;
+  const double whole =
+      BestMs(3, [&] { services.HttpGet("127.0.0.1", port, "/update/xqmdata.exe", body, {}); });
+  std::printf("  (the same file into memory with one request: %.2f ms)\n", whole);
   const double megabytes =
       static_cast<double>(std::filesystem::file_size(package_file)) / (1024.0 * 1024.0);
   std::printf("download of %.1f MB: worker %.0f MB/s, curl %.0f MB/s\n", megabytes,
@@ -164,6 +168,12 @@ int wmain(int argc, wchar_t** argv) {
     }
   });
   Report("applying the package vs copying its files' bytes", apply, copying, 3);
+  // Where applying goes: one SHA-256 pass over the package, and the
+  // installation alone (which hashes each file again).
+  const double hash = BestMs(3, [&] { SystemSha256(package); });
+  const double install = BestMs(3, [&] { InstallPackageFiles(package, target, sha256, error); });
+  std::printf("  (SHA-256 of the whole package %.2f ms, installing alone %.2f ms)\n", hash,
+              install);
   WSACleanup();
   return found && complete && applied ? 0 : 1;
 }

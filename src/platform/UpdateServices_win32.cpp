@@ -152,6 +152,8 @@ class WinInetTransfer : public HttpTransfer {
   }
 
   bool SendGet(const std::string& path, uint64_t from, int& status) override {
+    held_.clear();
+    taken_ = 0;
     get_.Reset(OpenRequest(connection_.get(), "GET", path));
     if (!get_) return false;
     if (from > 0) {
@@ -164,15 +166,33 @@ class WinInetTransfer : public HttpTransfer {
     return true;
   }
 
+  // The caller's blocks are small; the system is asked for a larger piece
+  // at a time (each request of the system costs far more than a copy). A
+  // piece is small enough that a slow connection still shows progress and
+  // pauses within a fraction of a second at a hundred kilobytes a second.
   bool Read(char* buffer, size_t capacity, size_t& got) override {
-    DWORD read = 0;
-    const BOOL ok = NET(InternetReadFile)(get_.get(), buffer, static_cast<DWORD>(capacity), &read);
-    got = read;
-    return ok != FALSE;
+    got = 0;
+    if (taken_ == held_.size()) {
+      held_.resize(kPiece);
+      DWORD read = 0;
+      if (!NET(InternetReadFile)(get_.get(), held_.data(), static_cast<DWORD>(kPiece), &read)) {
+        return false;
+      }
+      held_.resize(read);
+      taken_ = 0;
+      if (read == 0) return true;  // the end of the body
+    }
+    got = std::min(capacity, held_.size() - taken_);
+    std::memcpy(buffer, held_.data() + taken_, got);
+    taken_ += got;
+    return true;
   }
 
  private:
+  static constexpr size_t kPiece = size_t{1} << 16;
   Internet session_, connection_, get_;
+  std::string held_;
+  size_t taken_ = 0;
 };
 
 class BcryptAlgorithm {
