@@ -237,7 +237,7 @@ class WindowsServices : public UpdateServices {
     const std::optional<uint64_t> length = ContentLengthOf(request.get());
     if (length && *length > kMaxBody) return false;
     if (length) body.reserve(static_cast<size_t>(*length));
-    std::string piece(size_t{1} << 16, '\0');
+    std::string piece(10241, '\0');  // read as the data-update page always has
     for (;;) {
       DWORD got = 0;
       if (!NET(InternetReadFile)(request.get(), piece.data(), static_cast<DWORD>(piece.size()),

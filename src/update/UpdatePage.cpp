@@ -1,5 +1,6 @@
 #include "update/UpdatePage.h"
 
+#include <chrono>
 #include <fstream>
 #include <system_error>
 
@@ -104,7 +105,14 @@ std::string UpdatePage::GetServerDate() {
 bool UpdatePage::HttpDownload(const std::string& path, std::string& body) {
   const std::optional<ServiceAddress> address = ServiceHost();
   if (!address) return false;
-  return services_->HttpGet(address->host, address->port, path, body, [] { ProcessMessages(); });
+  // The window handles its messages a few times a second meanwhile.
+  auto last = std::chrono::steady_clock::now();
+  return services_->HttpGet(address->host, address->port, path, body, [&last] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(50)) return;
+    last = now;
+    ProcessMessages();
+  });
 }
 
 bool UpdatePage::DownloadDataPackage(std::string& package) {
