@@ -14,6 +14,12 @@ struct TabSet {
   int TabIndex = 0;
 };
 
+struct CheckBoxModel {
+  std::string caption;  // GBK
+  bool checked = false;
+  bool enabled = true;
+};
+
 struct ButtonModel {
   std::string caption;  // GBK
   bool enabled = true;

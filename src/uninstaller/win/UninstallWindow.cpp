@@ -1,0 +1,170 @@
+#include "uninstaller/win/UninstallWindow.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "installer/win/Pictures.h"
+#include "platform/Gbk.h"
+#include "platform/ShellFolders.h"
+#include "ui/Panel.h"
+#include "ui/PictureView.h"
+#include "ui/ProgressBar.h"
+#include "uninstaller/UninstallRun.h"
+
+namespace kestrin::uninstaller {
+
+namespace {
+
+constexpr UINT_PTR kHideTimer = 1;
+
+// Deletes a folder and what it holds. A folder link (junction or symbolic
+// link) is removed itself, never followed; a file is deleted only when its
+// attributes lie within read-only, hidden, system, volume, folder and
+// archive (0x3F).
+void DeleteTree(const std::wstring& folder) {
+  std::wstring base = folder;
+  if (base.empty() || base.back() != L'\\') base += L'\\';
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((base + L"*.*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring name = found.cFileName;
+      const std::wstring trimmed = name.substr(0, name.find_last_not_of(L' ') + 1);
+      if (trimmed == L"." || trimmed == L"..") continue;
+      const std::wstring path = base + name;
+      const DWORD attributes = found.dwFileAttributes;
+      if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // The link itself goes; what it points at stays.
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+          RemoveDirectoryW(path.c_str());
+        } else {
+          DeleteFileW(path.c_str());
+        }
+      } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        DeleteTree(path);
+      } else if ((attributes & ~DWORD{0x3F}) == 0) {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+class Win32Host : public UninstallHost {
+ public:
+  Win32Host(HWND owner, ui::ProgressBar& progress) : owner_(owner), progress_(progress) {}
+  bool Confirm() override {
+    return MessageBoxW(owner_, L"您确定要卸载Kestrin系统吗？", L"提示信息",
+                       MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+  }
+  void TellLogMissing() override {
+    MessageBoxW(owner_, L"文件缺失,无法完成卸载操作!", L"提示信息!", MB_OK | MB_ICONINFORMATION);
+  }
+  std::string OwnFolder() override {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return WideToGbk(folder.substr(0, folder.find_last_of(L'\\') + 1));
+  }
+  std::string DesktopFolder() override { return UserShellFolder("Desktop"); }
+  std::string StartupFolder() override { return UserShellFolder("Startup"); }
+  std::string ProgramsFolder() override { return UserShellFolder("Programs"); }
+  std::optional<std::string> ReadFile(const std::string& path) override {
+    HANDLE file = CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char piece[65536];
+    DWORD got = 0;
+    while (::ReadFile(file, piece, sizeof piece, &got, nullptr) && got > 0)
+      bytes.append(piece, got);
+    CloseHandle(file);
+    return bytes;
+  }
+  bool FileExists(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesW(GbkToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  void DeleteFile(const std::string& path) override { ::DeleteFileW(GbkToWide(path).c_str()); }
+  void DelTree(const std::string& folder) override { DeleteTree(GbkToWide(folder)); }
+  void SetProgress(int percent) override {
+    progress_.SetPercent(percent);
+    UpdateWindow(progress_.hwnd());
+  }
+
+ private:
+  HWND owner_;
+  ui::ProgressBar& progress_;
+};
+
+class UninstallWindow : public ui::Window {
+ public:
+  void Build() {
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
+    Window::Create(nullptr, style, WS_EX_LAYERED, L"软件卸载-请稍等......");
+    SetLayeredWindowAttributes(hwnd_, 0, 180, LWA_ALPHA);
+    RECT outer = {0, 0, Scale(392), Scale(120)};
+    AdjustWindowRectEx(&outer, style, FALSE, WS_EX_LAYERED);
+    SetWindowPos(hwnd_, nullptr, Scale(200), Scale(160), outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER);
+    group_.Create(hwnd_, RGB(255, 255, 255));
+    group_.SetBounds(0, 0, Scale(392), Scale(120));
+    banner_.Create(group_.hwnd(), installer::PaintBanner);
+    banner_.SetBounds(Scale(2), Scale(2), Scale(388), Scale(115));
+    progress_.Create(group_.hwnd());
+    progress_.Show(true);
+    progress_.SetBounds(Scale(72), Scale(104), Scale(257), Scale(17));
+    Show(true);
+    SetTimer(hwnd_, kHideTimer, 1000, nullptr);
+  }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case WM_TIMER:
+        if (wparam == kHideTimer) {
+          KillTimer(hwnd_, kHideTimer);
+          Win32Host host(hwnd_, progress_);
+          RunUninstall(host);
+          CloseProgram();
+        }
+        return 0;
+      case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+      default:
+        return Window::OnMessage(message, wparam, lparam);
+    }
+  }
+
+ private:
+  // closeexe: the waiting messages once, then the end, exit code -1.
+  [[noreturn]] void CloseProgram() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    TerminateProcess(GetCurrentProcess(), 0xFFFFFFFFu);
+    ExitProcess(0xFFFFFFFFu);
+  }
+
+  ui::Panel group_;
+  ui::PictureView banner_;
+  ui::ProgressBar progress_;
+};
+
+}  // namespace
+
+int RunUninstallWindow() {
+  UninstallWindow window;
+  window.Build();
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace kestrin::uninstaller
