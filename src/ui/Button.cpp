@@ -23,7 +23,9 @@ void Button::Sync() {
     font_ = Font(L"Tahoma", Scale(12));
   }
   SetText(GbkToWide(model_->caption));
-  if (IsShown() != model_->visible) Show(model_->visible);
+  // Its own visibility, whether or not its parent shows.
+  const bool shown = (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown != model_->visible) Show(model_->visible);
   EnableWindow(hwnd_, model_->enabled ? TRUE : FALSE);
   Invalidate();
 }

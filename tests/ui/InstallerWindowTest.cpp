@@ -1,0 +1,405 @@
+// The installer and the uninstaller under Wine, through their real windows:
+// a driver finds each page by its buttons' captions and clicks them, then
+// the installed files, the log, the shortcuts and the bookmark are checked,
+// and the uninstaller removes what it should and nothing else.
+#include <windows.h>
+// COM and the shell after windows.h
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ClientDriver.h"
+#include "installer/InstallLog.h"
+#include "platform/Gbk.h"
+#include "platform/ShellFolders.h"
+#include "ui/PngWriter.h"
+
+namespace kestrin::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kWaitMs = 30000;
+
+struct Found {
+  DWORD pid;
+  const wchar_t* text;
+  HWND hwnd = nullptr;
+};
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[1024] = L"";
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000,
+                      nullptr);
+  return text;
+}
+
+BOOL CALLBACK FindChild(HWND hwnd, LPARAM data) {
+  auto* found = reinterpret_cast<Found*>(data);
+  if (IsWindowVisible(hwnd) && TextOf(hwnd) == found->text) {
+    found->hwnd = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindInTopLevel(HWND hwnd, LPARAM data) {
+  auto* found = reinterpret_cast<Found*>(data);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != found->pid || !IsWindowVisible(hwnd)) return TRUE;
+  EnumChildWindows(hwnd, FindChild, data);
+  return found->hwnd ? FALSE : TRUE;
+}
+
+// A visible control of the process with this text, waited for.
+HWND WaitForControl(DWORD pid, const wchar_t* text, int wait_ms = kWaitMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (std::chrono::steady_clock::now() < until) {
+    Found found{pid, text};
+    EnumWindows(FindInTopLevel, reinterpret_cast<LPARAM>(&found));
+    if (found.hwnd) return found.hwnd;
+    Sleep(30);
+  }
+  return nullptr;
+}
+
+struct TopFind {
+  DWORD pid;
+  const wchar_t* cls;
+  const wchar_t* title;
+  HWND hwnd = nullptr;
+};
+
+BOOL CALLBACK FindTop(HWND hwnd, LPARAM data) {
+  auto* find = reinterpret_cast<TopFind*>(data);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64] = L"";
+  GetClassNameW(hwnd, cls, 64);
+  if (pid == find->pid && IsWindowVisible(hwnd) && std::wstring(cls) == find->cls &&
+      TextOf(hwnd) == find->title) {
+    find->hwnd = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WaitForBox(DWORD pid, const wchar_t* caption) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (std::chrono::steady_clock::now() < until) {
+    TopFind find{pid, L"#32770", caption};
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&find));
+    if (find.hwnd) return find.hwnd;
+    Sleep(30);
+  }
+  return nullptr;
+}
+
+void Press(HWND control) {
+  ASSERT_NE(control, nullptr);
+  PostMessageW(control, WM_KEYDOWN, VK_SPACE, 0);
+}
+
+// The top-level window holding a control, photographed from the screen.
+void Photograph(HWND control, const std::string& name) {
+  HWND window = GetAncestor(control, GA_ROOT);
+  RECT r;
+  GetWindowRect(window, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  std::vector<uint8_t> pixels(static_cast<const uint8_t*>(bits),
+                              static_cast<const uint8_t*>(bits) + size_t(w) * h * 4);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  fs::create_directories(KESTRIN_SCREENSHOT_DIR);
+  ui::WritePng(std::wstring(KESTRIN_SCREENSHOT_DIR) + L"/" + GbkToWide(name) + L".png", w, h,
+               pixels);
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) text.append(piece, size_t(in.gcount()));
+  return text;
+}
+
+std::wstring LinkTarget(const fs::path& link) {
+  IShellLinkW* shell = nullptr;
+  std::wstring target;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&shell)))) {
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+      if (SUCCEEDED(file->Load(link.wstring().c_str(), STGM_READ))) {
+        wchar_t path[MAX_PATH] = L"";
+        shell->GetPath(path, MAX_PATH, nullptr, 0);
+        target = path;
+      }
+      file->Release();
+    }
+    shell->Release();
+  }
+  return target;
+}
+
+PROCESS_INFORMATION Start(const std::wstring& program) {
+  std::wstring command = L"\"" + program + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                 &process);
+  return process;
+}
+
+DWORD EndOf(const PROCESS_INFORMATION& process) {
+  DWORD code = 0;
+  if (WaitForSingleObject(process.hProcess, kWaitMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    code = 0x1234;
+  } else {
+    GetExitCodeProcess(process.hProcess, &code);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+class Installer : public ::testing::Test {
+ public:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display for windows";
+    CoInitialize(nullptr);
+    wchar_t system[MAX_PATH] = L"C";
+    GetSystemDirectoryW(system, MAX_PATH);
+    folder = fs::path(std::wstring(1, system[0]) + L":\\Program Files\\xqmxqm");
+    desktop = fs::path(GbkToWide(UserShellFolder("Desktop")));
+    startup = fs::path(GbkToWide(UserShellFolder("Startup")));
+    maker = fs::path(GbkToWide(UserShellFolder("Programs"))) / L"Morvane软件";
+    CleanUp();
+  }
+  void TearDown() override { CleanUp(); }
+  void CleanUp() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::remove_all(maker, ignored);
+    fs::remove(desktop / L"LumaroKestrin.lnk", ignored);
+    fs::remove(startup / L"LumaroKestrin.lnk", ignored);
+  }
+
+  // Runs the wizard from the welcome page to the finish page with the
+  // default choices, photographing each page when `photos`; unticks the
+  // toolbar box when asked.
+  PROCESS_INFORMATION InstallToFinish(bool photos, bool untick_toolbar = false) {
+    PROCESS_INFORMATION process = Start(KESTRIN_INSTALLER_EXE);
+    const DWORD pid = process.dwProcessId;
+    auto step = [&](const wchar_t* forward, const char* photo) {
+      HWND button = WaitForControl(pid, forward);
+      EXPECT_NE(button, nullptr) << WideToGbk(forward);
+      if (!button) return;
+      Sleep(150);
+      if (photos) Photograph(button, photo);
+      Press(button);
+    };
+    step(L"开始(S)", "install-1-welcome");
+    step(L"我同意(A)", "install-2-licence");
+    WaitForControl(pid, L"主程序(Kestrin)");
+    step(L"下一步(N)", "install-3-components");
+    EXPECT_NE(WaitForControl(pid, L"浏览"), nullptr);
+    step(L"下一步(N)", "install-4-folder");
+    EXPECT_NE(WaitForControl(pid, L"创建快捷方式"), nullptr);
+    step(L"下一步(N)", "install-5-tasks");
+    HWND box = WaitForControl(pid, L"安装Trevola工具栏");
+    EXPECT_NE(box, nullptr);
+    if (photos && box) Photograph(box, "install-6-toolbar");
+    if (untick_toolbar && box) {
+      Press(box);
+      Press(WaitForControl(pid, L"下一步(N)"));
+    }
+    // The toolbar page goes on by itself after four seconds.
+    HWND detail = WaitForControl(pid, L"详细信息:    ");
+    EXPECT_NE(detail, nullptr);
+    if (photos && detail) {
+      Sleep(2600);  // the copy step has started and written some files
+      Photograph(detail, "install-7-copying");
+    }
+    HWND done = WaitForControl(pid, L"完成");
+    EXPECT_NE(done, nullptr);
+    if (photos && done) Photograph(done, "install-8-finish");
+    return process;
+  }
+
+  // Finishes with both boxes unticked: the thank-you message, then the end.
+  DWORD FinishQuietly(PROCESS_INFORMATION process) {
+    const DWORD pid = process.dwProcessId;
+    Press(WaitForControl(pid, L"查阅官方网站最新信息"));
+    Sleep(200);
+    Press(WaitForControl(pid, L"完成"));
+    HWND thanks = WaitForBox(pid, L"安装成功!");
+    EXPECT_NE(thanks, nullptr);
+    if (thanks) {
+      EXPECT_EQ(ClientDriver::MessageText(thanks), L"感谢您对我们的支持!");
+      PostMessageW(thanks, WM_COMMAND, IDOK, 0);
+    }
+    return EndOf(process);
+  }
+
+  fs::path folder, desktop, startup, maker;
+};
+
+TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
+  const DWORD code = FinishQuietly(InstallToFinish(true));
+  EXPECT_EQ(code, 0xFFFFFFFFu);
+
+  // The files, byte for byte as the build made them.
+  const fs::path payload = KESTRIN_PAYLOAD_DIR;
+  for (const char* name : {"config.ini", "xqmdata.txt", "xqmband.bin", "stocktype.bin",
+                           "xqmstockdata_1.bin", "xqmstockdata_5.bin", "xqmstockdata_7.bin"}) {
+    EXPECT_EQ(ReadAll(folder / name), ReadAll(payload / name)) << name;
+  }
+  EXPECT_EQ(ReadAll(folder / "xqmxqm.exe"), ReadAll(fs::path(KESTRIN_PROGRAMS_DIR) / "xqmxqm.exe"));
+  EXPECT_EQ(ReadAll(folder / "UnInstall.exe"),
+            ReadAll(fs::path(KESTRIN_PROGRAMS_DIR) / "UnInstall.exe"));
+  EXPECT_FALSE(fs::exists(folder / "wininet.dll"));
+  EXPECT_FALSE(fs::exists(folder / "wsock32.dll"));
+  // The log: 14 files, the start-menu and the desktop shortcut, CR LF each.
+  const std::string log_text = ReadAll(folder / "InsLog.log");
+  const auto log = installer::ReadInstallLog(log_text);
+  ASSERT_EQ(log.size(), 16u) << log_text;
+  EXPECT_EQ(log_text.size() - log_text.find_last_of('\n'), 1u);
+  EXPECT_EQ(GbkToWide(log[0]), (folder / L"config.ini").wstring());
+  EXPECT_EQ(GbkToWide(log[14]), (maker / L"LumaroKestrin.lnk").wstring());
+  EXPECT_EQ(GbkToWide(log[15]), (desktop / L"LumaroKestrin.lnk").wstring());
+  // The shortcuts point at the client and the uninstaller.
+  EXPECT_EQ(LinkTarget(maker / L"LumaroKestrin.lnk"), (folder / L"xqmxqm.exe").wstring());
+  EXPECT_EQ(LinkTarget(desktop / L"LumaroKestrin.lnk"), (folder / L"xqmxqm.exe").wstring());
+  EXPECT_TRUE(fs::exists(maker / L"卸载程序.lnk"));
+  EXPECT_FALSE(fs::exists(startup / L"LumaroKestrin.lnk"));
+  // The toolbar stand-in was started hidden.
+  const std::string note = ReadAll(folder / "trevola-started.txt");
+  EXPECT_EQ(note, "show 0\r\n");
+  // The favourites bookmark.
+  wchar_t favourites[MAX_PATH] = L"";
+  SHGetFolderPathW(nullptr, CSIDL_FAVORITES, nullptr, 0, favourites);
+  const std::string bookmark = ReadAll(fs::path(favourites) / L"LumaroTessivo.URL");
+  EXPECT_NE(bookmark.find("[InternetShortcut]"), std::string::npos);
+  EXPECT_NE(bookmark.find("URL=http://www.lumaro.cn"), std::string::npos);
+  EXPECT_NE(bookmark.find("HotKey=0"), std::string::npos);
+
+  // A line of the log that names a file outside the install is left alone.
+  const fs::path precious = fs::temp_directory_path() / L"kestrin-precious.txt";
+  { std::ofstream(precious) << "keep"; }
+  {
+    std::ofstream(folder / "InsLog.log", std::ios::app | std::ios::binary)
+        << WideToGbk(precious.wstring()) << "\r\n";
+  }
+
+  // The uninstaller: Cancel leaves everything.
+  const std::wstring uninstaller = (folder / L"UnInstall.exe").wstring();
+  PROCESS_INFORMATION run = Start(uninstaller);
+  HWND question = WaitForBox(run.dwProcessId, L"提示信息");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(ClientDriver::MessageText(question), L"您确定要卸载Kestrin系统吗？");
+  SendMessageW(question, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(EndOf(run), 0xFFFFFFFFu);
+  EXPECT_TRUE(fs::exists(folder / "xqmxqm.exe"));
+  // OK removes what the log lists and the maker's start-menu folder.
+  run = Start(uninstaller);
+  question = WaitForBox(run.dwProcessId, L"提示信息");
+  ASSERT_NE(question, nullptr);
+  TopFind uninstall_window{run.dwProcessId, L"KestrinWindow", L"软件卸载-请稍等......"};
+  EnumWindows(FindTop, reinterpret_cast<LPARAM>(&uninstall_window));
+  EXPECT_NE(uninstall_window.hwnd, nullptr);
+  if (uninstall_window.hwnd) Photograph(uninstall_window.hwnd, "uninstall");
+  SendMessageW(question, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(EndOf(run), 0xFFFFFFFFu);
+  EXPECT_FALSE(fs::exists(folder / "xqmxqm.exe"));
+  EXPECT_FALSE(fs::exists(folder / "xqmstockdata_5.bin"));
+  EXPECT_FALSE(fs::exists(desktop / L"LumaroKestrin.lnk"));
+  EXPECT_FALSE(fs::exists(maker));  // an English-named start menu too
+  EXPECT_TRUE(fs::exists(folder / "InsLog.log"));
+  EXPECT_TRUE(fs::exists(precious));
+  // A second run finds nothing to do.
+  run = Start(uninstaller);
+  question = WaitForBox(run.dwProcessId, L"提示信息");
+  ASSERT_NE(question, nullptr);
+  SendMessageW(question, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(EndOf(run), 0xFFFFFFFFu);
+  EXPECT_TRUE(fs::exists(precious));
+  fs::remove(precious);
+}
+
+TEST_F(Installer, UntickedToolbarIsWrittenButNotStarted) {
+  const DWORD code = FinishQuietly(InstallToFinish(false, true));
+  EXPECT_EQ(code, 0xFFFFFFFFu);
+  EXPECT_TRUE(fs::exists(folder / "trevola.exe"));
+  EXPECT_FALSE(fs::exists(folder / "trevola-started.txt"));
+  EXPECT_EQ(installer::ReadInstallLog(ReadAll(folder / "InsLog.log")).size(), 16u);
+}
+
+TEST_F(Installer, InstallingOverAnEarlierInstallReplacesItsFilesOnly) {
+  EXPECT_EQ(FinishQuietly(InstallToFinish(false)), 0xFFFFFFFFu);
+  { std::ofstream(folder / "config.ini", std::ios::binary) << "changed"; }
+  { std::ofstream(folder / "download.ini", std::ios::binary) << "the client's own"; }
+  EXPECT_EQ(FinishQuietly(InstallToFinish(false)), 0xFFFFFFFFu);
+  EXPECT_EQ(ReadAll(folder / "config.ini"), ReadAll(fs::path(KESTRIN_PAYLOAD_DIR) / "config.ini"));
+  EXPECT_EQ(ReadAll(folder / "download.ini"), "the client's own");
+  const std::string log = ReadAll(folder / "InsLog.log");
+  EXPECT_EQ(installer::ReadInstallLog(log).size(), 16u);
+  EXPECT_EQ(log.find("download.ini"), std::string::npos);
+}
+
+TEST_F(Installer, CancelAsksAndOkEndsIt) {
+  PROCESS_INFORMATION process = Start(KESTRIN_INSTALLER_EXE);
+  const DWORD pid = process.dwProcessId;
+  Press(WaitForControl(pid, L"取消"));
+  HWND box = WaitForBox(pid, L"提示信息!");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ClientDriver::MessageText(box), L"确认退出安装吗?");
+  SendMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_NE(WaitForControl(pid, L"开始(S)"), nullptr);  // still there
+  Press(WaitForControl(pid, L"取消"));
+  box = WaitForBox(pid, L"提示信息!");
+  ASSERT_NE(box, nullptr);
+  SendMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(EndOf(process), 0xFFFFFFFFu);
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(Installer, TheUninstallerWithoutALogSaysSo) {
+  const fs::path alone = fs::temp_directory_path() / L"kestrin-uninstall-alone";
+  fs::create_directories(alone);
+  fs::copy_file(fs::path(KESTRIN_PROGRAMS_DIR) / "UnInstall.exe", alone / "UnInstall.exe",
+                fs::copy_options::overwrite_existing);
+  PROCESS_INFORMATION run = Start((alone / L"UnInstall.exe").wstring());
+  HWND question = WaitForBox(run.dwProcessId, L"提示信息");
+  ASSERT_NE(question, nullptr);
+  SendMessageW(question, WM_COMMAND, IDOK, 0);
+  HWND missing = WaitForBox(run.dwProcessId, L"提示信息!");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(ClientDriver::MessageText(missing), L"文件缺失,无法完成卸载操作!");
+  PostMessageW(missing, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(EndOf(run), 0xFFFFFFFFu);
+  std::error_code ignored;
+  fs::remove_all(alone, ignored);
+}
+
+}  // namespace
+}  // namespace kestrin::test
