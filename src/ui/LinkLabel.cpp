@@ -1,5 +1,9 @@
 #include "ui/LinkLabel.h"
 
+#include <commctrl.h>
+
+#include "platform/LateBinding_win32.h"
+
 namespace kestrin::ui {
 
 void LinkLabel::Create(HWND parent, const std::wstring& text, COLORREF back, int font_pixels,
@@ -10,6 +14,33 @@ void LinkLabel::Create(HWND parent, const std::wstring& text, COLORREF back, int
   take_focus_ = false;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, text);
   font_ = Font(L"Tahoma", Scale(font_pixels), bold);
+}
+
+void LinkLabel::SetHint(const std::wstring& hint) {
+  hint_ = hint;
+  if (!tooltip_) {
+    // The common controls load with the first hint, not with every program.
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+    if (auto init = LATE(L"comctl32.dll", InitCommonControlsEx)) init(&classes);
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
+                               nullptr, nullptr, nullptr);
+    if (!tooltip_) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    tool.lpszText = hint_.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    return;
+  }
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.lpszText = hint_.data();
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void LinkLabel::SetColour(COLORREF colour) {

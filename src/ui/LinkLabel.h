@@ -19,8 +19,8 @@ class LinkLabel : public Pressable {
               std::function<void()> on_click, bool bold = false);
   void SetColour(COLORREF colour);
   COLORREF Colour() const { return colour_; }
-  // The hint shown while the pointer rests on it.
-  void SetHint(const std::wstring& hint) { hint_ = hint; }
+  // The hint shown while the pointer rests on it (a tooltip).
+  void SetHint(const std::wstring& hint);
   void Click() override;
 
  protected:
@@ -30,6 +30,7 @@ class LinkLabel : public Pressable {
   COLORREF back_ = 0, colour_ = kLinkBlue;
   std::function<void()> on_click_;
   std::wstring hint_;
+  HWND tooltip_ = nullptr;
   Font font_;
 };
 

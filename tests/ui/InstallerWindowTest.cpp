@@ -208,6 +208,22 @@ class Installer : public ::testing::Test {
   // default choices, photographing each page when `photos`; unticks the
   // toolbar box when asked.
   PROCESS_INFORMATION InstallToFinish(bool photos, bool untick_toolbar = false) {
+    PROCESS_INFORMATION process = InstallToCopy(photos, untick_toolbar);
+    const DWORD pid = process.dwProcessId;
+    HWND detail = WaitForControl(pid, L"详细信息:    ");
+    EXPECT_NE(detail, nullptr);
+    if (photos && detail) {
+      Sleep(2600);  // the copy step has started and written some files
+      Photograph(detail, "install-7-copying");
+    }
+    HWND done = WaitForControl(pid, L"完成");
+    EXPECT_NE(done, nullptr);
+    if (photos && done) Photograph(done, "install-8-finish");
+    return process;
+  }
+
+  // The wizard up to the copy page.
+  PROCESS_INFORMATION InstallToCopy(bool photos, bool untick_toolbar = false) {
     PROCESS_INFORMATION process = Start(KESTRIN_INSTALLER_EXE);
     const DWORD pid = process.dwProcessId;
     auto step = [&](const wchar_t* forward, const char* photo) {
@@ -234,15 +250,6 @@ class Installer : public ::testing::Test {
       Press(WaitForControl(pid, L"下一步(N)"));
     }
     // The toolbar page goes on by itself after four seconds.
-    HWND detail = WaitForControl(pid, L"详细信息:    ");
-    EXPECT_NE(detail, nullptr);
-    if (photos && detail) {
-      Sleep(2600);  // the copy step has started and written some files
-      Photograph(detail, "install-7-copying");
-    }
-    HWND done = WaitForControl(pid, L"完成");
-    EXPECT_NE(done, nullptr);
-    if (photos && done) Photograph(done, "install-8-finish");
     return process;
   }
 
@@ -311,6 +318,14 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
         << WideToGbk(precious.wstring()) << "\r\n";
   }
 
+  // A folder link in the maker's start-menu folder: removed, never followed.
+  const fs::path elsewhere = fs::temp_directory_path() / L"kestrin-linked";
+  fs::create_directories(elsewhere);
+  { std::ofstream(elsewhere / "mine.txt") << "keep"; }
+  const bool linked =
+      CreateSymbolicLinkW((maker / L"linked").wstring().c_str(), elsewhere.wstring().c_str(),
+                          SYMBOLIC_LINK_FLAG_DIRECTORY) != FALSE;
+
   // The uninstaller: Cancel leaves everything.
   const std::wstring uninstaller = (folder / L"UnInstall.exe").wstring();
   PROCESS_INFORMATION run = Start(uninstaller);
@@ -336,6 +351,13 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
   EXPECT_FALSE(fs::exists(maker));  // an English-named start menu too
   EXPECT_TRUE(fs::exists(folder / "InsLog.log"));
   EXPECT_TRUE(fs::exists(precious));
+  if (linked) {
+    EXPECT_EQ(ReadAll(elsewhere / "mine.txt"), "keep");
+  } else {
+    ADD_FAILURE() << "no folder link could be made";
+  }
+  std::error_code ignored;
+  fs::remove_all(elsewhere, ignored);
   // A second run finds nothing to do.
   run = Start(uninstaller);
   question = WaitForBox(run.dwProcessId, L"提示信息");
@@ -364,6 +386,28 @@ TEST_F(Installer, InstallingOverAnEarlierInstallReplacesItsFilesOnly) {
   const std::string log = ReadAll(folder / "InsLog.log");
   EXPECT_EQ(installer::ReadInstallLog(log).size(), 16u);
   EXPECT_EQ(log.find("download.ini"), std::string::npos);
+}
+
+TEST_F(Installer, AFileThatCannotBeWrittenStopsTheCopyWithTheErrorBox) {
+  // A folder where the client would go: its file cannot be created.
+  fs::create_directories(folder / "xqmxqm.exe" / "x");
+  PROCESS_INFORMATION process = InstallToCopy(false);
+  const DWORD pid = process.dwProcessId;
+  HWND error = WaitForBox(pid, L"LumaroKestrin系统");
+  ASSERT_NE(error, nullptr);
+  EXPECT_NE(ClientDriver::MessageText(error).find(L"xqmxqm.exe"), std::wstring::npos);
+  SendMessageW(error, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(fs::exists(folder / "config.ini"));    // the rows before it
+  EXPECT_FALSE(fs::exists(folder / "xqmdata.txt"));  // none after it
+  EXPECT_FALSE(fs::exists(folder / "InsLog.log"));
+  // The page stays; its frame still closes it, with the question.
+  HWND detail = WaitForControl(pid, L"详细信息:    ");
+  ASSERT_NE(detail, nullptr);
+  PostMessageW(GetAncestor(detail, GA_ROOT), WM_CLOSE, 0, 0);
+  HWND box = WaitForBox(pid, L"提示信息!");
+  ASSERT_NE(box, nullptr);
+  SendMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(EndOf(process), 0xFFFFFFFFu);
 }
 
 TEST_F(Installer, CancelAsksAndOkEndsIt) {
