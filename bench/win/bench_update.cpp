@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "data/FileBytes.h"
 #include "platform/Sha256.h"
 #include "platform/UpdateServices.h"
 #include "update/DownloadWorker.h"
@@ -77,15 +78,6 @@ class QuietWorker : public DownloadWorker {
   void TransferStopped(uint64_t) override { done = false; }
 };
 
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in.tellg();
-  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -142,7 +134,8 @@ int wmain(int argc, wchar_t** argv) {
 
   // Applying: check the signature, then replace every data file, against
   // writing the same files' bytes.
-  const std::string package = ReadBytes(package_file);
+  std::string package;
+  ReadWholeFile(package_file, package);
   const auto sha256 = [](std::string_view bytes) {
     return SystemSha256(bytes).value_or(Sha256Digest{});
   };

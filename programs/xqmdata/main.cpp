@@ -4,26 +4,11 @@
 // is in place; otherwise every data file is as it was.
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 
+#include "data/FileBytes.h"
 #include "platform/Sha256.h"
 #include "update/PackageInstall.h"
-
-namespace {
-
-bool ReadOwnBytes(const std::filesystem::path& program, std::string& bytes) {
-  std::ifstream in(program, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return false;
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  return in.gcount() == size;
-}
-
-}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   using namespace kestrin;
@@ -39,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   const std::filesystem::path program(path);
   std::string bytes;
-  if (!ReadOwnBytes(program, bytes)) return 1;
+  if (!ReadWholeFile(program, bytes) || bytes.empty()) return 1;
   std::string error;
   const InstallResult result = InstallPackageFiles(
       bytes, program.parent_path(),

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "data/FileBytes.h"
 #include "data/ProgramFolder.h"
 #include "data/TextUtil.h"
 #include "platform/IniFile.h"
@@ -45,17 +46,6 @@ bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
   std::filesystem::rename(temporary, file, error);
   if (error) RemoveQuietly(temporary);
   return !error;
-}
-
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  return in.gcount() == size;
 }
 
 }  // namespace

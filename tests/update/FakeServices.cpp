@@ -74,16 +74,6 @@ class FakeTransfer : public HttpTransfer {
 
 }  // namespace
 
-bool ReadBytes(const std::filesystem::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  return in.gcount() == size;
-}
-
 Sha256Digest FakeSha256(std::string_view bytes) {
   Sha256Digest digest{};
   for (size_t k = 0; k < 4; ++k) {

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "data/FileBytes.h"
 #include "platform/UpdateServices.h"
 #include "update/DataPackage.h"
 
 namespace kestrin::test {
 
-bool ReadBytes(const std::filesystem::path& file, std::string& bytes);
+inline bool ReadBytes(const std::filesystem::path& file, std::string& bytes) {
+  return ReadWholeFile(file, bytes);
+}
 
 // Not a hash anyone should use: distinct enough for tests.
 Sha256Digest FakeSha256(std::string_view bytes);

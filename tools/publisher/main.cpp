@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FileBytes.h"
 #include "update/DataPackage.h"
 
 namespace {
@@ -40,17 +41,6 @@ using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 int Fail(const std::string& message) {
   std::fprintf(stderr, "xqmpublish: %s\n", message.c_str());
   return 1;
-}
-
-bool ReadFile(const std::filesystem::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  return in.gcount() == size;
 }
 
 // Written under another name, then renamed into place.
@@ -143,7 +133,7 @@ int Publish(const std::filesystem::path& data, const std::string& date,
   std::fclose(in);
   if (!key) return Fail(private_file + " holds no private key");
   std::string program;
-  if (!ReadFile(program_file, program)) return Fail("cannot read " + program_file.string());
+  if (!ReadWholeFile(program_file, program)) return Fail("cannot read " + program_file.string());
 
   std::vector<std::string> names;
   std::error_code error;
@@ -157,7 +147,7 @@ int Publish(const std::filesystem::path& data, const std::string& date,
   std::vector<PackageContent> files;
   for (const std::string& name : names) {
     PackageContent content{name, {}};
-    if (!ReadFile(data / name, content.bytes)) return Fail("cannot read " + name);
+    if (!ReadWholeFile(data / name, content.bytes)) return Fail("cannot read " + name);
     files.push_back(std::move(content));
   }
   bool signed_ok = true;

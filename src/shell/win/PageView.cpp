@@ -8,6 +8,20 @@ void PageView::CreatePageWindow(HWND parent) {
   Create(parent, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, GbkToWide(page_.Caption));
 }
 
+ui::Panel& PageView::AddPanel(HWND parent, COLORREF colour) {
+  ui::Panel& panel = Add(std::make_unique<ui::Panel>());
+  panel.Create(parent, colour);
+  return panel;
+}
+
+ui::Button& PageView::AddButton(HWND parent, const std::string& name, ButtonModel& model,
+                                std::function<void()> click) {
+  ui::Button& button = Add(std::make_unique<ui::Button>());
+  button.Create(parent, &model, std::move(click));
+  Name(name, button);
+  return button;
+}
+
 void PageView::Sync() {
   for (auto& child : children_) child->Sync();
 }

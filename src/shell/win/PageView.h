@@ -3,6 +3,7 @@
 // page's model after every handler.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "models/Page.h"
 #include "ui/Button.h"
 #include "ui/GridView.h"
+#include "ui/Panel.h"
 #include "ui/Window.h"
 
 namespace kestrin {
@@ -37,6 +39,10 @@ class PageView : public ui::Window {
     children_.push_back(std::move(child));
     return ref;
   }
+  // A panel, and a named button that runs `click`.
+  ui::Panel& AddPanel(HWND parent, COLORREF colour);
+  ui::Button& AddButton(HWND parent, const std::string& name, ButtonModel& model,
+                        std::function<void()> click);
   void Name(const std::string& name, ui::GridView& grid) { grids_[name] = &grid; }
   void Name(const std::string& name, ui::Button& button) { buttons_[name] = &button; }
   void Name(const std::string& name, HWND control) { controls_[name] = control; }

@@ -76,19 +76,6 @@ class UpdateView : public PageView {
   }
 
  private:
-  ui::Panel& AddPanel(HWND parent, COLORREF colour) {
-    ui::Panel& panel = Add(std::make_unique<ui::Panel>());
-    panel.Create(parent, colour);
-    return panel;
-  }
-  ui::Button& AddButton(HWND parent, const std::string& name, ButtonModel& model,
-                        std::function<void()> click) {
-    ui::Button& button = Add(std::make_unique<ui::Button>());
-    button.Create(parent, &model, std::move(click));
-    Name(name, button);
-    return button;
-  }
-
   LRESULT Layout() {
     const RECT client = ClientRect();
     center_->SetBounds(0, 0, client.right, client.bottom);

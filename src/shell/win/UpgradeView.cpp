@@ -18,21 +18,24 @@ class UpgradeView : public PageView {
 
   void Build(HWND parent) override {
     CreatePageWindow(parent);
-    back_ = &AddPanel(hwnd_);
+    back_ = &AddPanel(hwnd_, ui::theme::kPanel);
     progress_ = &Add(std::make_unique<ui::ProgressBar>());
     progress_->Create(back_->hwnd());
     progress_->Show(true);
     Name("downloadProc", progress_->hwnd());
-    log_group_ = &AddPanel(back_->hwnd());
+    log_group_ = &AddPanel(back_->hwnd(), ui::theme::kPanel);
     log_group_->SetText(L"数据下载．．．．．．");
     log_ = &Add(std::make_unique<ui::ListBox>());
     log_->Create(log_group_->hwnd(), &page_.lstDownloadLog.lines, &page_.lstDownloadLog.selected);
     Name("lstDownloadLog", log_->hwnd());
-    buttons_ = &AddPanel(back_->hwnd());
+    buttons_ = &AddPanel(back_->hwnd(), ui::theme::kPanel);
     buttons_->SetText(L"其它");
-    download_ = &AddButton("btnDownload", page_.btnDownload, [this] { page_.btnDownloadClick(); });
-    free_ = &AddButton("btnFree", page_.btnFree, [this] { page_.btnFreeClick(); });
-    return_ = &AddButton("btnBack", page_.btnBack, [this] { page_.btnBackClick(); });
+    download_ = &AddButton(buttons_->hwnd(), "btnDownload", page_.btnDownload,
+                           [this] { page_.btnDownloadClick(); });
+    free_ =
+        &AddButton(buttons_->hwnd(), "btnFree", page_.btnFree, [this] { page_.btnFreeClick(); });
+    return_ =
+        &AddButton(buttons_->hwnd(), "btnBack", page_.btnBack, [this] { page_.btnBackClick(); });
     HWND window = hwnd_;
     page_.Posted().SetWake([window] { PostMessageW(window, kPostedMessage, 0, 0); });
     Layout();
@@ -67,18 +70,6 @@ class UpgradeView : public PageView {
   }
 
  private:
-  ui::Panel& AddPanel(HWND parent) {
-    ui::Panel& panel = Add(std::make_unique<ui::Panel>());
-    panel.Create(parent, ui::theme::kPanel);
-    return panel;
-  }
-  ui::Button& AddButton(const std::string& name, ButtonModel& model, std::function<void()> click) {
-    ui::Button& button = Add(std::make_unique<ui::Button>());
-    button.Create(buttons_->hwnd(), &model, std::move(click));
-    Name(name, button);
-    return button;
-  }
-
   LRESULT Layout() {
     const RECT client = ClientRect();
     back_->SetBounds(0, 0, client.right, client.bottom);
