@@ -1,6 +1,7 @@
 #include "data/FileBytes.h"
 
 #include <fstream>
+#include <system_error>
 
 namespace kestrin {
 
@@ -13,6 +14,25 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
   in.seekg(0);
   in.read(bytes.data(), size);
   return in.gcount() == size;
+}
+
+bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::filesystem::path temporary = file;
+  temporary += ".part";
+  bool written;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    written = static_cast<bool>(out.flush());
+  }
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, file, error);
+  if (!written || error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kestrin

@@ -27,8 +27,8 @@ void Beat(CopyHost& host) {
 
 }  // namespace
 
-std::string RunCopyStep(const std::vector<std::string>& catalogue, const CopyChoices& choices,
-                        CopyHost& host, std::string& main_exe_name) {
+void RunCopyStep(const std::vector<std::string>& catalogue, const CopyChoices& choices,
+                 CopyHost& host, std::string& main_exe_name) {
   host.SetProgress(10);
   host.Pause(10);
   host.StopTimer();  // the step runs once
@@ -79,7 +79,6 @@ std::string RunCopyStep(const std::vector<std::string>& catalogue, const CopyCho
   host.ProcessMessages();
   host.StopTimer();  // again: the messages may have switched it on
   host.GoNext();
-  return main_exe_name;
 }
 
 }  // namespace kestrin::installer

@@ -45,10 +45,10 @@ class CopyHost {
   virtual void GoNext() = 0;
 };
 
-// Runs the whole step. Returns the client's file name as the catalogue
-// spells it (MainExeName), empty when the step ended before its row.
-std::string RunCopyStep(const std::vector<std::string>& catalogue, const CopyChoices& choices,
-                        CopyHost& host, std::string& main_exe_name);
+// Runs the whole step. `main_exe_name` gets the client's file name as the
+// catalogue spells it (MainExeName) once the step reaches its row.
+void RunCopyStep(const std::vector<std::string>& catalogue, const CopyChoices& choices,
+                 CopyHost& host, std::string& main_exe_name);
 
 // The log's name in the install folder.
 extern const char* const kInstallLogName;

@@ -1,14 +1,15 @@
 #include "uninstaller/UninstallRun.h"
 
 #include "installer/InstallLog.h"
+#include "installer/ShortcutName.h"
 
 namespace kestrin::uninstaller {
 
 namespace {
 
 constexpr const char* kMarker = "程序\\Morvane软件";
-constexpr const char* kMakerFolder = "Morvane软件";
-constexpr const char* kClientShortcut = "LumaroKestrin.lnk";
+using installer::kMakerFolder;
+const std::string kClientShortcut = installer::ShortcutFileName(installer::kClientShortcut);
 
 // Path parts, "." and ".." resolved, separators "\" or "/"; a part "..."
 // that cannot be resolved makes the path unusable (empty result).

@@ -28,26 +28,6 @@ void RemoveQuietly(const std::filesystem::path& file) {
   std::filesystem::remove(file, ignored);
 }
 
-// Writes the whole file under a temporary name, then puts it in place, so
-// that a failure leaves the old file as it was.
-bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::path temporary = file;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      RemoveQuietly(temporary);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) RemoveQuietly(temporary);
-  return !error;
-}
-
 }  // namespace
 
 bool LooksLikeErrorPage(std::string_view answer) {
@@ -139,7 +119,7 @@ void UpdatePage::btnQuery_3Click() {
   }
   RemoveQuietly(bin);
   ProcessMessages();
-  const bool written = ReplaceFile(bin, package);
+  const bool written = ReplaceWholeFile(bin, package);
   ProcessMessages();
   std::error_code error;
   if (written) std::filesystem::rename(bin, exe, error);
@@ -201,7 +181,7 @@ bool UpdatePage::ApplyPackage(const std::filesystem::path& program,
 
 void UpdatePage::DownloadOK() {
   // The one line, with the date as shown, blanks and all.
-  ReplaceFile(ProgramFile("xqmdata.txt"), edtServer + "\r\n");
+  ReplaceWholeFile(ProgramFile("xqmdata.txt"), edtServer + "\r\n");
   btnQuery_3.enabled = false;
 }
 

@@ -103,7 +103,7 @@ TEST(DataPackage, ManifestsThatCouldHarmTheFolderAreRefused) {
 
 std::string Read(const TempFolder& folder, const std::string& name) {
   std::string bytes;
-  if (!ReadBytes(folder.path() / name, bytes)) return "<missing>";
+  if (!ReadWholeFile(folder.path() / name, bytes)) return "<missing>";
   return bytes;
 }
 

@@ -65,7 +65,7 @@ class DownloadWorkerTest : public ::testing::Test {
   }
   std::string Target() {
     std::string bytes;
-    if (!ReadBytes(folder.path() / "xqmdata.exe", bytes)) return "<missing>";
+    if (!ReadWholeFile(folder.path() / "xqmdata.exe", bytes)) return "<missing>";
     return bytes;
   }
   TempFolder folder;

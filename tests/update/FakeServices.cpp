@@ -155,7 +155,7 @@ std::optional<uint32_t> FakeServices::RunHidden(const std::filesystem::path& pro
   if (pump) pump();
   if (run) return run(program);
   std::string bytes;
-  if (!ReadBytes(program, bytes)) return std::nullopt;
+  if (!ReadWholeFile(program, bytes)) return std::nullopt;
   std::string error;
   return static_cast<uint32_t>(
       InstallPackageFiles(bytes, program.parent_path(), FakeSha256, error));

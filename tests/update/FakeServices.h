@@ -16,10 +16,6 @@
 
 namespace kestrin::test {
 
-inline bool ReadBytes(const std::filesystem::path& file, std::string& bytes) {
-  return ReadWholeFile(file, bytes);
-}
-
 // Not a hash anyone should use: distinct enough for tests.
 Sha256Digest FakeSha256(std::string_view bytes);
 // The test key: 64 bytes, and its hex form for "config.ini".

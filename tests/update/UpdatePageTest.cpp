@@ -34,7 +34,7 @@ std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     std::string bytes;
-    ReadBytes(entry.path(), bytes);
+    ReadWholeFile(entry.path(), bytes);
     files[entry.path().filename().string()] = bytes;
   }
   return files;

@@ -32,7 +32,7 @@ class UpgradePageTest : public ::testing::Test {
   void TearDown() override { SetUiHost(nullptr); }
   std::string Read(const std::string& name) {
     std::string bytes;
-    return ReadBytes(folder.path() / name, bytes) ? bytes : "<missing>";
+    return ReadWholeFile(folder.path() / name, bytes) ? bytes : "<missing>";
   }
 
   TempFolder folder;

@@ -43,20 +43,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Written under another name, then renamed into place.
-bool WriteFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::path temporary = file;
-  temporary += ".publishing";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  return !error;
-}
-
 Sha256Digest Sha256(std::string_view bytes) {
   Sha256Digest digest{};
   unsigned int size = 0;
@@ -116,7 +102,7 @@ int KeyGen(const std::string& private_file, const std::string& public_file) {
   if (!out) return Fail("cannot write " + private_file);
   const bool written = PEM_write_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
   if (std::fclose(out) != 0 || !written) return Fail("cannot write " + private_file);
-  if (!WriteFile(public_file, hex + "\n")) return Fail("cannot write " + public_file);
+  if (!ReplaceWholeFile(public_file, hex + "\n")) return Fail("cannot write " + public_file);
   return 0;
 }
 
@@ -165,8 +151,9 @@ int Publish(const std::filesystem::path& data, const std::string& date,
   const std::filesystem::path tree = out / "update";
   std::filesystem::create_directories(tree, error);
   if (error) return Fail("cannot make " + tree.string());
-  if (!WriteFile(tree / "xqmdata.bin", package) || !WriteFile(tree / "xqmdata.exe", package) ||
-      !WriteFile(tree / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n")) {
+  if (!ReplaceWholeFile(tree / "xqmdata.bin", package) ||
+      !ReplaceWholeFile(tree / "xqmdata.exe", package) ||
+      !ReplaceWholeFile(tree / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n")) {
     return Fail("cannot write into " + tree.string());
   }
   std::printf("published %zu files, %zu bytes, data date %s\n", files.size(), package.size(),
