@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/GbkTable.h"
 
@@ -19,45 +18,63 @@ namespace {
 constexpr char16_t kInvalid = 0xFFFD;
 
 // Code point of each two-byte sequence: lead 0x81..0xFE, trail 0x40..0xFE.
-struct Tables {
-  std::vector<char16_t> pairs;  // 126 x 191
-  char16_t single80 = kInvalid;
-  std::unordered_map<char16_t, uint16_t> reverse;
+// A lead byte's row is filled the first time text uses it: most text uses
+// few of them.
+class DecodeTable {
+ public:
+  char16_t Pair(unsigned char lead, unsigned char trail) {
+    const size_t row = static_cast<size_t>(lead - 0x81);
+    std::call_once(filled_[row], [&] { FillGbkLeadRow(lead, &pairs_[row * 191]); });
+    return pairs_[row * 191 + static_cast<size_t>(trail - 0x40)];
+  }
+  char16_t Single80() {
+    std::call_once(single80_filled_, [&] { single80_ = GbkSingle80(); });
+    return single80_;
+  }
+
+ private:
+  std::array<char16_t, 126 * 191> pairs_{};
+  std::array<std::once_flag, 126> filled_;
+  char16_t single80_ = kInvalid;
+  std::once_flag single80_filled_;
 };
 
-const Tables& GetTables() {
-  static const Tables tables = [] {
-    Tables t;
-    t.pairs.assign(126 * 191, kInvalid);
-    FillGbkPairTable(t.pairs.data(), &t.single80);
-    for (int lead = 0; lead < 126; ++lead) {
-      for (int trail = 0; trail < 191; ++trail) {
-        const char16_t u = t.pairs[static_cast<size_t>(lead * 191 + trail)];
-        if (u != kInvalid) {
-          t.reverse.try_emplace(u, static_cast<uint16_t>(((0x81 + lead) << 8) | (0x40 + trail)));
-        }
+DecodeTable& Decoding() {
+  static DecodeTable table;
+  return table;
+}
+
+// The sequence of each code point, for writing GBK.
+const std::unordered_map<char16_t, uint16_t>& Encoding() {
+  static const std::unordered_map<char16_t, uint16_t> reverse = [] {
+    std::unordered_map<char16_t, uint16_t> map;
+    DecodeTable& t = Decoding();
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        const char16_t u =
+            t.Pair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+        if (u != kInvalid) map.try_emplace(u, static_cast<uint16_t>((lead << 8) | trail));
       }
     }
-    return t;
+    return map;
   }();
-  return tables;
+  return reverse;
 }
 
 template <class Emit>
 void Decode(std::string_view gbk, Emit&& emit) {
-  const Tables& t = GetTables();
+  DecodeTable& t = Decoding();
   const size_t n = gbk.size();
   for (size_t i = 0; i < n; ++i) {
     const auto b = static_cast<unsigned char>(gbk[i]);
     if (b < 0x80) {
       emit(static_cast<char32_t>(b));
     } else if (b == 0x80) {
-      emit(static_cast<char32_t>(t.single80));
+      emit(static_cast<char32_t>(t.Single80()));
     } else if (b < 0xFF && i + 1 < n) {
       const auto trail = static_cast<unsigned char>(gbk[i + 1]);
       char16_t u = kInvalid;
-      if (trail >= 0x40 && trail <= 0xFE)
-        u = t.pairs[static_cast<size_t>((b - 0x81) * 191 + (trail - 0x40))];
+      if (trail >= 0x40 && trail <= 0xFE) u = t.Pair(b, trail);
       if (u != kInvalid) {
         emit(static_cast<char32_t>(u));
         ++i;
@@ -88,13 +105,14 @@ void AppendGbk(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(c));
     return;
   }
-  const Tables& t = GetTables();
-  if (c == t.single80 && c != kInvalid) {
+  const char16_t single80 = Decoding().Single80();
+  if (c == single80 && c != kInvalid) {
     out.push_back(static_cast<char>(0x80));
     return;
   }
-  const auto it = c <= 0xFFFF ? t.reverse.find(static_cast<char16_t>(c)) : t.reverse.end();
-  if (it == t.reverse.end()) {
+  const auto& reverse = Encoding();
+  const auto it = c <= 0xFFFF ? reverse.find(static_cast<char16_t>(c)) : reverse.end();
+  if (it == reverse.end()) {
     out.push_back('?');
     return;
   }

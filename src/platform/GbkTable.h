@@ -1,8 +1,13 @@
-// Fills the code page 936 table from the operating system's own converter
-// (iconv on Linux, MultiByteToWideChar on Windows): pairs[(lead - 0x81) * 191
-// + (trail - 0x40)] is the code point of a two-byte sequence or U+FFFD.
+// The code page 936 table, one lead byte's row at a time, from the operating
+// system's own converter (iconv on Linux, MultiByteToWideChar on Windows).
 #pragma once
 
 namespace kestrin {
-void FillGbkPairTable(char16_t* pairs, char16_t* single80);
-}
+
+// Fills row[trail - 0x40] for trail 0x40..0xFE with the code point of the
+// two-byte sequence (lead, trail), or U+FFFD where there is none.
+void FillGbkLeadRow(unsigned char lead, char16_t* row);
+// The code point of the single byte 0x80, or U+FFFD.
+char16_t GbkSingle80();
+
+}  // namespace kestrin

@@ -12,16 +12,16 @@ char16_t Convert(const char* bytes, int length) {
 }
 }  // namespace
 
-void FillGbkPairTable(char16_t* pairs, char16_t* single80) {
-  for (int lead = 0x81; lead <= 0xFE; ++lead) {
-    for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (trail == 0x7F) continue;
-      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      pairs[(lead - 0x81) * 191 + (trail - 0x40)] = Convert(pair, 2);
-    }
+void FillGbkLeadRow(unsigned char lead, char16_t* row) {
+  for (int trail = 0x40; trail <= 0xFE; ++trail) {
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    row[trail - 0x40] = trail == 0x7F ? char16_t{0xFFFD} : Convert(pair, 2);
   }
+}
+
+char16_t GbkSingle80() {
   const char euro = static_cast<char>(0x80);
-  *single80 = Convert(&euro, 1);
+  return Convert(&euro, 1);
 }
 
 }  // namespace kestrin
