@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "data/FileSnapshot.h"
-#include "data/LineSplit.h"
 #include "data/ProgramFolder.h"
-#include "data/ZeroedAllocator.h"
+#include "data/ReverseBytes.h"
 
 namespace kestrin {
 
@@ -47,53 +46,13 @@ void Adopt(StringGrid& grid, StringGrid::NewCells&& cells, StorageVariant varian
   }
 }
 
-// A record's text as the table reads it.
-std::string_view Restored(std::string_view stored, StorageVariant variant, std::string& scratch) {
-  if (variant != StorageVariant::kReversedRecords) return stored;
-  scratch.assign(stored.rbegin(), stored.rend());
-  return scratch;
-}
-
-// The bytes of a table file, taken in order from memory or from a stream.
+// The bytes of a table file, taken in order.
 struct MemorySource {
   std::string_view bytes;
   size_t pos = 0;
   bool Take(size_t n, std::string_view& out) {
     if (bytes.size() - pos < n) return false;
     out = bytes.substr(pos, n);
-    pos += n;
-    return true;
-  }
-};
-
-struct StreamSource {
-  std::istream& in;
-  size_t size;  // as the folder reports it: no length past it is believed
-  size_t pos = 0;
-  // Read a megabyte at a time into a buffer kept for the next file (its
-  // pages are touched only as far as a file fills them); a view stays valid
-  // until the next Take.
-  using Buffer = std::vector<char, ZeroedAllocator<char>>;
-  Buffer& buffer = SharedBuffer();
-  size_t begin = 0, end = 0;
-
-  static Buffer& SharedBuffer() {
-    thread_local Buffer buffer(size_t{1} << 20);
-    return buffer;
-  }
-  bool Take(size_t n, std::string_view& out) {
-    if (size - pos < n) return false;
-    if (end - begin < n) {
-      std::memmove(buffer.data(), buffer.data() + begin, end - begin);
-      end -= begin;
-      begin = 0;
-      if (buffer.size() < n) buffer.resize(n);
-      in.read(buffer.data() + end, static_cast<std::streamsize>(buffer.size() - end));
-      end += static_cast<size_t>(in.gcount());
-      if (end < n) return false;
-    }
-    out = std::string_view(buffer.data() + begin, n);
-    begin += n;
     pos += n;
     return true;
   }
@@ -216,9 +175,11 @@ TableFileLayout ParseTableFile(std::string_view bytes, std::string_view file_nam
 
 void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant variant) {
   StringGrid::NewCells cells(layout.rows, layout.cols);
-  std::string scratch;
+  size_t bytes = 0;
+  for (std::string_view record : layout.records) bytes += record.size();
+  cells.Reserve(bytes);
   for (std::string_view record : layout.records)
-    cells.AddRecord(Restored(record, variant, scratch));
+    cells.AddRecord(record, variant == StorageVariant::kReversedRecords);
   Adopt(grid, std::move(cells), variant);
 }
 
@@ -230,21 +191,27 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
     FillTable(grid, ParseTableFile(*shared, file_name), variant);
     return ReadResult::kRead;
   }
-  // Record by record from the file into new cells; the table takes them
-  // only when the whole file has been read and found sound.
+  // The file's bytes become the table's block: each record is restored in
+  // place, and the table takes the block only when the whole file has been
+  // read and found sound.
   std::ifstream in;
   size_t size = 0;
   if (!OpenProgramFile(file_name, in, size)) return ReadResult::kAbsent;
-  StreamSource source{in, size};
+  StringGrid::CheckBlockSize(size);
+  StringGrid::Block block(size);
+  in.read(block.data(), static_cast<std::streamsize>(size));
+  // No length past the size the folder reported is believed.
+  MemorySource source{std::string_view(block.data(), static_cast<size_t>(in.gcount()))};
   std::optional<StringGrid::NewCells> cells;
-  std::string scratch;
   WalkTableFile(
       source, size, file_name, [&](int rows, int cols) { cells.emplace(rows, cols); },
-      [&](int, std::string_view record) { cells->AddRecord(Restored(record, variant, scratch)); });
-  // A record of more than the usual megabyte does not keep its buffer.
-  if (source.buffer.size() > (size_t{1} << 20))
-    StreamSource::Buffer(size_t{1} << 20).swap(source.buffer);
+      [&](int, std::string_view record) {
+        char* at = block.data() + (record.data() - source.bytes.data());
+        if (variant == StorageVariant::kReversedRecords) ReverseBytes(at, at + record.size());
+        cells->AddRecordAt(static_cast<size_t>(at - block.data()), record.size());
+      });
   if (in.bad()) throw DataFileError("无法读取数据文件 " + std::string(file_name) + "。");
+  cells->TakeBlock(std::move(block));
   Adopt(grid, std::move(*cells), variant);
   return ReadResult::kRead;
 }

@@ -151,31 +151,45 @@ double ConvertNumber(std::string_view text) {
 
 namespace {
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void AppendScaled(std::string& out, bool negative, uint64_t scaled, int decimals) {
-  // Built in a buffer, then appended once: "-", the whole part (at least
-  // "0"), ".", the fraction padded with zeros to `decimals` digits.
-  char digits[24];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, scaled);
-  (void)ec;
-  const size_t len = static_cast<size_t>(end - digits);
-  const size_t places = static_cast<size_t>(decimals);
+  // Written backwards into a buffer, then appended once: "-", the whole part
+  // (at least "0"), ".", the fraction padded with zeros to `decimals` digits.
   char text[48];
-  size_t n = 0;
-  if (negative && scaled != 0) text[n++] = '-';
-  const size_t whole = len > places ? len - places : 0;
-  if (whole == 0) {
-    text[n++] = '0';
-  } else {
-    std::memcpy(text + n, digits, whole);
-    n += whole;
+  char* p = text + sizeof text;
+  const bool minus = negative && scaled != 0;
+  int places = decimals;
+  while (places > 0) {
+    if (places >= 2) {
+      const size_t pair = static_cast<size_t>(scaled % 100) * 2;
+      scaled /= 100;
+      *--p = kDigitPairs[pair + 1];
+      *--p = kDigitPairs[pair];
+      places -= 2;
+    } else {
+      *--p = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+      places -= 1;
+    }
   }
-  if (decimals > 0) {
-    text[n++] = '.';
-    for (size_t k = len; k < places; ++k) text[n++] = '0';
-    std::memcpy(text + n, digits + whole, len - whole);
-    n += len - whole;
-  }
-  out.append(text, n);
+  if (decimals > 0) *--p = '.';
+  do {
+    if (scaled >= 10) {
+      const size_t pair = static_cast<size_t>(scaled % 100) * 2;
+      scaled /= 100;
+      *--p = kDigitPairs[pair + 1];
+      *--p = kDigitPairs[pair];
+    } else {
+      *--p = static_cast<char>('0' + scaled);
+      scaled = 0;
+    }
+  } while (scaled != 0);
+  if (minus) *--p = '-';
+  out.append(p, static_cast<size_t>(text + sizeof text - p));
 }
 
 // Exact for every double below 2^53 in magnitude: the value is m * 2^e with

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "data/LineSplit.h"
+#include "data/ReverseBytes.h"
 
 namespace kestrin {
 
@@ -29,23 +30,44 @@ constexpr size_t kReclaimFrom = size_t{1} << 16;
 // A cell's tag is its last byte: the top byte of a little-endian word.
 static_assert(std::endian::native == std::endian::little);
 
-StringGrid::CellRef StringGrid::InlineRef(std::string_view text) {
-  // Gathered in a register: cheaper than a copy of a few bytes.
-  uint64_t word = uint64_t{0x80 | text.size()} << 56;
-  for (size_t k = 0; k < text.size(); ++k) {
-    word |= uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+namespace {
+
+// A short text as a cell's word: its bytes, then its count and the tag in
+// the top byte. `readable` bytes from the text on may be read: with eight,
+// one load and a mask do.
+uint64_t InlineWord(const char* text, size_t length, size_t readable) {
+  uint64_t word = 0;
+  if (readable >= 8) {
+    std::memcpy(&word, text, 8);
+    word &= (uint64_t{1} << (8 * length)) - 1;
+  } else {
+    for (size_t k = 0; k < length; ++k) {
+      word |= uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+    }
   }
+  return word | uint64_t{0x80 | length} << 56;
+}
+
+}  // namespace
+
+StringGrid::CellRef StringGrid::InlineRef(std::string_view text) {
+  const uint64_t word = InlineWord(text.data(), text.size(), text.size());
   CellRef ref;
   std::memcpy(ref.bytes, &word, 8);
   return ref;
 }
 
-StringGrid::CellRef StringGrid::StoredRef(size_t offset, size_t length) {
-  if (offset > kMaxText || length >= (size_t{1} << 31)) TooLarge();
+StringGrid::CellRef StringGrid::StoredRef(size_t offset, size_t length, bool in_block) {
+  if (offset > kMaxText || length >= kInBlock) TooLarge();
   CellRef ref;
-  const uint32_t words[2] = {static_cast<uint32_t>(offset), static_cast<uint32_t>(length)};
+  const uint32_t words[2] = {static_cast<uint32_t>(offset),
+                             static_cast<uint32_t>(length) | (in_block ? kInBlock : 0)};
   std::memcpy(ref.bytes, words, 8);
   return ref;
+}
+
+void StringGrid::CheckBlockSize(size_t bytes) {
+  if (bytes > kMaxText) TooLarge();
 }
 
 StringGrid::StringGrid(int cols, int rows, int fixed_cols, int fixed_rows)
@@ -73,18 +95,28 @@ void StringGrid::SetCounts(int rows, int cols) {
 
 void StringGrid::Relayout(int rows, int cols) {
   const size_t new_cols = static_cast<size_t>(cols);
+  const size_t old_cols = static_cast<size_t>(col_count_);
   Cells cells(SlotsFor(static_cast<size_t>(rows), new_cols));
   for (int r = 0; r < RowCount(); ++r) {
-    for (int c = 0; c < col_count_; ++c) {
-      const CellRef& ref = Ref(c, r);
-      if (r < rows && c < cols) {
-        cells[Slot(static_cast<size_t>(r), static_cast<size_t>(c), new_cols)] = ref;
-      } else {
+    if (r >= rows) {
+      // A dropped row: its cells not yet split hold nothing to release.
+      const size_t stored = order_[static_cast<size_t>(r)];
+      for (size_t c = 0; c < old_cols; ++c) Release(cells_[Slot(stored, c, old_cols)]);
+      continue;
+    }
+    const CellRef* first = RowCells(r);
+    for (size_t c = 0; c < old_cols; ++c) {
+      const CellRef& ref = first[c * kBand];
+      if (c >= new_cols) {
         Release(ref);
+      } else {
+        cells[Slot(static_cast<size_t>(r), c, new_cols)] = InBlock(ref) ? Append(Text(ref)) : ref;
       }
     }
   }
   cells_ = std::move(cells);
+  Block().swap(block_);
+  std::vector<Pending>().swap(pending_);
   order_.resize(static_cast<size_t>(rows));
   std::iota(order_.begin(), order_.end(), 0u);
   stored_rows_ = static_cast<size_t>(rows);
@@ -99,6 +131,7 @@ void StringGrid::SetRowCount(int count) {
     const size_t first = stored_rows_;
     stored_rows_ += static_cast<size_t>(count - rows);
     cells_.resize(SlotsFor(stored_rows_, static_cast<size_t>(col_count_)), CellRef{});
+    if (!pending_.empty()) pending_.resize(stored_rows_);
     for (int k = 0; k < count - rows; ++k) order_.push_back(static_cast<uint32_t>(first + k));
   } else if (count < rows) {
     Relayout(count, col_count_);
@@ -126,7 +159,7 @@ StringGrid::CellRef StringGrid::Append(std::string_view text) {
   const bool inside =
       !before(text.data(), text_.data()) && before(text.data(), text_.data() + text_.size());
   const size_t from = inside ? static_cast<size_t>(text.data() - text_.data()) : 0;
-  const CellRef ref = StoredRef(text_.size(), text.size());
+  const CellRef ref = StoredRef(text_.size(), text.size(), false);
   if (inside) {
     text_.append(text_, from, text.size());
   } else {
@@ -143,11 +176,13 @@ void StringGrid::Place(CellRef& ref, std::string_view text) {
     const CellRef placed = InlineRef(text);  // the text may be the cell's own
     Release(ref);
     ref = placed;
-  } else if (!IsInline(ref) && text.size() <= Word(ref, 4)) {
+  } else if (!IsInline(ref) && text.size() <= Length(ref)) {
     // In place; the text may overlap the cell's own.
-    std::memmove(text_.data() + Word(ref, 0), text.data(), text.size());
-    unused_ += Word(ref, 4) - text.size();
-    ref = StoredRef(Word(ref, 0), text.size());
+    const bool in_block = InBlock(ref);
+    char* base = in_block ? block_.data() : text_.data();
+    std::memmove(base + Word(ref, 0), text.data(), text.size());
+    if (!in_block) unused_ += Length(ref) - text.size();
+    ref = StoredRef(Word(ref, 0), text.size(), in_block);
   } else {
     const CellRef placed = Append(text);
     Release(ref);
@@ -172,41 +207,87 @@ void StringGrid::SetRowLines(int row, std::string_view text) {
   ReclaimIfWorthIt();
 }
 
-StringGrid::NewCells::NewCells(int rows, int cols)
-    : rows_(rows),
-      cols_(cols),
-      cells_(SlotsFor(static_cast<size_t>(std::max(rows, 1)),
-                      static_cast<size_t>(std::max(cols, 1)))) {}
+StringGrid::CellRef* StringGrid::RowCells(int row) {
+  const size_t stored = order_[static_cast<size_t>(row)];
+  const size_t cols = static_cast<size_t>(col_count_);
+  if (NeedsSplit(stored, cols - 1)) SplitRow(stored, cols - 1);
+  return &cells_[Slot(stored, 0, cols)];
+}
 
-void StringGrid::NewCells::AddRecord(std::string_view text) {
-  const size_t width = static_cast<size_t>(std::max(cols_, 1));
-  if (next_ >= static_cast<size_t>(std::max(rows_, 1))) return;
-  CellRef* row = cells_.data() + Slot(next_++, 0, width);
-  size_t col = 0;
-  SplitLines(text, [&](std::string_view line) {
-    CellRef& cell = row[col * kBand];
-    if (line.empty()) {
-      cell = InlineRef(" ");
-    } else if (line.size() <= kInline) {
-      cell = InlineRef(line);
+// Lines as SplitLines finds them: a break is CR LF, a lone CR or a lone LF;
+// a NUL ends the record; a break at the very end makes no further line.
+void StringGrid::SplitRow(size_t stored_row, size_t col) const {
+  Pending& pending = pending_[stored_row];
+  const size_t cols = static_cast<size_t>(col_count_);
+  CellRef* row = &cells_[Slot(stored_row, 0, cols)];
+  const char* base = block_.data();
+  const char* end = base + pending.end;
+  const char* block_end = base + block_.size();
+  while (pending.col <= col) {
+    const char* line = base + pending.next;
+    if (line >= end) break;
+    const char* brk = NextBreak(line, end);
+    const size_t length = static_cast<size_t>(brk - line);
+    const bool last = brk == end || *brk == '\0';
+    if (length == 0 && last) break;
+    const uint64_t word = length == 0 ? InlineWord(" ", 1, 1)
+                          : length <= kInline
+                              ? InlineWord(line, length, static_cast<size_t>(block_end - line))
+                              : 0;
+    CellRef& cell = row[pending.col * kBand];
+    if (word != 0) {
+      std::memcpy(cell.bytes, &word, 8);
     } else {
-      if (line.size() > kMaxText - text_.size()) TooLarge();
-      cell = StoredRef(text_.size(), line.size());
-      text_.append(line);
+      cell = StoredRef(pending.next, length, true);
     }
-    return ++col < width;
-  });
+    if (last || ++pending.col >= cols) break;
+    const char* next = brk + 1;
+    if (*brk == '\r' && next < end && *next == '\n') ++next;
+    pending.next = static_cast<uint32_t>(next - base);
+  }
+  if (pending.col <= col) pending.col = kSplit;
+}
+
+StringGrid::NewCells::NewCells(int rows, int cols) : rows_(rows), cols_(cols) {}
+
+void StringGrid::NewCells::Reserve(size_t bytes) {
+  block_.reserve(bytes);
+}
+
+void StringGrid::NewCells::AddRecord(std::string_view text, bool reversed) {
+  if (pending_.size() >= static_cast<size_t>(std::max(rows_, 1))) return;
+  const size_t offset = block_.size();
+  CheckBlockSize(offset + text.size());
+  block_.resize(offset + text.size());
+  char* at = block_.data() + offset;
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  if (reversed) ReverseBytes(at, at + text.size());
+  AddRecordAt(offset, text.size());
+}
+
+void StringGrid::NewCells::TakeBlock(Block&& block) {
+  CheckBlockSize(block.size());
+  block_ = std::move(block);
+}
+
+void StringGrid::NewCells::AddRecordAt(size_t offset, size_t length) {
+  if (pending_.size() >= static_cast<size_t>(std::max(rows_, 1))) return;
+  CheckBlockSize(offset + length);
+  pending_.push_back(
+      Pending{static_cast<uint32_t>(offset), static_cast<uint32_t>(offset + length), 0});
 }
 
 void StringGrid::Replace(NewCells&& cells) {
   SetCounts(cells.rows_, cells.cols_);
   const size_t rows = static_cast<size_t>(std::max(cells.rows_, 1));
-  cells_ = std::move(cells.cells_);
+  Cells(SlotsFor(rows, static_cast<size_t>(col_count_))).swap(cells_);
   order_.resize(rows);
   std::iota(order_.begin(), order_.end(), 0u);
   stored_rows_ = rows;
-  text_ = std::move(cells.text_);
-  text_.shrink_to_fit();
+  block_ = std::move(cells.block_);
+  pending_ = std::move(cells.pending_);
+  pending_.resize(rows);
+  std::string().swap(text_);
   unused_ = 0;
   ClampCurrent();
 }
@@ -214,7 +295,9 @@ void StringGrid::Replace(NewCells&& cells) {
 void StringGrid::ReverseCell(int col, int row) {
   if (!Contains(col, row)) return;
   CellRef& ref = Ref(col, row);
-  char* text = IsInline(ref) ? ref.bytes : text_.data() + Word(ref, 0);
+  char* text = IsInline(ref)  ? ref.bytes
+               : InBlock(ref) ? block_.data() + Word(ref, 0)
+                              : text_.data() + Word(ref, 0);
   std::reverse(text, text + Length(ref));
 }
 
@@ -225,8 +308,12 @@ void StringGrid::SwapRows(int a, int b) {
 
 void StringGrid::ClearRow(int row) {
   if (!Contains(0, row)) return;
-  for (int c = 0; c < col_count_; ++c) {
-    CellRef& ref = Ref(c, row);
+  // The cells not yet split are empty already.
+  const size_t stored = order_[static_cast<size_t>(row)];
+  if (!pending_.empty()) pending_[stored].col = kSplit;
+  const size_t cols = static_cast<size_t>(col_count_);
+  for (size_t c = 0; c < cols; ++c) {
+    CellRef& ref = cells_[Slot(stored, c, cols)];
     Release(ref);
     ref = {};
   }
@@ -235,6 +322,8 @@ void StringGrid::ClearRow(int row) {
 void StringGrid::Clear() {
   std::fill(cells_.begin(), cells_.end(), CellRef{});
   std::string().swap(text_);
+  Block().swap(block_);
+  std::vector<Pending>().swap(pending_);
   unused_ = 0;
 }
 
@@ -243,11 +332,11 @@ void StringGrid::ReclaimIfWorthIt() {
   std::string text;
   text.reserve(text_.size() - unused_);
   for (CellRef& ref : cells_) {
-    if (IsInline(ref)) continue;
-    const size_t length = Word(ref, 4);
+    if (IsInline(ref) || InBlock(ref)) continue;
+    const size_t length = Length(ref);
     const size_t offset = text.size();
     text.append(text_, Word(ref, 0), length);
-    ref = length == 0 ? CellRef{} : StoredRef(offset, length);
+    ref = length == 0 ? CellRef{} : StoredRef(offset, length, false);
   }
   text_ = std::move(text);
   unused_ = 0;
@@ -282,8 +371,9 @@ void StringGrid::SetColWidth(int col, int width) {
 }
 
 size_t StringGrid::BytesHeld() const {
-  return text_.capacity() + cells_.capacity() * sizeof(CellRef) +
-         order_.capacity() * sizeof(uint32_t) + col_widths_.capacity() * sizeof(int);
+  return block_.capacity() + text_.capacity() + cells_.capacity() * sizeof(CellRef) +
+         pending_.capacity() * sizeof(Pending) + order_.capacity() * sizeof(uint32_t) +
+         col_widths_.capacity() * sizeof(int);
 }
 
 }  // namespace kestrin

@@ -2,13 +2,16 @@
 // with header rows and columns, plus the view state a window shows (current
 // cell, column widths) and the per-table sort state of the double click.
 //
-// A table costs what its text costs: a cell of up to 7 bytes holds its text
-// itself, a longer one is an offset and a length into one block of text (a
-// loaded file's restored bytes, as they were read), and the rows are an
-// order of indexes, so a sort moves indexes, not text. A longer cell that an
-// operation rewrites takes its new text in place when it fits, else at the
-// end of the block; the space it leaves is reclaimed when it outweighs the
-// text in use.
+// A table costs what its text costs. A loaded table keeps the restored bytes
+// of its file as one block, and a row is split into cells only when one of
+// its cells is first read or written, and only as far as that cell: an
+// operation that looks at a few columns never pays for the rest. A cell of
+// up to 7 bytes holds its text itself; a longer one is an offset and a
+// length into the block or into a side store for text that operations
+// write. The rows are an order of indexes, so a sort moves indexes, not
+// text. A rewritten cell takes its new text in place when it fits, else at
+// the end of the side store; the space it leaves there is reclaimed when it
+// outweighs the text in use.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/ZeroedAllocator.h"
@@ -62,10 +66,14 @@ class StringGrid {
   // NUL ends the text).
   void SetRowLines(int row, std::string_view text);
 
-  // A whole table's new cells, made row by row from records' restored
-  // text (split as SetRowLines splits it), apart from any table until
-  // Replace puts them in one.
+  // A whole table's new rows, made from records' restored text (split as
+  // SetRowLines splits it), apart from any table until Replace puts them in
+  // one.
   class NewCells;
+  // The bytes a loaded file's rows are split from.
+  using Block = std::vector<char, ZeroedAllocator<char>>;
+  // Throws std::length_error when a block of this size cannot be addressed.
+  static void CheckBlockSize(size_t bytes);
   // Replaces the table by the new cells: the counts are set as SetRowCount
   // and SetColCount set them, and every cell is replaced.
   void Replace(NewCells&& cells);
@@ -106,10 +114,12 @@ class StringGrid {
 
  private:
   // A cell: up to kInline bytes of text itself, with their count and a tag
-  // in its last byte; or a 32-bit offset into the block and a 31-bit length.
-  // An empty cell is all zero: CellRef{} anywhere, and a cell made without
-  // a value in the cell array, whose memory comes zeroed.
+  // in its last byte; or a 32-bit offset and a 30-bit length, with a flag
+  // (kInBlock) for text in the block rather than in the side store. An
+  // empty cell is all zero: CellRef{} anywhere, and a cell made without a
+  // value in the cell array, whose memory comes zeroed.
   static constexpr size_t kInline = 7;
+  static constexpr uint32_t kInBlock = uint32_t{1} << 30;
   struct alignas(8) CellRef {
     char bytes[8];
   };
@@ -122,11 +132,15 @@ class StringGrid {
     std::memcpy(&word, ref.bytes + at, 4);
     return word;
   }
+  static bool InBlock(const CellRef& ref) {
+    return !IsInline(ref) && (Word(ref, 4) & kInBlock) != 0;
+  }
   static size_t Length(const CellRef& ref) {
-    return IsInline(ref) ? static_cast<unsigned char>(ref.bytes[7]) & 0x7f : Word(ref, 4);
+    return IsInline(ref) ? static_cast<unsigned char>(ref.bytes[7]) & 0x7f
+                         : Word(ref, 4) & (kInBlock - 1);
   }
   static CellRef InlineRef(std::string_view text);
-  static CellRef StoredRef(size_t offset, size_t length);
+  static CellRef StoredRef(size_t offset, size_t length, bool in_block);
   // Cells are stored in bands of kBand rows, column by column within a
   // band: a column of neighbouring rows lies together (a sort reads few
   // cache lines), and a band's rows together (a row-by-row pass stays in
@@ -138,42 +152,62 @@ class StringGrid {
   static size_t SlotsFor(size_t rows, size_t cols) {
     return (rows + kBand - 1) / kBand * kBand * cols;
   }
-  CellRef& Ref(int col, int row) {
-    return cells_[Slot(order_[static_cast<size_t>(row)], static_cast<size_t>(col),
-                       static_cast<size_t>(col_count_))];
+  // A stored row whose record is not yet wholly split: its lines from
+  // `next` to `end` in the block go to the columns from `col` on.
+  static constexpr uint32_t kSplit = UINT32_MAX;
+  struct Pending {
+    uint32_t next = 0;
+    uint32_t end = 0;
+    uint32_t col = kSplit;  // kSplit: every cell is in the cell array
+  };
+  bool NeedsSplit(size_t stored_row, size_t col) const {
+    return !pending_.empty() && col >= pending_[stored_row].col;
   }
+  // Splits the row's record up to column `col` (or to its end). Reading a
+  // cell may split: the split cells are a cache of the block.
+  void SplitRow(size_t stored_row, size_t col) const;
   const CellRef& Ref(int col, int row) const {
-    return cells_[Slot(order_[static_cast<size_t>(row)], static_cast<size_t>(col),
-                       static_cast<size_t>(col_count_))];
+    const size_t stored = order_[static_cast<size_t>(row)];
+    if (NeedsSplit(stored, static_cast<size_t>(col))) SplitRow(stored, static_cast<size_t>(col));
+    return cells_[Slot(stored, static_cast<size_t>(col), static_cast<size_t>(col_count_))];
   }
+  CellRef& Ref(int col, int row) {
+    return const_cast<CellRef&>(std::as_const(*this).Ref(col, row));
+  }
+  // The first cell of a row, every cell of it split.
+  CellRef* RowCells(int row);
+  const char* Base(const CellRef& ref) const { return InBlock(ref) ? block_.data() : text_.data(); }
   std::string_view Text(const CellRef& ref) const {
     if (IsInline(ref)) return std::string_view(ref.bytes, Length(ref));
-    return std::string_view(text_.data() + Word(ref, 0), Word(ref, 4));
+    return std::string_view(Base(ref) + Word(ref, 0), Length(ref));
   }
   // Sets the counts and the header lowering, keeping no cells.
   void SetCounts(int rows, int cols);
   // Rebuilds the cells in row order with `cols` columns and `rows` rows,
-  // keeping the cells that stay inside.
+  // keeping the cells that stay inside; their text moves to the side store
+  // and the block goes.
   void Relayout(int rows, int cols);
   // Gives a cell new text: in the cell when it is short, in place when it
-  // fits, else at the end of the block. The text may be a view of the
+  // fits, else at the end of the side store. The text may be a view of the
   // table's own cells.
   void Place(CellRef& ref, std::string_view text);
-  // Places text at the end of the block; returns its cell.
+  // Places text at the end of the side store; returns its cell.
   CellRef Append(std::string_view text);
-  // Drops a cell's text (its space in the block becomes reclaimable).
+  // Drops a cell's text (its space in the side store becomes reclaimable).
   void Release(const CellRef& ref) {
-    if (!IsInline(ref)) unused_ += Word(ref, 4);
+    if (!IsInline(ref) && !InBlock(ref)) unused_ += Length(ref);
   }
-  // Rebuilds the block from the cells in use when most of it is unused.
+  // Rebuilds the side store from the cells in use when most of it is unused.
   void ReclaimIfWorthIt();
   void ClampCurrent();
 
-  std::string text_;             // the block
-  size_t unused_ = 0;            // bytes of the block no cell uses
-  Cells cells_;                  // the stored rows' cells, in bands (Slot)
-  std::vector<uint32_t> order_;  // row r of the table is stored row order_[r]
-  size_t stored_rows_ = 0;       // stored rows in use
+  Block block_;                           // a loaded file's restored bytes
+  std::string text_;                      // the side store
+  size_t unused_ = 0;                     // bytes of the side store no cell uses
+  mutable Cells cells_;                   // the stored rows' cells, in bands (Slot)
+  mutable std::vector<Pending> pending_;  // per stored row; empty when none is
+  std::vector<uint32_t> order_;           // row r of the table is stored row order_[r]
+  size_t stored_rows_ = 0;                // stored rows in use
   int col_count_;
   int fixed_rows_;
   int fixed_cols_;
@@ -183,27 +217,33 @@ class StringGrid {
   std::vector<int> col_widths_;
 };
 
-// The cells of a whole table in the making.
+// The rows of a whole table in the making: the records' restored text goes
+// into one block, split into cells when the table reads them.
 class StringGrid::NewCells {
  public:
   NewCells(int rows, int cols);
-  // The next row's cells from the lines of a record; rows past the count are
+  // Room for this many bytes of records in all.
+  void Reserve(size_t bytes);
+  // The next row from the lines of a record's restored text (`reversed`:
+  // the record as stored reversed, restored here); rows past the count are
   // ignored.
-  void AddRecord(std::string_view text);
+  void AddRecord(std::string_view text, bool reversed = false);
+  // The bytes of a whole file as the block; its records, restored in place,
+  // are then named in order by AddRecordAt.
+  void TakeBlock(Block&& block);
+  void AddRecordAt(size_t offset, size_t length);
 
  private:
   friend class StringGrid;
   int rows_, cols_;
-  size_t next_ = 0;
-  Cells cells_;
-  std::string text_;
+  Block block_;
+  std::vector<Pending> pending_;
 };
 
 template <class Rewrite>
 void StringGrid::RewriteRow(int row, int first_col, Rewrite&& rewrite) {
   if (!Contains(0, row)) return;
-  CellRef* first =
-      &cells_[Slot(order_[static_cast<size_t>(row)], 0, static_cast<size_t>(col_count_))];
+  CellRef* first = RowCells(row);
   std::string scratch;
   for (int c = std::max(first_col, 0); c < col_count_; ++c) {
     CellRef& ref = first[static_cast<size_t>(c) * kBand];

@@ -2,7 +2,9 @@
 // strings), through long random runs of every change a table undergoes:
 // cells written (with texts taken from its own cells), rows and columns
 // added and taken away, rows swapped, emptied and filled from records, whole
-// loads. Afterwards every cell, count and header count must agree.
+// loads. Every cell, count and header count must agree: after some steps
+// all of them, after the others one cell, so that loaded rows are also
+// changed while only partly split into cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,8 +69,13 @@ void ExpectSame(const StringGrid& grid, const Model& model, int step) {
   }
 }
 
+void ExpectSameCell(const StringGrid& grid, const Model& model, int c, int r, int step) {
+  const std::string expected = model.Contains(c, r) ? model.rows[r][c] : "";
+  ASSERT_EQ(grid.Cell(c, r), expected) << "cell " << c << "," << r << " step " << step;
+}
+
 std::string RandomText(std::mt19937& rng) {
-  static const char* const pieces[] = {"",
+  static const std::string pieces[] = {"",
                                        "0",
                                        "1.25",
                                        "abc",
@@ -78,8 +85,10 @@ std::string RandomText(std::mt19937& rng) {
                                        "x\r\ny",
                                        "a\nb\rc",
                                        "\r\n",
-                                       std::string(300, 'z').c_str()};
-  std::string text = pieces[rng() % 10];
+                                       "12345678",
+                                       "e\n\r\nf",
+                                       std::string(300, 'z')};
+  std::string text = pieces[rng() % std::size(pieces)];
   if (rng() % 7 == 0) text += std::string(rng() % 2000, 'q');
   return text;
 }
@@ -155,7 +164,10 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
           StringGrid::NewCells cells(n, m);
           std::vector<std::string> records;
           for (int k = 0; k < n; ++k) {
-            records.push_back(RandomText(rng) + "\r\n\r\n" + RandomText(rng));
+            records.push_back(RandomText(rng) + "\r\n\r\n" + RandomText(rng) + "\n" +
+                              RandomText(rng));
+            // A NUL ends a record's text.
+            if (rng() % 5 == 0) records.back() += std::string("\r\n\0tail\n", 9);
             cells.AddRecord(records.back());
           }
           grid.Replace(std::move(cells));
@@ -173,9 +185,17 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
           break;
         }
       }
-      ExpectSame(grid, model, step);
+      if (rng() % 8 == 0) {
+        ExpectSame(grid, model, step);
+      } else {
+        const int cc = static_cast<int>(rng() % static_cast<unsigned>(grid.ColCount() + 1));
+        const int rr = static_cast<int>(rng() % static_cast<unsigned>(grid.RowCount() + 1));
+        ExpectSameCell(grid, model, cc, rr, step);
+      }
       if (HasFatalFailure()) return;
     }
+    ExpectSame(grid, model, -1);
+    if (HasFatalFailure()) return;
     // A copy is a table of its own.
     StringGrid copy = grid;
     copy.SetCell(0, 0, "changed in the copy");
