@@ -38,6 +38,16 @@ size_t ReadAndReverse(const std::string& file) {
   return total;
 }
 
+// Reads every cell once: a loaded table splits its rows into cells as they
+// are first read, so this is the rest of a load's work.
+size_t ReadEveryCell(const StringGrid& grid) {
+  size_t total = 0;
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    for (int c = 0; c < grid.ColCount(); ++c) total += grid.Cell(c, r).size();
+  }
+  return total;
+}
+
 void BenchLoad(int runs) {
   const std::string file = ProgramFile("xqmstockdata_5.bin").string();
   StringGrid page_grid(4, 3, 3, 2);
@@ -49,12 +59,18 @@ void BenchLoad(int runs) {
     LoadTable("xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
   });
   size_t sink = 0;
+  const double split = BestMs(runs, [&] {
+    StringGrid grid(4, 3, 3, 2);
+    LoadTable("xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+    sink += ReadEveryCell(grid);
+  });
   const double baseline = BestMs(runs, [&] { sink += ReadAndReverse(file); });
   char name[128];
   std::snprintf(name, sizeof name, "LoadTable capital file, reload (%d x %d)", page_grid.RowCount(),
                 page_grid.ColCount());
   Report(name, reload, baseline, 2);
   Report("LoadTable capital file, into a new table", first, baseline, 3);
+  Report("  (into a new table, then every cell read)", split, baseline, 3);
   if (sink == 1) std::puts("");
 }
 
@@ -103,18 +119,20 @@ void BenchRatio(int runs) {
   std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
   size_t next = 0;
   const double ours = BestMs(runs, [&] { ApplyCapitalRatio(copies[next++], 2, 3); });
+  size_t sink = 0;
+  // Loading as the ratio needs it: every cell of the table split.
   const double read_both = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
     LoadTable("xqmstockdata_6.bin", grid, StorageVariant::kReversedRecords);
+    sink += ReadEveryCell(grid);
     CirculatingCapitalList::Load();
   });
-  size_t sink = 0;
   const double bytes_only = BestMs(runs, [&] {
     sink += ReadFileBytes(ProgramFile("xqmstockdata_6.bin").string()).size();
     sink += ReadFileBytes(ProgramFile("xqmstockdata_7.bin").string()).size();
   });
   char name[128];
-  std::snprintf(name, sizeof name, "ratio %d rows x %d columns vs loading both files",
+  std::snprintf(name, sizeof name, "ratio %d rows x %d cols vs loading both, cells split",
                 loaded.RowCount() - 2, loaded.ColCount() - 3);
   Report(name, ours, read_both, 3);
   Report("  (the same ratio vs reading both files' bytes only)", ours, bytes_only, 0);

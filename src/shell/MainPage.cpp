@@ -20,27 +20,15 @@ void MainPage::LoadCode() {
   if (LoadTable("xqmband.bin", SG_CODE, StorageVariant::kReversedCells) == ReadResult::kAbsent) {
     return;
   }
-  const auto bytes = ReadProgramFileShared(kStockTypeFile);
-  if (!bytes) return;
-  ParseTableFile(*bytes, kStockTypeFile);  // throws when damaged: nothing changes
-  stock_type_file_ = bytes;
+  LoadTable(kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
 }
 
 void MainPage::LoadStockType() {
-  FillStockTypes();  // a failing load leaves the table as the last one found it
   LoadTable(kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
 }
 
 const StringGrid& MainPage::StockTypes() {
-  FillStockTypes();
   return SG_TYPE;
-}
-
-void MainPage::FillStockTypes() {
-  if (!stock_type_file_) return;
-  const auto bytes = std::move(stock_type_file_);
-  stock_type_file_.reset();
-  FillTable(SG_TYPE, ParseTableFile(*bytes, kStockTypeFile), StorageVariant::kPlain);
 }
 
 void MainPage::OpenPage(Page& page) {
@@ -131,9 +119,7 @@ void MainPage::NavigationClick(int group) {
 
 void MainPage::Publish(NameDirectory& d) {
   d.AddGrid("frmMain.SG_CODE", BindGrid(SG_CODE));
-  GridBinding stock_types = BindGrid(SG_TYPE);
-  stock_types.prepare = [this] { FillStockTypes(); };
-  d.AddGrid("frmMain.SG_TYPE", std::move(stock_types));
+  d.AddGrid("frmMain.SG_TYPE", BindGrid(SG_TYPE));
   const std::pair<const char*, void (MainPage::*)()> operations[] = {
       {"LoadCode", &MainPage::LoadCode},
       {"LoadStockType", &MainPage::LoadStockType},

@@ -41,10 +41,8 @@ class MainPage : public Page {
   void Connect(const Pages& pages) { pages_.emplace(pages); }
 
   // Fills the code list from "xqmband.bin", then the stock-type table.
-  // Without the file both stay as they are. The stock-type file is read and
-  // checked here (a damaged one is reported here and changes nothing) and
-  // put into its table when the table is first used (StockTypes): most
-  // work never needs it.
+  // Without the code list file both stay as they are; a damaged file is
+  // reported and changes nothing.
   void LoadCode();
   // Fills the stock-type table from "stocktype.bin" now.
   void LoadStockType();
@@ -95,11 +93,6 @@ class MainPage : public Page {
 
  private:
   void OpenPage(Page& page);
-  // Puts a stock-type file read by LoadCode into its table.
-  void FillStockTypes();
-
-  std::shared_ptr<const std::string> stock_type_file_;  // read, not yet in SG_TYPE
-
   std::optional<Pages> pages_;
   Page* front_page_ = nullptr;
   bool close_requested_ = false;
