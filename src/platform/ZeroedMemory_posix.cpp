@@ -10,8 +10,11 @@ namespace kestrin {
 
 namespace {
 // From this size on a block is its own mapping, in whole huge pages (the
-// size of one on x86-64 and most ARM systems) on their boundaries.
-constexpr size_t kOwnMapping = size_t{2} << 20;
+// size of one on x86-64 and most ARM systems) on their boundaries. One huge
+// page fault costs less than the 64 small ones of a quarter megabyte, at
+// the price of up to a huge page of memory per block: the blocks are the
+// few large tables of a process.
+constexpr size_t kOwnMapping = size_t{256} << 10;
 constexpr size_t kHugePage = size_t{2} << 20;
 
 size_t MappedSize(size_t bytes) {
