@@ -34,9 +34,10 @@ void AppendQuoted(std::string& out, std::string_view text) {
 }
 
 void AppendCsvRow(std::string& out, const StringGrid& grid, int row) {
-  for (int c = 0; c < grid.ColCount(); ++c) {
-    if (c > 0) out.push_back(',');
-    const std::string_view cell = grid.Cell(c, row);
+  bool first = true;
+  grid.ForEachCellInRow(row, [&](std::string_view cell) {
+    if (!first) out.push_back(',');
+    first = false;
     const unsigned char needs = NeedsOf(cell);
     if (needs & kWide) {
       AppendCsvField(out, GbkToUtf8(cell));
@@ -45,7 +46,7 @@ void AppendCsvRow(std::string& out, const StringGrid& grid, int row) {
     } else {
       out.append(cell);
     }
-  }
+  });
   out.push_back('\n');
 }
 

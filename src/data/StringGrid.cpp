@@ -207,7 +207,7 @@ void StringGrid::SetRowLines(int row, std::string_view text) {
   ReclaimIfWorthIt();
 }
 
-StringGrid::CellRef* StringGrid::RowCells(int row) {
+StringGrid::CellRef* StringGrid::RowCells(int row) const {
   const size_t stored = order_[static_cast<size_t>(row)];
   const size_t cols = static_cast<size_t>(col_count_);
   if (NeedsSplit(stored, cols - 1)) SplitRow(stored, cols - 1);

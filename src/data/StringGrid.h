@@ -49,6 +49,10 @@ class StringGrid {
   std::string_view Cell(int col, int row) const {
     return Contains(col, row) ? Text(Ref(col, row)) : std::string_view();
   }
+  // Calls fn(text) for each cell of a row in column order; nothing for a row
+  // outside the table. The same as reading each cell, in one go.
+  template <class Fn>
+  void ForEachCellInRow(int row, Fn&& fn) const;
   // Writing a cell outside the table changes nothing. The text may be a view
   // of this table's own cells.
   void SetCell(int col, int row, std::string_view text);
@@ -175,7 +179,7 @@ class StringGrid {
     return const_cast<CellRef&>(std::as_const(*this).Ref(col, row));
   }
   // The first cell of a row, every cell of it split.
-  CellRef* RowCells(int row);
+  CellRef* RowCells(int row) const;
   const char* Base(const CellRef& ref) const { return InBlock(ref) ? block_.data() : text_.data(); }
   std::string_view Text(const CellRef& ref) const {
     if (IsInline(ref)) return std::string_view(ref.bytes, Length(ref));
@@ -239,6 +243,13 @@ class StringGrid::NewCells {
   Block block_;
   std::vector<Pending> pending_;
 };
+
+template <class Fn>
+void StringGrid::ForEachCellInRow(int row, Fn&& fn) const {
+  if (!Contains(0, row)) return;
+  const CellRef* cell = RowCells(row);
+  for (int c = 0; c < col_count_; ++c, cell += kBand) fn(Text(*cell));
+}
 
 template <class Rewrite>
 void StringGrid::RewriteRow(int row, int first_col, Rewrite&& rewrite) {
