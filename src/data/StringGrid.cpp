@@ -154,17 +154,17 @@ void StringGrid::SetColCount(int count) {
 
 StringGrid::CellRef StringGrid::Append(std::string_view text) {
   if (text.size() > kMaxText - text_.size()) TooLarge();
-  // The text may be a view of the block, which growing moves.
+  // The text may be a view of the side store, which growing moves.
   const std::less<const char*> before;
   const bool inside =
       !before(text.data(), text_.data()) && before(text.data(), text_.data() + text_.size());
   const size_t from = inside ? static_cast<size_t>(text.data() - text_.data()) : 0;
-  const CellRef ref = StoredRef(text_.size(), text.size(), false);
-  if (inside) {
-    text_.append(text_, from, text.size());
-  } else {
-    text_.append(text);
-  }
+  const size_t at = text_.size();
+  const CellRef ref = StoredRef(at, text.size(), false);
+  if (text.empty()) return ref;
+  const char* const source = inside ? nullptr : text.data();
+  text_.resize(at + text.size());
+  std::memcpy(text_.data() + at, inside ? text_.data() + from : source, text.size());
   return ref;
 }
 
@@ -287,7 +287,7 @@ void StringGrid::Replace(NewCells&& cells) {
   block_ = std::move(cells.block_);
   pending_ = std::move(cells.pending_);
   pending_.resize(rows);
-  std::string().swap(text_);
+  Block().swap(text_);
   unused_ = 0;
   ClampCurrent();
 }
@@ -321,7 +321,7 @@ void StringGrid::ClearRow(int row) {
 
 void StringGrid::Clear() {
   std::fill(cells_.begin(), cells_.end(), CellRef{});
-  std::string().swap(text_);
+  Block().swap(text_);
   Block().swap(block_);
   std::vector<Pending>().swap(pending_);
   unused_ = 0;
@@ -329,13 +329,13 @@ void StringGrid::Clear() {
 
 void StringGrid::ReclaimIfWorthIt() {
   if (unused_ < kReclaimFrom || unused_ < text_.size() - unused_) return;
-  std::string text;
+  Block text;
   text.reserve(text_.size() - unused_);
   for (CellRef& ref : cells_) {
     if (IsInline(ref) || InBlock(ref)) continue;
     const size_t length = Length(ref);
     const size_t offset = text.size();
-    text.append(text_, Word(ref, 0), length);
+    text.insert(text.end(), text_.begin() + Word(ref, 0), text_.begin() + Word(ref, 0) + length);
     ref = length == 0 ? CellRef{} : StoredRef(offset, length, false);
   }
   text_ = std::move(text);

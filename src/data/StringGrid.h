@@ -206,7 +206,7 @@ class StringGrid {
   void ClampCurrent();
 
   Block block_;                           // a loaded file's restored bytes
-  std::string text_;                      // the side store
+  Block text_;                            // the side store
   size_t unused_ = 0;                     // bytes of the side store no cell uses
   mutable Cells cells_;                   // the stored rows' cells, in bands (Slot)
   mutable std::vector<Pending> pending_;  // per stored row; empty when none is
