@@ -40,28 +40,30 @@ namespace {
 // perhaps a point among them, nothing else -- in one pass. Its mantissa is
 // below 2^53, so one division by an exact power of ten rounds correctly.
 bool ParsePlainNumber(std::string_view text, double& value) {
-  const size_t n = text.size();
-  size_t i = 0;
-  const bool negative = n > 0 && text[0] == '-';
-  if (n > 0 && (text[0] == '-' || text[0] == '+')) i = 1;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p == end) return false;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
   uint64_t mantissa = 0;
-  int digits = 0;
-  int fraction = -1;  // digits after the point; -1 before it
-  for (; i < n; ++i) {
-    const unsigned digit = static_cast<unsigned>(text[i]) - '0';
-    if (digit < 10) {
-      mantissa = mantissa * 10 + digit;
-      ++digits;
-      if (fraction >= 0) ++fraction;
-    } else if (text[i] == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      return false;
-    }
+  const char* const first = p;
+  for (unsigned d; p < end && (d = static_cast<unsigned>(*p) - '0') < 10; ++p) {
+    mantissa = mantissa * 10 + d;
   }
-  if (digits == 0 || digits > 15) return false;
-  const double magnitude =
-      static_cast<double>(mantissa) / kExactPowers[fraction > 0 ? fraction : 0];
+  size_t digits = static_cast<size_t>(p - first);
+  size_t fraction = 0;
+  if (p < end && *p == '.') {
+    const char* const point = ++p;
+    for (unsigned d; p < end && (d = static_cast<unsigned>(*p) - '0') < 10; ++p) {
+      mantissa = mantissa * 10 + d;
+    }
+    fraction = static_cast<size_t>(p - point);
+    digits += fraction;
+  }
+  // Up to 15 digits: their count never overflows the mantissa, and a digit
+  // past them sends the text to the general parse.
+  if (p != end || digits == 0 || digits > 15) return false;
+  const double magnitude = static_cast<double>(mantissa) / kExactPowers[fraction];
   value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -156,11 +158,11 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-void AppendScaled(std::string& out, bool negative, uint64_t scaled, int decimals) {
-  // Written backwards into a buffer, then appended once: "-", the whole part
-  // (at least "0"), ".", the fraction padded with zeros to `decimals` digits.
-  char text[48];
-  char* p = text + sizeof text;
+// Writes the text backwards so that it ends at `end`; returns its start:
+// "-", the whole part (at least "0"), ".", the fraction padded with zeros to
+// `decimals` digits.
+char* WriteScaled(char* end, bool negative, uint64_t scaled, int decimals) {
+  char* p = end;
   const bool minus = negative && scaled != 0;
   int places = decimals;
   while (places > 0) {
@@ -189,13 +191,14 @@ void AppendScaled(std::string& out, bool negative, uint64_t scaled, int decimals
     }
   } while (scaled != 0);
   if (minus) *--p = '-';
-  out.append(p, static_cast<size_t>(text + sizeof text - p));
+  return p;
 }
 
 // Exact for every double below 2^53 in magnitude: the value is m * 2^e with
 // an integer m below 2^53, so value * 10^d = m * 5^d * 2^(e + d), and
 // m * 5^d fits into 64 bits for d up to 3.
-bool FormatFast(std::string& out, double value, int decimals) {
+// The text ends at `end`; `start` is set to its start.
+bool FormatFast(char* end, char*& start, double value, int decimals) {
   if (decimals < 0 || decimals > 3) return false;
   const double magnitude = std::fabs(value);
   if (!(magnitude < 9.0e14)) return false;
@@ -227,7 +230,7 @@ bool FormatFast(std::string& out, double value, int decimals) {
       scaled = rest >= half ? whole + 1 : whole;
     }
   }
-  AppendScaled(out, negative, scaled, decimals);
+  start = WriteScaled(end, negative, scaled, decimals);
   return true;
 }
 
@@ -264,15 +267,22 @@ void FormatSlow(std::string& out, double value, int decimals) {
 
 }  // namespace
 
-void FormatFixedTo(std::string& out, double value, int decimals) {
-  out.clear();
-  if (std::isnan(value)) {
-    out = "NAN";
-  } else if (std::isinf(value)) {
-    out = value > 0 ? "INF" : "-INF";
-  } else if (!FormatFast(out, value, decimals)) {
-    FormatSlow(out, value, decimals);
+std::string_view FormatFixedInto(FixedText& buffer, double value, int decimals) {
+  char* const end = buffer.bytes + sizeof buffer.bytes;
+  char* start = end;
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (FormatFast(end, start, value, decimals)) {
+    return std::string_view(start, static_cast<size_t>(end - start));
   }
+  buffer.large.clear();
+  FormatSlow(buffer.large, value, decimals);
+  return buffer.large;
+}
+
+void FormatFixedTo(std::string& out, double value, int decimals) {
+  FixedText buffer;
+  out.assign(FormatFixedInto(buffer, value, decimals));
 }
 
 std::string FormatFixed(double value, int decimals) {

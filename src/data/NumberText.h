@@ -43,6 +43,16 @@ inline double NumberOrZero(std::string_view text) {
 std::string FormatFixed(double value, int decimals);
 void FormatFixedTo(std::string& out, double value, int decimals);
 
+// Room for FormatFixedInto's text: a number of the usual size is written
+// into `bytes`, a larger one into `large`.
+struct FixedText {
+  char bytes[64];
+  std::string large;
+};
+// The same text as FormatFixed, written into the buffer; the view is valid
+// until the buffer's next use.
+std::string_view FormatFixedInto(FixedText& buffer, double value, int decimals);
+
 // Running totals are 32-bit: each addition is rounded to float.
 inline float AddToTotal(float total, double value) {
   return static_cast<float>(static_cast<double>(total) + value);

@@ -34,16 +34,21 @@ namespace {
 
 // A short text as a cell's word: its bytes, then its count and the tag in
 // the top byte. `readable` bytes from the text on may be read: with eight,
-// one load and a mask do.
+// one load and a mask do; else two loads that may overlap.
 uint64_t InlineWord(const char* text, size_t length, size_t readable) {
   uint64_t word = 0;
   if (readable >= 8) {
     std::memcpy(&word, text, 8);
     word &= (uint64_t{1} << (8 * length)) - 1;
-  } else {
-    for (size_t k = 0; k < length; ++k) {
-      word |= uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
-    }
+  } else if (length >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, text, 4);
+    std::memcpy(&high, text + length - 4, 4);
+    word = low | uint64_t{high} << (8 * (length - 4));
+  } else if (length > 0) {
+    const auto byte = [&](size_t k) { return uint64_t{static_cast<unsigned char>(text[k])}; };
+    word =
+        byte(0) | byte(length / 2) << (8 * (length / 2)) | byte(length - 1) << (8 * (length - 1));
   }
   return word | uint64_t{0x80 | length} << 56;
 }

@@ -20,6 +20,7 @@ void CapitalPage::btnLJClick() {
   const int groups = (SG_1.ColCount() - 3) / 4;
   if (groups < 1) return;
   std::vector<float> totals(static_cast<size_t>(4 * groups));
+  FixedText fixed;
   for (int r = 2; r < SG_1.RowCount(); ++r) {
     // The running totals of the row, taken in one pass over the groups as
     // they were before the row was touched; a cell that is not a number stops
@@ -33,10 +34,9 @@ void CapitalPage::btnLJClick() {
       }
     }
     const int last = 3 + 4 * groups;  // columns past the last whole group stay
-    SG_1.RewriteRow(r, 3, [&](int col, std::string_view cell, std::string& text) {
+    SG_1.RewriteRow(r, 3, [&](int col, std::string_view cell, std::string&) {
       if (col >= last) return cell;
-      FormatFixedTo(text, totals[static_cast<size_t>(col - 3)], 3);
-      return std::string_view(text);
+      return FormatFixedInto(fixed, totals[static_cast<size_t>(col - 3)], 3);
     });
     // Every row writes the same captions; the first one that does sets them.
     if (r == 2) {

@@ -19,13 +19,13 @@ std::string ReplaceFirstCell(const std::string& first, std::string_view record) 
 
 void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int caption_offset,
                              std::string_view caption_suffix) {
+  FixedText fixed;
   for (int r = first_row; r < grid.RowCount(); ++r) {
     float total = 0;
-    grid.RewriteRow(r, first_col, [&](int, std::string_view cell, std::string& text) {
+    grid.RewriteRow(r, first_col, [&](int, std::string_view cell, std::string&) {
       const auto value = ParseNumber(cell);
       total = value ? AddToTotal(total, *value) : 0.0f;
-      FormatFixedTo(text, total, 3);
-      return std::string_view(text);
+      return FormatFixedInto(fixed, total, 3);
     });
     // Every row writes the same captions; the first one that does sets them.
     if (r == first_row) {
