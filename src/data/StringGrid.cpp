@@ -17,8 +17,8 @@ namespace kestrin {
 namespace {
 
 constexpr size_t kMaxText = std::numeric_limits<uint32_t>::max();
-// The unused part of the block is reclaimed once it is this large and larger
-// than the part in use.
+// The unused part of the side store is reclaimed once it is this large and
+// larger than the part in use.
 constexpr size_t kReclaimFrom = size_t{1} << 16;
 
 [[noreturn]] void TooLarge() {

@@ -11,7 +11,8 @@
 // write. The rows are an order of indexes, so a sort moves indexes, not
 // text. A rewritten cell takes its new text in place when it fits, else at
 // the end of the side store; the space it leaves there is reclaimed when it
-// outweighs the text in use.
+// outweighs the text in use. As reading a cell may split its row, a table
+// is read from one thread at a time, like any other change.
 #pragma once
 
 #include <algorithm>
