@@ -9,12 +9,6 @@ GridBinding* NameDirectory::FindGrid(const std::string& name) {
   return it == grids_.end() ? nullptr : &it->second;
 }
 
-GridBinding* NameDirectory::GridInUse(const std::string& name) {
-  GridBinding* binding = FindGrid(name);
-  if (binding && binding->prepare) binding->prepare();
-  return binding;
-}
-
 const std::function<void()>* NameDirectory::FindOperation(const std::string& name) const {
   const auto it = operations_.find(name);
   return it == operations_.end() ? nullptr : &it->second;

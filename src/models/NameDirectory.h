@@ -26,9 +26,6 @@ struct GridBinding {
   // its current row.
   std::function<std::vector<std::vector<std::string>>()> rows;
   std::function<int()> current_row;
-  // Runs before the grid is used from outside: a table filled when it is
-  // first needed is filled now.
-  std::function<void()> prepare;
 };
 
 // A whole number written in decimal, with nothing around it.
@@ -74,8 +71,6 @@ class NameDirectory {
   };
 
   GridBinding* FindGrid(const std::string& name);
-  // The same, prepared for use: call it where the grid is read or changed.
-  GridBinding* GridInUse(const std::string& name);
   const std::function<void()>* FindOperation(const std::string& name) const;
   const Setting* FindSetting(const std::string& name) const;
   const std::function<std::string()>* FindValue(const std::string& name) const;

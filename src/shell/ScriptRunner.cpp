@@ -113,7 +113,7 @@ void RunLine(const ScriptLine& line, NameDirectory& dir, std::string& out) {
   if (v == "call") {
     (*dir.FindOperation(line.target))();
   } else if (v == "select") {
-    GridBinding& binding = *dir.GridInUse(line.target);
+    GridBinding& binding = *dir.FindGrid(line.target);
     int col = 0, row = 0;
     SplitTwoInts(line.arg, col, row);
     StringGrid* grid = binding.grid;
@@ -124,7 +124,7 @@ void RunLine(const ScriptLine& line, NameDirectory& dir, std::string& out) {
   } else if (v == "set") {
     std::string grid_name;
     const std::string_view prop = Property(line.target, grid_name);
-    GridBinding* binding = dir.GridInUse(grid_name);
+    GridBinding* binding = dir.FindGrid(grid_name);
     int value = 0;
     if (binding && binding->grid && ParseInt(line.arg, value) && prop == "SortAscending") {
       binding->grid->SortAscending = value != 0;
@@ -136,7 +136,7 @@ void RunLine(const ScriptLine& line, NameDirectory& dir, std::string& out) {
   } else if (v == "type" || v == "key" || v == "click") {
     RunSetting(*dir.FindSetting(v + " " + line.target), line.arg);
   } else if (v == "paint") {
-    GridBinding& binding = *dir.GridInUse(line.target);
+    GridBinding& binding = *dir.FindGrid(line.target);
     if (binding.grid && binding.paint) {
       for (int r = 0; r < binding.grid->RowCount(); ++r) {
         for (int c = 0; c < binding.grid->ColCount(); ++c) {
@@ -145,9 +145,9 @@ void RunLine(const ScriptLine& line, NameDirectory& dir, std::string& out) {
       }
     }
   } else if (v == "print") {
-    AppendTableBlock(out, line.target, *dir.GridInUse(line.target));
+    AppendTableBlock(out, line.target, *dir.FindGrid(line.target));
   } else if (v == "colours") {
-    AppendColourBlock(out, line.target, *dir.GridInUse(line.target));
+    AppendColourBlock(out, line.target, *dir.FindGrid(line.target));
   } else if (v == "get" && dir.FindValue(line.target)) {
     out += line.target + "=" + GbkToUtf8((*dir.FindValue(line.target))()) + "\n";
   } else if (v == "wait") {
@@ -157,7 +157,7 @@ void RunLine(const ScriptLine& line, NameDirectory& dir, std::string& out) {
   } else if (v == "get") {
     std::string grid_name;
     const std::string_view prop = Property(line.target, grid_name);
-    const GridBinding& binding = *dir.GridInUse(grid_name);
+    const GridBinding& binding = *dir.FindGrid(grid_name);
     int value = 0;
     if (binding.grid) {
       value = prop == "Row" ? binding.grid->Row() : binding.grid->Col();

@@ -145,7 +145,6 @@ int ExportCommand(const std::vector<std::string>& args) {
   try {
     client.Start();
     OpenPageOf(client, grid_name.substr(0, grid_name.find('.')));
-    client.Directory().GridInUse(grid_name);
   } catch (const std::exception& e) {
     SetUiHost(nullptr);
     Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);

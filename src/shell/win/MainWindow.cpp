@@ -185,7 +185,7 @@ void MainWindow::BuildMenu() {
 }
 
 void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& title) {
-  GridBinding* binding = client_.Directory().GridInUse(grid_name);
+  GridBinding* binding = client_.Directory().FindGrid(grid_name);
   if (!binding || !binding->grid) return;
   wchar_t file[MAX_PATH];
   lstrcpynW(file, (title + L".csv").c_str(), MAX_PATH);
