@@ -101,27 +101,39 @@ void StringGrid::SetCounts(int rows, int cols) {
 void StringGrid::Relayout(int rows, int cols) {
   const size_t new_cols = static_cast<size_t>(cols);
   const size_t old_cols = static_cast<size_t>(col_count_);
+  // Rows not yet split stay so while most of them stay and no column is
+  // added (a row's lines past the columns it was loaded with are gone). Else
+  // every kept row is split, its text moves to the side store and the block
+  // goes.
+  const bool lazy = !pending_.empty() && new_cols <= old_cols && 2 * rows >= RowCount();
+  std::vector<Pending> pending(lazy ? static_cast<size_t>(rows) : 0);
   Cells cells(SlotsFor(static_cast<size_t>(rows), new_cols));
   for (int r = 0; r < RowCount(); ++r) {
+    const size_t stored = order_[static_cast<size_t>(r)];
     if (r >= rows) {
       // A dropped row: its cells not yet split hold nothing to release.
-      const size_t stored = order_[static_cast<size_t>(r)];
       for (size_t c = 0; c < old_cols; ++c) Release(cells_[Slot(stored, c, old_cols)]);
       continue;
     }
-    const CellRef* first = RowCells(r);
+    const CellRef* first = lazy ? &cells_[Slot(stored, 0, old_cols)] : RowCells(r);
     for (size_t c = 0; c < old_cols; ++c) {
       const CellRef& ref = first[c * kBand];
       if (c >= new_cols) {
         Release(ref);
       } else {
-        cells[Slot(static_cast<size_t>(r), c, new_cols)] = InBlock(ref) ? Append(Text(ref)) : ref;
+        const bool moves = !lazy && InBlock(ref);
+        cells[Slot(static_cast<size_t>(r), c, new_cols)] = moves ? Append(Text(ref)) : ref;
       }
+    }
+    if (lazy) {
+      Pending& row = pending[static_cast<size_t>(r)];
+      row = pending_[stored];
+      if (row.col != kSplit && row.col >= new_cols) row.col = kSplit;
     }
   }
   cells_ = std::move(cells);
-  Block().swap(block_);
-  std::vector<Pending>().swap(pending_);
+  pending_ = std::move(pending);
+  if (!lazy) Block().swap(block_);
   order_.resize(static_cast<size_t>(rows));
   std::iota(order_.begin(), order_.end(), 0u);
   stored_rows_ = static_cast<size_t>(rows);

@@ -189,8 +189,7 @@ class StringGrid {
   // Sets the counts and the header lowering, keeping no cells.
   void SetCounts(int rows, int cols);
   // Rebuilds the cells in row order with `cols` columns and `rows` rows,
-  // keeping the cells that stay inside; their text moves to the side store
-  // and the block goes.
+  // keeping the cells that stay inside (rows not yet split may stay so).
   void Relayout(int rows, int cols);
   // Gives a cell new text: in the cell when it is short, in place when it
   // fits, else at the end of the side store. The text may be a view of the

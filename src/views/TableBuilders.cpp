@@ -38,17 +38,25 @@ void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int
 
 void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,
                        const std::vector<ChosenRecord>& chosen, int min_rows) {
-  target.Clear();
   const int rows = static_cast<int>(chosen.size());
-  target.SetRowCount(std::min(layout.rows, std::max(rows + 1, min_rows)));
-  target.SetColCount(layout.cols);
-  std::string text;
-  for (int w = 0; w < rows; ++w) {
-    const ChosenRecord& pick = chosen[static_cast<size_t>(w)];
-    const std::string_view stored = layout.records[static_cast<size_t>(pick.record)];
-    text.assign(stored.rbegin(), stored.rend());
-    FillRow(target, w, pick.replace_first ? ReplaceFirstCell(pick.first_cell, text) : text);
+  // The rows are split into cells when they are used.
+  StringGrid::NewCells cells(std::min(layout.rows, std::max(rows + 1, min_rows)), layout.cols);
+  size_t bytes = 0;
+  for (const ChosenRecord& pick : chosen) {
+    bytes += layout.records[static_cast<size_t>(pick.record)].size() + pick.first_cell.size();
   }
+  cells.Reserve(bytes);
+  std::string text;
+  for (const ChosenRecord& pick : chosen) {
+    const std::string_view stored = layout.records[static_cast<size_t>(pick.record)];
+    if (pick.replace_first) {
+      text.assign(stored.rbegin(), stored.rend());
+      cells.AddRecord(ReplaceFirstCell(pick.first_cell, text));
+    } else {
+      cells.AddRecord(stored, true);
+    }
+  }
+  target.Replace(std::move(cells));
 }
 
 int CompareTopHundred(const StringGrid& ranked, const char* file, int header_records,
