@@ -81,10 +81,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> baseline = {KESTRIN_READ_FILES, folder};
     baseline.insert(baseline.end(), start.begin(), start.end());
     baseline.insert(baseline.end(), c.files.begin(), c.files.end());
+    std::vector<std::string> keeping = {KESTRIN_READ_FILES, "--keep", folder};
+    keeping.insert(keeping.end(), baseline.begin() + 2, baseline.end());
     const double ours_ms = BestRunMs(runs, ours);
     const double baseline_ms = BestRunMs(runs, baseline);
-    if (ours_ms < 0 || baseline_ms < 0) return 1;
+    const double keeping_ms = BestRunMs(runs, keeping);
+    if (ours_ms < 0 || baseline_ms < 0 || keeping_ms < 0) return 1;
     Report(c.name, ours_ms, baseline_ms, 5);
+    Report("  (the same vs reading the files into memory it keeps)", ours_ms, keeping_ms, 0);
   }
   return 0;
 }
