@@ -231,38 +231,23 @@ StringGrid::CellRef* StringGrid::RowCells(int row) const {
   return &cells_[Slot(stored, 0, cols)];
 }
 
-// Lines as SplitLines finds them: a break is CR LF, a lone CR or a lone LF;
-// a NUL ends the record; a break at the very end makes no further line.
 void StringGrid::SplitRow(size_t stored_row, size_t col) const {
-  Pending& pending = pending_[stored_row];
-  const size_t cols = static_cast<size_t>(col_count_);
-  CellRef* row = &cells_[Slot(stored_row, 0, cols)];
+  CellRef* row = &cells_[Slot(stored_row, 0, static_cast<size_t>(col_count_))];
   const char* base = block_.data();
-  const char* end = base + pending.end;
   const char* block_end = base + block_.size();
-  while (pending.col <= col) {
-    const char* line = base + pending.next;
-    if (line >= end) break;
-    const char* brk = NextBreak(line, end);
-    const size_t length = static_cast<size_t>(brk - line);
-    const bool last = brk == end || *brk == '\0';
-    if (length == 0 && last) break;
-    const uint64_t word = length == 0 ? InlineWord(" ", 1, 1)
-                          : length <= kInline
-                              ? InlineWord(line, length, static_cast<size_t>(block_end - line))
-                              : 0;
-    CellRef& cell = row[pending.col * kBand];
-    if (word != 0) {
-      std::memcpy(cell.bytes, &word, 8);
+  WalkLines(pending_[stored_row], col, [&](size_t c, std::string_view line) {
+    CellRef& cell = row[c * kBand];
+    uint64_t word;
+    if (line.empty()) {
+      word = InlineWord(" ", 1, 1);
+    } else if (line.size() <= kInline) {
+      word = InlineWord(line.data(), line.size(), static_cast<size_t>(block_end - line.data()));
     } else {
-      cell = StoredRef(pending.next, length, true);
+      cell = StoredRef(static_cast<size_t>(line.data() - base), line.size(), true);
+      return;
     }
-    if (last || ++pending.col >= cols) break;
-    const char* next = brk + 1;
-    if (*brk == '\r' && next < end && *next == '\n') ++next;
-    pending.next = static_cast<uint32_t>(next - base);
-  }
-  if (pending.col <= col) pending.col = kSplit;
+    std::memcpy(cell.bytes, &word, 8);
+  });
 }
 
 StringGrid::NewCells::NewCells(int rows, int cols) : rows_(rows), cols_(cols) {}

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/LineSplit.h"
 #include "data/ZeroedAllocator.h"
 
 namespace kestrin {
@@ -51,7 +52,8 @@ class StringGrid {
     return Contains(col, row) ? Text(Ref(col, row)) : std::string_view();
   }
   // Calls fn(text) for each cell of a row in column order; nothing for a row
-  // outside the table. The same as reading each cell, in one go.
+  // outside the table. The same as reading each cell, in one go; a row not
+  // yet split is read from the block without being split.
   template <class Fn>
   void ForEachCellInRow(int row, Fn&& fn) const;
   // Writing a cell outside the table changes nothing. The text may be a view
@@ -171,6 +173,12 @@ class StringGrid {
   // Splits the row's record up to column `col` (or to its end). Reading a
   // cell may split: the split cells are a cache of the block.
   void SplitRow(size_t stored_row, size_t col) const;
+  // Walks the lines of a row not yet split, as SplitLines finds them (a
+  // break is CR LF, a lone CR or a lone LF; a NUL ends the record; a break
+  // at the very end makes no further line): line(col, text) for each, up to
+  // column `last_col` or the record's end. `pending` moves on past them.
+  template <class Line>
+  void WalkLines(Pending& pending, size_t last_col, Line&& line) const;
   const CellRef& Ref(int col, int row) const {
     const size_t stored = order_[static_cast<size_t>(row)];
     if (NeedsSplit(stored, static_cast<size_t>(col))) SplitRow(stored, static_cast<size_t>(col));
@@ -244,11 +252,44 @@ class StringGrid::NewCells {
   std::vector<Pending> pending_;
 };
 
+template <class Line>
+void StringGrid::WalkLines(Pending& pending, size_t last_col, Line&& line) const {
+  const size_t cols = static_cast<size_t>(col_count_);
+  const char* base = block_.data();
+  const char* end = base + pending.end;
+  while (pending.col <= last_col) {
+    const char* start = base + pending.next;
+    if (start >= end) break;
+    const char* brk = NextBreak(start, end);
+    const size_t length = static_cast<size_t>(brk - start);
+    const bool last = brk == end || *brk == '\0';
+    if (length == 0 && last) break;
+    line(static_cast<size_t>(pending.col), std::string_view(start, length));
+    if (last || ++pending.col >= cols) break;
+    const char* next = brk + 1;
+    if (*brk == '\r' && next < end && *next == '\n') ++next;
+    pending.next = static_cast<uint32_t>(next - base);
+  }
+  if (pending.col <= last_col) pending.col = kSplit;
+}
+
 template <class Fn>
 void StringGrid::ForEachCellInRow(int row, Fn&& fn) const {
   if (!Contains(0, row)) return;
-  const CellRef* cell = RowCells(row);
-  for (int c = 0; c < col_count_; ++c, cell += kBand) fn(Text(*cell));
+  const size_t stored = order_[static_cast<size_t>(row)];
+  const size_t cols = static_cast<size_t>(col_count_);
+  const CellRef* cell = &cells_[Slot(stored, 0, cols)];
+  const size_t split = NeedsSplit(stored, cols - 1) ? pending_[stored].col : cols;
+  size_t c = 0;
+  for (; c < split; ++c) fn(Text(cell[c * kBand]));
+  if (c == cols) return;
+  // The rest straight from the block; the row stays as it is.
+  Pending rest = pending_[stored];
+  WalkLines(rest, cols - 1, [&](size_t, std::string_view line) {
+    fn(line.empty() ? std::string_view(" ") : line);
+    ++c;
+  });
+  for (; c < cols; ++c) fn(std::string_view());
 }
 
 template <class Rewrite>

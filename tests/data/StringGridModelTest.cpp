@@ -74,6 +74,15 @@ void ExpectSameCell(const StringGrid& grid, const Model& model, int c, int r, in
   ASSERT_EQ(grid.Cell(c, r), expected) << "cell " << c << "," << r << " step " << step;
 }
 
+// A whole row read in one go (a row not yet split is read without splitting).
+void ExpectSameRow(const StringGrid& grid, const Model& model, int r, int step) {
+  std::vector<std::string> cells;
+  grid.ForEachCellInRow(r, [&](std::string_view text) { cells.emplace_back(text); });
+  const std::vector<std::string> expected =
+      model.Contains(0, r) ? model.rows[static_cast<size_t>(r)] : std::vector<std::string>();
+  ASSERT_EQ(cells, expected) << "row " << r << " step " << step;
+}
+
 std::string RandomText(std::mt19937& rng) {
   static const std::string pieces[] = {"",
                                        "0",
@@ -190,7 +199,11 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
       } else {
         const int cc = static_cast<int>(rng() % static_cast<unsigned>(grid.ColCount() + 1));
         const int rr = static_cast<int>(rng() % static_cast<unsigned>(grid.RowCount() + 1));
-        ExpectSameCell(grid, model, cc, rr, step);
+        if (rng() % 3 == 0) {
+          ExpectSameRow(grid, model, rr, step);
+        } else {
+          ExpectSameCell(grid, model, cc, rr, step);
+        }
       }
       if (HasFatalFailure()) return;
     }
