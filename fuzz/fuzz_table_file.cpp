@@ -1,15 +1,66 @@
 // Any bytes as a table file: either refused as damaged, or loaded into a table
-// whose size the bytes can back, in each of the three variants.
+// whose size the bytes can back, in each of the three variants; every cell of
+// a loaded table, read whole rows at a time and cell by cell, is the line of
+// its record that the framing rules give.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/DataFile.h"
+#include "data/LineSplit.h"
+
+namespace {
+
+using kestrin::StorageVariant;
+
+// The cells a record's row must hold, split the plain way.
+std::vector<std::string> ExpectedRow(std::string_view stored, StorageVariant variant, int cols) {
+  std::string text(stored);
+  if (variant == StorageVariant::kReversedRecords) std::reverse(text.begin(), text.end());
+  std::vector<std::string> row(static_cast<size_t>(cols));
+  size_t col = 0;
+  kestrin::SplitLines(text, [&](std::string_view line) {
+    row[col] = line.empty() ? " " : std::string(line);
+    return ++col < row.size();
+  });
+  if (variant == StorageVariant::kReversedCells) {
+    for (size_t c = 0; c < std::min<size_t>(row.size(), 8); ++c) {
+      std::reverse(row[c].begin(), row[c].end());
+    }
+  }
+  return row;
+}
+
+void CheckCells(const kestrin::StringGrid& grid, const kestrin::TableFileLayout& layout,
+                StorageVariant variant) {
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    const std::vector<std::string> expected =
+        r < static_cast<int>(layout.records.size())
+            ? ExpectedRow(layout.records[static_cast<size_t>(r)], variant, grid.ColCount())
+            : std::vector<std::string>(static_cast<size_t>(grid.ColCount()));
+    // Odd rows whole first (not split), even rows cell by cell first.
+    std::vector<std::string> whole;
+    auto read_whole = [&] {
+      whole.clear();
+      grid.ForEachCellInRow(r, [&](std::string_view text) { whole.emplace_back(text); });
+      if (whole != expected) std::abort();
+    };
+    if (r % 2 == 1) read_whole();
+    for (int c = grid.ColCount() - 1; c >= 0; --c) {
+      if (grid.Cell(c, r) != expected[static_cast<size_t>(c)]) std::abort();
+    }
+    if (r % 2 == 0) read_whole();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  using kestrin::StorageVariant;
   for (StorageVariant variant :
        {StorageVariant::kReversedRecords, StorageVariant::kReversedCells, StorageVariant::kPlain}) {
     kestrin::StringGrid grid(4, 3, 1, 2);
@@ -23,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           kestrin::MaxCellsForFileSize(size)) {
         std::abort();
       }
+      CheckCells(grid, layout, variant);
     } catch (const kestrin::DataFileError&) {
       if (grid.RowCount() != 3 || grid.ColCount() != 4) std::abort();
     }
