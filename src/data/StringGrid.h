@@ -61,8 +61,8 @@ class StringGrid {
   void SetCell(int col, int row, std::string_view text);
 
   // Rewrites the cells of a row from column `first_col` on, in column order:
-  // `rewrite(col, text, scratch)` gets the cell's text and returns its new
-  // text (a view of `scratch`, of a literal, or of the old text). The same
+  // `rewrite(col, text)` gets the cell's text and returns its new text (a
+  // view of the caller's buffer, of a literal, or of the old text). The same
   // as reading each cell and setting it, without looking the row up again.
   template <class Rewrite>
   void RewriteRow(int row, int first_col, Rewrite&& rewrite);
@@ -296,10 +296,9 @@ template <class Rewrite>
 void StringGrid::RewriteRow(int row, int first_col, Rewrite&& rewrite) {
   if (!Contains(0, row)) return;
   CellRef* first = RowCells(row);
-  std::string scratch;
   for (int c = std::max(first_col, 0); c < col_count_; ++c) {
     CellRef& ref = first[static_cast<size_t>(c) * kBand];
-    Place(ref, rewrite(c, Text(ref), scratch));
+    Place(ref, rewrite(c, Text(ref)));
   }
   ReclaimIfWorthIt();
 }

@@ -34,7 +34,7 @@ void CapitalPage::btnLJClick() {
       }
     }
     const int last = 3 + 4 * groups;  // columns past the last whole group stay
-    SG_1.RewriteRow(r, 3, [&](int col, std::string_view cell, std::string&) {
+    SG_1.RewriteRow(r, 3, [&](int col, std::string_view cell) {
       if (col >= last) return cell;
       return FormatFixedInto(fixed, totals[static_cast<size_t>(col - 3)], 3);
     });

@@ -22,7 +22,7 @@ void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int
   FixedText fixed;
   for (int r = first_row; r < grid.RowCount(); ++r) {
     float total = 0;
-    grid.RewriteRow(r, first_col, [&](int, std::string_view cell, std::string&) {
+    grid.RewriteRow(r, first_col, [&](int, std::string_view cell) {
       const auto value = ParseNumber(cell);
       total = value ? AddToTotal(total, *value) : 0.0f;
       return FormatFixedInto(fixed, total, 3);
