@@ -160,11 +160,12 @@ constexpr char kDigitPairs[] =
 
 // Writes the text backwards so that it ends at `end`; returns its start:
 // "-", the whole part (at least "0"), ".", the fraction padded with zeros to
-// `decimals` digits.
-char* WriteScaled(char* end, bool negative, uint64_t scaled, int decimals) {
+// `Decimals` digits.
+template <int Decimals>
+char* WriteScaled(char* end, bool negative, uint64_t scaled) {
   char* p = end;
   const bool minus = negative && scaled != 0;
-  int places = decimals;
+  int places = Decimals;
   while (places > 0) {
     if (places >= 2) {
       const size_t pair = static_cast<size_t>(scaled % 100) * 2;
@@ -178,7 +179,7 @@ char* WriteScaled(char* end, bool negative, uint64_t scaled, int decimals) {
       places -= 1;
     }
   }
-  if (decimals > 0) *--p = '.';
+  if (Decimals > 0) *--p = '.';
   do {
     if (scaled >= 10) {
       const size_t pair = static_cast<size_t>(scaled % 100) * 2;
@@ -197,9 +198,11 @@ char* WriteScaled(char* end, bool negative, uint64_t scaled, int decimals) {
 // Exact for every double below 2^53 in magnitude: the value is m * 2^e with
 // an integer m below 2^53, so value * 10^d = m * 5^d * 2^(e + d), and
 // m * 5^d fits into 64 bits for d up to 3.
-// The text ends at `end`; `start` is set to its start.
-bool FormatFast(char* end, char*& start, double value, int decimals) {
-  if (decimals < 0 || decimals > 3) return false;
+// The text ends at `end`; `start` is set to its start. False for NaN and
+// the infinities too.
+template <int Decimals>
+bool FormatFast(char* end, char*& start, double value) {
+  static_assert(Decimals >= 0 && Decimals <= 3);
   const double magnitude = std::fabs(value);
   if (!(magnitude < 9.0e14)) return false;
   const uint64_t bits = std::bit_cast<uint64_t>(value);
@@ -214,8 +217,8 @@ bool FormatFast(char* end, char*& start, double value, int decimals) {
     e = biased - 1075;
   }
   uint64_t n = m;
-  for (int k = 0; k < decimals; ++k) n *= 5;
-  const int shift = e + decimals;
+  for (int k = 0; k < Decimals; ++k) n *= 5;
+  const int shift = e + Decimals;
   uint64_t scaled;
   if (shift >= 0) {
     scaled = n << shift;  // below 9e14 * 10^3, so it fits
@@ -230,7 +233,7 @@ bool FormatFast(char* end, char*& start, double value, int decimals) {
       scaled = rest >= half ? whole + 1 : whole;
     }
   }
-  start = WriteScaled(end, negative, scaled, decimals);
+  start = WriteScaled<Decimals>(end, negative, scaled);
   return true;
 }
 
@@ -270,11 +273,26 @@ void FormatSlow(std::string& out, double value, int decimals) {
 std::string_view FormatFixedInto(FixedText& buffer, double value, int decimals) {
   char* const end = buffer.bytes + sizeof buffer.bytes;
   char* start = end;
+  bool fast = false;
+  switch (decimals) {
+    case 0:
+      fast = FormatFast<0>(end, start, value);
+      break;
+    case 1:
+      fast = FormatFast<1>(end, start, value);
+      break;
+    case 2:
+      fast = FormatFast<2>(end, start, value);
+      break;
+    case 3:
+      fast = FormatFast<3>(end, start, value);
+      break;
+    default:
+      break;
+  }
+  if (fast) return std::string_view(start, static_cast<size_t>(end - start));
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (FormatFast(end, start, value, decimals)) {
-    return std::string_view(start, static_cast<size_t>(end - start));
-  }
   buffer.large.clear();
   FormatSlow(buffer.large, value, decimals);
   return buffer.large;
