@@ -231,6 +231,13 @@ StringGrid::CellRef* StringGrid::RowCells(int row) const {
   return &cells_[Slot(stored, 0, cols)];
 }
 
+void StringGrid::RowTexts(int row, std::vector<std::string_view>& texts) const {
+  texts.clear();
+  if (!Contains(0, row)) return;
+  const CellRef* cell = RowCells(row);
+  for (int c = 0; c < col_count_; ++c, cell += kBand) texts.push_back(Text(*cell));
+}
+
 void StringGrid::SplitRow(size_t stored_row, size_t col) const {
   CellRef* row = &cells_[Slot(stored_row, 0, static_cast<size_t>(col_count_))];
   const char* base = block_.data();

@@ -56,6 +56,10 @@ class StringGrid {
   // yet split is read from the block without being split.
   template <class Fn>
   void ForEachCellInRow(int row, Fn&& fn) const;
+  // The texts of a row's cells in column order, the row split into cells
+  // (for a pass that reads a row before it rewrites it); empty for a row
+  // outside the table. The views are valid until the table next changes.
+  void RowTexts(int row, std::vector<std::string_view>& texts) const;
   // Writing a cell outside the table changes nothing. The text may be a view
   // of this table's own cells.
   void SetCell(int col, int row, std::string_view text);

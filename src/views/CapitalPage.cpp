@@ -21,19 +21,20 @@ void CapitalPage::btnLJClick() {
   if (groups < 1) return;
   std::vector<float> totals(static_cast<size_t>(4 * groups));
   FixedText fixed;
+  std::vector<std::string_view> texts;
   for (int r = 2; r < SG_1.RowCount(); ++r) {
     // The running totals of the row, taken in one pass over the groups as
     // they were before the row was touched; a cell that is not a number stops
     // the operation before the row changes.
     float sums[4] = {0, 0, 0, 0};
-    for (int k = 0; k < groups; ++k) {
-      for (int j = 0; j < 4; ++j) {
-        const std::string_view cell = SG_1.Cell(3 + 4 * k + j, r);
-        if (!IsBlank(cell)) sums[j] = AddToTotal(sums[j], ConvertNumber(cell));
-        totals[static_cast<size_t>(4 * k + j)] = sums[j];
-      }
-    }
     const int last = 3 + 4 * groups;  // columns past the last whole group stay
+    SG_1.RowTexts(r, texts);
+    for (int col = 3; col < last; ++col) {
+      const std::string_view cell = texts[static_cast<size_t>(col)];
+      float& sum = sums[(col - 3) % 4];
+      if (!IsBlank(cell)) sum = AddToTotal(sum, ConvertNumber(cell));
+      totals[static_cast<size_t>(col - 3)] = sum;
+    }
     SG_1.RewriteRow(r, 3, [&](int col, std::string_view cell) {
       if (col >= last) return cell;
       return FormatFixedInto(fixed, totals[static_cast<size_t>(col - 3)], 3);

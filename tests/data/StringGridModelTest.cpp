@@ -74,10 +74,17 @@ void ExpectSameCell(const StringGrid& grid, const Model& model, int c, int r, in
   ASSERT_EQ(grid.Cell(c, r), expected) << "cell " << c << "," << r << " step " << step;
 }
 
-// A whole row read in one go (a row not yet split is read without splitting).
-void ExpectSameRow(const StringGrid& grid, const Model& model, int r, int step) {
+// A whole row read in one go: as it is (a row not yet split is read without
+// splitting) or split first.
+void ExpectSameRow(const StringGrid& grid, const Model& model, int r, bool split, int step) {
   std::vector<std::string> cells;
-  grid.ForEachCellInRow(r, [&](std::string_view text) { cells.emplace_back(text); });
+  if (split) {
+    std::vector<std::string_view> texts;
+    grid.RowTexts(r, texts);
+    cells.assign(texts.begin(), texts.end());
+  } else {
+    grid.ForEachCellInRow(r, [&](std::string_view text) { cells.emplace_back(text); });
+  }
   const std::vector<std::string> expected =
       model.Contains(0, r) ? model.rows[static_cast<size_t>(r)] : std::vector<std::string>();
   ASSERT_EQ(cells, expected) << "row " << r << " step " << step;
@@ -200,7 +207,7 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
         const int cc = static_cast<int>(rng() % static_cast<unsigned>(grid.ColCount() + 1));
         const int rr = static_cast<int>(rng() % static_cast<unsigned>(grid.RowCount() + 1));
         if (rng() % 3 == 0) {
-          ExpectSameRow(grid, model, rr, step);
+          ExpectSameRow(grid, model, rr, rng() % 2 == 0, step);
         } else {
           ExpectSameCell(grid, model, cc, rr, step);
         }
