@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "data/FileSnapshot.h"
@@ -58,15 +59,11 @@ struct MemorySource {
   }
 };
 
-// Walks a table file of `size` bytes: its counts, checked against the size,
-// go to on_header; then each record as stored goes to on_record with its
-// index. Throws DataFileError (naming the file) at the first thing the bytes
-// cannot back; nothing is called for a file whose header is damaged.
-template <class Source, class OnHeader, class OnRecord>
-void WalkTableFile(Source& source, size_t size, std::string_view file_name, OnHeader&& on_header,
-                   OnRecord&& on_record) {
-  std::string_view header;
-  if (size < 8 || !source.Take(8, header)) Damaged(file_name, "文件短于 8 字节的表头");
+// The counts of a table file's header, checked against the file's `size`;
+// `header` is what the file holds of its first 8 bytes.
+std::pair<int, int> CheckedCounts(std::string_view header, size_t size,
+                                  std::string_view file_name) {
+  if (size < 8 || header.size() < 8) Damaged(file_name, "文件短于 8 字节的表头");
   const int32_t rows = ReadInt32(header.data());
   const int32_t cols = ReadInt32(header.data() + 4);
   const int row_count = std::max<int32_t>(rows, 1);
@@ -78,6 +75,19 @@ void WalkTableFile(Source& source, size_t size, std::string_view file_name, OnHe
     Damaged(file_name, "表头声明 " + std::to_string(rows) + " 行 " + std::to_string(cols) +
                            " 列，超出文件大小所能容纳的范围");
   }
+  return {row_count, col_count};
+}
+
+// Walks a table file of `size` bytes: its counts, checked against the size,
+// go to on_header; then each record as stored goes to on_record with its
+// index. Throws DataFileError (naming the file) at the first thing the bytes
+// cannot back; nothing is called for a file whose header is damaged.
+template <class Source, class OnHeader, class OnRecord>
+void WalkTableFile(Source& source, size_t size, std::string_view file_name, OnHeader&& on_header,
+                   OnRecord&& on_record) {
+  std::string_view header;
+  if (size >= 8) source.Take(8, header);
+  const auto [row_count, col_count] = CheckedCounts(header, size, file_name);
   on_header(row_count, col_count);
   for (int r = 0; r < row_count; ++r) {
     std::string_view field;
@@ -197,11 +207,18 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
   std::ifstream in;
   size_t size = 0;
   if (!OpenProgramFile(file_name, in, size)) return ReadResult::kAbsent;
+  // A damaged header is refused before the rest is read.
+  char header[8] = {};
+  if (size >= 8) in.read(header, 8);
+  const size_t header_size = static_cast<size_t>(in.gcount());
+  CheckedCounts(std::string_view(header, header_size), size, file_name);
   StringGrid::CheckBlockSize(size);
   StringGrid::Block block(size);
-  in.read(block.data(), static_cast<std::streamsize>(size));
+  std::memcpy(block.data(), header, 8);
+  in.read(block.data() + 8, static_cast<std::streamsize>(size - 8));
   // No length past the size the folder reported is believed.
-  MemorySource source{std::string_view(block.data(), static_cast<size_t>(in.gcount()))};
+  MemorySource source{
+      std::string_view(block.data(), header_size + static_cast<size_t>(in.gcount()))};
   std::optional<StringGrid::NewCells> cells;
   WalkTableFile(
       source, size, file_name, [&](int rows, int cols) { cells.emplace(rows, cols); },
