@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "Measure.h"
 #include "data/FileBytes.h"
 #include "platform/Sha256.h"
 #include "platform/UpdateServices.h"
@@ -29,23 +30,8 @@
 namespace {
 
 using namespace kestrin;
-
-double BestMs(int runs, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int k = 0; k < runs; ++k) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto end = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  return best;
-}
-
-void Report(const char* name, double ours, double baseline, double target) {
-  const double ratio = baseline > 0 ? ours / baseline : 0;
-  std::printf("%-58s ours %8.2f ms  baseline %8.2f ms  ratio %5.2f  (target <= %.1f)%s\n", name,
-              ours, baseline, ratio, target, ratio > target ? "  ** above target **" : "");
-}
+using bench::BestMs;
+using bench::Report;
 
 // Connect, one small request, the first bytes of the answer, close.
 void PlainRoundTrip(uint16_t port) {

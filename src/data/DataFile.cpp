@@ -82,9 +82,9 @@ std::pair<int, int> CheckedCounts(std::string_view header, size_t size,
 // go to on_header; then each record as stored goes to on_record with its
 // index. Throws DataFileError (naming the file) at the first thing the bytes
 // cannot back; nothing is called for a file whose header is damaged.
-template <class Source, class OnHeader, class OnRecord>
-void WalkTableFile(Source& source, size_t size, std::string_view file_name, OnHeader&& on_header,
-                   OnRecord&& on_record) {
+template <class OnHeader, class OnRecord>
+void WalkTableFile(MemorySource& source, size_t size, std::string_view file_name,
+                   OnHeader&& on_header, OnRecord&& on_record) {
   std::string_view header;
   if (size >= 8) source.Take(8, header);
   const auto [row_count, col_count] = CheckedCounts(header, size, file_name);
