@@ -29,7 +29,13 @@ bool WriteNewFile(const std::filesystem::path& file, std::string_view bytes) {
 }  // namespace
 
 InstallResult InstallPackageFiles(std::string_view package, const std::filesystem::path& folder,
-                                  const Sha256Function& sha256, std::string& error) {
+                                  const Sha256Function& sha256, std::string& error,
+                                  const RenameFunction& rename_hook) {
+  const RenameFunction rename =
+      rename_hook
+          ? rename_hook
+          : RenameFunction([](const std::filesystem::path& from, const std::filesystem::path& to,
+                              std::error_code& code) { std::filesystem::rename(from, to, code); });
   const std::optional<PackageLayout> layout = FindPackageLayout(package, error);
   if (!layout) return InstallResult::kDamaged;
   const uint64_t files_end = static_cast<uint64_t>(layout->manifest.data() - package.data());
@@ -71,7 +77,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
     std::error_code code;
     RemoveQuietly(step.aside);
     if (std::filesystem::exists(step.target, code)) {
-      std::filesystem::rename(step.target, step.aside, code);
+      rename(step.target, step.aside, code);
       if (code) {
         failed = true;
         error = "cannot move " + step.target.string() + ": " + code.message();
@@ -80,7 +86,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
       step.had_old = true;
     }
     steps.push_back(step);
-    std::filesystem::rename(WithSuffix(step.target, ".new"), step.target, code);
+    rename(WithSuffix(step.target, ".new"), step.target, code);
     if (code) {
       failed = true;
       error = "cannot replace " + step.target.string() + ": " + code.message();
@@ -92,7 +98,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
       std::error_code ignored;
       if (it->placed) std::filesystem::remove(it->target, ignored);
-      if (it->had_old) std::filesystem::rename(it->aside, it->target, ignored);
+      if (it->had_old) rename(it->aside, it->target, ignored);
     }
     for (const auto& path : written) RemoveQuietly(path);
     return InstallResult::kNotReplaced;

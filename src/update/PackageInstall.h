@@ -5,8 +5,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "update/DataPackage.h"
 
@@ -19,10 +21,17 @@ enum class InstallResult {
   kNotReplaced = 4,  // a data file could not be replaced (locked, read-only)
 };
 
+// Moves a file to another name in the same folder; `error` is set on
+// failure (std::filesystem::rename's contract).
+using RenameFunction = std::function<void(const std::filesystem::path& from,
+                                          const std::filesystem::path& to, std::error_code& error)>;
+
 // Installs the files of a package (its whole bytes) into `folder`. The
 // package's signature is not checked here: the client checked it before it
-// started the package. `error` gets what went wrong.
+// started the package. `error` gets what went wrong. `rename` moves files
+// (std::filesystem::rename when empty).
 InstallResult InstallPackageFiles(std::string_view package, const std::filesystem::path& folder,
-                                  const Sha256Function& sha256, std::string& error);
+                                  const Sha256Function& sha256, std::string& error,
+                                  const RenameFunction& rename = {});
 
 }  // namespace kestrin

@@ -80,6 +80,25 @@ TEST(LoadTable, RestoresReversedRecords) {
   EXPECT_EQ(Cells(grid, 1), (std::vector<std::string>{"1", "600000", "浦发银行", "-1.25"}));
 }
 
+TEST(LoadTable, LongCellsKeepTheirTextWhenTheSideStoreIsCompacted) {
+  TempFolder folder;
+  folder.WriteTable("xqmstockdata_1.bin", {{"序号", "代码", "名称", "涨幅"},
+                                           {"1", "600000", "浦发银行股份有限", "-1.25"},
+                                           {"2", "600004", "白云机场集团公司", "12345678.90"}});
+  StringGrid grid(2, 2, 0, 1);
+  ASSERT_EQ(LoadTable("xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords),
+            ReadResult::kRead);
+  // Every row split: the long cells point into the file's bytes.
+  for (int r = 0; r < grid.RowCount(); ++r) Cells(grid, r);
+  // A large text written and then shortened leaves most of the side store
+  // unused, so it is compacted.
+  grid.SetCell(0, 1, std::string(70000, 'x'));
+  grid.SetCell(0, 1, "1");
+  EXPECT_EQ(Cells(grid, 1), (std::vector<std::string>{"1", "600000", "浦发银行股份有限", "-1.25"}));
+  EXPECT_EQ(Cells(grid, 2),
+            (std::vector<std::string>{"2", "600004", "白云机场集团公司", "12345678.90"}));
+}
+
 TEST(LoadTable, ReversesEachOfTheFirstEightCellsOfTheCodeList) {
   TempFolder folder;
   // Cells 0 to 7 stored reversed one by one, cell 8 as it is.

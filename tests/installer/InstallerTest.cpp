@@ -81,6 +81,7 @@ class FakeHost : public CopyHost {
   std::map<std::string, std::string> payload;  // resource -> bytes
   std::map<std::string, std::string> files;    // path -> bytes
   std::string unwritable;                      // a path whose write fails
+  bool links_fail = false;                     // every shortcut comes back empty
   std::vector<std::string> calls;
   std::vector<int> progress;
   std::vector<std::string> details;
@@ -102,6 +103,7 @@ class FakeHost : public CopyHost {
                              const std::string& sub_folder, ShortcutPlace place) override {
     calls.push_back("link " + target + " " + name + " " + sub_folder + " " +
                     std::to_string(static_cast<int>(place)));
+    if (links_fail) return place == ShortcutPlace::kDesktop ? " " : "";
     const std::string folder = place == ShortcutPlace::kDesktop   ? "D:\\Desktop"
                                : place == ShortcutPlace::kStartup ? "D:\\Startup"
                                                                   : "D:\\Programs";
@@ -167,6 +169,18 @@ TEST(CopyStep, TheChoicesDecideTheShortcutsAndTheToolbarStart) {
   EXPECT_EQ(log[19], "D:\\Startup\\LumaroKestrin.lnk");
   EXPECT_EQ(host.files.count("E:\\xqmxqm\\trevola.exe"), 1u);  // written, not started
   for (const std::string& call : host.calls) EXPECT_NE(call.rfind("start ", 0), 0u) << call;
+}
+
+TEST(CopyStep, AShortcutNotMadeLeavesNoLineInTheLog) {
+  FakeHost host = WithPayload();
+  host.links_fail = true;
+  std::string main_exe;
+  RunCopyStep(InitCatalogue(), {"C:", true, true, true}, host, main_exe);
+  const std::string log = host.files.at("C:\\xqmxqm\\InsLog.log");
+  const auto lines = ReadInstallLog(log);
+  EXPECT_EQ(lines.size(), 14u);  // the files only
+  for (const std::string& line : lines) EXPECT_GT(line.size(), 1u);
+  EXPECT_EQ(log.find("\r\n\r\n"), std::string::npos);
 }
 
 TEST(CopyStep, AMissingResourceOrAFailedWriteEndsTheStepAtThatRow) {

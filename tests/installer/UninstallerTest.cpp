@@ -120,12 +120,18 @@ TEST(Uninstall, RemovesWhatTheLogListsAndTheMakersFolder) {
 }
 
 TEST(Uninstall, ATamperedLineOutsideTheInstallIsLeftAlone) {
-  FakeSystem system = Installed({"C:\\users\\u\\Documents\\thesis.doc", kOwn + "..\\..\\boot.ini"});
+  FakeSystem system = Installed({"C:\\users\\u\\Documents\\thesis.doc", kOwn + "..\\..\\boot.ini",
+                                 "D:\\data\\程序\\Morvane软件\\x"});
   system.files["C:\\users\\u\\Documents\\thesis.doc"] = "precious";
   system.files["C:\\boot.ini"] = "precious";
+  system.files["D:\\data\\程序\\Morvane软件\\x"] = "precious";
+  system.files["D:\\data\\程序\\Morvane软件\\y"] = "precious";
   RunUninstall(system);
   EXPECT_EQ(system.files.count("C:\\users\\u\\Documents\\thesis.doc"), 1u);
   EXPECT_EQ(system.files.count("C:\\boot.ini"), 1u);
+  EXPECT_EQ(system.files.count("D:\\data\\程序\\Morvane软件\\x"), 1u);
+  EXPECT_EQ(system.files.count("D:\\data\\程序\\Morvane软件\\y"), 1u);
+  EXPECT_EQ(system.trees, std::vector<std::string>{kPrograms + "\\Morvane软件"});
 }
 
 TEST(Uninstall, CancelMissingLogAndEmptyLog) {

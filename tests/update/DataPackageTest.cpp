@@ -129,11 +129,21 @@ TEST(PackageInstall, AnyFailureLeavesEveryDataFileAsItWas) {
   const std::string good = MakePackage(kFiles, "d");
   std::string damaged = good;
   damaged[good.find("new codes")] = 'N';
+  // Putting the second data file in its place fails.
+  const RenameFunction second_fails = [](const std::filesystem::path& from,
+                                         const std::filesystem::path& to, std::error_code& code) {
+    if (to.filename() == "xqmband.bin" && from.extension() == ".new") {
+      code = std::make_error_code(std::errc::permission_denied);
+      return;
+    }
+    std::filesystem::rename(from, to, code);
+  };
   const struct {
     const char* name;
     std::string package;
     std::function<void(const TempFolder&)> arrange;
     InstallResult result;
+    RenameFunction rename = {};
   } cases[] = {
       {"a damaged file", damaged, nullptr, InstallResult::kDamaged},
       {"a cut package", good.substr(0, good.size() / 2), nullptr, InstallResult::kDamaged},
@@ -143,6 +153,8 @@ TEST(PackageInstall, AnyFailureLeavesEveryDataFileAsItWas) {
          std::filesystem::create_directories(folder.path() / "xqmband.bin.old" / "x");
        },
        InstallResult::kNotReplaced},
+      {"the second file cannot be put in place", good, nullptr, InstallResult::kNotReplaced,
+       second_fails},
       {"a new file cannot be written", good,
        [](const TempFolder& folder) {
          std::filesystem::create_directories(folder.path() / "stocktype.bin.new" / "x");
@@ -157,13 +169,20 @@ TEST(PackageInstall, AnyFailureLeavesEveryDataFileAsItWas) {
     folder.Write("stocktype.bin", "old types");
     if (c.arrange) c.arrange(folder);
     std::string error;
-    EXPECT_EQ(InstallPackageFiles(c.package, folder.path(), FakeSha256, error), c.result);
+    EXPECT_EQ(InstallPackageFiles(c.package, folder.path(), FakeSha256, error, c.rename), c.result);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Read(folder, "xqmstockdata_1.bin"), "old strength");
     EXPECT_EQ(Read(folder, "xqmband.bin"), "old codes");
     EXPECT_EQ(Read(folder, "stocktype.bin"), "old types");
-    EXPECT_EQ(Read(folder, "xqmstockdata_1.bin.new"), "<missing>");
-    EXPECT_EQ(Read(folder, "xqmstockdata_1.bin.old"), "<missing>");
+    // No file of the package is left behind (what the arranging made aside).
+    for (const PackageContent& file : kFiles) {
+      for (const char* suffix : {".new", ".old"}) {
+        const std::filesystem::path left = folder.path() / (file.name + suffix);
+        if (!std::filesystem::is_directory(left)) {
+          EXPECT_FALSE(std::filesystem::exists(left)) << left;
+        }
+      }
+    }
   }
 }
 

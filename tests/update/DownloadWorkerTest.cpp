@@ -103,10 +103,14 @@ TEST_F(DownloadWorkerTest, EachWayATransferEnds) {
     uint64_t resume_at;
     const char* last_call;
     bool whole_file;
+    size_t size = 10000;
   } cases[] = {
       {"no length", FakeFile::Kind::kNoLength, 0, 0, "stopped 0", false},
       {"not found", FakeFile::Kind::kNotFound, 0, 0, "stopped 0", false},
       {"more bytes than announced", FakeFile::Kind::kOversize, 0, 0, "stopped 0", false},
+      // A size of whole pages: the mapping ends exactly at the size.
+      {"more bytes than a size of whole pages", FakeFile::Kind::kOversize, 0, 0, "stopped 0", false,
+       8192},
       {"a body that ends early", FakeFile::Kind::kTruncate, 5000, 0, "stopped 5000", false},
       {"a read that fails", FakeFile::Kind::kFailRead, 5000, 0, "stopped 0", false},
       {"an ignored range", FakeFile::Kind::kIgnoreRange, 0, 4096, "done 10000", true},
@@ -115,7 +119,7 @@ TEST_F(DownloadWorkerTest, EachWayATransferEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(folder.path() / "xqmdata.exe");
-    services.file = {Content(10000), c.kind, c.cut};
+    services.file = {Content(c.size), c.kind, c.cut};
     RecordingWorker worker(services);
     worker.resume_at = c.resume_at;
     const auto calls = Run(worker);
@@ -125,7 +129,7 @@ TEST_F(DownloadWorkerTest, EachWayATransferEnds) {
     }
     // Never more than the announced size on disk.
     if (Target() != "<missing>") {
-      EXPECT_LE(Target().size(), 10000u);
+      EXPECT_LE(Target().size(), c.size);
     }
   }
 }

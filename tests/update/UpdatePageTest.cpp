@@ -97,6 +97,7 @@ TEST_F(UpdatePageTest, QueryAnswersThatHoldNoDateGiveTheBusyMessage) {
       {"HTTP/1.1 200 OK\r\n\r\nstockdatas=2026-12-15", ""},  // no end marker
       {"2026-12-15=stockdatae", ""},                         // no start marker
       {"stockdatas=  \t =stockdatae", ""},                   // blank date
+      {"2026-12-15=stockdatae stockdatas=", ""},             // the end before the start
       {"HTTP/1.1 404 Not Found\r\n\r\n<html><body>404</body></html>", ""},
   };
   for (const auto& c : cases) {
@@ -107,6 +108,24 @@ TEST_F(UpdatePageTest, QueryAnswersThatHoldNoDateGiveTheBusyMessage) {
     EXPECT_EQ(host.messages, std::vector<std::string>{"提示信息: 网络繁忙,请5秒后再进行查询操作!"});
     EXPECT_EQ(page().edtServer, c.server);
     EXPECT_FALSE(page().btnQuery_3.enabled);
+  }
+}
+
+TEST_F(UpdatePageTest, TheDateIsReadBetweenTheStartAndTheFirstEndAfterIt) {
+  const struct {
+    const char* answer;
+    const char* date;
+  } cases[] = {
+      {"x=stockdatae stockdatas=2026-12-15=stockdatae", "2026-12-15"},
+      {"stockdatas=2026-12-15=stockdatae=stockdatae", "2026-12-15"},
+      {"stockdatas=2026-12-15=stockdatae stockdatas=2026-12-16=stockdatae", "2026-12-15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    services.date_answer = c.answer;
+    page().btnQuery_1Click();
+    EXPECT_EQ(page().edtServer, c.date);
+    EXPECT_TRUE(host.messages.empty());
   }
 }
 

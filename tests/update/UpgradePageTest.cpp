@@ -69,6 +69,22 @@ TEST_F(UpgradePageTest, ACompletePackageThatFailsItsCheckRecordsNoDate) {
   EXPECT_EQ(upgrade.btnDownload.caption, "自动升级");
 }
 
+TEST_F(UpgradePageTest, ASavedPositionForAnotherSizeIsNotResumed) {
+  const std::string package = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
+  services.file.content = package;
+  UpgradePage upgrade(update);
+  // Left by a transfer of the same address when the file had another size.
+  folder.Write("download.ini",
+               "[DownLoad]\r\nlastByte=100\r\nurl=http://127.0.0.1/update/"
+               "xqmdata.exe\r\nsize=" +
+                   std::to_string(package.size() + 1) + "\r\n");
+  upgrade.btnDownloadClick();
+  ASSERT_TRUE(upgrade.WaitIdle(30));
+  EXPECT_EQ(services.range_starts, std::vector<uint64_t>{0});
+  EXPECT_EQ(Read("xqmband.bin"), "new codes");
+  EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "数据更新完毕");
+}
+
 TEST_F(UpgradePageTest, AReleasedWorkerIsMadeAnewByTheNextClick) {
   services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
   UpgradePage upgrade(update);
