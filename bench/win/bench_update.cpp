@@ -48,20 +48,17 @@ void PlainRoundTrip(uint16_t port) {
   closesocket(s);
 }
 
-class QuietWorker : public DownloadWorker {
+class QuietWorker : public DownloadHooks {
  public:
-  using DownloadWorker::DownloadWorker;
-  ~QuietWorker() override {
-    RequestStop();
-    Join();
-  }
+  explicit QuietWorker(UpdateServices& services) : worker(services, *this) {}
   bool done = false;
 
- protected:
   bool PrepareRange(uint64_t&, uint64_t&, uint64_t) override { return true; }
   bool TransferProgress(uint64_t) override { return true; }
   void TransferDone(uint64_t) override { done = true; }
   void TransferStopped(uint64_t) override { done = false; }
+
+  DownloadWorker worker;  // last: its thread ends before the rest goes
 };
 
 }  // namespace
@@ -103,14 +100,14 @@ int wmain(int argc, wchar_t** argv) {
   const double worker = BestMs(3, [&] {
     std::filesystem::remove(downloads / "xqmdata.exe");
     QuietWorker w(services);
-    w.StartTransfer("127.0.0.1", port, "/update/xqmdata.exe", downloads);
-    w.Join();
+    w.worker.StartTransfer("127.0.0.1", port, "/update/xqmdata.exe", downloads, UINT64_MAX);
+    w.worker.Join();
     complete = complete && w.done;
   });
   if (!complete) std::puts("the worker did not complete the download");
   std::string body;
-  const double whole =
-      BestMs(3, [&] { services.HttpGet("127.0.0.1", port, "/update/xqmdata.exe", body, {}); });
+  const double whole = BestMs(
+      3, [&] { services.HttpGet("127.0.0.1", port, "/update/xqmdata.exe", body, {}, UINT64_MAX); });
   std::printf("  (the same file into memory with one request: %.2f ms)\n", whole);
   const double megabytes =
       static_cast<double>(std::filesystem::file_size(package_file)) / (1024.0 * 1024.0);
@@ -130,7 +127,7 @@ int wmain(int argc, wchar_t** argv) {
   std::filesystem::create_directories(copy);
   bool applied = true;
   const double apply = BestMs(3, [&] {
-    const auto check = CheckPackage(package, key, std::nullopt, services);
+    const auto check = CheckPackage(package, key, PackageDates{}, services);
     std::string error;
     applied = applied && check.verdict == PackageVerdict::kGood &&
               InstallPackageFiles(package, target, sha256, error) == InstallResult::kInstalled;

@@ -9,6 +9,7 @@
 
 #include "installer/Catalogue.h"
 #include "installer/win/Pages.h"
+#include "platform/LateBinding_win32.h"
 #include "ui/Window.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::string PayloadSetting(const char* key, const char* fallback) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  kestrin::LoadLibrariesFromSystemOnly();
   CoInitialize(nullptr);
   kestrin::ui::SetApplicationTitle(L"LumaroKestrin系统");
   Wizard wizard;

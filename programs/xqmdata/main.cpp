@@ -7,11 +7,13 @@
 #include <string>
 
 #include "data/FileBytes.h"
+#include "platform/LateBinding_win32.h"
 #include "platform/Sha256.h"
 #include "update/PackageInstall.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   using namespace kestrin;
+  LoadLibrariesFromSystemOnly();
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD got = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));

@@ -6,6 +6,7 @@
 
 #include "data/ProgramFolder.h"
 #include "platform/Gbk.h"
+#include "platform/LateBinding_win32.h"
 #include "shell/Client.h"
 #include "shell/win/AppIcon.h"
 #include "shell/win/FileVersion.h"
@@ -60,6 +61,7 @@ class ClientWindow : public kestrin::MainWindow {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  kestrin::LoadLibrariesFromSystemOnly();
   // A second copy on this desktop: say so and end; the running copy is left alone.
   if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kMutexName)) {
     CloseHandle(running);

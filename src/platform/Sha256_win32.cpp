@@ -11,7 +11,9 @@
 
 namespace kestrin {
 
-std::optional<std::array<unsigned char, 32>> SystemSha256(std::string_view bytes) {
+namespace {
+
+std::optional<std::array<unsigned char, 32>> Digest(std::string_view bytes) {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
   if (CNG(BCryptOpenAlgorithmProvider)(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) {
     return std::nullopt;
@@ -31,6 +33,16 @@ std::optional<std::array<unsigned char, 32>> SystemSha256(std::string_view bytes
   CNG(BCryptCloseAlgorithmProvider)(algorithm, 0);
   if (!ok) return std::nullopt;
   return digest;
+}
+
+}  // namespace
+
+std::optional<std::array<unsigned char, 32>> SystemSha256(std::string_view bytes) {
+  try {
+    return Digest(bytes);
+  } catch (const MissingSystemFunction&) {
+    return std::nullopt;  // no digest: nothing is taken for checked
+  }
 }
 
 }  // namespace kestrin

@@ -21,6 +21,9 @@ class UiHost {
   virtual void ProcessMessages() = 0;
   // Repaints what a long operation changed (its progress), handling no input.
   virtual void RefreshNow() {}
+  // Whether the program is ending (the user closed it while an operation
+  // handled the window's messages): the operation stops and says nothing.
+  virtual bool Quitting() const { return false; }
 };
 
 // The host in use; the headless one until another is installed.

@@ -2,6 +2,10 @@
 // a signature check and starting a program. The client and the Windows
 // build of xqmtool use the Win32 implementation; elsewhere every service
 // reports that it is not available, and tests put their own in its place.
+//
+// Every network wait is bounded by the services themselves, whatever the
+// system's HTTP library does with its own time-outs: a call that receives
+// nothing for the time-out ends as a failure.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +18,12 @@
 
 namespace kestrin {
 
+// Nothing arrives for this long: the call has failed (a stall).
+inline constexpr int kNetworkTimeoutMs = 2000;
+
 // One HTTP request and its body, read piece by piece (the download worker's
-// transfer). Made by UpdateServices::OpenTransfer; used on one thread.
+// transfer). Made by UpdateServices::OpenTransfer; used on one thread, except
+// Cancel.
 class HttpTransfer {
  public:
   virtual ~HttpTransfer() = default;
@@ -28,6 +36,19 @@ class HttpTransfer {
   // The next piece of the body: false when the read fails; `got` is 0 at
   // the end of the body.
   virtual bool Read(char* buffer, size_t capacity, size_t& got) = 0;
+  // Any thread: the call that waits now fails at once, and so does every
+  // later one.
+  virtual void Cancel() = 0;
+  // Whether the last call failed because nothing arrived for the time-out
+  // (the server stalled), rather than with an error of the connection.
+  virtual bool Stalled() const = 0;
+};
+
+enum class HttpGetResult {
+  kWhole,      // the whole body arrived
+  kFailed,     // no connection, an answer other than 200, a broken or stalled body
+  kTooLarge,   // announced or sent more than the limit: nothing more is kept
+  kCancelled,  // the caller's pump asked to stop
 };
 
 class UpdateServices {
@@ -37,17 +58,20 @@ class UpdateServices {
   // Sends `request` over a new TCP connection to host:port and collects the
   // answer until the peer closes, a receive fails or waits `timeout_ms` in
   // vain, or `complete` says the answer so far is whole. Connecting and
-  // sending have the same time-out. Empty when nothing could be sent.
+  // sending have the same time-out, and the whole exchange, the name lookup
+  // included, ends after four times it. Empty when nothing could be sent.
   virtual std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
                                   int timeout_ms,
                                   const std::function<bool(std::string_view)>& complete) = 0;
 
-  // GET of http://host:port/path, never from a cache, into `body`; `pump`
-  // runs between pieces. True only when the whole body arrived: a body
-  // shorter than its Content-Length, a failed read or an answer other than
-  // 200 is false.
-  virtual bool HttpGet(const std::string& host, uint16_t port, const std::string& path,
-                       std::string& body, const std::function<void()>& pump) = 0;
+  // GET of http://host:port/path, never from a cache, into `body`, keeping
+  // at most `max_size` bytes. While it waits, `pump` runs whenever window
+  // messages wait; when it returns false the transfer is cancelled. Only a
+  // 200 answer whose body arrived whole, with as many bytes as its
+  // Content-Length, is kWhole.
+  virtual HttpGetResult HttpGet(const std::string& host, uint16_t port, const std::string& path,
+                                std::string& body, const std::function<bool()>& pump,
+                                uint64_t max_size) = 0;
 
   // A transfer to host:port for the download worker; null when no session
   // can be opened.
@@ -60,10 +84,12 @@ class UpdateServices {
                                std::string_view public_key) = 0;
 
   // Starts a program with no arguments and no window of its own, and waits
-  // for it to end, running `pump` whenever window messages wait. Its exit
-  // code; nullopt when it could not be started.
+  // for it to end, running `pump` whenever window messages wait. When `pump`
+  // returns false (the client is ending) it waits a few seconds more without
+  // it. The program's exit code; nullopt when it could not be started or
+  // had not ended.
   virtual std::optional<uint32_t> RunHidden(const std::filesystem::path& program,
-                                            const std::function<void()>& pump) = 0;
+                                            const std::function<bool()>& pump) = 0;
 };
 
 // The system's services.

@@ -12,9 +12,9 @@ class UnavailableServices : public UpdateServices {
                           const std::function<bool(std::string_view)>&) override {
     return {};
   }
-  bool HttpGet(const std::string&, uint16_t, const std::string&, std::string&,
-               const std::function<void()>&) override {
-    return false;
+  HttpGetResult HttpGet(const std::string&, uint16_t, const std::string&, std::string&,
+                        const std::function<bool()>&, uint64_t) override {
+    return HttpGetResult::kFailed;
   }
   std::unique_ptr<HttpTransfer> OpenTransfer(const std::string&, uint16_t) override {
     return nullptr;
@@ -23,7 +23,7 @@ class UnavailableServices : public UpdateServices {
     return false;
   }
   std::optional<uint32_t> RunHidden(const std::filesystem::path&,
-                                    const std::function<void()>&) override {
+                                    const std::function<bool()>&) override {
     return std::nullopt;
   }
 };

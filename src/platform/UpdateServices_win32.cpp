@@ -7,44 +7,55 @@
 // the libraries' own headers
 #include <bcrypt.h>
 #include <shellapi.h>
-#include <wininet.h>
 
 #include <algorithm>
-#include <charconv>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
 
+#include "platform/CallThread_win32.h"
+#include "platform/Internet_win32.h"
 #include "platform/LateBinding_win32.h"
 #include "platform/Sha256.h"
 #include "platform/UpdateServices.h"
 
 namespace kestrin {
 
-// The network, crypto and shell libraries load when the data update first
-// needs them.
-#define NET(function) LATE(L"wininet.dll", function)
+// The network and crypto libraries load when the data update first needs
+// them.
 #define SOCK(function) LATE(L"ws2_32.dll", function)
 #define CNG(function) LATE(L"bcrypt.dll", function)
 
 namespace {
 
-// No answer, body or signed file of ours comes near these.
+// No date answer comes near this.
 constexpr size_t kMaxAnswer = size_t{1} << 20;
-constexpr size_t kMaxBody = size_t{1} << 30;
-constexpr DWORD kHttpTimeoutMs = 2000;
 
-class Socket {
- public:
-  explicit Socket(SOCKET s) : s_(s) {}
-  ~Socket() {
-    if (s_ != INVALID_SOCKET) SOCK(closesocket)(s_);
+// One date exchange: what the calling thread and the call thread share.
+struct Exchange {
+  std::string host, request;
+  uint16_t port = 80;
+  int timeout_ms = 0;
+  std::function<bool(std::string_view)> complete;
+
+  std::mutex mutex;
+  std::string answer;
+  SOCKET socket = INVALID_SOCKET;
+  bool closed = false;
+
+  // Any thread: ends the exchange (a blocked receive returns).
+  void Close() {
+    std::lock_guard lock(mutex);
+    closed = true;
+    if (socket != INVALID_SOCKET) SOCK(closesocket)(socket);
+    socket = INVALID_SOCKET;
   }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  SOCKET get() const { return s_; }
-
- private:
-  SOCKET s_;
+  std::string Answer() {
+    std::lock_guard lock(mutex);
+    return answer;
+  }
+  void Run(std::chrono::steady_clock::time_point deadline);
 };
 
 // Connects within the time-out (a host that never answers must not hold the
@@ -72,128 +83,67 @@ bool ConnectWithin(SOCKET s, const sockaddr* address, int length, int timeout_ms
   return true;
 }
 
-class Internet {
- public:
-  explicit Internet(HINTERNET handle = nullptr) : handle_(handle) {}
-  ~Internet() { Reset(); }
-  Internet(const Internet&) = delete;
-  Internet& operator=(const Internet&) = delete;
-  void Reset(HINTERNET handle = nullptr) {
-    if (handle_) NET(InternetCloseHandle)(handle_);
-    handle_ = handle;
-  }
-  HINTERNET get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HINTERNET handle_;
-};
-
-HINTERNET OpenSession() {
-  HINTERNET session =
-      NET(InternetOpenA)("Orlend", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (!session) return nullptr;
-  DWORD timeout = kHttpTimeoutMs;
-  for (DWORD option :
-       {DWORD{INTERNET_OPTION_CONNECT_TIMEOUT}, DWORD{INTERNET_OPTION_SEND_TIMEOUT},
-        DWORD{INTERNET_OPTION_RECEIVE_TIMEOUT}, DWORD{INTERNET_OPTION_CONTROL_SEND_TIMEOUT},
-        DWORD{INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT}}) {
-    NET(InternetSetOptionA)(session, option, &timeout, sizeof timeout);
-  }
-  return session;
+// Whether the socket has bytes (or its end) within `ms`.
+bool ReadableWithin(SOCKET s, int ms) {
+  fd_set readable;
+  readable.fd_count = 1;
+  readable.fd_array[0] = s;
+  timeval limit{ms / 1000, (ms % 1000) * 1000};
+  return SOCK(select)(0, &readable, nullptr, nullptr, &limit) > 0;
 }
 
-constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES |
-                                INTERNET_FLAG_NO_UI | INTERNET_FLAG_KEEP_CONNECTION;
-
-HINTERNET OpenRequest(HINTERNET connection, const char* verb, const std::string& path) {
-  return NET(HttpOpenRequestA)(connection, verb, path.c_str(), nullptr, nullptr, nullptr,
-                               kRequestFlags, 0);
-}
-
-int StatusOf(HINTERNET request) {
-  DWORD status = 0;
-  DWORD size = sizeof status;
-  if (!NET(HttpQueryInfoA)(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                           nullptr)) {
-    return 0;
+void Exchange::Run(std::chrono::steady_clock::time_point deadline) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  addrinfo* found = nullptr;
+  if (SOCK(getaddrinfo)(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 ||
+      !found) {
+    return;
   }
-  return static_cast<int>(status);
-}
-
-// The Content-Length header as a number; nullopt when there is none or it is
-// not a number.
-std::optional<uint64_t> ContentLengthOf(HINTERNET request) {
-  char text[32];
-  DWORD size = sizeof text;
-  if (!NET(HttpQueryInfoA)(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
-    return std::nullopt;
-  uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text, text + size, value);
-  if (ec != std::errc() || end != text + size) return std::nullopt;
-  return value;
-}
-
-class WinInetTransfer : public HttpTransfer {
- public:
-  WinInetTransfer(HINTERNET session, HINTERNET connection)
-      : session_(session), connection_(connection) {}
-  ~WinInetTransfer() override {
-    get_.Reset();
-    connection_.Reset();
-    session_.Reset();
-  }
-
-  uint64_t HeadContentLength(const std::string& path) override {
-    Internet head(OpenRequest(connection_.get(), "HEAD", path));
-    if (!head || !NET(HttpSendRequestA)(head.get(), nullptr, 0, nullptr, 0)) return 0;
-    return ContentLengthOf(head.get()).value_or(0);
-  }
-
-  bool SendGet(const std::string& path, uint64_t from, int& status) override {
-    held_.clear();
-    taken_ = 0;
-    get_.Reset(OpenRequest(connection_.get(), "GET", path));
-    if (!get_) return false;
-    if (from > 0) {
-      const std::string range = "Range: bytes=" + std::to_string(from) + "-\r\n";
-      NET(HttpAddRequestHeadersA)
-      (get_.get(), range.c_str(), static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+  const SOCKET s = SOCK(socket)(found->ai_family, found->ai_socktype, found->ai_protocol);
+  {
+    std::lock_guard lock(mutex);
+    if (closed) {
+      if (s != INVALID_SOCKET) SOCK(closesocket)(s);
+      SOCK(freeaddrinfo)(found);
+      return;
     }
-    if (!NET(HttpSendRequestA)(get_.get(), nullptr, 0, nullptr, 0)) return false;
-    status = StatusOf(get_.get());
-    return true;
+    socket = s;
   }
-
-  // The caller's blocks are small; the system is asked for a larger piece
-  // at a time (each request of the system costs far more than a copy). A
-  // piece is small enough that a slow connection still shows progress and
-  // pauses within a fraction of a second at a hundred kilobytes a second.
-  bool Read(char* buffer, size_t capacity, size_t& got) override {
-    got = 0;
-    if (taken_ == held_.size()) {
-      held_.resize(kPiece);
-      DWORD read = 0;
-      if (!NET(InternetReadFile)(get_.get(), held_.data(), static_cast<DWORD>(kPiece), &read)) {
-        return false;
-      }
-      held_.resize(read);
-      taken_ = 0;
-      if (read == 0) return true;  // the end of the body
+  const bool connected =
+      s != INVALID_SOCKET &&
+      ConnectWithin(s, found->ai_addr, static_cast<int>(found->ai_addrlen), timeout_ms);
+  SOCK(freeaddrinfo)(found);
+  if (!connected) return Close();
+  const DWORD timeout = static_cast<DWORD>(timeout_ms);
+  SOCK(setsockopt)
+  (s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+  SOCK(setsockopt)
+  (s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+  for (size_t sent = 0; sent < request.size();) {
+    const int n = SOCK(send)(s, request.data() + sent, static_cast<int>(request.size() - sent), 0);
+    if (n <= 0) return Close();
+    sent += static_cast<size_t>(n);
+  }
+  char piece[1024];
+  for (;;) {
+    // Each wait ends after the time-out, and the whole answer at the deadline.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0 || !ReadableWithin(s, static_cast<int>(std::min<long long>(left, timeout_ms)))) {
+      break;
     }
-    got = std::min(capacity, held_.size() - taken_);
-    std::memcpy(buffer, held_.data() + taken_, got);
-    taken_ += got;
-    return true;
+    const int n = SOCK(recv)(s, piece, sizeof piece, 0);
+    if (n <= 0) break;
+    std::lock_guard lock(mutex);
+    answer.append(piece, static_cast<size_t>(n));
+    if (answer.size() >= kMaxAnswer || (complete && complete(answer))) break;
   }
-
- private:
-  static constexpr size_t kPiece = size_t{1} << 16;
-  Internet session_, connection_, get_;
-  std::string held_;
-  size_t taken_ = 0;
-};
+  Close();
+}
 
 class BcryptAlgorithm {
  public:
@@ -216,54 +166,38 @@ class WindowsServices : public UpdateServices {
   std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
                           int timeout_ms,
                           const std::function<bool(std::string_view)>& complete) override {
-    WSADATA data;
-    if (SOCK(WSAStartup)(MAKEWORD(2, 2), &data) != 0) return {};
-    std::string answer = Exchange(host, port, request, timeout_ms, complete);
-    SOCK(WSACleanup)();
-    return answer;
+    auto exchange = std::make_shared<Exchange>();
+    exchange->host = host;
+    exchange->port = port;
+    exchange->request = std::string(request);
+    exchange->timeout_ms = timeout_ms;
+    exchange->complete = complete;
+    const auto limit = std::chrono::milliseconds(4 * timeout_ms);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    {
+      // The name lookup has no time-out of its own: the whole exchange runs
+      // on a call thread, and the wait for it is bounded.
+      CallThread calls;
+      calls.Run(
+          [exchange, deadline] {
+            WSADATA data;
+            if (SOCK(WSAStartup)(MAKEWORD(2, 2), &data) != 0) return;
+            exchange->Run(deadline);
+            SOCK(WSACleanup)();
+          },
+          limit + std::chrono::milliseconds(500), [exchange] { exchange->Close(); });
+    }
+    return exchange->Answer();
   }
 
-  bool HttpGet(const std::string& host, uint16_t port, const std::string& path, std::string& body,
-               const std::function<void()>& pump) override {
-    body.clear();
-    Internet session(OpenSession());
-    if (!session) return false;
-    Internet connection(NET(InternetConnectA)(session.get(), host.c_str(), port, nullptr, nullptr,
-                                              INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return false;
-    Internet request(OpenRequest(connection.get(), "GET", path));
-    if (!request || !NET(HttpSendRequestA)(request.get(), nullptr, 0, nullptr, 0)) return false;
-    if (StatusOf(request.get()) != 200) return false;
-    const std::optional<uint64_t> length = ContentLengthOf(request.get());
-    if (length && *length > kMaxBody) return false;
-    if (length) body.reserve(static_cast<size_t>(*length));
-    std::string piece(10241, '\0');  // read as the data-update page always has
-    for (;;) {
-      DWORD got = 0;
-      if (!NET(InternetReadFile)(request.get(), piece.data(), static_cast<DWORD>(piece.size()),
-                                 &got)) {
-        return false;
-      }
-      if (got == 0) break;
-      if (body.size() + got > kMaxBody) return false;
-      body.append(piece.data(), got);
-      if (pump) pump();
-    }
-    // A connection that ends before the announced length is a broken
-    // transfer, not a whole body.
-    return !length || body.size() == *length;
+  HttpGetResult HttpGet(const std::string& host, uint16_t port, const std::string& path,
+                        std::string& body, const std::function<bool()>& pump,
+                        uint64_t max_size) override {
+    return InternetGet(host, port, path, body, pump, max_size);
   }
 
   std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port) override {
-    HINTERNET session = OpenSession();
-    if (!session) return nullptr;
-    HINTERNET connection = NET(InternetConnectA)(session, host.c_str(), port, nullptr, nullptr,
-                                                 INTERNET_SERVICE_HTTP, 0, 0);
-    if (!connection) {
-      NET(InternetCloseHandle)(session);
-      return nullptr;
-    }
-    return std::make_unique<WinInetTransfer>(session, connection);
+    return OpenInternetTransfer(host, port);
   }
 
   bool VerifySignature(std::string_view data, std::string_view signature,
@@ -291,7 +225,7 @@ class WindowsServices : public UpdateServices {
   }
 
   std::optional<uint32_t> RunHidden(const std::filesystem::path& program,
-                                    const std::function<void()>& pump) override {
+                                    const std::function<bool()>& pump) override {
     const std::wstring file = program.wstring();
     const std::wstring folder = program.parent_path().wstring();
     SHELLEXECUTEINFOW info{};
@@ -302,65 +236,24 @@ class WindowsServices : public UpdateServices {
     info.lpDirectory = folder.c_str();
     info.nShow = SW_HIDE;
     if (!LATE(L"shell32.dll", ShellExecuteExW)(&info) || !info.hProcess) return std::nullopt;
-    for (;;) {
+    bool ended = false;
+    for (bool pumping = static_cast<bool>(pump); pumping;) {
       const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT);
-      if (woke == WAIT_OBJECT_0) break;
-      if (woke == WAIT_FAILED) {
-        WaitForSingleObject(info.hProcess, INFINITE);
+      if (woke == WAIT_OBJECT_0) {
+        ended = true;
         break;
       }
-      if (pump) {
-        pump();
-      } else {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-      }
+      if (woke != WAIT_OBJECT_0 + 1) break;
+      pumping = pump();
     }
+    // The client is ending, or nobody handles its messages: the package is
+    // given some seconds more, which is far more than it takes.
+    if (!ended) ended = WaitForSingleObject(info.hProcess, pump ? 10000 : 60000) == WAIT_OBJECT_0;
     DWORD code = 1;
-    GetExitCodeProcess(info.hProcess, &code);
+    if (ended) GetExitCodeProcess(info.hProcess, &code);
     CloseHandle(info.hProcess);
+    if (!ended) return std::nullopt;
     return static_cast<uint32_t>(code);
-  }
-
- private:
-  static std::string Exchange(const std::string& host, uint16_t port, std::string_view request,
-                              int timeout_ms,
-                              const std::function<bool(std::string_view)>& complete) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    if (SOCK(getaddrinfo)(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 ||
-        !found) {
-      return {};
-    }
-    Socket s(SOCK(socket)(found->ai_family, found->ai_socktype, found->ai_protocol));
-    const bool connected =
-        s.get() != INVALID_SOCKET &&
-        ConnectWithin(s.get(), found->ai_addr, static_cast<int>(found->ai_addrlen), timeout_ms);
-    SOCK(freeaddrinfo)(found);
-    if (!connected) return {};
-    const DWORD timeout = static_cast<DWORD>(timeout_ms);
-    SOCK(setsockopt)
-    (s.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    SOCK(setsockopt)
-    (s.get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    for (size_t sent = 0; sent < request.size();) {
-      const int n =
-          SOCK(send)(s.get(), request.data() + sent, static_cast<int>(request.size() - sent), 0);
-      if (n <= 0) return {};
-      sent += static_cast<size_t>(n);
-    }
-    std::string answer;
-    char piece[1024];
-    while (answer.size() < kMaxAnswer) {
-      const int n = SOCK(recv)(s.get(), piece, sizeof piece, 0);
-      if (n <= 0) break;
-      answer.append(piece, static_cast<size_t>(n));
-      if (complete && complete(answer)) break;
-    }
-    return answer;
   }
 };
 

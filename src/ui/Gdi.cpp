@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "platform/LateBinding_win32.h"
+
 namespace kestrin::ui {
 
 Font::Font(const wchar_t* face, int pixels, bool bold, bool underline) {
@@ -82,7 +84,17 @@ void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
   v[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
   v[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
   GRADIENT_RECT g = {0, 1};
-  GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_V);
+  // msimg32 is not one of the libraries the system always takes from its
+  // own folder: it is loaded from there on first use.
+  static const auto& gradient = LATE(L"msimg32.dll", GradientFill);
+  if (gradient && gradient(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_V)) return;
+  // Without it, the colour half-way.
+  const COLORREF middle =
+      RGB((GetRValue(top) + GetRValue(bottom)) / 2, (GetGValue(top) + GetGValue(bottom)) / 2,
+          (GetBValue(top) + GetBValue(bottom)) / 2);
+  HBRUSH brush = CreateSolidBrush(middle);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
 }
 
 void DrawTextIn(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, UINT flags) {

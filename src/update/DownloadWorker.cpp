@@ -1,59 +1,97 @@
 #include "update/DownloadWorker.h"
 
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "platform/MappedFile.h"
+#include "update/PackageCheck.h"
 
 namespace kestrin {
 
 DownloadWorker::~DownloadWorker() {
-  stop_ = true;
-  Join();
+  Abort();
 }
 
 void DownloadWorker::Join() {
   if (thread_.joinable()) thread_.join();
 }
 
+void DownloadWorker::Abort() {
+  stop_ = true;
+  {
+    std::lock_guard lock(tracked_mutex_);
+    aborting_ = true;
+    if (tracked_) tracked_->Cancel();
+  }
+  Join();
+  std::lock_guard lock(tracked_mutex_);
+  aborting_ = false;
+}
+
+void DownloadWorker::Track(HttpTransfer* http) {
+  std::lock_guard lock(tracked_mutex_);
+  tracked_ = http;
+  if (http && aborting_) http->Cancel();
+}
+
 bool DownloadWorker::StartTransfer(const std::string& host, uint16_t port, const std::string& path,
-                                   const std::filesystem::path& folder) {
+                                   const std::filesystem::path& folder, uint64_t max_size) {
   if (running_) return false;
   Join();  // the thread of the previous transfer has ended: let it go
   host_ = host;
   port_ = port;
   path_ = path;
   folder_ = folder;
+  max_size_ = max_size;
+  // Cleared here, not on the new thread: a stop asked for at once is kept.
+  stop_ = false;
   running_ = true;
   thread_ = std::thread([this] { ThreadBody(); });
   return true;
 }
 
 void DownloadWorker::ThreadBody() {
-  stop_ = false;
-  Transfer();
+  try {
+    Transfer();
+  } catch (const std::exception& e) {
+    // A part of the system is missing (or memory ran out): a failure.
+    Track(nullptr);
+    hooks_.TransferRefused(e.what());
+    hooks_.TransferStopped(0);
+  }
   running_ = false;
 }
 
 void DownloadWorker::Transfer() {
   const std::unique_ptr<HttpTransfer> http = services_.OpenTransfer(host_, port_);
-  if (!http) return TransferStopped(0);
+  if (!http) return hooks_.TransferStopped(0);
+  Track(http.get());
+  struct Untrack {
+    DownloadWorker& worker;
+    ~Untrack() { worker.Track(nullptr); }
+  } untrack{*this};
+
   const uint64_t size = http->HeadContentLength(path_);
-  if (size == 0) return TransferStopped(0);
+  if (size == 0) return hooks_.TransferStopped(0);
+  if (size > max_size_) {
+    hooks_.TransferRefused(kPackageTooLarge);
+    return hooks_.TransferStopped(0);
+  }
   uint64_t start = 0, end = size;
-  if (!PrepareRange(start, end, size)) return TransferStopped(0);
+  if (!hooks_.PrepareRange(start, end, size)) return hooks_.TransferStopped(0);
   if (start >= size) start = 0;  // nothing left to resume: from the beginning
   int status = 0;
-  if (!http->SendGet(path_, start, status)) return TransferStopped(0);
+  if (!http->SendGet(path_, start, status)) return hooks_.TransferStopped(0);
   if (status == 200) {
     start = 0;  // the whole file came, not the rest: written over in place
   } else if (status != 206 || start == 0) {
-    return TransferStopped(0);
+    return hooks_.TransferStopped(0);
   }
   const size_t slash = path_.rfind('/');
   target_ = folder_ / path_.substr(slash == std::string::npos ? 0 : slash + 1);
   MappedFile file;
-  if (!file.Open(target_, size)) return TransferStopped(0);
+  if (!file.Open(target_, size)) return hooks_.TransferStopped(0);
 
   uint64_t position = start;
   bool failed = false;
@@ -62,7 +100,9 @@ void DownloadWorker::Transfer() {
     std::memset(block.data(), 0, block.size());
     size_t got = 0;
     if (!http->Read(block.data(), block.size(), got)) {
-      failed = true;
+      // A stall, or an end asked for, is a stop where the transfer was: the
+      // next start resumes there. A broken connection is a failure.
+      failed = !stop_ && !http->Stalled();
       break;
     }
     if (got == 0) break;
@@ -73,14 +113,14 @@ void DownloadWorker::Transfer() {
     }
     std::memcpy(file.data() + position, block.data(), got);
     position += got;
-    if (!TransferProgress(position) || stop_) break;
+    if (!hooks_.TransferProgress(position) || stop_) break;
   }
   file.Close();
-  if (failed) return TransferStopped(0);
+  if (failed) return hooks_.TransferStopped(0);
   // A body that ended before the size is a stop where it ended, as a stop
   // on request is: the next start resumes there.
-  if (position < size) return TransferStopped(position);
-  TransferDone(position);
+  if (position < size) return hooks_.TransferStopped(position);
+  hooks_.TransferDone(position);
 }
 
 }  // namespace kestrin

@@ -1,5 +1,9 @@
 #include "update/PackageCheck.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "data/TextUtil.h"
 #include "update/DataPackage.h"
 
@@ -27,9 +31,37 @@ std::optional<std::string> ParsePublicKey(std::string_view hex) {
   return key;
 }
 
+namespace {
+
+// The runs of digits of a text, as numbers (a run too long for one counts
+// as the largest).
+std::vector<uint64_t> DigitRuns(std::string_view text) {
+  std::vector<uint64_t> runs;
+  for (size_t k = 0; k < text.size();) {
+    if (text[k] < '0' || text[k] > '9') {
+      ++k;
+      continue;
+    }
+    uint64_t value = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) {
+      value = value > (UINT64_MAX - 9) / 10 ? UINT64_MAX
+                                            : value * 10 + static_cast<uint64_t>(text[k] - '0');
+    }
+    runs.push_back(value);
+  }
+  return runs;
+}
+
+}  // namespace
+
+bool IsLaterDate(std::string_view a, std::string_view b) {
+  const std::vector<uint64_t> x = DigitRuns(a), y = DigitRuns(b);
+  if (x.empty() || y.empty()) return Trim(a) != Trim(b);
+  return std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end());
+}
+
 PackageCheckResult CheckPackage(std::string_view bytes, std::string_view public_key_hex,
-                                const std::optional<std::string>& expected_date,
-                                UpdateServices& services) {
+                                const PackageDates& dates, UpdateServices& services) {
   PackageCheckResult result;
   const std::optional<std::string> key = ParsePublicKey(public_key_hex);
   if (!key) {
@@ -50,9 +82,14 @@ PackageCheckResult CheckPackage(std::string_view bytes, std::string_view public_
       ParsePackageManifest(layout->manifest, files_end, result.reason);
   if (!manifest) return result;
   result.date = manifest->date;
-  if (expected_date && Trim(*expected_date) != Trim(manifest->date)) {
+  if (dates.equal_to && Trim(*dates.equal_to) != Trim(manifest->date)) {
     result.verdict = PackageVerdict::kOtherDate;
     result.reason = "the package is for another date";
+    return result;
+  }
+  if (dates.newer_than && !IsLaterDate(manifest->date, *dates.newer_than)) {
+    result.verdict = PackageVerdict::kNotNewer;
+    result.reason = "the package is not newer than the data it would replace";
     return result;
   }
   result.verdict = PackageVerdict::kGood;

@@ -1,6 +1,8 @@
 #include "update/UpdatePage.h"
 
-#include <chrono>
+#include <algorithm>
+#include <charconv>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -15,12 +17,21 @@ namespace kestrin {
 
 namespace {
 
-constexpr int kDateTimeoutMs = 2000;
 constexpr const char* kCaption = "提示信息";
 constexpr const char* kDefaultHost = "data.lumaro.cn";
+constexpr uint64_t kDefaultMaxPackageMB = 1024;
+// Left free on the program folder's disk after the largest package.
+constexpr uint64_t kReserveBytes = uint64_t{64} << 20;
 
-void Tell(const char* text) {
+void Tell(std::string_view text) {
   Ui().ShowMessage(kCaption, text, MessageButtons::kOk);
+}
+
+// Handles the window's waiting messages; false once the user has closed the
+// client, which ends what waits.
+bool KeepGoing() {
+  ProcessMessages();
+  return !Ui().Quitting();
 }
 
 void RemoveQuietly(const std::filesystem::path& file) {
@@ -45,13 +56,50 @@ std::optional<ServiceAddress> UpdatePage::ServiceHost() const {
       ReadIniValue(ProgramFile("config.ini"), "Service", "Host", kDefaultHost));
 }
 
-void UpdatePage::btnQuery_1Click() {
-  if (running_) return;
+uint64_t UpdatePage::PackageSizeLimit(const std::filesystem::path& reused) const {
+  constexpr uint64_t kMB = uint64_t{1} << 20;
+  uint64_t megabytes = kDefaultMaxPackageMB;
+  const std::string setting =
+      Trim(ReadIniValue(ProgramFile("config.ini"), "Update", "MaxPackageMB"));
+  if (!setting.empty()) {
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(setting.data(), setting.data() + setting.size(), value);
+    if (ec == std::errc() && end == setting.data() + setting.size()) {
+      megabytes = std::min<uint64_t>(value, UINT64_MAX / kMB);
+    }
+  }
+  uint64_t limit = megabytes * kMB;
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(ProgramFolder(), error);
+  if (!error) {
+    uint64_t free = space.available;
+    if (!reused.empty()) {
+      const uintmax_t kept = std::filesystem::file_size(reused, error);
+      if (!error) free += kept;
+    }
+    limit = std::min(limit, free > kReserveBytes ? free - kReserveBytes : 0);
+  }
+  return limit;
+}
+
+std::optional<std::string> UpdatePage::LocalDate() const {
   std::ifstream local(ProgramFile("xqmdata.txt"), std::ios::binary);
   std::string line;
-  if (local && std::getline(local, line)) edtLocal = Trim(line);
+  if (local && std::getline(local, line)) return Trim(line);
+  return std::nullopt;
+}
 
-  const std::string answer = GetServerDate();
+void UpdatePage::btnQuery_1Click() {
+  if (running_) return;
+  if (const std::optional<std::string> local = LocalDate()) edtLocal = *local;
+
+  std::string answer;
+  try {
+    answer = GetServerDate();
+  } catch (const std::exception& e) {
+    Tell(e.what());  // a part of the system is missing
+    return;
+  }
   const std::optional<std::string> date = FindServiceDate(answer);
   if (!date || IsBlank(*date)) {
     Tell("网络繁忙,请5秒后再进行查询操作!");
@@ -68,26 +116,23 @@ std::string UpdatePage::GetServerDate() {
                               "\r\nConnection:Keep-Alive\r\n\r\n";
   // Later bytes cannot change the date: the answer is whole once it holds it.
   return services_->TcpExchange(
-      address->host, address->port, request, kDateTimeoutMs,
+      address->host, address->port, request, kNetworkTimeoutMs,
       [](std::string_view answer) { return FindServiceDate(answer).has_value(); });
 }
 
-bool UpdatePage::HttpDownload(const std::string& path, std::string& body) {
+HttpGetResult UpdatePage::HttpDownload(const std::string& path, std::string& body) {
   const std::optional<ServiceAddress> address = ServiceHost();
-  if (!address) return false;
-  // The window handles its messages a few times a second meanwhile.
-  auto last = std::chrono::steady_clock::now();
-  return services_->HttpGet(address->host, address->port, path, body, [&last] {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last < std::chrono::milliseconds(50)) return;
-    last = now;
-    ProcessMessages();
-  });
+  if (!address) return HttpGetResult::kFailed;
+  // The window handles its messages whenever some wait, and a user who
+  // closes the client meanwhile ends the download.
+  return services_->HttpGet(address->host, address->port, path, body, KeepGoing,
+                            PackageSizeLimit());
 }
 
-bool UpdatePage::DownloadDataPackage(std::string& package) {
-  if (!HttpDownload("/update/xqmdata.bin", package)) return false;
-  return !LooksLikeErrorPage(package);
+HttpGetResult UpdatePage::DownloadDataPackage(std::string& package) {
+  const HttpGetResult result = HttpDownload("/update/xqmdata.bin", package);
+  if (result == HttpGetResult::kWhole && LooksLikeErrorPage(package)) return HttpGetResult::kFailed;
+  return result;
 }
 
 void UpdatePage::StopWaiting() {
@@ -104,6 +149,18 @@ void UpdatePage::btnQuery_3Click() {
     btnQuery_3.enabled = false;
     return;
   }
+  try {
+    DownloadAndApply();
+  } catch (const std::exception& e) {
+    // A part of the system is missing: nothing was started.
+    RemoveQuietly(ProgramFile("xqmdata.bin"));
+    RemoveQuietly(ProgramFile("xqmdata.exe"));
+    StopWaiting();
+    Tell(e.what());
+  }
+}
+
+void UpdatePage::DownloadAndApply() {
   const std::filesystem::path bin = ProgramFile("xqmdata.bin");
   const std::filesystem::path exe = ProgramFile("xqmdata.exe");
   RemoveQuietly(exe);
@@ -112,9 +169,14 @@ void UpdatePage::btnQuery_3Click() {
   RefreshNow();
 
   std::string package;
-  if (!DownloadDataPackage(package)) {
+  const HttpGetResult download = DownloadDataPackage(package);
+  if (download != HttpGetResult::kWhole) {
     StopWaiting();
-    Tell("数据包下载失败,请检查网络后再试!");
+    if (download == HttpGetResult::kTooLarge) {
+      Tell(kPackageTooLarge);
+    } else if (download != HttpGetResult::kCancelled) {
+      Tell("数据包下载失败,请检查网络后再试!");
+    }
     return;
   }
   RemoveQuietly(bin);
@@ -130,7 +192,7 @@ void UpdatePage::btnQuery_3Click() {
     return;
   }
   std::string date;
-  if (!VerifyAndRunPackage(exe, edtServer, date)) {
+  if (!VerifyAndRunPackage(exe, PackageDates{edtServer, std::nullopt}, date)) {
     StopWaiting();
     return;
   }
@@ -140,8 +202,7 @@ void UpdatePage::btnQuery_3Click() {
 }
 
 bool UpdatePage::VerifyAndRunPackage(const std::filesystem::path& program,
-                                     const std::optional<std::string>& expected_date,
-                                     std::string& date) {
+                                     const PackageDates& dates, std::string& date) {
   std::string bytes;
   if (!ReadWholeFile(program, bytes)) {
     RemoveQuietly(program);
@@ -149,16 +210,18 @@ bool UpdatePage::VerifyAndRunPackage(const std::filesystem::path& program,
     return false;
   }
   const std::string key = ReadIniValue(ProgramFile("config.ini"), "Service", "PublicKey");
-  const PackageCheckResult check = CheckPackage(bytes, key, expected_date, *services_);
+  const PackageCheckResult check = CheckPackage(bytes, key, dates, *services_);
   if (check.verdict != PackageVerdict::kGood) {
     RemoveQuietly(program);
     Tell(check.verdict == PackageVerdict::kOtherDate
              ? "数据包的日期与服务器数据日期不符,已删除,未进行数据更新!"
+         : check.verdict == PackageVerdict::kNotNewer
+             ? "数据包的日期不晚于本地数据的日期,已删除,未进行数据更新!"
              : "数据包校验失败,已删除,未进行数据更新!");
     return false;
   }
   date = check.date;
-  const std::optional<uint32_t> code = services_->RunHidden(program, [] { ProcessMessages(); });
+  const std::optional<uint32_t> code = services_->RunHidden(program, KeepGoing);
   if (!code) {
     RemoveQuietly(program);
     Tell("数据包无法启动,未进行数据更新!");
@@ -172,16 +235,24 @@ bool UpdatePage::VerifyAndRunPackage(const std::filesystem::path& program,
   return true;
 }
 
-bool UpdatePage::ApplyPackage(const std::filesystem::path& program,
-                              const std::optional<std::string>& expected_date, std::string& date) {
+bool UpdatePage::ApplyPackage(const std::filesystem::path& program, const PackageDates& dates,
+                              std::string& date) {
   RunGuard guard(running_);
   if (!guard.Acquired()) return false;
-  return VerifyAndRunPackage(program, expected_date, date);
+  try {
+    return VerifyAndRunPackage(program, dates, date);
+  } catch (const std::exception& e) {
+    RemoveQuietly(program);
+    Tell(e.what());  // a part of the system is missing
+    return false;
+  }
 }
 
 void UpdatePage::DownloadOK() {
   // The one line, with the date as shown, blanks and all.
-  ReplaceWholeFile(ProgramFile("xqmdata.txt"), edtServer + "\r\n");
+  if (!ReplaceWholeFile(ProgramFile("xqmdata.txt"), edtServer + "\r\n")) {
+    Tell("数据已经更新,但数据日期无法写入xqmdata.txt,下次查询时仍会提示下载这一日期的数据!");
+  }
   btnQuery_3.enabled = false;
 }
 

@@ -11,6 +11,7 @@
 
 #include "models/Page.h"
 #include "platform/UpdateServices.h"
+#include "update/PackageCheck.h"
 #include "update/ServiceAnswer.h"
 
 namespace kestrin {
@@ -44,27 +45,33 @@ class UpdatePage : public Page {
   // The whole raw answer of the date request; empty on failure. It returns
   // as soon as the answer holds the date.
   std::string GetServerDate();
-  // The body of a GET of `path` from the data service; false unless it
-  // arrived whole.
-  bool HttpDownload(const std::string& path, std::string& body);
-  // Fetches the package into `package`; false when none arrived or the
-  // answer is an error page.
-  bool DownloadDataPackage(std::string& package);
+  // The body of a GET of `path` from the data service, as long as the
+  // package may be; kWhole only when it arrived whole.
+  HttpGetResult HttpDownload(const std::string& path, std::string& body);
+  // Fetches the package into `package`; kFailed also for an error page.
+  HttpGetResult DownloadDataPackage(std::string& package);
 
-  // Verifies the package file `program` (signature; the date when
-  // `expected_date` is given), then starts it and waits for it. On any
-  // failure the user is told, the file is deleted, and false is returned.
-  // `date` gets the package's signed date.
-  bool VerifyAndRunPackage(const std::filesystem::path& program,
-                           const std::optional<std::string>& expected_date, std::string& date);
+  // Verifies the package file `program` (signature; its date by `dates`),
+  // then starts it and waits for it. On any failure the user is told, the
+  // file is deleted, and false is returned. `date` gets the package's signed
+  // date.
+  bool VerifyAndRunPackage(const std::filesystem::path& program, const PackageDates& dates,
+                           std::string& date);
   // The same for a package another window downloaded: refused (false, no
   // message) while an operation of this page runs.
-  bool ApplyPackage(const std::filesystem::path& program,
-                    const std::optional<std::string>& expected_date, std::string& date);
+  bool ApplyPackage(const std::filesystem::path& program, const PackageDates& dates,
+                    std::string& date);
 
   // The data service from "config.ini" ([Service] Host=host[:port]);
   // nullopt when the setting is not a usable address.
   std::optional<ServiceAddress> ServiceHost() const;
+  // The largest package taken: "config.ini" [Update] MaxPackageMB (1024 when
+  // not set), and never more than the program folder's free space less
+  // 64 MB; the bytes of `reused` (a part downloaded before) count as free.
+  uint64_t PackageSizeLimit(const std::filesystem::path& reused = {}) const;
+  // The local data date: the trimmed first line of "xqmdata.txt"; nullopt
+  // when the file is missing or empty.
+  std::optional<std::string> LocalDate() const;
 
   ButtonModel btnQuery_1{"第一步：查询最新数据"};
   ButtonModel btnQuery_3{"第三步：下载更新数据", false};
@@ -80,6 +87,7 @@ class UpdatePage : public Page {
 
  private:
   void StopWaiting();
+  void DownloadAndApply();
 
   UpdateServices* services_;
   std::function<void()> open_upgrade_;

@@ -40,21 +40,19 @@ void EraseAll(std::string& text, std::string_view part) {
 
 // The worker's hooks for the upgrade window: the resume position in
 // "download.ini", progress and state changes posted to the window. Each
-// hook holds the worker's lock for its whole body.
-class UpgradeDownloader : public DownloadWorker {
+// hook holds the worker's lock for its whole body. The worker, and with it
+// its thread, goes first when this goes.
+class UpgradeDownloader : public DownloadHooks {
  public:
   UpgradeDownloader(UpgradePage& owner, UpdateServices& services)
-      : DownloadWorker(services), owner_(owner) {}
-  ~UpgradeDownloader() override {
-    RequestStop();
-    Join();
-  }
+      : owner_(owner), worker_(services, *this) {}
+
+  DownloadWorker& Worker() { return worker_; }
 
   // The address of this transfer, kept with a saved position: a position is
   // resumed only for the same address and size.
   std::string url;
 
- protected:
   bool PrepareRange(uint64_t& start, uint64_t& end, uint64_t size) override {
     std::lock_guard lock(mutex_);
     size_ = size;
@@ -95,7 +93,7 @@ class UpgradeDownloader : public DownloadWorker {
     std::lock_guard lock(mutex_);
     if (position != 0) {
       const std::filesystem::path state = StateFile();
-      WriteIniValue(state, kStateSection, "filename", Target().string());
+      WriteIniValue(state, kStateSection, "filename", worker_.Target().string());
       WriteIniValue(state, kStateSection, "lastByte", std::to_string(position));
       WriteIniValue(state, kStateSection, "url", url);
       WriteIniValue(state, kStateSection, "size", std::to_string(size_));
@@ -123,6 +121,14 @@ class UpgradeDownloader : public DownloadWorker {
     }
   }
 
+  void TransferRefused(const std::string& reason) override {
+    std::lock_guard lock(mutex_);
+    Post([reason](UpgradePage& page) {
+      page.AddLogLine(reason);
+      Ui().ShowMessage("提示信息", reason, MessageButtons::kOk);
+    });
+  }
+
  private:
   template <class Task>
   void Post(Task task) {
@@ -135,6 +141,7 @@ class UpgradeDownloader : public DownloadWorker {
   uint64_t size_ = 0;
   std::atomic<uint64_t> latest_{0};
   std::atomic<bool> progress_waiting_{false};
+  DownloadWorker worker_;  // last: its thread ends before the rest goes
 };
 
 UpgradePage::UpgradePage(UpdatePage& update) : Page("frmXiaZaiExec", "更新数据"), update_(update) {
@@ -142,7 +149,7 @@ UpgradePage::UpgradePage(UpdatePage& update) : Page("frmXiaZaiExec", "更新数�
 }
 
 UpgradePage::~UpgradePage() {
-  worker_.reset();  // stops a running transfer and waits for its thread
+  worker_.reset();  // ends a running transfer at once and waits for its thread
   posted_.Clear();
 }
 
@@ -168,7 +175,7 @@ void UpgradePage::btnDownloadClick() {
   url_ = "http://" + (address ? address->HostHeader() : std::string()) + "/update/xqmdata.exe";
   downloadName = url_.substr(url_.rfind('/') + 1);
   if (running_) {
-    worker_->RequestStop();
+    worker_->Worker().RequestStop();
     btnDownload.caption = "等待暂停";
     btnDownload.enabled = false;
   } else {
@@ -179,11 +186,13 @@ void UpgradePage::btnDownloadClick() {
     EraseAll(url_, "mv_thd_");
     // A released worker is made anew.
     if (!worker_) worker_ = std::make_unique<UpgradeDownloader>(*this, update_.Services());
-    worker_->Join();  // the last transfer has reported back; its thread ends
+    worker_->Worker().Join();  // the last transfer has reported back; its thread ends
     worker_->url = url_;
     const size_t path_at = url_.find('/', std::string("http://").size());
-    worker_->StartTransfer(address ? address->host : std::string(), address ? address->port : 80,
-                           url_.substr(path_at), ProgramFolder());
+    const std::string path = url_.substr(path_at);
+    worker_->Worker().StartTransfer(
+        address ? address->host : std::string(), address ? address->port : 80, path,
+        ProgramFolder(), update_.PackageSizeLimit(ProgramFile(path.substr(path.rfind('/') + 1))));
     btnDownload.caption = "下载中...";
   }
   running_ = !running_;
@@ -191,7 +200,7 @@ void UpgradePage::btnDownloadClick() {
 
 void UpgradePage::btnFreeClick() {
   if (worker_ && running_) {
-    worker_->RequestStop();
+    worker_->Worker().RequestStop();
     release_when_back_ = true;
   } else {
     ReleaseWorker();
@@ -222,16 +231,18 @@ void UpgradePage::DownloadFinished() {
   AddLogLine("数据下载完毕");
   btnDownload.caption = "自动升级";
   // The package is started like the data-update page starts it; the date is
-  // recorded only when it replaced the data.
-  const std::optional<std::string> expected =
-      IsBlank(update_.edtServer) ? std::nullopt : std::optional<std::string>(update_.edtServer);
+  // recorded only when it replaced the data. Any package dated after the
+  // local data will do (the service may have moved on since the query); one
+  // that is not is a rollback.
   std::string date;
-  if (!update_.ApplyPackage(ProgramFile("xqmdata.exe"), expected, date)) {
+  if (!update_.ApplyPackage(ProgramFile("xqmdata.exe"),
+                            PackageDates{std::nullopt, update_.LocalDate()}, date)) {
     AddLogLine("数据未更新");
     return;
   }
   AddLogLine("数据更新完毕");
-  if (!expected) update_.edtServer = date;
+  // The date shown stays as it is shown when it is the package's.
+  if (Trim(update_.edtServer) != Trim(date)) update_.edtServer = date;
   update_.DownloadOK();
 }
 
@@ -241,7 +252,7 @@ bool UpgradePage::WaitIdle(double seconds) {
                             std::chrono::duration<double>(seconds));
   for (;;) {
     posted_.RunPending();
-    if (!running_ && !(worker_ && worker_->Running())) {
+    if (!running_ && !(worker_ && worker_->Worker().Running())) {
       posted_.RunPending();
       return true;
     }

@@ -42,9 +42,19 @@ Modes (the mode stays until changed; HEAD gets the headers GET would get):
                          20 ms apart
     html404              404 with a small HTML page for any path
     slow_headers [MS]    wait MS milliseconds (default 5000), then as normal
+    silent_get           HEAD as normal; a GET is read and never answered
+    stall_head           HEAD as normal; a GET gets the full headers, then
+                         silence without closing
+    stall_mid [N]        HEAD as normal; a GET gets the full headers and N
+                         body bytes (default half), then silence without
+                         closing
+    huge_length [N]      HEAD and GET announce a Content-Length of N bytes
+                         (default 10 GiB); a GET then sends the file and
+                         closes
 
 In the modes that serve files a missing file gets an ordinary 404 page.
 In reset_mid and truncate_mid HEAD is answered as in normal mode.
+The silences last until the client closes the connection, or 60 s.
 In refuse_after_accept a control request is still recognised if its first
 bytes arrive within 200 ms of the connection; clients setting the mode
 should retry if the connection is dropped.
@@ -82,6 +92,10 @@ MODES = {
     "trickle": 512,
     "html404": None,
     "slow_headers": 5000,
+    "silent_get": None,
+    "stall_head": None,
+    "stall_mid": None,  # default: half of the body
+    "huge_length": 10 * 1024 ** 3,
 }
 
 CONTENT_TYPES = {
@@ -483,7 +497,7 @@ class Server:
 
     def _answer(self, conn, reader, request, mode, param):
         """Answers one request; False when the connection is done."""
-        if mode == "silent":
+        if mode == "silent" or (mode == "silent_get" and request.method == "GET"):
             self._silent(conn)
             return False
         if mode == "refuse_after_accept":
@@ -556,6 +570,14 @@ class Server:
             status, reason, body = 206, "Partial Content", data[start:end + 1]
             headers.append(("Content-Range", "bytes %d-%d/%d" % (start, end, size)))
 
+        if mode == "huge_length":
+            announced = MODES[mode] if param is None else param
+            head = _head(status, reason, headers + [
+                ("Content-Length", str(announced)), _connection_header(False)])
+            conn.sendall(head if head_only else head + body)
+            _finish(conn)
+            return False
+
         if mode == "oversize" and not head_only:
             extra = MODES[mode] if param is None else param
             body = body + b"A" * extra
@@ -566,6 +588,14 @@ class Server:
         if head_only:
             conn.sendall(head)
             return self._after(conn, keep)
+
+        if mode in ("stall_head", "stall_mid"):
+            count = 0
+            if mode == "stall_mid":
+                count = len(body) // 2 if param is None else min(param, len(body))
+            conn.sendall(head + body[:count])
+            self._silent(conn)
+            return False
 
         if mode in ("reset_mid", "truncate_mid"):
             count = len(body) // 2 if param is None else min(param, len(body))

@@ -292,8 +292,9 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   const std::string fault = service.Read("fault.port");
   std::string ignored;
   // Slow enough to be seen at work.
-  ASSERT_TRUE(SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
-                                             "/__mode/trickle/16384", ignored, {}));
+  ASSERT_EQ(SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
+                                           "/__mode/trickle/16384", ignored, {}, 1 << 20),
+            HttpGetResult::kWhole);
   const std::filesystem::path folder(client.folder());
   WriteBytes(
       (folder / "config.ini").string(),
@@ -319,7 +320,9 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   EXPECT_EQ(line, "2026-12-15\r");
   EXPECT_FALSE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
 
-  // The upgrade window, from the third button, with its own download.
+  // The upgrade window, from the third button, with its own download (of
+  // data newer than the local data once more).
+  WriteBytes((folder / "xqmdata.txt").string(), "2026-12-01\r\n");
   client.Hook("press frmXiaZai.btnUpgrade\n");
   HWND download = client.Control("frmXiaZaiExec.btnDownload");
   ASSERT_TRUE(IsWindowVisible(download));
@@ -331,7 +334,7 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   client.Hook("press frmXiaZaiExec.btnBack\n");
   EXPECT_TRUE(IsWindowVisible(client.Control("frmXiaZai.btnQuery_1")));
   SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
-                                 "/__mode/normal", ignored, {});
+                                 "/__mode/normal", ignored, {}, 1 << 20);
 }
 
 }  // namespace

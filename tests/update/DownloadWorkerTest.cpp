@@ -2,7 +2,11 @@
 // hooks, the ranges it asks for, what it writes, and how each transfer ends.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "FakeServices.h"
 #include "TempFolder.h"
@@ -12,18 +16,24 @@ namespace kestrin::test {
 namespace {
 
 // Records every hook call; resumes from `resume_at` when set.
-class RecordingWorker : public DownloadWorker {
+class RecordingWorker : public DownloadHooks {
  public:
-  using DownloadWorker::DownloadWorker;
-  ~RecordingWorker() override {
-    RequestStop();
-    Join();
+  explicit RecordingWorker(UpdateServices& services) : worker(services, *this) {}
+  bool StartTransfer(const std::string& host, uint16_t port, const std::string& path,
+                     const std::filesystem::path& folder, uint64_t max_size = UINT64_MAX) {
+    return worker.StartTransfer(host, port, path, folder, max_size);
   }
+  void RequestStop() { worker.RequestStop(); }
+  void Join() { worker.Join(); }
+  std::vector<std::string> Calls() {
+    std::lock_guard lock(mutex_);
+    return calls;
+  }
+
   std::vector<std::string> calls;
   uint64_t resume_at = 0;
   uint64_t stop_after = 0;  // TransferProgress says stop at this position
 
- protected:
   bool PrepareRange(uint64_t& start, uint64_t& end, uint64_t size) override {
     Record("prepare " + std::to_string(start) + "-" + std::to_string(end) + "/" +
            std::to_string(size));
@@ -41,6 +51,7 @@ class RecordingWorker : public DownloadWorker {
   void TransferStopped(uint64_t position) override {
     Record("stopped " + std::to_string(position));
   }
+  void TransferRefused(const std::string& reason) override { Record("refused " + reason); }
 
  private:
   void Record(std::string call) {
@@ -48,6 +59,9 @@ class RecordingWorker : public DownloadWorker {
     calls.push_back(std::move(call));
   }
   std::mutex mutex_;
+
+ public:
+  DownloadWorker worker;  // last: its thread ends before the rest goes
 };
 
 std::string Content(size_t size) {
@@ -113,6 +127,9 @@ TEST_F(DownloadWorkerTest, EachWayATransferEnds) {
        8192},
       {"a body that ends early", FakeFile::Kind::kTruncate, 5000, 0, "stopped 5000", false},
       {"a read that fails", FakeFile::Kind::kFailRead, 5000, 0, "stopped 0", false},
+      // A server that stops sending: a stop where it stopped, to resume.
+      {"a stalled body", FakeFile::Kind::kStall, 8192, 0, "stopped 8192", false},
+      {"a body stalled at once", FakeFile::Kind::kStall, 0, 0, "stopped 0", false},
       {"an ignored range", FakeFile::Kind::kIgnoreRange, 0, 4096, "done 10000", true},
       {"a saved position past the end", FakeFile::Kind::kNormal, 0, 20000, "done 10000", true},
   };
@@ -141,6 +158,57 @@ TEST_F(DownloadWorkerTest, AStopRequestEndsAfterTheBlockBeingRead) {
     if (position == 12288) worker.RequestStop();
   };
   EXPECT_EQ(Run(worker).back(), "stopped 16384");
+}
+
+TEST_F(DownloadWorkerTest, AFileLargerThanTheLimitIsRefusedBeforeAnythingIsWritten) {
+  services.file.content = Content(10000);
+  RecordingWorker worker(services);
+  EXPECT_TRUE(worker.StartTransfer("127.0.0.1", 80, "/update/xqmdata.exe", folder.path(), 9999));
+  worker.Join();
+  ASSERT_EQ(worker.calls.size(), 2u);
+  EXPECT_EQ(worker.calls[0].rfind("refused ", 0), 0u);
+  EXPECT_EQ(worker.calls[1], "stopped 0");
+  EXPECT_TRUE(services.range_starts.empty());  // not even asked for
+  EXPECT_EQ(Target(), "<missing>");
+  // At the limit it is taken.
+  RecordingWorker at_limit(services);
+  EXPECT_TRUE(at_limit.StartTransfer("127.0.0.1", 80, "/update/xqmdata.exe", folder.path(), 10000));
+  at_limit.Join();
+  EXPECT_EQ(at_limit.calls.back(), "done 10000");
+}
+
+TEST_F(DownloadWorkerTest, AStopAskedForAtOnceIsNeverLost) {
+  services.file.content = Content(3 * 4096);
+  // The first block waits until the stop was asked for.
+  std::atomic<bool> asked{false};
+  services.before_block = [&](uint64_t position) {
+    while (position == 0 && !asked) std::this_thread::yield();
+  };
+  for (int k = 0; k < 50; ++k) {
+    asked = false;
+    RecordingWorker worker(services);
+    ASSERT_TRUE(worker.StartTransfer("127.0.0.1", 80, "/update/xqmdata.exe", folder.path()));
+    worker.RequestStop();
+    asked = true;
+    worker.Join();
+    ASSERT_EQ(worker.calls.back(), "stopped 4096") << "start " << k;
+  }
+}
+
+TEST_F(DownloadWorkerTest, AnAbortEndsAWaitingReadAtOnceAndKeepsThePosition) {
+  services.file = {Content(40000), FakeFile::Kind::kHang, 8192};
+  auto worker = std::make_unique<RecordingWorker>(services);
+  ASSERT_TRUE(worker->StartTransfer("127.0.0.1", 80, "/update/xqmdata.exe", folder.path()));
+  // Until the read that waits for ever has begun.
+  while (worker->Calls().size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  worker->worker.Abort();
+  EXPECT_EQ(worker->calls.back(), "stopped 8192");
+  // Made and dropped while it waits: the worker ends its thread itself.
+  services.file = {Content(40000), FakeFile::Kind::kHang, 4096};
+  worker = std::make_unique<RecordingWorker>(services);
+  ASSERT_TRUE(worker->StartTransfer("127.0.0.1", 80, "/update/xqmdata.exe", folder.path()));
+  while (worker->Calls().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  worker.reset();
 }
 
 TEST_F(DownloadWorkerTest, NoSessionNoTransfer) {

@@ -51,22 +51,49 @@ class FakeTransfer : public HttpTransfer {
   }
 
   bool Read(char* buffer, size_t capacity, size_t& got) override {
+    got = 0;
     if (services_.before_block) services_.before_block(offset_ + at_);
     const FakeFile& file = services_.file;
+    const bool cuts = file.kind == FakeFile::Kind::kTruncate ||
+                      file.kind == FakeFile::Kind::kFailRead ||
+                      file.kind == FakeFile::Kind::kStall || file.kind == FakeFile::Kind::kHang;
     size_t end = body_.size();
-    if ((file.kind == FakeFile::Kind::kTruncate || file.kind == FakeFile::Kind::kFailRead) &&
-        file.cut >= offset_) {
-      end = std::min(end, file.cut - offset_);
+    if (cuts && file.cut >= offset_) end = std::min(end, file.cut - offset_);
+    if (at_ >= end) {
+      if (file.kind == FakeFile::Kind::kFailRead) return false;
+      if (file.kind == FakeFile::Kind::kStall) {
+        stalled_ = true;
+        return false;
+      }
+      if (file.kind == FakeFile::Kind::kHang) {
+        std::unique_lock lock(mutex_);
+        cancelled_changed_.wait(lock, [this] { return cancelled_; });
+        return false;
+      }
     }
-    if (at_ >= end && file.kind == FakeFile::Kind::kFailRead) return false;
+    {
+      std::lock_guard lock(mutex_);
+      if (cancelled_) return false;
+    }
     got = std::min(capacity, end - std::min(at_, end));
     std::memcpy(buffer, body_.data() + at_, got);
     at_ += got;
     return true;
   }
 
+  void Cancel() override {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    cancelled_changed_.notify_all();
+  }
+  bool Stalled() const override { return stalled_; }
+
  private:
   FakeServices& services_;
+  std::mutex mutex_;
+  std::condition_variable cancelled_changed_;
+  bool cancelled_ = false;
+  bool stalled_ = false;
   std::string body_;
   uint64_t offset_ = 0;
   size_t at_ = 0;
@@ -129,13 +156,16 @@ std::string FakeServices::TcpExchange(const std::string& host, uint16_t port,
   return answer;
 }
 
-bool FakeServices::HttpGet(const std::string&, uint16_t, const std::string& path, std::string& body,
-                           const std::function<void()>& pump) {
-  if (pump) pump();
+HttpGetResult FakeServices::HttpGet(const std::string&, uint16_t, const std::string& path,
+                                    std::string& body, const std::function<bool()>& pump,
+                                    uint64_t max_size) {
+  last_max_size = max_size;
+  if (pump && !pump()) return HttpGetResult::kCancelled;
   const auto it = bodies.find(path);
-  if (get_fails || it == bodies.end()) return false;
+  if (get_fails || it == bodies.end()) return HttpGetResult::kFailed;
+  if (it->second.size() > max_size) return HttpGetResult::kTooLarge;
   body = it->second;
-  return true;
+  return HttpGetResult::kWhole;
 }
 
 std::unique_ptr<HttpTransfer> FakeServices::OpenTransfer(const std::string& host, uint16_t) {
@@ -149,7 +179,7 @@ bool FakeServices::VerifySignature(std::string_view data, std::string_view signa
 }
 
 std::optional<uint32_t> FakeServices::RunHidden(const std::filesystem::path& program,
-                                                const std::function<void()>& pump) {
+                                                const std::function<bool()>& pump) {
   ++runs;
   if (during_run) during_run();
   if (pump) pump();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -36,6 +37,8 @@ struct FakeFile {
     kOversize,     // the body runs 1000 bytes past the announced size
     kTruncate,     // the body ends (cleanly) at `cut`
     kFailRead,     // a read fails at `cut`
+    kStall,        // nothing more comes at `cut`: the read fails as a stall
+    kHang,         // a read at `cut` waits until the transfer is cancelled
     kNotFound,     // 404
   };
   std::string content;
@@ -56,6 +59,8 @@ class FakeServices : public UpdateServices {
   // HttpGet: path -> body; a missing path fails.
   std::map<std::string, std::string> bodies;
   bool get_fails = false;
+  uint64_t last_max_size = 0;
+  // False from the pump cancels the fake download.
 
   // The worker's file and the Range starts it was asked for.
   FakeFile file;
@@ -72,13 +77,14 @@ class FakeServices : public UpdateServices {
   std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
                           int timeout_ms,
                           const std::function<bool(std::string_view)>& complete) override;
-  bool HttpGet(const std::string& host, uint16_t port, const std::string& path, std::string& body,
-               const std::function<void()>& pump) override;
+  HttpGetResult HttpGet(const std::string& host, uint16_t port, const std::string& path,
+                        std::string& body, const std::function<bool()>& pump,
+                        uint64_t max_size) override;
   std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port) override;
   bool VerifySignature(std::string_view data, std::string_view signature,
                        std::string_view public_key) override;
   std::optional<uint32_t> RunHidden(const std::filesystem::path& program,
-                                    const std::function<void()>& pump) override;
+                                    const std::function<bool()>& pump) override;
 };
 
 }  // namespace kestrin::test

@@ -3,11 +3,13 @@
 // the user's files exactly as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ClientFixture.h"
 #include "FakeServices.h"
 #include "platform/UiHost.h"
+#include "update/PackageCheck.h"
 #include "update/UpdatePage.h"
 
 namespace kestrin::test {
@@ -25,9 +27,11 @@ class RecordingHost : public UiHost {
     ++pumps;
     if (on_pump) on_pump();
   }
+  bool Quitting() const override { return quitting; }
   std::vector<std::string> messages;
   int pumps = 0;
   std::function<void()> on_pump;
+  bool quitting = false;
 };
 
 std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
@@ -231,6 +235,59 @@ TEST_F(UpdatePageTest, EveryFaultLeavesTheFilesAsTheyWereAndTheButtonReady) {
     EXPECT_FALSE(page().wzTimerEnabled);
     EXPECT_FALSE(page().Busy());
   }
+}
+
+TEST_F(UpdatePageTest, APackageLargerThanTheLimitIsNotKept) {
+  f.folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1:8080\r\nPublicKey=" + FakeKeyHex() +
+                                   "\r\n[Update]\r\nMaxPackageMB=3\r\n");
+  Query();
+  const std::string package = NewPackage();
+  Serve(package + std::string(3 << 20, 'x'));
+  const auto before = Snapshot(f.folder);
+  page().btnQuery_3Click();
+  EXPECT_EQ(services.last_max_size, uint64_t{3} << 20);
+  EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + kPackageTooLarge});
+  EXPECT_EQ(Snapshot(f.folder), before);
+  EXPECT_TRUE(page().btnQuery_3.enabled);
+  EXPECT_FALSE(page().WaitingLabelVisible);
+}
+
+TEST_F(UpdatePageTest, TheLimitIsTheSettingAndNeverMoreThanTheDiskCanTake) {
+  // 1 GB when not set, unless the disk has less.
+  const uint64_t free = std::filesystem::space(f.folder.path()).available;
+  const uint64_t reserve = uint64_t{64} << 20;
+  const uint64_t room = free > reserve ? free - reserve : 0;
+  EXPECT_EQ(page().PackageSizeLimit(), std::min(uint64_t{1} << 30, room));
+  f.folder.Write("config.ini", "[Update]\r\nMaxPackageMB=5\r\n");
+  EXPECT_EQ(page().PackageSizeLimit(), std::min(uint64_t{5} << 20, room));
+  f.folder.Write("config.ini", "[Update]\r\nMaxPackageMB=999999999999999\r\n");
+  EXPECT_EQ(page().PackageSizeLimit(), room);
+}
+
+TEST_F(UpdatePageTest, ADownloadEndedByClosingTheClientSaysNothing) {
+  Query();
+  Serve(NewPackage());
+  host.quitting = true;
+  const auto before = Snapshot(f.folder);
+  page().btnQuery_3Click();
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(Snapshot(f.folder), before);
+  EXPECT_FALSE(page().WaitingLabelVisible);
+  EXPECT_FALSE(page().Busy());
+}
+
+TEST_F(UpdatePageTest, ADateThatCannotBeRecordedIsToldAndTheDataStay) {
+  Query();
+  Serve(NewPackage());
+  // "xqmdata.txt" cannot be replaced: a folder holds its name.
+  std::filesystem::remove(f.folder.path() / "xqmdata.txt");
+  std::filesystem::create_directories(f.folder.path() / "xqmdata.txt" / "x");
+  page().btnQuery_3Click();
+  EXPECT_EQ(host.messages,
+            (std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!",
+                                      "提示信息: 数据已经更新,但数据日期无法写入xqmdata.txt,"
+                                      "下次查询时仍会提示下载这一日期的数据!"}));
+  EXPECT_EQ(Snapshot(f.folder).at("xqmstockdata_5.bin"), "new capital");
 }
 
 TEST_F(UpdatePageTest, NoSecondDownloadStartsWhileThePackageRuns) {

@@ -1,9 +1,13 @@
 // The upgrade window with the data service in memory.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "FakeServices.h"
 #include "TempFolder.h"
+#include "platform/IniFile.h"
 #include "platform/UiHost.h"
+#include "update/PackageCheck.h"
 #include "update/UpdatePage.h"
 #include "update/UpgradePage.h"
 
@@ -83,6 +87,106 @@ TEST_F(UpgradePageTest, ASavedPositionForAnotherSizeIsNotResumed) {
   EXPECT_EQ(services.range_starts, std::vector<uint64_t>{0});
   EXPECT_EQ(Read("xqmband.bin"), "new codes");
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "数据更新完毕");
+}
+
+TEST_F(UpgradePageTest, AStalledTransferStopsWhereItWasAndResumesThere) {
+  const std::string package = MakePackage({{"xqmband.bin", std::string(30000, 'c')}}, "2026-12-15");
+  services.file = {package, FakeFile::Kind::kStall, 8192};
+  UpgradePage upgrade(update);
+  upgrade.btnDownloadClick();
+  ASSERT_TRUE(upgrade.WaitIdle(30));
+  EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "暂停下载... [8192]");
+  EXPECT_EQ(upgrade.btnDownload.caption, "继续下载");
+  EXPECT_TRUE(upgrade.btnDownload.enabled);
+  services.file.kind = FakeFile::Kind::kNormal;
+  upgrade.btnDownloadClick();
+  ASSERT_TRUE(upgrade.WaitIdle(30));
+  EXPECT_EQ(services.range_starts, (std::vector<uint64_t>{0, 8192}));
+  EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "数据更新完毕");
+}
+
+TEST_F(UpgradePageTest, AWindowClosedWhileATransferWaitsEndsItAndKeepsItsPlace) {
+  const std::string package = MakePackage({{"xqmband.bin", std::string(30000, 'c')}}, "2026-12-15");
+  services.file = {package, FakeFile::Kind::kHang, 12288};
+  {
+    UpgradePage upgrade(update);
+    upgrade.btnDownloadClick();
+    while (upgrade.downloadProc.position < 12288) {
+      upgrade.Posted().WaitAndRun(std::chrono::milliseconds(10));
+    }
+  }  // closed: the waiting read is cancelled
+  EXPECT_EQ(ReadIniValue(folder.path() / "download.ini", "DownLoad", "lastByte"), "12288");
+  EXPECT_EQ(Read("xqmdata.txt"), "2026-12-01\r\n");
+}
+
+TEST_F(UpgradePageTest, APackageLargerThanTheLimitCreatesNoFile) {
+  folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1\r\nPublicKey=" + FakeKeyHex() +
+                                 "\r\n[Update]\r\nMaxPackageMB=1\r\n");
+  services.file.content = MakePackage({{"xqmband.bin", std::string(1 << 20, 'c')}}, "2026-12-15");
+  UpgradePage upgrade(update);
+  upgrade.btnDownloadClick();
+  ASSERT_TRUE(upgrade.WaitIdle(30));
+  EXPECT_EQ(messages.shown, std::vector<std::string>{kPackageTooLarge});
+  EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "暂停下载... [0]");
+  EXPECT_EQ(Read("xqmdata.exe"), "<missing>");
+  EXPECT_EQ(Read("download.ini"), "<missing>");
+}
+
+TEST_F(UpgradePageTest, APackageOfALaterDateIsAppliedAndOneNotLaterIsRefused) {
+  const struct {
+    const char* name;
+    const char* shown;    // the date the query found
+    const char* package;  // the date the package is signed for
+    bool applied;
+  } cases[] = {
+      {"the service moved on since the query", "2026-12-15", "2026-12-16", true},
+      {"as queried", "2026-12-15", "2026-12-15", true},
+      {"older than the local data", "2026-12-15", "2026-11-30", false},
+      {"the local data's own date", "", "2026-12-01", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.Write("xqmdata.txt", "2026-12-01\r\n");
+    folder.Write("xqmband.bin", "old codes");
+    messages.shown.clear();
+    update.edtServer = c.shown;
+    services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, c.package);
+    UpgradePage upgrade(update);
+    upgrade.btnDownloadClick();
+    ASSERT_TRUE(upgrade.WaitIdle(30));
+    if (c.applied) {
+      EXPECT_EQ(Read("xqmband.bin"), "new codes");
+      EXPECT_EQ(Read("xqmdata.txt"), std::string(c.package) + "\r\n");
+      EXPECT_TRUE(messages.shown.empty());
+    } else {
+      EXPECT_EQ(Read("xqmband.bin"), "old codes");
+      EXPECT_EQ(Read("xqmdata.txt"), "2026-12-01\r\n");
+      EXPECT_EQ(Read("xqmdata.exe"), "<missing>");  // the refused bytes are gone
+      EXPECT_EQ(messages.shown, std::vector<std::string>{
+                                    "数据包的日期不晚于本地数据的日期,已删除,未进行数据更新!"});
+    }
+  }
+}
+
+TEST(PackageDates, LaterMeansLaterInItsNumbers) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool later;
+  } cases[] = {
+      {"2026-12-16", "2026-12-15", true},
+      {"2026-12-15", "2026-12-15", false},
+      {" 2026-12-15 ", "2026-12-15", false},
+      {"2026-12-15", "2026-12-16", false},
+      {"2027-01-02", "2026-12-31", true},
+      {"2026-12-9", "2026-12-10", false},
+      {"2026-12-15", "", true},
+      {"anything", "", true},
+      {"", "", false},
+      {"abc", "abd", true},
+      {"99999999999999999999999", "2026-12-15", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsLaterDate(c.a, c.b), c.later) << c.a << " / " << c.b;
 }
 
 TEST_F(UpgradePageTest, AReleasedWorkerIsMadeAnewByTheNextClick) {

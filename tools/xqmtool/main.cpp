@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+
+#include "platform/LateBinding_win32.h"
 #endif
 
 #include "DumpCommand.h"
@@ -176,6 +178,7 @@ int ExportCommand(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
+  kestrin::LoadLibrariesFromSystemOnly();
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
 #endif

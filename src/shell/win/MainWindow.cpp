@@ -5,6 +5,7 @@
 #include "data/Csv.h"
 #include "data/ProgramFolder.h"
 #include "platform/Gbk.h"
+#include "platform/LateBinding_win32.h"
 #include "shell/win/AnalysisViews.h"
 #include "shell/win/AutoPickView.h"
 #include "shell/win/HelpView.h"
@@ -198,9 +199,7 @@ void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& tit
   ofn.lpstrDefExt = L"csv";
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
   // The file dialogs' library loads when a table is first saved, not at start.
-  static const auto save_dialog = reinterpret_cast<BOOL(WINAPI*)(OPENFILENAMEW*)>(
-      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comdlg32.dll"), "GetSaveFileNameW")));
-  if (!save_dialog || !save_dialog(&ofn)) return;
+  if (!LATE(L"comdlg32.dll", GetSaveFileNameW)(&ofn)) return;
   std::string csv = "\xEF\xBB\xBF";
   AppendCsvRows(csv, *binding->grid);
   HANDLE out =

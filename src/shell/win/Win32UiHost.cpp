@@ -8,6 +8,8 @@ namespace kestrin {
 
 MessageAnswer Win32UiHost::ShowMessage(std::string_view caption, std::string_view text,
                                        MessageButtons buttons) {
+  // Once the user has closed the program nothing more is asked or told.
+  if (quitting_) return MessageAnswer::kCancel;
   const UINT type =
       MB_ICONINFORMATION | (buttons == MessageButtons::kOkCancel ? MB_OKCANCEL : MB_OK);
   const int answer = MessageBoxW(static_cast<HWND>(owner_()), GbkToWide(text).c_str(),
@@ -22,6 +24,8 @@ void Win32UiHost::ProcessMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
+      // The main loop ends the program once the operation has returned.
+      quitting_ = true;
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }

@@ -18,8 +18,10 @@ class Win32UiHost : public UiHost {
                             MessageButtons buttons) override;
   void ProcessMessages() override;
   void RefreshNow() override;
+  bool Quitting() const override { return quitting_; }
 
  private:
+  bool quitting_ = false;
   std::function<void()> sync_;
   std::function<void*()> owner_;
 };

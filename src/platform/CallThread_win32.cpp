@@ -1,0 +1,159 @@
+#include "platform/CallThread_win32.h"
+
+#include <mutex>
+
+namespace kestrin {
+
+namespace {
+
+// How long an interrupted call is given to return before it is left behind.
+constexpr DWORD kGraceMs = 250;
+
+DWORD Milliseconds(std::chrono::steady_clock::duration d) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  return ms <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(ms, 0x7fffffff));
+}
+
+}  // namespace
+
+struct CallThread::Shared {
+  HANDLE work = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::mutex mutex;
+  std::function<void()> call;
+  std::exception_ptr error;
+  bool busy = false;       // a call runs on the thread
+  bool quit = false;       // the owner is gone: the thread ends
+  bool abandoned = false;  // the owner went on without the running call
+  Outcome given_up = Outcome::kTimedOut;
+
+  ~Shared() {
+    for (HANDLE event : {work, done, cancel}) {
+      if (event) CloseHandle(event);
+    }
+  }
+};
+
+DWORD WINAPI CallThread::Main(void* parameter) {
+  // The thread keeps the shared state alive as long as it runs.
+  std::shared_ptr<Shared> shared;
+  {
+    auto* handed = static_cast<std::shared_ptr<Shared>*>(parameter);
+    shared = std::move(*handed);
+    delete handed;
+  }
+  for (;;) {
+    WaitForSingleObject(shared->work, INFINITE);
+    std::function<void()> call;
+    {
+      std::lock_guard lock(shared->mutex);
+      if (shared->quit) return 0;
+      call = std::move(shared->call);
+    }
+    std::exception_ptr error;
+    try {
+      if (call) call();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    call = nullptr;  // what the call holds goes here, on this thread
+    std::lock_guard lock(shared->mutex);
+    shared->busy = false;
+    if (shared->abandoned) return 0;
+    shared->error = error;
+    SetEvent(shared->done);
+  }
+}
+
+CallThread::CallThread() : shared_(std::make_shared<Shared>()) {
+  if (!shared_->work || !shared_->done || !shared_->cancel) return;
+  auto* handed = new std::shared_ptr<Shared>(shared_);
+  thread_ = CreateThread(nullptr, 0, &CallThread::Main, handed, 0, nullptr);
+  if (!thread_) delete handed;
+}
+
+CallThread::~CallThread() {
+  if (!thread_) return;
+  bool wait = false;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->quit = true;
+    wait = !shared_->abandoned;
+  }
+  SetEvent(shared_->work);
+  // An idle thread ends at once; one that was left behind ends by itself.
+  if (wait) WaitForSingleObject(thread_, 5000);
+  CloseHandle(thread_);
+}
+
+void CallThread::Cancel() {
+  SetEvent(shared_->cancel);
+}
+
+bool CallThread::Cancelled() const {
+  return WaitForSingleObject(shared_->cancel, 0) == WAIT_OBJECT_0;
+}
+
+CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::milliseconds limit,
+                                    const std::function<void()>& interrupt,
+                                    const std::function<bool()>& pump) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (!thread_ || shared_->abandoned) return shared_->given_up;
+    if (Cancelled()) return Outcome::kCancelled;
+    ResetEvent(shared_->done);  // nothing is left over from an earlier call
+    shared_->call = std::move(call);
+    shared_->error = nullptr;
+    shared_->busy = true;
+  }
+  SetEvent(shared_->work);
+
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const HANDLE waits[2] = {shared_->done, shared_->cancel};
+  Outcome outcome = Outcome::kTimedOut;
+  for (;;) {
+    const DWORD left = Milliseconds(deadline - std::chrono::steady_clock::now());
+    const DWORD woke = pump ? MsgWaitForMultipleObjects(2, waits, FALSE, left, QS_ALLINPUT)
+                            : WaitForMultipleObjects(2, waits, FALSE, left);
+    if (woke == WAIT_OBJECT_0) {
+      std::exception_ptr error;
+      {
+        std::lock_guard lock(shared_->mutex);
+        error = shared_->error;
+        shared_->error = nullptr;
+      }
+      if (error) std::rethrow_exception(error);
+      return Outcome::kDone;
+    }
+    if (woke == WAIT_OBJECT_0 + 1) {
+      outcome = Outcome::kCancelled;
+      break;
+    }
+    if (woke == WAIT_OBJECT_0 + 2) {
+      if (!pump()) {
+        Cancel();
+        outcome = Outcome::kCancelled;
+        break;
+      }
+      continue;
+    }
+    break;  // the time is up (or the wait failed)
+  }
+
+  if (interrupt) interrupt();
+  if (WaitForSingleObject(shared_->done, kGraceMs) == WAIT_OBJECT_0) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->error = nullptr;  // the interrupted call's failure is the outcome
+    return outcome;
+  }
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->busy) {
+    // Left behind: the thread ends when the call returns.
+    shared_->abandoned = true;
+    shared_->given_up = outcome;
+  }
+  return outcome;
+}
+
+}  // namespace kestrin

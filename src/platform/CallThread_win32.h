@@ -1,0 +1,56 @@
+// Blocking system calls with a bound on the wait, whatever the call does
+// with its own time-outs: each call runs on a thread of this object's while
+// the caller waits for it at most a limit. When the limit passes, or another
+// thread cancels, the caller first ends the call the documented way (the
+// `interrupt` it gave, e.g. closing the call's handle) and gives it a moment
+// to return; a call that still does not return is left to finish on its
+// thread, and the caller goes on at once. From then on every call fails at
+// once.
+//
+// A call must therefore touch only what it shares with its owner through a
+// shared_ptr it holds itself, never the caller's stack.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace kestrin {
+
+class CallThread {
+ public:
+  enum class Outcome {
+    kDone,       // the call returned in time (whatever it returned)
+    kTimedOut,   // the limit passed
+    kCancelled,  // Cancel() was called
+  };
+
+  CallThread();
+  // Ends the thread; one still inside a call is left to end by itself.
+  ~CallThread();
+  CallThread(const CallThread&) = delete;
+  CallThread& operator=(const CallThread&) = delete;
+
+  // Runs `call` on the thread and waits at most `limit` for it. While it
+  // waits, `pump` runs whenever window messages wait for this thread; when
+  // it returns false the call is cancelled. An exception the call throws is
+  // thrown here. After a time-out or a cancel, `interrupt` runs on this
+  // thread.
+  Outcome Run(std::function<void()> call, std::chrono::milliseconds limit,
+              const std::function<void()>& interrupt = {}, const std::function<bool()>& pump = {});
+
+  // Any thread: the call being waited for is cancelled, and every later one.
+  void Cancel();
+  bool Cancelled() const;
+
+ private:
+  struct Shared;
+  static DWORD WINAPI Main(void* shared);
+  std::shared_ptr<Shared> shared_;
+  HANDLE thread_ = nullptr;
+};
+
+}  // namespace kestrin

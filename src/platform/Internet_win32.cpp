@@ -1,0 +1,284 @@
+// HTTP through WinInet. Each request gets the time-outs itself (set on the
+// session alone, some WinInet versions never apply them), each blocking call
+// runs on a call thread and is waited for at most a little longer than
+// those time-outs, and a body is read only as far as it has arrived (asking
+// first how much has), so that "nothing for the time-out" is what ends a
+// read, not a slow line.
+#include <windows.h>
+// after windows.h
+#include <wininet.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/CallThread_win32.h"
+#include "platform/Internet_win32.h"
+#include "platform/LateBinding_win32.h"
+
+namespace kestrin {
+
+#define NET(function) LATE(L"wininet.dll", function)
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Connecting and the answer's head; then each piece of the body. The
+// margin lets WinInet's own time-out end the call first where it works.
+constexpr milliseconds kSendLimit(2 * kNetworkTimeoutMs + 1000);
+constexpr milliseconds kReadLimit(kNetworkTimeoutMs + 1000);
+
+constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES |
+                                INTERNET_FLAG_NO_UI | INTERNET_FLAG_KEEP_CONNECTION;
+
+void SetTimeouts(HINTERNET handle) {
+  DWORD timeout = kNetworkTimeoutMs;
+  for (DWORD option :
+       {DWORD{INTERNET_OPTION_CONNECT_TIMEOUT}, DWORD{INTERNET_OPTION_SEND_TIMEOUT},
+        DWORD{INTERNET_OPTION_RECEIVE_TIMEOUT}, DWORD{INTERNET_OPTION_CONTROL_SEND_TIMEOUT},
+        DWORD{INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT}, DWORD{INTERNET_OPTION_DATA_SEND_TIMEOUT},
+        DWORD{INTERNET_OPTION_DATA_RECEIVE_TIMEOUT}}) {
+    NET(InternetSetOptionA)(handle, option, &timeout, sizeof timeout);
+  }
+}
+
+// A failure that means "nothing arrived in time".
+bool IsTimeout(DWORD error) {
+  return error == ERROR_INTERNET_TIMEOUT || error == WSAETIMEDOUT;
+}
+
+int StatusOf(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!NET(HttpQueryInfoA)(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                           nullptr)) {
+    return 0;
+  }
+  return static_cast<int>(status);
+}
+
+// The Content-Length header as a number; nullopt when there is none or it is
+// not a number.
+std::optional<uint64_t> ContentLengthOf(HINTERNET request) {
+  char text[32];
+  DWORD size = sizeof text;
+  if (!NET(HttpQueryInfoA)(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
+    return std::nullopt;
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text, text + size, value);
+  if (ec != std::errc() || end != text + size) return std::nullopt;
+  return value;
+}
+
+// What the calling thread and the call thread share: the handles, and what
+// the last call found. The handles are closed by whichever lets go last.
+struct Connection {
+  HINTERNET session = nullptr, connection = nullptr;
+  // Read and written only on the call thread or after its call returned.
+  bool ok = false;
+  DWORD error = 0;
+  int status = 0;
+  std::optional<uint64_t> length;
+  std::vector<char> piece;
+  DWORD got = 0;
+
+  ~Connection() {
+    CloseRequest();
+    if (connection) NET(InternetCloseHandle)(connection);
+    if (session) NET(InternetCloseHandle)(session);
+  }
+  bool Open(const std::string& host, uint16_t port) {
+    session = NET(InternetOpenA)("Orlend", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (!session) return false;
+    SetTimeouts(session);
+    connection = NET(InternetConnectA)(session, host.c_str(), port, nullptr, nullptr,
+                                       INTERNET_SERVICE_HTTP, 0, 0);
+    return connection != nullptr;
+  }
+  // A new request of `verb` for `path`, with the time-outs; false when it
+  // cannot be made.
+  bool OpenRequest(const char* verb, const std::string& path) {
+    CloseRequest();
+    HINTERNET made = NET(HttpOpenRequestA)(connection, verb, path.c_str(), nullptr, nullptr,
+                                           nullptr, kRequestFlags, 0);
+    if (!made) return false;
+    SetTimeouts(made);
+    std::lock_guard lock(mutex_);
+    request_ = made;
+    return true;
+  }
+  HINTERNET Request() {
+    std::lock_guard lock(mutex_);
+    return request_;
+  }
+  // Any thread: closing the handle is how a blocking call on it is ended.
+  void CloseRequest() {
+    HINTERNET closing;
+    {
+      std::lock_guard lock(mutex_);
+      closing = request_;
+      request_ = nullptr;
+    }
+    if (closing) NET(InternetCloseHandle)(closing);
+  }
+
+  // The call thread's calls. Each notes whether it worked and its error.
+  void Send() {
+    HINTERNET request = Request();
+    ok = request && NET(HttpSendRequestA)(request, nullptr, 0, nullptr, 0);
+    error = ok ? 0 : GetLastError();
+    status = ok ? StatusOf(request) : 0;
+    length = ok ? ContentLengthOf(request) : std::nullopt;
+  }
+  // Waits for some of the body, then takes what has arrived, up to `most`;
+  // none at the end of the body.
+  void ReadArrived(DWORD most) {
+    HINTERNET request = Request();
+    got = 0;
+    DWORD available = 0;
+    ok = request && NET(InternetQueryDataAvailable)(request, &available, 0, 0);
+    if (ok && available > 0) {
+      piece.resize(std::min(available, most));
+      ok = NET(InternetReadFile)(request, piece.data(), static_cast<DWORD>(piece.size()), &got);
+    }
+    error = ok ? 0 : GetLastError();
+  }
+
+ private:
+  std::mutex mutex_;
+  HINTERNET request_ = nullptr;
+};
+
+// One bounded call: `call` on the call thread, with the connection it
+// shares; the request is closed when the wait ends early. True when the
+// call returned in time and worked.
+bool Bounded(CallThread& calls, const std::shared_ptr<Connection>& connection,
+             std::function<void(Connection&)> call, milliseconds limit, bool& stalled,
+             const std::function<bool()>& pump = {}) {
+  const CallThread::Outcome outcome =
+      calls.Run([connection, call = std::move(call)] { call(*connection); }, limit,
+                [connection] { connection->CloseRequest(); }, pump);
+  stalled =
+      outcome == CallThread::Outcome::kTimedOut ||
+      (outcome == CallThread::Outcome::kDone && !connection->ok && IsTimeout(connection->error));
+  return outcome == CallThread::Outcome::kDone && connection->ok;
+}
+
+void Send(Connection& c) {
+  c.Send();
+}
+
+class InternetTransfer : public HttpTransfer {
+ public:
+  explicit InternetTransfer(std::shared_ptr<Connection> connection)
+      : connection_(std::move(connection)) {}
+
+  uint64_t HeadContentLength(const std::string& path) override {
+    stalled_ = false;
+    if (!connection_->OpenRequest("HEAD", path)) return 0;
+    bool stalled = false;
+    const bool sent = Bounded(calls_, connection_, Send, kSendLimit, stalled);
+    stalled_ = stalled;
+    const uint64_t length = sent ? connection_->length.value_or(0) : 0;
+    connection_->CloseRequest();
+    return length;
+  }
+
+  bool SendGet(const std::string& path, uint64_t from, int& status) override {
+    held_.clear();
+    taken_ = 0;
+    stalled_ = false;
+    if (!connection_->OpenRequest("GET", path)) return false;
+    if (from > 0) {
+      const std::string range = "Range: bytes=" + std::to_string(from) + "-\r\n";
+      NET(HttpAddRequestHeadersA)
+      (connection_->Request(), range.c_str(), static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+    }
+    bool stalled = false;
+    const bool sent = Bounded(calls_, connection_, Send, kSendLimit, stalled);
+    stalled_ = stalled;
+    if (!sent) return false;
+    status = connection_->status;
+    return true;
+  }
+
+  // The caller's blocks are small; the system is asked for up to a larger
+  // piece at a time (each request of the system costs far more than a copy).
+  bool Read(char* buffer, size_t capacity, size_t& got) override {
+    got = 0;
+    if (taken_ == held_.size()) {
+      bool stalled = false;
+      const bool read = Bounded(
+          calls_, connection_, [](Connection& c) { c.ReadArrived(kPiece); }, kReadLimit, stalled);
+      stalled_ = stalled;
+      if (!read) return false;
+      held_.assign(connection_->piece.data(), connection_->piece.data() + connection_->got);
+      taken_ = 0;
+      if (held_.empty()) return true;  // the end of the body
+    }
+    got = std::min(capacity, held_.size() - taken_);
+    std::memcpy(buffer, held_.data() + taken_, got);
+    taken_ += got;
+    return true;
+  }
+
+  void Cancel() override { calls_.Cancel(); }
+  bool Stalled() const override { return stalled_; }
+
+ private:
+  static constexpr DWORD kPiece = DWORD{1} << 16;
+  std::shared_ptr<Connection> connection_;
+  CallThread calls_;  // ends before the connection is let go
+  std::vector<char> held_;
+  size_t taken_ = 0;
+  bool stalled_ = false;
+};
+
+}  // namespace
+
+HttpGetResult InternetGet(const std::string& host, uint16_t port, const std::string& path,
+                          std::string& body, const std::function<bool()>& pump, uint64_t max_size) {
+  body.clear();
+  auto connection = std::make_shared<Connection>();
+  CallThread calls;  // ends before the connection is let go
+  bool stalled = false;
+  const auto outcome = [&] {
+    return calls.Cancelled() ? HttpGetResult::kCancelled : HttpGetResult::kFailed;
+  };
+  if (!connection->Open(host, port) || !connection->OpenRequest("GET", path)) {
+    return HttpGetResult::kFailed;
+  }
+  if (!Bounded(calls, connection, Send, kSendLimit, stalled, pump)) return outcome();
+  if (connection->status != 200) return HttpGetResult::kFailed;
+  const std::optional<uint64_t> length = connection->length;
+  if (length && *length > max_size) return HttpGetResult::kTooLarge;
+  // Grown as the bytes come rather than all at once for a length that may
+  // not be kept.
+  if (length) body.reserve(static_cast<size_t>(std::min<uint64_t>(*length, uint64_t{1} << 26)));
+  for (;;) {
+    // Read as the data-update page always has, in pieces of 10241 bytes.
+    const auto read = [](Connection& c) { c.ReadArrived(10241); };
+    if (!Bounded(calls, connection, read, kReadLimit, stalled, pump)) return outcome();
+    if (connection->got == 0) break;
+    if (connection->got > max_size - body.size()) {
+      body.clear();
+      return HttpGetResult::kTooLarge;
+    }
+    body.append(connection->piece.data(), connection->got);
+  }
+  // A connection that ends before the announced length is a broken
+  // transfer, not a whole body.
+  return !length || body.size() == *length ? HttpGetResult::kWhole : HttpGetResult::kFailed;
+}
+
+std::unique_ptr<HttpTransfer> OpenInternetTransfer(const std::string& host, uint16_t port) {
+  auto connection = std::make_shared<Connection>();
+  if (!connection->Open(host, port)) return nullptr;
+  return std::make_unique<InternetTransfer>(std::move(connection));
+}
+
+}  // namespace kestrin

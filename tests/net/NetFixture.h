@@ -1,0 +1,174 @@
+// The data update as a user's machine runs it, under Wine: the fixtures of
+// the network tests. The service is the one the test run started
+// (tests/net/service.sh): nginx for the normal paths and the fault server for
+// everything that goes wrong.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "TempFolder.h"
+#include "data/ProgramFolder.h"
+#include "platform/IniFile.h"
+#include "platform/UiHost.h"
+#include "update/DataPackage.h"
+#include "update/PackageCheck.h"
+#include "update/UpdatePage.h"
+#include "update/UpgradePage.h"
+
+namespace kestrin::test {
+
+inline constexpr const char* kPublishedDate = "2026-12-15";
+
+inline std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return "<missing>";
+  const std::streamoff size = in.tellg();
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  return bytes;
+}
+
+inline void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The service the test run started (tests/net/service.sh).
+struct Service {
+  std::filesystem::path state;
+  uint16_t nginx = 0, fault = 0;
+  std::string key;
+
+  static const Service* Get() {
+    static const Service* service = []() -> Service* {
+      const char* dir = std::getenv("KESTRIN_SERVICE");
+      if (!dir || !*dir) return nullptr;
+      auto* s = new Service;
+      s->state = std::filesystem::path(std::string("Z:") + dir);
+      s->nginx = static_cast<uint16_t>(std::stoi(ReadAll(s->state / "nginx.port")));
+      s->fault = static_cast<uint16_t>(std::stoi(ReadAll(s->state / "fault.port")));
+      s->key = ReadAll(s->state / "key.pub");
+      while (!s->key.empty() && (s->key.back() == '\n' || s->key.back() == '\r')) s->key.pop_back();
+      return s;
+    }();
+    return service;
+  }
+  std::filesystem::path Published(const std::string& name) const { return state / "data" / name; }
+  std::filesystem::path FaultTree() const { return state / "faultwww" / "update"; }
+  std::string Package() const { return ReadAll(state / "www" / "update" / "xqmdata.bin"); }
+
+  // Tells the fault server how to answer from now on.
+  void Mode(const std::string& mode) const {
+    std::string body;
+    ASSERT_EQ(
+        SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__mode/" + mode, body, {}, 1 << 20),
+        HttpGetResult::kWhole)
+        << mode;
+  }
+  std::string Requests() const {
+    std::string body;
+    SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__requests", body, {}, 1 << 20);
+    return body;
+  }
+  void ClearRequests() const {
+    std::string body;
+    SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__requests/clear", body, {}, 1 << 20);
+  }
+};
+
+class RecordingHost : public UiHost {
+ public:
+  MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
+                            MessageButtons) override {
+    messages.push_back(std::string(caption) + ": " + std::string(text));
+    return MessageAnswer::kOk;
+  }
+  void ProcessMessages() override {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  std::vector<std::string> messages;
+};
+
+inline const char* const kDataFiles[] = {
+    "xqmstockdata_1.bin",  "xqmstockdata_2.bin", "xqmstockdata_3.bin", "xqmstockdata_4.bin",
+    "xqmstockdata_5.bin",  "xqmstockdata_6.bin", "xqmstockdata_7.bin", "xqmstockdata_9.bin",
+    "xqmstockdata_11.bin", "xqmband.bin",        "stocktype.bin"};
+
+class UpdateNet : public ::testing::Test {
+ public:
+  void SetUp() override {
+    service = Service::Get();
+    if (!service) GTEST_SKIP() << "no data service (KESTRIN_SERVICE) for this run";
+    SetUiHost(&host);
+    for (const char* name : kDataFiles) folder.Write(name, std::string("old ") + name);
+    folder.Write("xqmdata.txt", "2026-12-01\r\n");
+    UseHost(service->nginx);
+    service->Mode("normal");
+  }
+  void TearDown() override {
+    SetUiHost(nullptr);
+    if (service) {
+      service->Mode("normal");
+      WriteAll(service->FaultTree() / "xqmdata.bin", service->Package());
+    }
+  }
+  void UseHost(uint16_t port, const std::string& host_name = "127.0.0.1") {
+    folder.Write("config.ini", "[Service]\r\nHost=" + host_name + ":" + std::to_string(port) +
+                                   "\r\nPublicKey=" + service->key + "\r\n");
+  }
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      files[entry.path().filename().string()] = ReadAll(entry.path());
+    }
+    return files;
+  }
+  void ExpectPublishedData() const {
+    for (const char* name : kDataFiles) {
+      EXPECT_EQ(ReadAll(folder.path() / name), ReadAll(service->Published(name))) << name;
+    }
+  }
+
+  const Service* service = nullptr;
+  HANDLE locked = INVALID_HANDLE_VALUE;
+  TempFolder folder;
+  RecordingHost host;
+  UpdatePage update;
+};
+
+// The upgrade window's download: the worker on its own thread, its reports
+// handled as the window would handle them.
+class UpgradeNet : public UpdateNet {
+ public:
+  void Click() { upgrade.btnDownloadClick(); }
+  void Wait() { ASSERT_TRUE(upgrade.WaitIdle(60)); }
+  std::string LastLog() const {
+    return upgrade.lstDownloadLog.lines.empty() ? "" : upgrade.lstDownloadLog.lines.back();
+  }
+  std::string State(const char* key) const {
+    return ReadIniValue(folder.path() / "download.ini", "DownLoad", key);
+  }
+  // Until the transfer has written its first blocks.
+  static void WaitForProgress(UpgradePage& page) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (page.downloadProc.position == 0 && page.Running() &&
+           std::chrono::steady_clock::now() < give_up) {
+      page.Posted().WaitAndRun(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(page.downloadProc.position, 0u);
+  }
+  UpgradePage upgrade{update};
+};
+
+}  // namespace kestrin::test
