@@ -337,5 +337,72 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
                                  "/__mode/normal", ignored, {}, 1 << 20);
 }
 
+// The data service the test run started, its fault server told to answer
+// in `mode`, and the client's settings pointing there. Empty when there is
+// no service.
+std::string UseFaultServer(ClientDriver& client, const std::string& mode) {
+  const char* dir = std::getenv("KESTRIN_SERVICE");
+  if (!dir || !*dir) return {};
+  const ServiceFiles service{std::filesystem::path(std::string("Z:") + dir)};
+  const std::string fault = service.Read("fault.port");
+  std::string ignored;
+  SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
+                                 "/__mode/" + mode, ignored, {}, 1 << 20);
+  WriteBytes(
+      (std::filesystem::path(client.folder()) / "config.ini").string(),
+      "[Service]\r\nHost=127.0.0.1:" + fault + "\r\nPublicKey=" + service.Read("key.pub") + "\r\n");
+  return fault;
+}
+
+// Closes the client as the user does (the window's close, then OK to the
+// question) and tells whether its process is gone within three seconds.
+bool ClosedWithinThreeSeconds(ClientDriver& client) {
+  PostMessageW(client.main_window(), WM_CLOSE, 0, 0);
+  HWND question = client.WaitForMessageBox(client.process_id(), L"提示");
+  if (!question) return false;
+  PostMessageW(question, WM_COMMAND, IDOK, 0);
+  return WaitForSingleObject(client.process(), 3000) == WAIT_OBJECT_0;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(ClientWindow, ClosingDuringAStalledUpgradeEndsAtOnceAndKeepsThePart) {
+  const std::string fault = UseFaultServer(client, "stall_mid/300000");
+  if (fault.empty()) GTEST_SKIP() << "no data service for this run";
+  client.Hook("toolbar 7\npress frmXiaZai.btnUpgrade\n");
+  PostMessageW(client.Control("frmXiaZaiExec.btnDownload"), WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(WaitForHook(client, "get frmXiaZaiExec.downloadProc\n", "=300000/"));
+  EXPECT_TRUE(ClosedWithinThreeSeconds(client));
+  // What came is kept for the next start to resume.
+  const std::string state = ReadText(std::filesystem::path(client.folder()) / "download.ini");
+  EXPECT_NE(state.find("lastByte=300000"), std::string::npos) << state;
+  EXPECT_NE(state.find("url=http://127.0.0.1:" + fault + "/update/xqmdata.exe"), std::string::npos)
+      << state;
+  UseFaultServer(client, "normal");
+}
+
+TEST_F(ClientWindow, ClosingDuringAStalledUpdateEndsAtOnceAndChangesNothing) {
+  if (UseFaultServer(client, "normal").empty()) GTEST_SKIP() << "no data service for this run";
+  const std::filesystem::path folder(client.folder());
+  WriteBytes((folder / "xqmdata.txt").string(), "2026-12-01\r\n");
+  client.Hook("toolbar 7\npress frmXiaZai.btnQuery_1\n");
+  ASSERT_EQ(client.Hook("get frmXiaZai.edtServer\n"), "frmXiaZai.edtServer=2026-12-15\n");
+  UseFaultServer(client, "stall_mid/300000");
+  const std::string before = ReadText(folder / "xqmstockdata_5.bin");
+  PostMessageW(client.Control("frmXiaZai.btnQuery_3"), WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(WaitForHook(client, "get frmXiaZai.lab_1.Visible\n", "=1"));
+  EXPECT_TRUE(ClosedWithinThreeSeconds(client));
+  EXPECT_EQ(ReadText(folder / "xqmdata.txt"), "2026-12-01\r\n");
+  EXPECT_EQ(ReadText(folder / "xqmstockdata_5.bin"), before);
+  EXPECT_FALSE(std::filesystem::exists(folder / "xqmdata.bin"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "xqmdata.exe"));
+  UseFaultServer(client, "normal");
+}
+
 }  // namespace
 }  // namespace kestrin::test
