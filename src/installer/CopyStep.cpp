@@ -65,7 +65,7 @@ void RunCopyStep(const std::vector<std::string>& catalogue, const CopyChoices& c
     if (Trimmed(link).size() > 1) log.push_back(link);
   };
   logged(host.CreateShortcut(client, kClientShortcut, kMakerFolder, ShortcutPlace::kPrograms));
-  host.CreateShortcut(install_dir + "uninstall.exe", "卸载程序", kMakerFolder,
+  host.CreateShortcut(install_dir + "uninstall.exe", kUninstallShortcut, kMakerFolder,
                       ShortcutPlace::kPrograms);
   if (choices.desktop) {
     logged(host.CreateShortcut(client, kClientShortcut, "", ShortcutPlace::kDesktop));

@@ -4,6 +4,7 @@ namespace kestrin::installer {
 
 const char* const kMakerFolder = "Morvane软件";
 const char* const kClientShortcut = "LumaroKestrin";
+const char* const kUninstallShortcut = "卸载程序";
 
 std::string ShortcutDisplayName(std::string_view name, std::string_view target) {
   if (!name.empty()) return std::string(name);

@@ -18,8 +18,9 @@ std::string ShortcutFileName(std::string_view display_name);
 enum class ShortcutPlace { kDesktop = 0, kPrograms = 2, kStartup = 3 };
 const char* ShellFolderValueName(ShortcutPlace place);
 
-// The maker's start-menu folder and the client's shortcut name.
-extern const char* const kMakerFolder;     // "Morvane软件"
-extern const char* const kClientShortcut;  // "LumaroKestrin"
+// The maker's start-menu folder and the shortcuts' names.
+extern const char* const kMakerFolder;        // "Morvane软件"
+extern const char* const kClientShortcut;     // "LumaroKestrin"
+extern const char* const kUninstallShortcut;  // "卸载程序"
 
 }  // namespace kestrin::installer

@@ -7,7 +7,6 @@ namespace kestrin::uninstaller {
 
 namespace {
 
-constexpr const char* kMarker = "程序\\Morvane软件";
 using installer::kMakerFolder;
 const std::string kClientShortcut = installer::ShortcutFileName(installer::kClientShortcut);
 
@@ -73,6 +72,11 @@ std::vector<std::string> WithPart(std::vector<std::string> parts, const std::str
 
 }  // namespace
 
+std::string FolderOf(const std::string& program) {
+  const size_t slash = program.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+}
+
 bool MayDelete(const std::string& path, const std::string& own_folder, const std::string& desktop,
                const std::string& startup, const std::string& programs) {
   const std::vector<std::string> parts = Parts(path);
@@ -86,19 +90,59 @@ bool MayDelete(const std::string& path, const std::string& own_folder, const std
 }
 
 std::optional<std::string> MakerFolderOf(const std::string& path, const std::string& programs) {
-  const size_t marker = path.find(kMarker);
-  if (marker != std::string::npos) return path.substr(0, marker + std::string(kMarker).size());
-  const std::vector<std::string> parts = Parts(path);
-  if (!programs.empty() &&
-      DirectlyIn(parts, WithPart(Parts(programs), kMakerFolder), kClientShortcut)) {
-    return path.substr(0, path.find_last_of("\\/"));
+  if (programs.empty() || Parts(programs).empty()) return std::nullopt;
+  if (!DirectlyIn(Parts(path), WithPart(Parts(programs), kMakerFolder), kClientShortcut)) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  std::string folder = programs;
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder + "\\" + kMakerFolder;
 }
+
+bool Overlap(const std::string& a, const std::string& b) {
+  const std::vector<std::string> x = Parts(a), y = Parts(b);
+  if (x.empty() || y.empty()) return true;  // unknown: take them for one
+  if (x.size() == y.size()) return Below(WithPart(x, "-"), y);
+  return x.size() > y.size() ? Below(x, y) : Below(y, x);
+}
+
+namespace {
+
+// The maker's start-menu folder goes with everything in it, unless the
+// install folder lies inside it (or it inside the install folder): then
+// only the two shortcuts of the installer go, and the folder if it is empty.
+void RemoveMakerFolder(UninstallHost& host, const std::string& maker, const std::string& own) {
+  if (!Overlap(maker, own)) return DeleteTree(host, maker);
+  for (const char* name : {installer::kClientShortcut, installer::kUninstallShortcut}) {
+    host.DeleteFile(maker + "\\" + installer::ShortcutFileName(name));
+  }
+  host.RemoveFolder(maker);
+}
+
+// When the install folder holds nothing but the uninstaller and its log,
+// both go, and the folder after them.
+void RemoveInstallFolderIfOnlyOursIsLeft(UninstallHost& host, const std::string& program,
+                                         const std::string& own) {
+  const std::string own_name = program.substr(own.size());
+  const std::string log_name = "InsLog.log";
+  bool only_ours = true;
+  for (const FolderEntry& entry : host.ListFolder(own)) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const bool ours = !(entry.attributes & kAttributeDirectory) &&
+                      (SamePart(entry.name, own_name) || SamePart(entry.name, log_name));
+    if (!ours) only_ours = false;
+  }
+  if (!only_ours) return;
+  host.DeleteFile(own + log_name);
+  host.RemoveSelfAfterExit(program, own);
+}
+
+}  // namespace
 
 void RunUninstall(UninstallHost& host) {
   if (!host.Confirm()) return;
-  const std::string own = host.OwnFolder();
+  const std::string program = host.OwnProgram();
+  const std::string own = FolderOf(program);
   const std::optional<std::string> log = host.ReadFile(own + "InsLog.log");
   if (!log) {
     host.TellLogMissing();
@@ -109,14 +153,15 @@ void RunUninstall(UninstallHost& host) {
   if (lines.empty()) return;
   const std::string desktop = host.DesktopFolder(), startup = host.StartupFolder(),
                     programs = host.ProgramsFolder();
+  std::optional<std::string> maker;
   for (const std::string& line : lines) {
     // A line the installer did not write (a damaged or edited log) is left.
     if (!MayDelete(line, own, desktop, startup, programs)) continue;
     if (host.FileExists(line)) host.DeleteFile(line);
-    if (const std::optional<std::string> folder = MakerFolderOf(line, programs)) {
-      host.DelTree(*folder);
-    }
+    if (!maker) maker = MakerFolderOf(line, programs);
   }
+  if (maker) RemoveMakerFolder(host, *maker, own);
+  RemoveInstallFolderIfOnlyOursIsLeft(host, program, own);
   host.SetProgress(100);
 }
 

@@ -193,6 +193,9 @@ class Installer : public ::testing::Test {
     desktop = fs::path(GbkToWide(UserShellFolder("Desktop")));
     startup = fs::path(GbkToWide(UserShellFolder("Startup")));
     maker = fs::path(GbkToWide(UserShellFolder("Programs"))) / L"Morvane软件";
+    // Where the toolbar stand-in notes how it was started.
+    note = fs::temp_directory_path() / L"kestrin-trevola-started.txt";
+    SetEnvironmentVariableW(L"KESTRIN_TREVOLA_NOTE", note.wstring().c_str());
     CleanUp();
   }
   void TearDown() override { CleanUp(); }
@@ -202,6 +205,7 @@ class Installer : public ::testing::Test {
     fs::remove_all(maker, ignored);
     fs::remove(desktop / L"LumaroKestrin.lnk", ignored);
     fs::remove(startup / L"LumaroKestrin.lnk", ignored);
+    fs::remove(note, ignored);
   }
 
   // Runs the wizard from the welcome page to the finish page with the
@@ -268,7 +272,7 @@ class Installer : public ::testing::Test {
     return EndOf(process);
   }
 
-  fs::path folder, desktop, startup, maker;
+  fs::path folder, desktop, startup, maker, note;
 };
 
 TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
@@ -299,9 +303,10 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
   EXPECT_EQ(LinkTarget(desktop / L"LumaroKestrin.lnk"), (folder / L"xqmxqm.exe").wstring());
   EXPECT_TRUE(fs::exists(maker / L"卸载程序.lnk"));
   EXPECT_FALSE(fs::exists(startup / L"LumaroKestrin.lnk"));
-  // The toolbar stand-in was started hidden.
-  const std::string note = ReadAll(folder / "trevola-started.txt");
-  EXPECT_EQ(note, "show 0\r\n");
+  // The toolbar stand-in was started hidden, and wrote nothing into the
+  // install folder.
+  EXPECT_EQ(ReadAll(note), "show 0\r\n");
+  EXPECT_FALSE(fs::exists(folder / "trevola-started.txt"));
   // The favourites bookmark.
   wchar_t favourites[MAX_PATH] = L"";
   SHGetFolderPathW(nullptr, CSIDL_FAVORITES, nullptr, 0, favourites);
@@ -310,13 +315,24 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
   EXPECT_NE(bookmark.find("URL=http://www.lumaro.cn"), std::string::npos);
   EXPECT_NE(bookmark.find("HotKey=0"), std::string::npos);
 
-  // A line of the log that names a file outside the install is left alone.
+  // A line of the log that names a file outside the install is left alone,
+  // and so is a folder of the start menu's marker outside it, reached by a
+  // line that comes back into the install folder.
   const fs::path precious = fs::temp_directory_path() / L"kestrin-precious.txt";
   { std::ofstream(precious) << "keep"; }
+  const fs::path victim = folder.root_path() / L"Victim" / L"程序" / L"Morvane软件";
+  fs::create_directories(victim);
+  { std::ofstream(victim / "keep.txt") << "keep"; }
   {
     std::ofstream(folder / "InsLog.log", std::ios::app | std::ios::binary)
-        << WideToGbk(precious.wstring()) << "\r\n";
+        << WideToGbk(precious.wstring()) << "\r\n"
+        << WideToGbk(folder.wstring() +
+                     L"\\..\\..\\Victim\\程序\\Morvane软件\\..\\..\\..\\Program Files"
+                     L"\\xqmxqm\\none.txt")
+        << "\r\n";
   }
+  // A file the client made: the install folder stays for it.
+  { std::ofstream(folder / "watchlist.ini") << "mine"; }
 
   // A folder link in the maker's start-menu folder: removed, never followed.
   const fs::path elsewhere = fs::temp_directory_path() / L"kestrin-linked";
@@ -350,7 +366,10 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
   EXPECT_FALSE(fs::exists(desktop / L"LumaroKestrin.lnk"));
   EXPECT_FALSE(fs::exists(maker));  // an English-named start menu too
   EXPECT_TRUE(fs::exists(folder / "InsLog.log"));
+  EXPECT_TRUE(fs::exists(folder / "UnInstall.exe"));
+  EXPECT_EQ(ReadAll(folder / "watchlist.ini"), "mine");
   EXPECT_TRUE(fs::exists(precious));
+  EXPECT_EQ(ReadAll(victim / "keep.txt"), "keep");
   if (linked) {
     EXPECT_EQ(ReadAll(elsewhere / "mine.txt"), "keep");
   } else {
@@ -365,14 +384,33 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
   SendMessageW(question, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(EndOf(run), 0xFFFFFFFFu);
   EXPECT_TRUE(fs::exists(precious));
+  EXPECT_EQ(ReadAll(victim / "keep.txt"), "keep");
   fs::remove(precious);
+  fs::remove_all(folder.root_path() / L"Victim", ignored);
+}
+
+TEST_F(Installer, WithNothingElseLeftTheUninstallerRemovesItselfAndTheFolder) {
+  EXPECT_EQ(FinishQuietly(InstallToFinish(false)), 0xFFFFFFFFu);
+  PROCESS_INFORMATION run = Start((folder / L"UnInstall.exe").wstring());
+  HWND question = WaitForBox(run.dwProcessId, L"提示信息");
+  ASSERT_NE(question, nullptr);
+  SendMessageW(question, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(EndOf(run), 0xFFFFFFFFu);
+  // Its copy in the temporary folder finishes the work once it has ended.
+  for (int k = 0; k < 200 && fs::exists(folder); ++k) Sleep(50);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(fs::exists(maker));
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+    EXPECT_EQ(entry.path().filename().wstring().rfind(L"kestrin-uninstall-", 0), std::wstring::npos)
+        << entry.path();
+  }
 }
 
 TEST_F(Installer, UntickedToolbarIsWrittenButNotStarted) {
   const DWORD code = FinishQuietly(InstallToFinish(false, true));
   EXPECT_EQ(code, 0xFFFFFFFFu);
   EXPECT_TRUE(fs::exists(folder / "trevola.exe"));
-  EXPECT_FALSE(fs::exists(folder / "trevola-started.txt"));
+  EXPECT_FALSE(fs::exists(note));
   EXPECT_EQ(installer::ReadInstallLog(ReadAll(folder / "InsLog.log")).size(), 16u);
 }
 

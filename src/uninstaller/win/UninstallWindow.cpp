@@ -11,47 +11,13 @@
 #include "ui/PictureView.h"
 #include "ui/ProgressBar.h"
 #include "uninstaller/UninstallRun.h"
+#include "uninstaller/win/SelfRemoval.h"
 
 namespace kestrin::uninstaller {
 
 namespace {
 
 constexpr UINT_PTR kHideTimer = 1;
-
-// Deletes a folder and what it holds. A folder link (junction or symbolic
-// link) is removed itself, never followed; a file is deleted only when its
-// attributes lie within read-only, hidden, system, volume, folder and
-// archive (0x3F).
-void DeleteTree(const std::wstring& folder) {
-  std::wstring base = folder;
-  if (base.empty() || base.back() != L'\\') base += L'\\';
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((base + L"*.*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring name = found.cFileName;
-      const std::wstring trimmed = name.substr(0, name.find_last_not_of(L' ') + 1);
-      if (trimmed == L"." || trimmed == L"..") continue;
-      const std::wstring path = base + name;
-      const DWORD attributes = found.dwFileAttributes;
-      if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        // The link itself goes; what it points at stays.
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveDirectoryW(path.c_str());
-        } else {
-          DeleteFileW(path.c_str());
-        }
-      } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        DeleteTree(path);
-      } else if ((attributes & ~DWORD{0x3F}) == 0) {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
 
 class Win32Host : public UninstallHost {
  public:
@@ -63,11 +29,14 @@ class Win32Host : public UninstallHost {
   void TellLogMissing() override {
     MessageBoxW(owner_, L"文件缺失,无法完成卸载操作!", L"提示信息!", MB_OK | MB_ICONINFORMATION);
   }
-  std::string OwnFolder() override {
-    wchar_t path[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return WideToGbk(folder.substr(0, folder.find_last_of(L'\\') + 1));
+  std::string OwnProgram() override {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD got = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (got == 0) return {};
+      if (got < path.size()) return WideToGbk(path.substr(0, got));
+      path.resize(path.size() * 2);
+    }
   }
   std::string DesktopFolder() override { return UserShellFolder("Desktop"); }
   std::string StartupFolder() override { return UserShellFolder("Startup"); }
@@ -79,8 +48,11 @@ class Win32Host : public UninstallHost {
     std::string bytes;
     char piece[65536];
     DWORD got = 0;
-    while (::ReadFile(file, piece, sizeof piece, &got, nullptr) && got > 0)
+    // A log is a few kilobytes; more than this is not one.
+    while (bytes.size() < (size_t{16} << 20) &&
+           ::ReadFile(file, piece, sizeof piece, &got, nullptr) && got > 0) {
       bytes.append(piece, got);
+    }
     CloseHandle(file);
     return bytes;
   }
@@ -88,8 +60,32 @@ class Win32Host : public UninstallHost {
     const DWORD attributes = GetFileAttributesW(GbkToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
-  void DeleteFile(const std::string& path) override { ::DeleteFileW(GbkToWide(path).c_str()); }
-  void DelTree(const std::string& folder) override { DeleteTree(GbkToWide(folder)); }
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override {
+    std::vector<FolderEntry> entries;
+    std::wstring base = GbkToWide(folder);
+    if (base.empty() || base.back() != L'\\') base += L'\\';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((base + L"*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+      entries.push_back({WideToGbk(found.cFileName), found.dwFileAttributes});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+  }
+  void DeleteFile(const std::string& path) override {
+    const std::wstring wide = GbkToWide(path);
+    // A read-only file goes too.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+      SetFileAttributesW(wide.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    }
+    ::DeleteFileW(wide.c_str());
+  }
+  void RemoveFolder(const std::string& path) override { RemoveDirectoryW(GbkToWide(path).c_str()); }
+  void RemoveSelfAfterExit(const std::string& program, const std::string&) override {
+    uninstaller::RemoveSelfAfterExit(GbkToWide(program));
+  }
   void SetProgress(int percent) override {
     progress_.SetPercent(percent);
     UpdateWindow(progress_.hwnd());
