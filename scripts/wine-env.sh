@@ -5,7 +5,8 @@ export HOME="$_kb/wine-home"
 export WINEPREFIX="$_kb/wine-prefix"
 export WINEARCH=win64
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# KESTRIN_DLL_OVERRIDES adds to it (a test that forces Windows' search order).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${KESTRIN_DLL_OVERRIDES:+;$KESTRIN_DLL_OVERRIDES}"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy all_proxy ALL_PROXY
 export no_proxy=127.0.0.1,localhost
 # Code page 936 as the ANSI code page, with Chinese file names intact.
