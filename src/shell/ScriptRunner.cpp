@@ -92,16 +92,18 @@ std::string Check(const ScriptLine& line, NameDirectory& dir) {
 
 class ScriptUiHost : public UiHost {
  public:
-  explicit ScriptUiHost(std::string& out) : out_(out) {}
+  ScriptUiHost(std::string& out, const ScriptOutput& output) : out_(out), output_(output) {}
   MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
                             MessageButtons) override {
     out_ += "! message " + GbkToUtf8(caption) + ": " + GbkToUtf8(text) + "\n";
+    if (output_) output_(out_);
     return MessageAnswer::kOk;
   }
   void ProcessMessages() override {}
 
  private:
   std::string& out_;
+  const ScriptOutput& output_;
 };
 
 void RunSetting(const NameDirectory::Setting& setting, const std::string& arg) {
@@ -207,8 +209,8 @@ bool ParseScript(const std::string& text, NameDirectory& directory, std::vector<
 }
 
 void RunScript(const std::vector<ScriptLine>& lines, NameDirectory& directory, std::string& out,
-               bool capture_messages) {
-  ScriptUiHost host(out);
+               bool capture_messages, const ScriptOutput& output) {
+  ScriptUiHost host(out, output);
   UiHost* previous = &Ui();
   if (capture_messages) SetUiHost(&host);
   for (const ScriptLine& line : lines) {
@@ -217,6 +219,7 @@ void RunScript(const std::vector<ScriptLine>& lines, NameDirectory& directory, s
     } catch (const std::exception& e) {
       out += "! error " + GbkToUtf8(e.what()) + "\n";
     }
+    if (output) output(out);
   }
   if (capture_messages) SetUiHost(previous);
 }

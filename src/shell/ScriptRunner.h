@@ -1,6 +1,7 @@
 // `xqmtool run`: a script of user actions over the headless client.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,16 @@ struct ScriptLine {
 bool ParseScript(const std::string& text, NameDirectory& directory, std::vector<ScriptLine>& lines,
                  std::string& error);
 
+// What takes the output as it is made: called with `out` after each
+// script line and each message, it may write it out and empty it.
+using ScriptOutput = std::function<void(std::string& out)>;
+
 // Runs the lines, appending the output (UTF-8) to `out`. Message boxes print
 // "! message CAPTION: TEXT" (unless `capture_messages` is false: then the
 // user interface in use shows them); an error that escapes an operation
 // prints "! error TEXT" and the script goes on.
 void RunScript(const std::vector<ScriptLine>& lines, NameDirectory& directory, std::string& out,
-               bool capture_messages = true);
+               bool capture_messages = true, const ScriptOutput& output = {});
 
 // Appends a table block: "# NAME ROWS COLS", then the rows as CSV.
 void AppendTableBlock(std::string& out, const std::string& name, GridBinding& grid);

@@ -410,6 +410,19 @@ LRESULT GridView::OnLButtonDown(int x, int y) {
   return 0;
 }
 
+LRESULT GridView::OnDoubleClick(int x, int y) {
+  // On a scroll bar or a column border the second press is a press like
+  // the first: it scrolls, or begins a resize.
+  for (const ScrollBar* bar : {&vbar_, &hbar_}) {
+    if (bar->HitTest({x, y}) != ScrollBar::Part::kNone) return OnLButtonDown(x, y);
+  }
+  if (BorderAt(x, y) >= 0) return OnLButtonDown(x, y);
+  // Only a double click on a cell is one.
+  int col, row;
+  if (HitCell(x, y, &col, &row) && events_.dbl_click) RunHandler(events_.dbl_click);
+  return 0;
+}
+
 LRESULT GridView::OnMouseMove(int x, int y) {
   if (dragging_) {
     const int position = dragging_->DragTo({x, y});
@@ -569,8 +582,7 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       return wparam == kRepeatTimer ? OnRepeatTimer() : 0;
     case WM_LBUTTONDBLCLK:
-      if (events_.dbl_click) RunHandler(events_.dbl_click);
-      return 0;
+      return OnDoubleClick(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
     case WM_MOUSEWHEEL:
       ScrollRows(top_row_ - 3 * (GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA));
       return 0;

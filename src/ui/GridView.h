@@ -73,6 +73,7 @@ class GridView : public DrawnWindow {
   // Messages.
   LRESULT OnSetCursor(WPARAM wparam, LPARAM lparam);
   LRESULT OnLButtonDown(int x, int y);
+  LRESULT OnDoubleClick(int x, int y);
   LRESULT OnMouseMove(int x, int y);
   LRESULT OnLButtonUp();
   LRESULT OnCaptureChanged();

@@ -85,6 +85,31 @@ TEST(Script, AnErrorIsPrintedAndTheScriptGoesOn) {
   EXPECT_NE(out.find("\nfrmMain.SG_CODE.Row=1\n# frmMain.SG_TYPE 3 2\n"), std::string::npos);
 }
 
+TEST(Script, EachLineAndMessageIsHandedOutAsItIsMade) {
+  TempFolder folder;
+  WriteCodeList(folder);
+  Client client;
+  client.Start();
+  std::vector<ScriptLine> lines;
+  std::string error;
+  ASSERT_TRUE(ParseScript(
+      "get frmXiaZai.edtServer\ncall frmXiaZai.btnQuery_3Click\nget frmMain.SG_CODE.Row\n",
+      client.Directory(), lines, error))
+      << error;
+  std::vector<std::string> handed;
+  std::string out;
+  RunScript(lines, client.Directory(), out, true, [&](std::string& made) {
+    if (!made.empty()) handed.push_back(made);
+    made.clear();
+  });
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(handed,
+            (std::vector<std::string>{
+                "frmXiaZai.edtServer=\n",
+                Utf8(u8"! message 提示信息: 本地数据与服务器数据日期相同,不需要下载更新!\n"),
+                "frmMain.SG_CODE.Row=1\n"}));
+}
+
 TEST(Script, ReportsTheFirstLineItCannotUnderstand) {
   TempFolder folder;
   const struct {

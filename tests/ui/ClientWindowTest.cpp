@@ -173,6 +173,32 @@ TEST_F(ClientWindow, DoubleClickSortsTheRealGrid) {
   EXPECT_LE(std::stod(again[1][4]), std::stod(again[2][4]));
 }
 
+TEST_F(ClientWindow, ADoubleClickOffTheCellsDoesNotSort) {
+  HWND grid = client.Control("frmQiangRuo.SG_1");
+  const auto before = Rows(client.Hook("print frmQiangRuo.SG_1\n"));
+  const auto top = [&] { return client.Hook("toprow frmQiangRuo.SG_1\n"); };
+  ASSERT_EQ(top(), "frmQiangRuo.SG_1.TopRow=1\n");
+  const auto twice = [&](int x, int y) {
+    const LPARAM at = MAKELPARAM(x, y);
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(grid, WM_LBUTTONUP, 0, at);
+    SendMessageW(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(grid, WM_LBUTTONUP, 0, at);
+  };
+  // The scroll bar's down arrow: both presses scroll a line.
+  RECT client_rect;
+  GetClientRect(grid, &client_rect);
+  const int bar = 14;  // at 96 dots per inch
+  twice(client_rect.right - bar / 2, client_rect.bottom - bar - bar / 2);
+  EXPECT_EQ(top(), "frmQiangRuo.SG_1.TopRow=3\n");
+  // The border between two column heads.
+  std::istringstream head(client.Hook("cellrect frmQiangRuo.SG_1 4 0\n"));
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(head >> x >> y >> w >> h);
+  twice(x + w, y + h / 2);
+  EXPECT_TRUE(Rows(client.Hook("print frmQiangRuo.SG_1\n")) == before);
+}
+
 TEST_F(ClientWindow, LookupWizardMovesTheGrids) {
   client.Hook("call frmMain.tolBar_02Click\ncall frmMain.tolBar_01Click\nheader 2\n");
   const auto codes = Rows(client.Hook("print frmMain.SG_CODE\n"));

@@ -81,7 +81,12 @@ int RunCommand(const std::vector<std::string>& args) {
     Write(out + "! error " + GbkToUtf8(e.what()) + "\n", stdout);
     return 1;
   }
-  RunScript(lines, client.Directory(), out);
+  // Each line goes out as it is made: a run that is stopped still shows
+  // what it did.
+  RunScript(lines, client.Directory(), out, true, [](std::string& made) {
+    Write(made, stdout);
+    made.clear();
+  });
   Write(out, stdout);
   return 0;
 }
