@@ -86,7 +86,7 @@ int wmain(int argc, wchar_t** argv) {
   const double query = BestMs(20, [&] {
     const std::string answer = services.TcpExchange(
         "127.0.0.1", port, request, 2000,
-        [](std::string_view text) { return FindServiceDate(text).has_value(); });
+        [](std::string_view text) { return FindServiceDate(text).has_value(); }, {});
     found = found && FindServiceDate(answer).has_value();
   });
   const double round_trip = BestMs(20, [&] { PlainRoundTrip(port); });

@@ -59,10 +59,13 @@ class UpdateServices {
   // answer until the peer closes, a receive fails or waits `timeout_ms` in
   // vain, or `complete` says the answer so far is whole. Connecting and
   // sending have the same time-out, and the whole exchange, the name lookup
-  // included, ends after four times it. Empty when nothing could be sent.
+  // included, ends after four times it. While it waits, `pump` runs
+  // whenever window messages wait; when it returns false the exchange ends
+  // with what has come. Empty when nothing could be sent.
   virtual std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
                                   int timeout_ms,
-                                  const std::function<bool(std::string_view)>& complete) = 0;
+                                  const std::function<bool(std::string_view)>& complete,
+                                  const std::function<bool()>& pump) = 0;
 
   // GET of http://host:port/path, never from a cache, into `body`, keeping
   // at most `max_size` bytes. While it waits, `pump` runs whenever window

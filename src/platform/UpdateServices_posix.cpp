@@ -9,7 +9,8 @@ namespace {
 class UnavailableServices : public UpdateServices {
  public:
   std::string TcpExchange(const std::string&, uint16_t, std::string_view, int,
-                          const std::function<bool(std::string_view)>&) override {
+                          const std::function<bool(std::string_view)>&,
+                          const std::function<bool()>&) override {
     return {};
   }
   HttpGetResult HttpGet(const std::string&, uint16_t, const std::string&, std::string&,

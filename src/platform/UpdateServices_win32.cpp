@@ -164,8 +164,8 @@ class BcryptAlgorithm {
 class WindowsServices : public UpdateServices {
  public:
   std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
-                          int timeout_ms,
-                          const std::function<bool(std::string_view)>& complete) override {
+                          int timeout_ms, const std::function<bool(std::string_view)>& complete,
+                          const std::function<bool()>& pump) override {
     auto exchange = std::make_shared<Exchange>();
     exchange->host = host;
     exchange->port = port;
@@ -185,7 +185,7 @@ class WindowsServices : public UpdateServices {
             exchange->Run(deadline);
             SOCK(WSACleanup)();
           },
-          limit + std::chrono::milliseconds(500), [exchange] { exchange->Close(); });
+          limit + std::chrono::milliseconds(500), [exchange] { exchange->Close(); }, pump);
     }
     return exchange->Answer();
   }

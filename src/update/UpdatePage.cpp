@@ -90,7 +90,10 @@ std::optional<std::string> UpdatePage::LocalDate() const {
 }
 
 void UpdatePage::btnQuery_1Click() {
-  if (running_) return;
+  // The window handles its messages while the service answers: no second
+  // operation starts meanwhile.
+  RunGuard guard(running_);
+  if (!guard.Acquired()) return;
   if (const std::optional<std::string> local = LocalDate()) edtLocal = *local;
 
   std::string answer;
@@ -100,6 +103,7 @@ void UpdatePage::btnQuery_1Click() {
     Tell(e.what());  // a part of the system is missing
     return;
   }
+  if (Ui().Quitting()) return;  // the user closed the client meanwhile
   const std::optional<std::string> date = FindServiceDate(answer);
   if (!date || IsBlank(*date)) {
     Tell("网络繁忙,请5秒后再进行查询操作!");
@@ -117,7 +121,7 @@ std::string UpdatePage::GetServerDate() {
   // Later bytes cannot change the date: the answer is whole once it holds it.
   return services_->TcpExchange(
       address->host, address->port, request, kNetworkTimeoutMs,
-      [](std::string_view answer) { return FindServiceDate(answer).has_value(); });
+      [](std::string_view answer) { return FindServiceDate(answer).has_value(); }, KeepGoing);
 }
 
 HttpGetResult UpdatePage::HttpDownload(const std::string& path, std::string& body) {

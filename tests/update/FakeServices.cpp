@@ -139,8 +139,11 @@ std::string MakePackage(const std::vector<PackageContent>& files, const std::str
 
 std::string FakeServices::TcpExchange(const std::string& host, uint16_t port,
                                       std::string_view request, int,
-                                      const std::function<bool(std::string_view)>& complete) {
+                                      const std::function<bool(std::string_view)>& complete,
+                                      const std::function<bool()>& pump) {
   ++exchanges;
+  // The window handles its messages while the answer is awaited.
+  if (pump && !pump()) return {};
   last_request = std::string(request);
   last_host = host;
   last_port = port;

@@ -75,8 +75,8 @@ class FakeServices : public UpdateServices {
   std::function<void()> during_run;  // e.g. a click while the package runs
 
   std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
-                          int timeout_ms,
-                          const std::function<bool(std::string_view)>& complete) override;
+                          int timeout_ms, const std::function<bool(std::string_view)>& complete,
+                          const std::function<bool()>& pump) override;
   HttpGetResult HttpGet(const std::string& host, uint16_t port, const std::string& path,
                         std::string& body, const std::function<bool()>& pump,
                         uint64_t max_size) override;

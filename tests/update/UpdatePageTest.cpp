@@ -133,6 +133,28 @@ TEST_F(UpdatePageTest, TheDateIsReadBetweenTheStartAndTheFirstEndAfterIt) {
   }
 }
 
+TEST_F(UpdatePageTest, TheWindowGoesOnDuringAQueryButNoSecondOneStarts) {
+  services.date_answer = "stockdatas=2026-12-15=stockdatae";
+  int clicks = 0;
+  host.on_pump = [&] {
+    ++clicks;
+    page().btnQuery_1Click();  // the user clicks again while the service answers
+  };
+  page().btnQuery_1Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(services.exchanges, 1);
+  EXPECT_EQ(page().edtServer, "2026-12-15");
+  // Closed meanwhile: nothing more is said or changed.
+  host.on_pump = nullptr;
+  host.quitting = true;
+  page().edtServer.clear();
+  page().btnQuery_3.enabled = false;
+  page().btnQuery_1Click();
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(page().edtServer, "");
+  EXPECT_FALSE(page().btnQuery_3.enabled);
+}
+
 TEST_F(UpdatePageTest, TheDateKeepsItsBlanksAndComparesTrimmed) {
   Query(" 2026-12-14 ");
   EXPECT_EQ(page().edtServer, " 2026-12-14 ");
