@@ -45,44 +45,6 @@ std::string ServiceValue(const char* name) {
   return text;
 }
 
-struct Found {
-  DWORD pid;
-  const wchar_t* text;
-  HWND hwnd = nullptr;
-};
-
-BOOL CALLBACK FindChild(HWND hwnd, LPARAM param) {
-  auto* found = reinterpret_cast<Found*>(param);
-  wchar_t text[256] = L"";
-  SendMessageW(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
-  if (wcscmp(text, found->text) == 0 && IsWindowVisible(hwnd)) {
-    found->hwnd = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindTop(HWND hwnd, LPARAM param) {
-  auto* found = reinterpret_cast<Found*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != found->pid) return TRUE;
-  FindChild(hwnd, param);
-  if (!found->hwnd) EnumChildWindows(hwnd, FindChild, param);
-  return found->hwnd ? FALSE : TRUE;
-}
-
-// A visible window of the process with this text, waited for.
-HWND WaitForText(DWORD pid, const wchar_t* text) {
-  for (int k = 0; k < 600; ++k) {
-    Found found{pid, text};
-    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&found));
-    if (found.hwnd) return found.hwnd;
-    Sleep(50);
-  }
-  return nullptr;
-}
-
 DWORD Finish(PROCESS_INFORMATION& process, DWORD wait_ms = 60000) {
   DWORD code = 0x1234;
   if (WaitForSingleObject(process.hProcess, wait_ms) == WAIT_OBJECT_0) {
@@ -226,12 +188,12 @@ TEST_F(PlantedLibrary, TheInstallerStartsWithoutLoadingOne) {
   Plant(folder, /*imports_shell=*/true);
   PROCESS_INFORMATION run = StartProgram(L"\"" + installer.wstring() + L"\"", folder);
   ASSERT_NE(run.hProcess, nullptr);
-  ASSERT_NE(WaitForText(run.dwProcessId, L"开始(S)"), nullptr);
-  HWND cancel = WaitForText(run.dwProcessId, L"取消");
+  ASSERT_NE(WaitForControl(run.dwProcessId, L"开始(S)"), nullptr);
+  HWND cancel = WaitForControl(run.dwProcessId, L"取消");
   ASSERT_NE(cancel, nullptr);
   PostMessageW(cancel, WM_KEYDOWN, VK_SPACE, 0);
   PostMessageW(cancel, WM_KEYUP, VK_SPACE, 0);
-  HWND box = WaitForText(run.dwProcessId, L"确认退出安装吗?");
+  HWND box = WaitForControl(run.dwProcessId, L"确认退出安装吗?");
   ASSERT_NE(box, nullptr);
   PostMessageW(GetParent(box), WM_COMMAND, IDOK, 0);
   EXPECT_EQ(Finish(run), 0xFFFFFFFFu);

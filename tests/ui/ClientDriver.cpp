@@ -67,7 +67,45 @@ std::wstring NewFolder() {
   return folder;
 }
 
+struct ControlFind {
+  DWORD pid;
+  const wchar_t* text;
+  HWND hwnd = nullptr;
+};
+
+BOOL CALLBACK FindChild(HWND hwnd, LPARAM data) {
+  auto* find = reinterpret_cast<ControlFind*>(data);
+  wchar_t text[1024] = L"";
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000,
+                      nullptr);
+  if (IsWindowVisible(hwnd) && lstrcmpW(text, find->text) == 0) {
+    find->hwnd = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindInTopLevel(HWND hwnd, LPARAM data) {
+  auto* find = reinterpret_cast<ControlFind*>(data);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != find->pid || !IsWindowVisible(hwnd)) return TRUE;
+  EnumChildWindows(hwnd, FindChild, data);
+  return find->hwnd ? FALSE : TRUE;
+}
+
 }  // namespace
+
+HWND WaitForControl(DWORD process_id, const wchar_t* text, int wait_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (std::chrono::steady_clock::now() < until) {
+    ControlFind find{process_id, text};
+    EnumWindows(FindInTopLevel, reinterpret_cast<LPARAM>(&find));
+    if (find.hwnd) return find.hwnd;
+    Sleep(30);
+  }
+  return nullptr;
+}
 
 bool HaveDisplay() {
   // Under Wine without an X display no window can be created.

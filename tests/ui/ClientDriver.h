@@ -46,4 +46,8 @@ class ClientDriver {
 // True when windows can be shown (a display is there).
 bool HaveDisplay();
 
+// A visible control of the process (a child of one of its visible windows)
+// with this text, waited for; null when none came within `wait_ms`.
+HWND WaitForControl(DWORD process_id, const wchar_t* text, int wait_ms = 30000);
+
 }  // namespace kestrin::test

@@ -27,47 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kWaitMs = 30000;
 
-struct Found {
-  DWORD pid;
-  const wchar_t* text;
-  HWND hwnd = nullptr;
-};
-
 std::wstring TextOf(HWND hwnd) {
   wchar_t text[1024] = L"";
   SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000,
                       nullptr);
   return text;
-}
-
-BOOL CALLBACK FindChild(HWND hwnd, LPARAM data) {
-  auto* found = reinterpret_cast<Found*>(data);
-  if (IsWindowVisible(hwnd) && TextOf(hwnd) == found->text) {
-    found->hwnd = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindInTopLevel(HWND hwnd, LPARAM data) {
-  auto* found = reinterpret_cast<Found*>(data);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != found->pid || !IsWindowVisible(hwnd)) return TRUE;
-  EnumChildWindows(hwnd, FindChild, data);
-  return found->hwnd ? FALSE : TRUE;
-}
-
-// A visible control of the process with this text, waited for.
-HWND WaitForControl(DWORD pid, const wchar_t* text, int wait_ms = kWaitMs) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-  while (std::chrono::steady_clock::now() < until) {
-    Found found{pid, text};
-    EnumWindows(FindInTopLevel, reinterpret_cast<LPARAM>(&found));
-    if (found.hwnd) return found.hwnd;
-    Sleep(30);
-  }
-  return nullptr;
 }
 
 struct TopFind {
