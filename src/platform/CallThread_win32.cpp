@@ -1,5 +1,6 @@
 #include "platform/CallThread_win32.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace kestrin {
@@ -95,9 +96,14 @@ bool CallThread::Cancelled() const {
   return WaitForSingleObject(shared_->cancel, 0) == WAIT_OBJECT_0;
 }
 
+bool CallThread::Usable() const {
+  std::lock_guard lock(shared_->mutex);
+  return thread_ && !shared_->abandoned && !Cancelled();
+}
+
 CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::milliseconds limit,
                                     const std::function<void()>& interrupt,
-                                    const std::function<bool()>& pump) {
+                                    const std::function<bool()>& pump, const Progress* progress) {
   {
     std::lock_guard lock(shared_->mutex);
     if (!thread_ || shared_->abandoned) return shared_->given_up;
@@ -109,11 +115,21 @@ CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::mil
   }
   SetEvent(shared_->work);
 
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto started = std::chrono::steady_clock::now();
+  // The limit counts from the call's start or its last note of progress.
+  const auto deadline = [&] {
+    auto from = started;
+    if (progress) {
+      const auto noted =
+          std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(*progress));
+      from = std::max(from, noted);
+    }
+    return from + limit;
+  };
   const HANDLE waits[2] = {shared_->done, shared_->cancel};
   Outcome outcome = Outcome::kTimedOut;
   for (;;) {
-    const DWORD left = Milliseconds(deadline - std::chrono::steady_clock::now());
+    const DWORD left = Milliseconds(deadline() - std::chrono::steady_clock::now());
     const DWORD woke = pump ? MsgWaitForMultipleObjects(2, waits, FALSE, left, QS_ALLINPUT)
                             : WaitForMultipleObjects(2, waits, FALSE, left);
     if (woke == WAIT_OBJECT_0) {
@@ -138,7 +154,9 @@ CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::mil
       }
       continue;
     }
-    break;  // the time is up (or the wait failed)
+    // The time is up, unless the call noted progress meanwhile.
+    if (woke == WAIT_TIMEOUT && deadline() > std::chrono::steady_clock::now()) continue;
+    break;
   }
 
   if (interrupt) interrupt();

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -34,13 +35,23 @@ class CallThread {
   CallThread(const CallThread&) = delete;
   CallThread& operator=(const CallThread&) = delete;
 
-  // Runs `call` on the thread and waits at most `limit` for it. While it
-  // waits, `pump` runs whenever window messages wait for this thread; when
-  // it returns false the call is cancelled. An exception the call throws is
-  // thrown here. After a time-out or a cancel, `interrupt` runs on this
-  // thread.
+  // When a call notes its progress (the steady clock's count, stored as it
+  // gets on), the limit counts from the last note rather than its start.
+  using Progress = std::atomic<std::chrono::steady_clock::rep>;
+  static void Note(Progress& progress) {
+    progress = std::chrono::steady_clock::now().time_since_epoch().count();
+  }
+
+  // Runs `call` on the thread and waits for it at most `limit` (from its
+  // start, or from the last note in `progress`). While it waits, `pump` runs
+  // whenever window messages wait for this thread; when it returns false
+  // the call is cancelled. An exception the call throws is thrown here.
+  // After a time-out or a cancel, `interrupt` runs on this thread.
   Outcome Run(std::function<void()> call, std::chrono::milliseconds limit,
-              const std::function<void()>& interrupt = {}, const std::function<bool()>& pump = {});
+              const std::function<void()>& interrupt = {}, const std::function<bool()>& pump = {},
+              const Progress* progress = nullptr);
+  // Whether calls can still be run (none was cancelled or left behind).
+  bool Usable() const;
 
   // Any thread: the call being waited for is cancelled, and every later one.
   void Cancel();

@@ -1,9 +1,11 @@
 // HTTP through WinInet. Each request gets the time-outs itself (set on the
-// session alone, some WinInet versions never apply them), each blocking call
-// runs on a call thread and is waited for at most a little longer than
-// those time-outs, and a body is read only as far as it has arrived (asking
-// first how much has), so that "nothing for the time-out" is what ends a
-// read, not a slow line.
+// session alone, some WinInet versions never apply them), and the blocking
+// calls run on a call thread that is waited for at most a little longer
+// than those time-outs after the last byte came. A body is read only as far
+// as it has arrived (asking first how much has), so that "nothing for the
+// time-out" is what ends a read, not a slow line; one trip to the call
+// thread takes what comes within a short slice of time, up to a megabyte,
+// since each trip costs far more than a read.
 #include <windows.h>
 // after windows.h
 #include <wininet.h>
@@ -30,6 +32,10 @@ using std::chrono::milliseconds;
 // margin lets WinInet's own time-out end the call first where it works.
 constexpr milliseconds kSendLimit(2 * kNetworkTimeoutMs + 1000);
 constexpr milliseconds kReadLimit(kNetworkTimeoutMs + 1000);
+// One trip to the call thread reads at most this much, for at most this
+// long (then the caller sees the bytes, its progress and its stop requests).
+constexpr DWORD kTripBytes = DWORD{1} << 20;
+constexpr milliseconds kTripTime(50);
 
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                                 INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES |
@@ -85,6 +91,8 @@ struct Connection {
   std::optional<uint64_t> length;
   std::vector<char> piece;
   DWORD got = 0;
+  bool ended = false;  // the body's end was reached
+  CallThread::Progress progress{0};
 
   ~Connection() {
     CloseRequest();
@@ -134,18 +142,43 @@ struct Connection {
     status = ok ? StatusOf(request) : 0;
     length = ok ? ContentLengthOf(request) : std::nullopt;
   }
-  // Waits for some of the body, then takes what has arrived, up to `most`;
-  // none at the end of the body.
-  void ReadArrived(DWORD most) {
+  // Reads what arrives for a trip: each time waits for some of the body,
+  // then takes what has come without waiting, `read_size` bytes at most per
+  // read, until the trip's bytes or time are used up or the body has ended.
+  void ReadArrived(DWORD read_size) {
     HINTERNET request = Request();
     got = 0;
-    DWORD available = 0;
-    ok = request && NET(InternetQueryDataAvailable)(request, &available, 0, 0);
-    if (ok && available > 0) {
-      piece.resize(std::min(available, most));
-      ok = NET(InternetReadFile)(request, piece.data(), static_cast<DWORD>(piece.size()), &got);
+    ok = request != nullptr;
+    piece.resize(kTripBytes);
+    const auto until = std::chrono::steady_clock::now() + kTripTime;
+    bool more = true;
+    while (ok && more) {
+      DWORD available = 0;
+      ok = NET(InternetQueryDataAvailable)(request, &available, 0, 0);
+      if (!ok) break;
+      CallThread::Note(progress);
+      if (available == 0) {
+        ended = true;
+        break;
+      }
+      for (;;) {
+        INTERNET_BUFFERSA taken{};
+        taken.dwStructSize = sizeof taken;
+        taken.lpvBuffer = piece.data() + got;
+        taken.dwBufferLength = std::min(read_size, kTripBytes - got);
+        ok = NET(InternetReadFileExA)(request, &taken, IRF_NO_WAIT, 0);
+        // Some versions wait for a whole piece all the same, and hand over
+        // what came with the failure: it is kept.
+        got += std::min(taken.dwBufferLength, kTripBytes - got);
+        if (!ok) break;
+        CallThread::Note(progress);
+        more = got < kTripBytes && std::chrono::steady_clock::now() < until;
+        if (taken.dwBufferLength == 0 || !more) break;
+      }
     }
     error = ok ? 0 : GetLastError();
+    // What came before a failure is kept; the failure shows next time.
+    if (!ok && got > 0) ok = true;
   }
 
  private:
@@ -161,7 +194,7 @@ bool Bounded(CallThread& calls, const std::shared_ptr<Connection>& connection,
              const std::function<bool()>& pump = {}) {
   const CallThread::Outcome outcome =
       calls.Run([connection, call = std::move(call)] { call(*connection); }, limit,
-                [connection] { connection->CloseRequest(); }, pump);
+                [connection] { connection->CloseRequest(); }, pump, &connection->progress);
   stalled =
       outcome == CallThread::Outcome::kTimedOut ||
       (outcome == CallThread::Outcome::kDone && !connection->ok && IsTimeout(connection->error));
@@ -206,8 +239,8 @@ class InternetTransfer : public HttpTransfer {
     return true;
   }
 
-  // The caller's blocks are small; the system is asked for up to a larger
-  // piece at a time (each request of the system costs far more than a copy).
+  // The caller's blocks are small; the system is asked for larger pieces,
+  // and a trip to the call thread takes what comes in a short time.
   bool Read(char* buffer, size_t capacity, size_t& got) override {
     got = 0;
     if (taken_ == held_.size()) {
@@ -230,6 +263,9 @@ class InternetTransfer : public HttpTransfer {
   bool Stalled() const override { return stalled_; }
 
  private:
+  // A read asks for this much at most: a version of WinInet that waits for
+  // a whole piece then still notes progress every few seconds on a line of
+  // some tens of kilobytes a second.
   static constexpr DWORD kPiece = DWORD{1} << 16;
   std::shared_ptr<Connection> connection_;
   CallThread calls_;  // ends before the connection is let go

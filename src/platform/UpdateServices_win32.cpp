@@ -174,19 +174,20 @@ class WindowsServices : public UpdateServices {
     exchange->complete = complete;
     const auto limit = std::chrono::milliseconds(4 * timeout_ms);
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    {
-      // The name lookup has no time-out of its own: the whole exchange runs
-      // on a call thread, and the wait for it is bounded.
-      CallThread calls;
-      calls.Run(
-          [exchange, deadline] {
+    // The name lookup has no time-out of its own: the whole exchange runs on
+    // a call thread, and the wait for it is bounded. The thread serves the
+    // next exchange too, unless it was cancelled or left behind.
+    if (!exchanges_ || !exchanges_->Usable()) exchanges_ = std::make_unique<CallThread>();
+    exchanges_->Run(
+        [exchange, deadline] {
+          // Sockets stay started for the program's life.
+          static const bool started = [] {
             WSADATA data;
-            if (SOCK(WSAStartup)(MAKEWORD(2, 2), &data) != 0) return;
-            exchange->Run(deadline);
-            SOCK(WSACleanup)();
-          },
-          limit + std::chrono::milliseconds(500), [exchange] { exchange->Close(); }, pump);
-    }
+            return SOCK(WSAStartup)(MAKEWORD(2, 2), &data) == 0;
+          }();
+          if (started) exchange->Run(deadline);
+        },
+        limit + std::chrono::milliseconds(500), [exchange] { exchange->Close(); }, pump);
     return exchange->Answer();
   }
 
@@ -255,6 +256,9 @@ class WindowsServices : public UpdateServices {
     if (!ended) return std::nullopt;
     return static_cast<uint32_t>(code);
   }
+
+ private:
+  std::unique_ptr<CallThread> exchanges_;
 };
 
 }  // namespace
