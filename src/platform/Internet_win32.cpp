@@ -11,6 +11,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <mutex>
@@ -89,8 +90,10 @@ struct Connection {
   DWORD error = 0;
   int status = 0;
   std::optional<uint64_t> length;
-  std::vector<char> piece;
-  DWORD got = 0;
+  // A trip's bytes: the first `got` of `piece`, counted only once they are
+  // there, so that what a trip left behind has read can still be taken.
+  std::vector<char> piece = std::vector<char>(kTripBytes);
+  std::atomic<DWORD> got{0};
   bool ended = false;  // the body's end was reached
   CallThread::Progress progress{0};
 
@@ -148,8 +151,8 @@ struct Connection {
   void ReadArrived(DWORD read_size) {
     HINTERNET request = Request();
     got = 0;
+    DWORD have = 0;
     ok = request != nullptr;
-    piece.resize(kTripBytes);
     const auto until = std::chrono::steady_clock::now() + kTripTime;
     bool more = true;
     while (ok && more) {
@@ -164,21 +167,22 @@ struct Connection {
       for (;;) {
         INTERNET_BUFFERSA taken{};
         taken.dwStructSize = sizeof taken;
-        taken.lpvBuffer = piece.data() + got;
-        taken.dwBufferLength = std::min(read_size, kTripBytes - got);
+        taken.lpvBuffer = piece.data() + have;
+        taken.dwBufferLength = std::min(read_size, kTripBytes - have);
         ok = NET(InternetReadFileExA)(request, &taken, IRF_NO_WAIT, 0);
         // Some versions wait for a whole piece all the same, and hand over
         // what came with the failure: it is kept.
-        got += std::min(taken.dwBufferLength, kTripBytes - got);
+        have += std::min(taken.dwBufferLength, kTripBytes - have);
+        got = have;
         if (!ok) break;
         CallThread::Note(progress);
-        more = got < kTripBytes && std::chrono::steady_clock::now() < until;
+        more = have < kTripBytes && std::chrono::steady_clock::now() < until;
         if (taken.dwBufferLength == 0 || !more) break;
       }
     }
     error = ok ? 0 : GetLastError();
     // What came before a failure is kept; the failure shows next time.
-    if (!ok && got > 0) ok = true;
+    if (!ok && have > 0) ok = true;
   }
 
  private:
@@ -248,8 +252,11 @@ class InternetTransfer : public HttpTransfer {
       const bool read = Bounded(
           calls_, connection_, [](Connection& c) { c.ReadArrived(kPiece); }, kReadLimit, stalled);
       stalled_ = stalled;
-      if (!read) return false;
-      held_.assign(connection_->piece.data(), connection_->piece.data() + connection_->got);
+      // A trip waited for in vain may have read some first: that is taken,
+      // and the next read fails.
+      const DWORD came = connection_->got;
+      if (!read && came == 0) return false;
+      held_.assign(connection_->piece.data(), connection_->piece.data() + came);
       taken_ = 0;
       if (held_.empty()) return true;  // the end of the body
     }

@@ -88,7 +88,8 @@ TEST_F(UpgradeNet, AWindowClosedWhileTheServerIsSilentEndsAtOnceAndKeepsThePart)
     UpgradePage closing(update);
     closing.btnDownloadClick();
     WaitForProgress(closing);
-    while (closing.downloadProc.position < 300000) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (closing.downloadProc.position < 300000 && std::chrono::steady_clock::now() < give_up) {
       closing.Posted().WaitAndRun(std::chrono::milliseconds(10));
     }
   }  // the worker's waiting read is cancelled
