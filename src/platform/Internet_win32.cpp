@@ -229,6 +229,7 @@ class InternetTransfer : public HttpTransfer {
     held_.clear();
     taken_ = 0;
     stalled_ = false;
+    failed_ = false;
     if (!connection_->OpenRequest("GET", path)) return false;
     if (from > 0) {
       const std::string range = "Range: bytes=" + std::to_string(from) + "-\r\n";
@@ -248,13 +249,17 @@ class InternetTransfer : public HttpTransfer {
   bool Read(char* buffer, size_t capacity, size_t& got) override {
     got = 0;
     if (taken_ == held_.size()) {
+      if (failed_) return false;
+      // Nothing runs on the call thread between two trips.
+      connection_->got = 0;
       bool stalled = false;
       const bool read = Bounded(
           calls_, connection_, [](Connection& c) { c.ReadArrived(kPiece); }, kReadLimit, stalled);
       stalled_ = stalled;
       // A trip waited for in vain may have read some first: that is taken,
-      // and the next read fails.
+      // once, and the next read fails.
       const DWORD came = connection_->got;
+      failed_ = !read;
       if (!read && came == 0) return false;
       held_.assign(connection_->piece.data(), connection_->piece.data() + came);
       taken_ = 0;
@@ -279,6 +284,7 @@ class InternetTransfer : public HttpTransfer {
   std::vector<char> held_;
   size_t taken_ = 0;
   bool stalled_ = false;
+  bool failed_ = false;  // a trip failed: the body ends here
 };
 
 }  // namespace
