@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,6 +29,11 @@ class RecordingWorker : public DownloadHooks {
   std::vector<std::string> Calls() {
     std::lock_guard lock(mutex_);
     return calls;
+  }
+  // Until `count` hooks have been called (false after ten seconds).
+  bool WaitForCalls(size_t count) {
+    std::unique_lock lock(mutex_);
+    return called_.wait_for(lock, std::chrono::seconds(10), [&] { return calls.size() >= count; });
   }
 
   std::vector<std::string> calls;
@@ -57,8 +63,10 @@ class RecordingWorker : public DownloadHooks {
   void Record(std::string call) {
     std::lock_guard lock(mutex_);
     calls.push_back(std::move(call));
+    called_.notify_all();
   }
   std::mutex mutex_;
+  std::condition_variable called_;
 
  public:
   DownloadWorker worker;  // last: its thread ends before the rest goes
@@ -200,14 +208,14 @@ TEST_F(DownloadWorkerTest, AnAbortEndsAWaitingReadAtOnceAndKeepsThePosition) {
   auto worker = std::make_unique<RecordingWorker>(services);
   ASSERT_TRUE(worker->StartTransfer("127.0.0.1", 80, "/update/xqmdata.exe", folder.path()));
   // Until the read that waits for ever has begun.
-  while (worker->Calls().size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(worker->WaitForCalls(3));
   worker->worker.Abort();
   EXPECT_EQ(worker->calls.back(), "stopped 8192");
   // Made and dropped while it waits: the worker ends its thread itself.
   services.file = {Content(40000), FakeFile::Kind::kHang, 4096};
   worker = std::make_unique<RecordingWorker>(services);
   ASSERT_TRUE(worker->StartTransfer("127.0.0.1", 80, "/update/xqmdata.exe", folder.path()));
-  while (worker->Calls().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(worker->WaitForCalls(2));
   worker.reset();
 }
 

@@ -111,9 +111,11 @@ TEST_F(UpgradePageTest, AWindowClosedWhileATransferWaitsEndsItAndKeepsItsPlace) 
   {
     UpgradePage upgrade(update);
     upgrade.btnDownloadClick();
-    while (upgrade.downloadProc.position < 12288) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (upgrade.downloadProc.position < 12288 && std::chrono::steady_clock::now() < give_up) {
       upgrade.Posted().WaitAndRun(std::chrono::milliseconds(10));
     }
+    ASSERT_EQ(upgrade.downloadProc.position, 12288u);
   }  // closed: the waiting read is cancelled
   EXPECT_EQ(ReadIniValue(folder.path() / "download.ini", "DownLoad", "lastByte"), "12288");
   EXPECT_EQ(Read("xqmdata.txt"), "2026-12-01\r\n");
