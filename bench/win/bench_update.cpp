@@ -19,7 +19,7 @@
 #include <string>
 
 #include "Measure.h"
-#include "data/FileBytes.h"
+#include "platform/FileBytes.h"
 #include "platform/Sha256.h"
 #include "platform/UpdateServices.h"
 #include "update/DownloadWorker.h"

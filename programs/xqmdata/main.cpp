@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "data/FileBytes.h"
+#include "platform/FileBytes.h"
 #include "platform/LateBinding_win32.h"
 #include "platform/Sha256.h"
 #include "update/PackageInstall.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/ProgramFolder.h"
+#include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "platform/LateBinding_win32.h"
 #include "shell/Client.h"
@@ -46,14 +47,7 @@ class ClientWindow : public kestrin::MainWindow {
     if (data.dwData != kestrin::kTestHookMagic) return FALSE;
     const std::string script(static_cast<const char*>(data.lpData), data.cbData);
     const std::string out = kestrin::RunTestHook(*client, *this, script);
-    const std::wstring path = (kestrin::ProgramFolder() / "testhook.out").wstring();
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (file != INVALID_HANDLE_VALUE) {
-      WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
-      CloseHandle(file);
-    }
+    kestrin::ReplaceWholeFile(kestrin::ProgramFolder() / "testhook.out", out);
     return TRUE;
   }
 };

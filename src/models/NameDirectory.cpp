@@ -1,6 +1,6 @@
 #include "models/NameDirectory.h"
 
-#include <charconv>
+#include "data/TextUtil.h"
 
 namespace kestrin {
 
@@ -27,11 +27,6 @@ const std::function<std::string()>* NameDirectory::FindValue(const std::string& 
 const std::function<std::string(double)>* NameDirectory::FindWaiter(const std::string& page) const {
   const auto it = waiters_.find(page);
   return it == waiters_.end() ? nullptr : &it->second;
-}
-
-bool ParseWholeNumber(const std::string& text, int& value) {
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && ptr == text.data() + text.size();
 }
 
 void NameDirectory::AddNumberSetting(const std::string& name, std::function<void(int)> set) {

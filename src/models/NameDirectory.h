@@ -28,9 +28,6 @@ struct GridBinding {
   std::function<int()> current_row;
 };
 
-// A whole number written in decimal, with nothing around it.
-bool ParseWholeNumber(const std::string& text, int& value);
-
 // A grid with its handlers, as a page publishes it.
 inline GridBinding BindGrid(StringGrid& grid, std::function<void(int, int)> select = {},
                             std::function<void()> dbl_click = {},

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/FileBytes.h"
 #include "platform/IniFile.h"
 
 namespace kestrin {
@@ -39,16 +40,9 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 }
 
 bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\r\n";
-    if (!out.flush()) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  return !error;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return ReplaceWholeFile(file, text);
 }
 
 // A section header's name, or nothing when the line is none.

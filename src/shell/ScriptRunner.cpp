@@ -15,7 +15,7 @@ namespace {
 constexpr int kDefaultWaitSeconds = 120;
 
 bool ParseInt(std::string_view text, int& value) {
-  return ParseWholeNumber(std::string(TrimView(text)), value);
+  return ParseWholeNumber(TrimView(text), value);
 }
 
 std::string_view Property(const std::string& target, std::string& grid_name) {

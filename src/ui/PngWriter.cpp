@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+
+#include "platform/FileBytes.h"
 
 namespace kestrin::ui {
 
@@ -85,14 +88,7 @@ std::string EncodePng(int width, int height, const std::vector<uint8_t>& bgrx) {
 }
 
 bool WritePng(const std::wstring& path, int width, int height, const std::vector<uint8_t>& bgrx) {
-  const std::string png = EncodePng(width, height, bgrx);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, png.data(), static_cast<DWORD>(png.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == png.size();
+  return ReplaceWholeFile(std::filesystem::path(path), EncodePng(width, height, bgrx));
 }
 
 }  // namespace kestrin::ui

@@ -1,5 +1,7 @@
 #include "update/DataPackage.h"
 
+#include "data/TextUtil.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -21,12 +23,6 @@ std::string U64Bytes(uint64_t value) {
   std::string bytes(8, '\0');
   for (size_t k = 0; k < 8; ++k) bytes[k] = static_cast<char>((value >> (8 * k)) & 0xff);
   return bytes;
-}
-
-bool ParseU64(std::string_view text, uint64_t& value) {
-  if (text.empty() || text.size() > 20) return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
 }
 
 bool ParseHex32(std::string_view text, std::array<unsigned char, 32>& out) {
@@ -156,8 +152,8 @@ std::optional<PackageManifest> ParsePackageManifest(std::string_view text, uint6
       PackageFile file;
       file.name = std::string(NextWord(line));
       const std::string_view offset = NextWord(line), size = NextWord(line), hash = NextWord(line);
-      if (!IsPackageDataFileName(file.name) || !ParseU64(offset, file.offset) ||
-          !ParseU64(size, file.size) || !ParseHex32(hash, file.sha256) || !line.empty()) {
+      if (!IsPackageDataFileName(file.name) || !ParseWholeNumber(offset, file.offset) ||
+          !ParseWholeNumber(size, file.size) || !ParseHex32(hash, file.sha256) || !line.empty()) {
         error = "manifest line " + std::to_string(number) + " is malformed";
         return std::nullopt;
       }

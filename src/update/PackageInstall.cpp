@@ -1,6 +1,7 @@
 #include "update/PackageInstall.h"
 
-#include <fstream>
+#include "platform/FileBytes.h"
+
 #include <system_error>
 #include <vector>
 
@@ -17,13 +18,6 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* 
 void RemoveQuietly(const std::filesystem::path& file) {
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
-}
-
-bool WriteNewFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
   for (const PackageFile& file : manifest->files) {
     const std::filesystem::path fresh = WithSuffix(folder / file.name, ".new");
     written.push_back(fresh);
-    if (!WriteNewFile(fresh, package.substr(file.offset, file.size))) {
+    if (!ReplaceWholeFile(fresh, package.substr(file.offset, file.size))) {
       for (const auto& path : written) RemoveQuietly(path);
       error = "cannot write " + fresh.string();
       return InstallResult::kNotWritten;

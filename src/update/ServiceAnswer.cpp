@@ -1,6 +1,6 @@
 #include "update/ServiceAnswer.h"
 
-#include <charconv>
+#include "data/TextUtil.h"
 
 namespace kestrin {
 
@@ -32,11 +32,7 @@ std::optional<ServiceAddress> ParseServiceAddress(std::string_view text) {
   if (colon != std::string_view::npos) {
     const std::string_view port = text.substr(colon + 1);
     unsigned value = 0;
-    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (port.empty() || ec != std::errc() || end != port.data() + port.size() || value < 1 ||
-        value > 65535) {
-      return std::nullopt;
-    }
+    if (!ParseWholeNumber(port, value) || value < 1 || value > 65535) return std::nullopt;
     address.port = static_cast<uint16_t>(value);
   }
   return address;

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "data/FileBytes.h"
 #include "data/ProgramFolder.h"
 #include "data/TextUtil.h"
+#include "platform/FileBytes.h"
 #include "platform/IniFile.h"
 #include "platform/UiHost.h"
 #include "update/PackageCheck.h"
@@ -61,12 +61,8 @@ uint64_t UpdatePage::PackageSizeLimit(const std::filesystem::path& reused) const
   uint64_t megabytes = kDefaultMaxPackageMB;
   const std::string setting =
       Trim(ReadIniValue(ProgramFile("config.ini"), "Update", "MaxPackageMB"));
-  if (!setting.empty()) {
-    uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(setting.data(), setting.data() + setting.size(), value);
-    if (ec == std::errc() && end == setting.data() + setting.size()) {
-      megabytes = std::min<uint64_t>(value, UINT64_MAX / kMB);
-    }
+  if (uint64_t value = 0; ParseWholeNumber(setting, value)) {
+    megabytes = std::min<uint64_t>(value, UINT64_MAX / kMB);
   }
   uint64_t limit = megabytes * kMB;
   std::error_code error;

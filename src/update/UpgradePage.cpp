@@ -22,16 +22,6 @@ std::filesystem::path StateFile() {
   return ProgramFile("download.ini");
 }
 
-bool ParseCount(const std::string& text, uint64_t& value) {
-  if (text.empty() || text.size() > 19) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return true;
-}
-
 void EraseAll(std::string& text, std::string_view part) {
   for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
 }
@@ -60,10 +50,10 @@ class UpgradeDownloader : public DownloadHooks {
         "文件大小 [" + std::to_string(start) + " - " + std::to_string(end) + "]";
     uint64_t last = 0, saved_size = 0;
     const std::filesystem::path state = StateFile();
-    if (ParseCount(ReadIniValue(state, kStateSection, "lastByte"), last) && last > 0 &&
+    if (ParseWholeNumber(ReadIniValue(state, kStateSection, "lastByte"), last) && last > 0 &&
         ReadIniValue(state, kStateSection, "url") == url &&
-        ParseCount(ReadIniValue(state, kStateSection, "size"), saved_size) && saved_size == size &&
-        last < size) {
+        ParseWholeNumber(ReadIniValue(state, kStateSection, "size"), saved_size) &&
+        saved_size == size && last < size) {
       start = last;
       end = 0;
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/FileBytes.h"
+#include "platform/FileBytes.h"
 #include "platform/UpdateServices.h"
 #include "update/DataPackage.h"
 

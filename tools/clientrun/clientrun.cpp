@@ -27,8 +27,13 @@ BOOL CALLBACK FindMain(HWND hwnd, LPARAM lparam) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fputs("usage: clientrun FOLDER OUT.png\n", stderr);
+  const char usage[] = "usage: clientrun FOLDER OUT.png\n";
+  if (argc == 2 && (std::wstring(argv[1]) == L"--help" || std::wstring(argv[1]) == L"-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc != 3 || argv[1][0] == L'-' || argv[2][0] == L'-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   const std::filesystem::path folder = argv[1];

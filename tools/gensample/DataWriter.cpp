@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/FileBytes.h"
+
 namespace kestrin {
 
 namespace {
@@ -68,10 +70,7 @@ std::string EncodeLineList(const std::vector<std::string>& lines) {
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + path);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!ReplaceWholeFile(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace kestrin

@@ -1,11 +1,11 @@
 // gensample: writes a complete sample data folder in the stored formats.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 
 #include "SampleData.h"
+#include "data/TextUtil.h"
 
 namespace {
 const char kUsage[] =
@@ -16,7 +16,12 @@ const char kUsage[] =
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // A folder, then options each with its number; nothing else.
+  if (argc < 2 || argv[1][0] == '-' || (argc - 2) % 2 != 0) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -24,23 +29,20 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    const long value = std::strtol(argv[i + 1], nullptr, 10);
-    if (flag == "--stocks" && value > 0 && value <= 100000) {
+    uint64_t value = 0;
+    const bool number = kestrin::ParseWholeNumber(std::string_view(argv[i + 1]), value);
+    if (number && flag == "--stocks" && value > 0 && value <= 100000) {
       options.stocks = static_cast<int>(value);
-    } else if (flag == "--days" && value > 0 && value <= 1000) {
+    } else if (number && flag == "--days" && value > 0 && value <= 1000) {
       options.days = static_cast<int>(value);
-    } else if (flag == "--capital-days" && value > 0 && value <= 1000) {
+    } else if (number && flag == "--capital-days" && value > 0 && value <= 1000) {
       options.capital_days = static_cast<int>(value);
-    } else if (flag == "--seed") {
-      options.seed = static_cast<uint64_t>(value);
+    } else if (number && flag == "--seed") {
+      options.seed = value;
     } else {
       std::fputs(kUsage, stderr);
       return 2;
     }
-  }
-  if ((argc - 2) % 2 != 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
   }
   try {
     std::filesystem::create_directories(folder);

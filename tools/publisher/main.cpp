@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "data/FileBytes.h"
+#include "platform/FileBytes.h"
 #include "update/DataPackage.h"
 
 namespace {
@@ -164,14 +164,20 @@ int Publish(const std::filesystem::path& data, const std::string& date,
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 3 && args[0] == "keygen") return KeyGen(args[1], args[2]);
-  if (args.size() == 6 && args[0] == "publish")
-    return Publish(args[1], args[2], args[3], args[4], args[5]);
-  std::fputs(
+  const char usage[] =
       "usage:\n"
       "  xqmpublish keygen PRIVATE_KEY PUBLIC_KEY\n"
-      "  xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR\n",
-      stderr);
+      "  xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR\n";
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  const bool options = std::any_of(args.begin() + (args.empty() ? 0 : 1), args.end(),
+                                   [](const std::string& arg) { return arg.rfind("-", 0) == 0; });
+  if (!options && args.size() == 3 && args[0] == "keygen") return KeyGen(args[1], args[2]);
+  if (!options && args.size() == 6 && args[0] == "publish")
+    return Publish(args[1], args[2], args[3], args[4], args[5]);
+  std::fputs(usage, stderr);
   return 2;
 }

@@ -188,6 +188,16 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    Write(kUsage, stdout);
+    return 0;
+  }
+  // The one option is export's --csv; anything else that looks like one is
+  // a mistake, never a file or folder name.
+  for (size_t k = 0; k < args.size(); ++k) {
+    const bool csv_option = k == 3 && args[0] == "export" && args[k] == "--csv";
+    if (args[k].rfind("-", 0) == 0 && !csv_option) args.clear();
+  }
   if (args.empty()) {
     Write(kUsage, stderr);
     return 2;

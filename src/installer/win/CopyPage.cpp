@@ -10,6 +10,7 @@
 #include "installer/CopyStep.h"
 #include "installer/win/Pages.h"
 #include "installer/win/ShellLinks.h"
+#include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "ui/EditBox.h"
 #include "ui/ProgressBar.h"
@@ -59,18 +60,11 @@ class Win32CopyHost : public CopyHost {
     return std::string(static_cast<const char*>(data), SizeofResource(nullptr, resource));
   }
   void WriteFile(const std::string& path, const std::string& bytes) override {
-    HANDLE file = CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      throw std::runtime_error("无法创建文件 " + path + "：" + SystemMessage(GetLastError()));
-    }
-    DWORD written = 0;
-    const BOOL ok =
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    const DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!ok || written != bytes.size()) {
-      throw std::runtime_error("无法写入文件 " + path + "：" + SystemMessage(error));
+    SetLastError(0);
+    if (!ReplaceWholeFile(std::filesystem::path(GbkToWide(path)), bytes)) {
+      const DWORD error = GetLastError();
+      throw std::runtime_error("无法写入文件 " + path +
+                               (error ? "：" + SystemMessage(error) : std::string("。")));
     }
   }
   std::string CreateShortcut(const std::string& target, const std::string& name,

@@ -4,6 +4,7 @@
 
 #include "data/Csv.h"
 #include "data/ProgramFolder.h"
+#include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "platform/LateBinding_win32.h"
 #include "shell/win/AnalysisViews.h"
@@ -202,13 +203,7 @@ void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& tit
   if (!LATE(L"comdlg32.dll", GetSaveFileNameW)(&ofn)) return;
   std::string csv = "\xEF\xBB\xBF";
   AppendCsvRows(csv, *binding->grid);
-  HANDLE out =
-      CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD written = 0;
-  const bool ok = out != INVALID_HANDLE_VALUE &&
-                  WriteFile(out, csv.data(), static_cast<DWORD>(csv.size()), &written, nullptr) &&
-                  written == csv.size();
-  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  const bool ok = ReplaceWholeFile(std::filesystem::path(file), csv);
   MessageBoxW(hwnd_, ok ? L"数据已保存。" : L"无法写入这个文件，数据没有保存。", L"提示信息",
               MB_OK | MB_ICONINFORMATION);
 }

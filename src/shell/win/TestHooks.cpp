@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/ProgramFolder.h"
+#include "data/TextUtil.h"
 #include "platform/Gbk.h"
 #include "shell/ScriptRunner.h"
 #include "shell/win/MainWindow.h"
@@ -57,6 +58,13 @@ std::string Words(const std::string& line, size_t index) {
 }
 
 // "PAGE.NAME" -> the page's view and the control's name.
+// A word of a command as a number; -1 when it is none.
+int Number(const std::string& word) {
+  int value = -1;
+  ParseWholeNumber(word, value);
+  return value;
+}
+
 HWND FindControl(MainWindow& window, const std::string& target) {
   const size_t dot = target.find('.');
   if (dot == std::string::npos) return nullptr;
@@ -78,7 +86,7 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
     PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
     ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
     RECT rect{};
-    if (grid && grid->CellRect(std::stoi(Words(line, 2)), std::stoi(Words(line, 3)), &rect)) {
+    if (grid && grid->CellRect(Number(Words(line, 2)), Number(Words(line, 3)), &rect)) {
       out += std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
              std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top) +
              "\n";
@@ -95,11 +103,12 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
     return true;
   }
   if (verb == "toolbar") {
-    window.toolbar().Click(std::stoi(target));
+    window.toolbar().Click(Number(target));
     return true;
   }
   if (verb == "header") {
-    window.NavigationHeader(std::stoi(target)).Click();
+    const int group = Number(target);
+    if (group >= 0 && group < 3) window.NavigationHeader(group).Click();
     return true;
   }
   if (verb == "press") {

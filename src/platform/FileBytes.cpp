@@ -1,4 +1,4 @@
-#include "data/FileBytes.h"
+#include "platform/FileBytes.h"
 
 #include <exception>
 #include <fstream>

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The command-line tools follow one convention: --help and -h print the usage
+# to standard output and exit 0, changing nothing; an unknown option or a
+# missing argument prints the usage to standard error and exits 2.
+#   command_lines.sh NATIVE_BUILD WORK_DIR
+set -uo pipefail
+native="$1" work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+failures=0
+
+# expect STATUS STREAM(out|err) TOOL ARGS...
+expect() {
+  local status="$1" stream="$2"
+  shift 2
+  "$@" >out.txt 2>err.txt
+  local got=$?
+  local text
+  text="$(cat "$stream.txt")"
+  if [ "$got" -ne "$status" ] || [[ "$text" != *usage:* ]]; then
+    echo "FAIL: $* exited $got (wanted $status with the usage on std$stream)"
+    failures=$((failures + 1))
+  fi
+}
+
+xqmtool="$native/tools/xqmtool/xqmtool"
+gensample="$native/tools/gensample/gensample"
+publish="$native/tools/xqmpublish"
+for tool in "$xqmtool" "$gensample" "$publish"; do
+  expect 0 out "$tool" --help
+  expect 0 out "$tool" -h
+  expect 2 err "$tool"
+done
+expect 2 err "$xqmtool" --bogus
+expect 2 err "$xqmtool" dump
+expect 2 err "$xqmtool" run --bogus
+expect 2 err "$xqmtool" export folder frmZiJin.SG_1 --csv
+expect 2 err "$xqmtool" pick long folder
+expect 2 err "$gensample" --bogus
+expect 2 err "$gensample" folder --stocks
+expect 2 err "$gensample" folder --stocks many
+expect 2 err "$gensample" folder --colour 3
+expect 2 err "$publish" keygen only-one
+expect 2 err "$publish" publish a b c d -x
+# Asking for help writes nothing.
+[ -z "$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')" ] || {
+  echo "FAIL: the help wrote files: $(ls -A)"
+  failures=$((failures + 1))
+}
+[ "$failures" -eq 0 ] && echo "all command lines as expected"
+exit "$failures"
