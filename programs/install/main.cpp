@@ -9,6 +9,7 @@
 
 #include "installer/Catalogue.h"
 #include "installer/win/Pages.h"
+#include "platform/IniFile.h"
 #include "platform/LateBinding_win32.h"
 #include "ui/Window.h"
 
@@ -17,23 +18,14 @@ namespace {
 using namespace kestrin::installer;
 
 // A value of the delivered settings file (the payload's config.ini).
-std::string PayloadSetting(const char* key, const char* fallback) {
+std::string PayloadSetting(const char* section, const char* key, const char* fallback) {
   HRSRC resource = FindResourceExW(nullptr, L"MORVAN", L"SPD_00",
                                    MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
   HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
   const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
   if (!data) return fallback;
-  const std::string text(data, SizeofResource(nullptr, resource));
-  const std::string prefix = std::string(key) + "=";
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = text.find_first_of("\r\n", at);
-    const std::string line =
-        text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return fallback;
+  return kestrin::IniTextValue(std::string_view(data, SizeofResource(nullptr, resource)), section,
+                               key, fallback);
 }
 
 }  // namespace
@@ -44,8 +36,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kestrin::ui::SetApplicationTitle(L"LumaroKestrin系统");
   Wizard wizard;
   wizard.catalogue = InitCatalogue();
-  wizard.home_url = PayloadSetting("HomePage", "http://www.lumaro.cn");
-  wizard.toolbar_agreement = PayloadSetting("ToolbarSite", "http://www.trevola.cn") + "/ie_xy.html";
+  wizard.home_url = PayloadSetting("Site", "HomePage", "http://www.lumaro.cn");
+  wizard.toolbar_agreement =
+      PayloadSetting("Site", "ToolbarSite", "http://www.trevola.cn") + "/ie_xy.html";
 
   // Made in the program's fixed order; every window lives to the end.
   auto splash = MakeSplash(wizard);

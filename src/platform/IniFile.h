@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kestrin {
 
@@ -16,5 +17,10 @@ bool WriteIniValue(const std::filesystem::path& file, const std::string& section
                    const std::string& key, const std::string& value);
 // Erases a section with all its keys.
 bool EraseIniSection(const std::filesystem::path& file, const std::string& section);
+
+// The value of `key` in `section` of INI text held in memory (a resource),
+// read as the files are; `fallback` when missing.
+std::string IniTextValue(std::string_view text, const std::string& section, const std::string& key,
+                         const std::string& fallback = "");
 
 }  // namespace kestrin

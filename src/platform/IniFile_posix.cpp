@@ -1,42 +1,24 @@
 // The INI files as the Windows profile functions read and write them:
 // section and key names compared without case, blanks around them and
 // around values ignored, lines ending in CR LF.
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/FileBytes.h"
 #include "platform/IniFile.h"
+#include "platform/IniText.h"
 
 namespace kestrin {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[k]) != lower(b[k])) return false;
-  }
-  return true;
-}
+using ini::KeyOf;
+using ini::SameName;
+using ini::SectionOf;
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  std::string text;
+  if (!ReadWholeFile(file, text)) return {};
+  return ini::Lines(text);
 }
 
 bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
@@ -45,38 +27,13 @@ bool WriteLines(const std::filesystem::path& file, const std::vector<std::string
   return ReplaceWholeFile(file, text);
 }
 
-// A section header's name, or nothing when the line is none.
-bool SectionOf(const std::string& line, std::string& name) {
-  const std::string text = Trimmed(line);
-  if (text.size() < 2 || text.front() != '[') return false;
-  const size_t close = text.find(']');
-  if (close == std::string::npos) return false;
-  name = Trimmed(text.substr(1, close - 1));
-  return true;
-}
-
-bool KeyOf(const std::string& line, std::string& key, std::string& value) {
-  const size_t equals = line.find('=');
-  if (equals == std::string::npos) return false;
-  key = Trimmed(line.substr(0, equals));
-  value = Trimmed(line.substr(equals + 1));
-  return true;
-}
-
 }  // namespace
 
 std::string ReadIniValue(const std::filesystem::path& file, const std::string& section,
                          const std::string& key, const std::string& fallback) {
-  bool inside = false;
-  for (const std::string& line : ReadLines(file)) {
-    std::string name, found_key, value;
-    if (SectionOf(line, name)) {
-      inside = SameName(name, section);
-    } else if (inside && KeyOf(line, found_key, value) && SameName(found_key, key)) {
-      return value;
-    }
-  }
-  return fallback;
+  std::string text;
+  if (!ReadWholeFile(file, text)) return fallback;
+  return IniTextValue(text, section, key, fallback);
 }
 
 bool WriteIniValue(const std::filesystem::path& file, const std::string& section,
