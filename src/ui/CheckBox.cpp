@@ -1,6 +1,7 @@
 #include "ui/CheckBox.h"
 
 #include "platform/Gbk.h"
+#include "ui/Theme.h"
 
 namespace kestrin::ui {
 
@@ -10,7 +11,7 @@ void CheckBox::Create(HWND parent, CheckBoxModel* model, const Look& look,
   look_ = look;
   on_change_ = std::move(on_change);
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  font_ = Font(L"Tahoma", Scale(look.font_pixels));
+  font_ = Font(theme::kFace, Scale(look.font_pixels));
   Sync();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/Gdi.h"
+#include "ui/Theme.h"
 #include "ui/Window.h"
 
 namespace kestrin::ui {
@@ -20,7 +21,7 @@ class EditBox : public Window {
     COLORREF text = RGB(0, 0, 0);
     COLORREF back = RGB(255, 255, 255);
     int font_pixels = 13;
-    const wchar_t* face = L"MS Sans Serif";
+    const wchar_t* face = theme::kListViewFace;
   };
   ~EditBox() override;
 

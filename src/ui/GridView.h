@@ -16,12 +16,13 @@
 #include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
 #include "ui/ScrollBar.h"
+#include "ui/Theme.h"
 
 namespace kestrin::ui {
 
 // The grid's look as a whole.
 struct GridStyle {
-  const wchar_t* face = L"Tahoma";
+  const wchar_t* face = theme::kFace;
   int font_pixels = 12;
   COLORREF back = 0;
   COLORREF text = 0;

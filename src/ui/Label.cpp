@@ -1,4 +1,5 @@
 #include "ui/Label.h"
+#include "ui/Theme.h"
 
 namespace kestrin::ui {
 
@@ -7,7 +8,7 @@ void Label::Create(HWND parent, const std::wstring& text, COLORREF colour, int f
   colour_ = colour;
   wrap_ = wrap;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, text);
-  font_ = Font(L"Tahoma", Scale(font_pixels));
+  font_ = Font(theme::kFace, Scale(font_pixels));
 }
 
 void Label::SetColour(COLORREF colour) {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/LateBinding_win32.h"
+#include "ui/Theme.h"
 
 namespace kestrin::ui {
 
@@ -13,7 +14,7 @@ void LinkLabel::Create(HWND parent, const std::wstring& text, COLORREF back, int
   hand_cursor_ = true;
   take_focus_ = false;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, text);
-  font_ = Font(L"Tahoma", Scale(font_pixels), bold);
+  font_ = Font(theme::kFace, Scale(font_pixels), bold);
 }
 
 void LinkLabel::SetHint(const std::wstring& hint) {

@@ -14,7 +14,7 @@ void ListBox::Create(HWND parent, const std::vector<std::string>* lines, const i
   CreateSystemControl(L"LISTBOX", parent,
                       WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                       WS_EX_CLIENTEDGE);
-  font_ = Font(L"SimSun", Scale(font_pixels));
+  font_ = Font(theme::kTextFace, Scale(font_pixels));
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 

@@ -16,7 +16,7 @@ void ListView::Create(HWND parent, Events events, COLORREF text_colour, int font
   font_pixels_ = font_pixels;
   key_width_ = key_width;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP);
-  font_ = Font(L"MS Sans Serif", Scale(font_pixels_));
+  font_ = Font(theme::kListViewFace, Scale(font_pixels_));
   Sync();
 }
 

@@ -7,7 +7,7 @@ namespace kestrin::ui {
 void StatusBar::Create(HWND parent, std::vector<Panel> panels) {
   panels_ = std::move(panels);
   Window::Create(parent, WS_CHILD | WS_VISIBLE);
-  font_ = Font(L"Tahoma", Scale(12));
+  font_ = Font(theme::kFace, Scale(12));
 }
 
 void StatusBar::Paint(HDC dc, const RECT&) {

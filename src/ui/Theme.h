@@ -18,6 +18,12 @@ inline constexpr COLORREF kAccentDark = RGB(150, 110, 30);
 inline constexpr COLORREF kButtonTop = RGB(72, 77, 90);
 inline constexpr COLORREF kButtonBottom = RGB(46, 49, 58);
 inline constexpr COLORREF kButtonHot = RGB(92, 98, 114);
+// Type faces: of the controls, of Chinese text in lists and memos, of the
+// old-style list view, and of the installer's headings.
+inline constexpr const wchar_t* kFace = L"Tahoma";
+inline constexpr const wchar_t* kTextFace = L"SimSun";
+inline constexpr const wchar_t* kListViewFace = L"MS Sans Serif";
+inline constexpr const wchar_t* kHeadingFace = L"Microsoft YaHei";
 // Lists and grids.
 inline constexpr COLORREF kListBack = RGB(18, 20, 24);
 inline constexpr COLORREF kListText = RGB(192, 192, 192);

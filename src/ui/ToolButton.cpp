@@ -24,7 +24,7 @@ void ToolButton::Create(HWND parent, const std::wstring& caption, Picture pictur
   on_click_ = std::move(on_click);
   take_focus_ = false;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, caption);
-  font_ = Font(L"Tahoma", Scale(12));
+  font_ = Font(theme::kFace, Scale(12));
 }
 
 void ToolButton::Click() {

@@ -1,6 +1,7 @@
 #include "installer/win/Pages.h"
 #include "ui/Gdi.h"
 #include "ui/PictureView.h"
+#include "ui/Theme.h"
 
 namespace kestrin::installer {
 
@@ -26,7 +27,7 @@ class ComponentsPage : public WizardPage {
       ui::FillGradient(dc, icon, RGB(255, 214, 90), RGB(214, 160, 30));
       ui::FrameRectColour(dc, icon, RGB(150, 110, 20));
       RECT text = {box.left + 30 * s, box.top + 6 * s, box.right, box.top + 24 * s};
-      ui::Font font(L"Tahoma", 12 * s);
+      ui::Font font(ui::theme::kFace, 12 * s);
       ui::Selected select(dc, font.get());
       RECT selection = text;
       selection.right = text.left + 110 * s;

@@ -14,6 +14,7 @@
 #include "platform/Gbk.h"
 #include "ui/EditBox.h"
 #include "ui/ProgressBar.h"
+#include "ui/Theme.h"
 
 namespace kestrin::installer {
 
@@ -137,7 +138,7 @@ class CopyPage : public WizardPage {
     ui::EditBox::Options box;
     box.multiline = true;
     box.read_only = true;
-    box.face = L"Tahoma";
+    box.face = ui::theme::kFace;
     details_ = &Add(std::make_unique<ui::EditBox>());
     details_->Create(area(), box);
     details_->SetBounds(Scale(16), Scale(82), Scale(467), Scale(156));

@@ -8,6 +8,7 @@
 #include "installer/win/Pages.h"
 #include "platform/Gbk.h"
 #include "ui/EditBox.h"
+#include "ui/Theme.h"
 
 namespace kestrin::installer {
 
@@ -41,7 +42,7 @@ class FolderPage : public WizardPage {
     AddText(L"指定安装本软件的目标文件夹:    ", 16, 20, 400, 18);
     ui::EditBox::Options box;
     box.read_only = true;
-    box.face = L"Tahoma";
+    box.face = ui::theme::kFace;
     path_ = &Add(std::make_unique<ui::EditBox>());
     path_->Create(area(), box);
     path_->SetBounds(Scale(16), Scale(46), Scale(370), Scale(21));

@@ -1,5 +1,6 @@
 #include "installer/win/Pages.h"
 #include "ui/EditBox.h"
+#include "ui/Theme.h"
 
 namespace kestrin::installer {
 
@@ -43,7 +44,7 @@ class LicencePage : public WizardPage {
     ui::EditBox::Options box;
     box.multiline = true;
     box.read_only = true;
-    box.face = L"SimSun";
+    box.face = ui::theme::kTextFace;
     box.font_pixels = 12;
     auto& text = Add(std::make_unique<ui::EditBox>());
     text.Create(area(), box);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/Gdi.h"
+#include "ui/Theme.h"
 
 namespace kestrin::installer {
 
@@ -39,7 +40,7 @@ void PaintChart(HDC dc, const RECT& box, COLORREF line, COLORREF bars) {
 }
 
 void Text(HDC dc, const wchar_t* text, RECT box, int pixels, bool bold, COLORREF colour,
-          UINT format, const wchar_t* face = L"Microsoft YaHei") {
+          UINT format, const wchar_t* face = ui::theme::kHeadingFace) {
   ui::Font font(face, pixels, bold);
   ui::Selected select(dc, font.get());
   ui::DrawTextIn(dc, text, box, colour, format);
@@ -54,13 +55,13 @@ void PaintBanner(HDC dc, const RECT& area) {
   PaintChart(dc, chart, RGB(255, 196, 60), RGB(40, 92, 170));
   RECT title = {area.left + 132 * s, area.top + 22 * s, area.right - 10 * s, area.top + 66 * s};
   Text(dc, L"LumaroKestrin", title, 30 * s, true, RGB(255, 255, 255),
-       DT_LEFT | DT_VCENTER | DT_SINGLELINE, L"Tahoma");
+       DT_LEFT | DT_VCENTER | DT_SINGLELINE, ui::theme::kFace);
   RECT line = {area.left + 134 * s, area.top + 66 * s, area.right - 10 * s, area.top + 90 * s};
   Text(dc, L"智能选股 · 资金流向 · 板块动向", line, 15 * s, false, RGB(190, 210, 240),
        DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   RECT version = {area.left + 134 * s, area.top + 90 * s, area.right - 10 * s, area.top + 110 * s};
   Text(dc, L"Version 4.0.9.8", version, 11 * s, false, RGB(120, 150, 200),
-       DT_LEFT | DT_VCENTER | DT_SINGLELINE, L"Tahoma");
+       DT_LEFT | DT_VCENTER | DT_SINGLELINE, ui::theme::kFace);
 }
 
 void PaintSideColumn(HDC dc, const RECT& area) {
@@ -71,13 +72,13 @@ void PaintSideColumn(HDC dc, const RECT& area) {
   PaintChart(dc, chart, RGB(255, 196, 60), RGB(40, 92, 170));
   RECT name = {area.left, chart.bottom + w / 10, area.right, chart.bottom + w / 10 + w / 5};
   Text(dc, L"Kestrin", name, w / 6, true, RGB(255, 255, 255),
-       DT_CENTER | DT_VCENTER | DT_SINGLELINE, L"Tahoma");
+       DT_CENTER | DT_VCENTER | DT_SINGLELINE, ui::theme::kFace);
   RECT tag = {area.left, name.bottom, area.right, name.bottom + w / 8};
   Text(dc, L"股市分析专家", tag, w / 12, false, RGB(170, 195, 235),
        DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   RECT foot = {area.left, area.bottom - w / 5, area.right, area.bottom - w / 12};
   Text(dc, L"Lumaro 4.0", foot, w / 14, false, RGB(110, 140, 190),
-       DT_CENTER | DT_VCENTER | DT_SINGLELINE, L"Tahoma");
+       DT_CENTER | DT_VCENTER | DT_SINGLELINE, ui::theme::kFace);
 }
 
 void PaintHeaderPicture(HDC dc, const RECT& area) {
@@ -104,7 +105,7 @@ void PaintToolbarPicture(HDC dc, const RECT& area) {
   // A browser's toolbar: a search box and a few buttons.
   RECT logo = {area.left + 8 * s, area.top + 8 * s, area.left + 74 * s, area.top + 30 * s};
   Text(dc, L"Trevola", logo, 16 * s, true, RGB(0, 110, 200), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
-       L"Tahoma");
+       ui::theme::kFace);
   RECT search = {area.left + 80 * s, area.top + 9 * s, area.left + 210 * s, area.top + 29 * s};
   ui::FillRectColour(dc, search, RGB(255, 255, 255));
   ui::FrameRectColour(dc, search, RGB(120, 140, 170));

@@ -3,6 +3,7 @@
 #include "ui/Gdi.h"
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
+#include "ui/Theme.h"
 
 namespace kestrin::installer {
 
@@ -46,7 +47,7 @@ class TasksPage : public WizardPage {
         L"以及快捷方式即可。本软件不操作系统及注册表信息，绿色无污染。";
     note.Create(uninstall.hwnd(), [text, &note](HDC dc, const RECT& box) {
       ui::FillRectColour(dc, box, RGB(255, 255, 255));
-      ui::Font font(L"Tahoma", note.Scale(12));
+      ui::Font font(ui::theme::kFace, note.Scale(12));
       ui::Selected select(dc, font.get());
       ui::DrawTextIn(dc, text, box, RGB(0, 0, 255), DT_LEFT | DT_WORDBREAK);
     });

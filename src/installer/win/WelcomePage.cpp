@@ -1,5 +1,6 @@
 #include "installer/win/Pages.h"
 #include "ui/EditBox.h"
+#include "ui/Theme.h"
 
 namespace kestrin::installer {
 
@@ -30,7 +31,7 @@ class WelcomePage : public WizardPage {
     list.multiline = true;
     list.read_only = true;
     list.border = false;
-    list.face = L"Tahoma";
+    list.face = ui::theme::kFace;
     list.font_pixels = 12;
     auto& features = Add(std::make_unique<ui::EditBox>());
     features.Create(area(), list);

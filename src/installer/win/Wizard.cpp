@@ -8,6 +8,7 @@
 #include "platform/LateBinding_win32.h"
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
+#include "ui/Theme.h"
 
 namespace kestrin::installer {
 
@@ -77,7 +78,7 @@ void WizardPage::Build() {
       auto& label = Add(std::make_unique<ui::PictureView>());
       label.Create(header.hwnd(), [t, pixels, bold, &label](HDC dc, const RECT& box) {
         ui::FillRectColour(dc, box, kWhite);
-        ui::Font font(L"Tahoma", label.Scale(pixels), bold);
+        ui::Font font(ui::theme::kFace, label.Scale(pixels), bold);
         ui::Selected select(dc, font.get());
         ui::DrawTextIn(dc, t, box, RGB(0, 0, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       });
@@ -128,7 +129,7 @@ void WizardPage::AddText(const std::wstring& text, int x, int y, int width, int 
   auto& label = Add(std::make_unique<ui::PictureView>());
   label.Create(area_, [text, pixels, bold, colour, wrap, &label](HDC dc, const RECT& box) {
     ui::FillRectColour(dc, box, kWhite);
-    ui::Font font(L"Tahoma", label.Scale(pixels), bold);
+    ui::Font font(ui::theme::kFace, label.Scale(pixels), bold);
     ui::Selected select(dc, font.get());
     ui::DrawTextIn(dc, text, box, colour,
                    wrap ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -25,7 +25,7 @@ class HelpView : public PageView {
     memo.text = ui::theme::kText;
     memo.back = ui::theme::kListBack;
     memo.font_pixels = 13;
-    memo.face = L"SimSun";
+    memo.face = ui::theme::kTextFace;
     for (size_t k = 0; k < page_.Notes.size(); ++k) {
       ui::Panel& holder = Add(std::make_unique<ui::Panel>());
       holder.Create(tabs_->hwnd(), ui::theme::kPanel);

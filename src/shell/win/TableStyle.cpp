@@ -6,7 +6,7 @@
 namespace kestrin {
 
 ui::GridStyle AnalysisGridStyle() {
-  return {.face = L"MS Sans Serif",
+  return {.face = ui::theme::kListViewFace,
           .font_pixels = 11,
           .back = colours::kTableBack,
           .text = colours::kTableText,
@@ -16,7 +16,7 @@ ui::GridStyle AnalysisGridStyle() {
 }
 
 ui::GridStyle PlainGridStyle() {
-  return {.face = L"Tahoma",
+  return {.face = ui::theme::kFace,
           .font_pixels = 12,
           .back = ui::theme::kListBack,
           .text = ui::theme::kListText,

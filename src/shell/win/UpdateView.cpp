@@ -34,7 +34,7 @@ class UpdateView : public PageView {
     ui::EditBox::Options date;
     date.read_only = true;
     date.font_pixels = 13;
-    date.face = L"Tahoma";
+    date.face = ui::theme::kFace;
     local_edit_ = &Add(std::make_unique<ui::EditBox>());
     local_edit_->Create(local_->hwnd(), date);
     server_edit_ = &Add(std::make_unique<ui::EditBox>());
