@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "update/DataPackage.h"
-#include "update/PackageInstall.h"
+#include "package/DataPackage.h"
+#include "package/PackageInstall.h"
 
 namespace {
 

@@ -1,30 +1,62 @@
-# Each layer of src/ includes only the layers below it:
-#   data, platform < models < views < picking < shell;  models < update;
-#   data, platform, models < ui < shell/win.
-# Run as: cmake -DSRC=<src folder> -P CheckLayers.cmake
-set(forbidden_data "models|views|picking|update|shell|ui")
-set(forbidden_platform "models|views|picking|update|shell|ui")
-set(forbidden_models "views|picking|update|shell|ui")
-set(forbidden_views "picking|update|shell|ui")
-set(forbidden_picking "update|shell|ui")
-set(forbidden_update "views|picking|shell|ui")
-set(forbidden_ui "views|picking|update|shell")
-set(forbidden_shell "ui")  # the portable shell; its windows live in shell/win
-# The installer and the uninstaller share nothing with the client but the
-# data layer; their windows live in installer/win and uninstaller/win.
-set(forbidden_installer "views|picking|update|shell|ui|uninstaller")
-set(forbidden_uninstaller "views|picking|update|shell|ui")
+# Each layer includes only the layers below it. Every folder of src/,
+# programs/ and tools/ that holds sources has a rule here: a folder without
+# one fails the check, so a new folder is placed in the picture on purpose.
+#
+#   src:   platform < data < models < views < picking < shell
+#          data < package < update;  models < update
+#          data, platform, models < ui < shell/win
+#          installer and uninstaller share nothing with the client but the
+#          data layer; their windows (*/win) add the toolkit.
+#   programs, tools: the entry points, each reaching only what it needs.
+#
+# Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
+set(client "views|picking|update|shell")
+set(setup "installer|uninstaller")
+set(rule_src/platform "data|package|models|ui|${client}|${setup}")
+set(rule_src/data "package|models|ui|${client}|${setup}")
+set(rule_src/package "models|ui|${client}|${setup}")
+set(rule_src/models "ui|${client}|${setup}")
+set(rule_src/views "ui|picking|update|shell|${setup}")
+set(rule_src/picking "ui|update|shell|${setup}")
+set(rule_src/update "ui|views|picking|shell|${setup}")
+set(rule_src/shell "ui|shell/win|${setup}")
+set(rule_src/ui "${client}|${setup}")
+set(rule_src/shell/win "${setup}")
+set(rule_src/installer "ui|models|${client}|uninstaller|installer/win")
+set(rule_src/installer/win "${client}|uninstaller")
+set(rule_src/uninstaller "ui|models|${client}|installer/win|uninstaller/win")
+set(rule_src/uninstaller/win "${client}")
+# The client, its data package, the installer, the uninstaller, and the
+# toolbar vendor's stand-in (which shares no code of ours).
+set(rule_programs/xqmxqm "${setup}")
+set(rule_programs/xqmdata "ui|models|${client}|${setup}")
+set(rule_programs/install "${client}|uninstaller")
+set(rule_programs/uninstall "${client}")
+set(rule_programs/trevola "platform|data|package|ui|models|${client}|${setup}")
+# xqmtool is headless; the generator and the publisher need the data only.
+set(rule_tools/xqmtool "ui|shell/win|${setup}")
+set(rule_tools/gensample "ui|models|${client}|${setup}")
+set(rule_tools/publisher "ui|models|${client}|${setup}")
+set(rule_tools/clientrun "platform|data|package|ui|models|${client}|${setup}")
 
 set(failures "")
-foreach(layer data platform models views picking update ui shell installer uninstaller)
-  file(GLOB sources "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
-  foreach(source ${sources})
-    file(STRINGS "${source}" includes REGEX "^#include \"(${forbidden_${layer}})/")
-    foreach(line ${includes})
-      string(APPEND failures "${source}: ${line}\n")
-    endforeach()
+file(GLOB_RECURSE sources RELATIVE "${ROOT}"
+  "${ROOT}/src/*.h" "${ROOT}/src/*.cpp"
+  "${ROOT}/programs/*.h" "${ROOT}/programs/*.cpp"
+  "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp")
+foreach(source ${sources})
+  get_filename_component(folder "${source}" DIRECTORY)
+  if(NOT DEFINED rule_${folder})
+    string(APPEND failures "${source}: its folder ${folder} has no layer here\n")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${source}" includes REGEX "^#include \"(${rule_${folder}})/")
+  foreach(line ${includes})
+    string(APPEND failures "${source}: ${line}\n")
   endforeach()
 endforeach()
 if(failures)
   message(FATAL_ERROR "Includes that reach up a layer:\n${failures}")
 endif()
+list(LENGTH sources count)
+message(STATUS "${count} sources, each including only the layers below it")

@@ -24,7 +24,7 @@
 #include "platform/UpdateServices.h"
 #include "update/DownloadWorker.h"
 #include "update/PackageCheck.h"
-#include "update/PackageInstall.h"
+#include "package/PackageInstall.h"
 #include "update/ServiceAnswer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/FileBytes.h"
 #include "platform/LateBinding_win32.h"
 #include "platform/Sha256.h"
-#include "update/PackageInstall.h"
+#include "package/PackageInstall.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   using namespace kestrin;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/TextUtil.h"
-#include "update/DataPackage.h"
+#include "package/DataPackage.h"
 
 namespace kestrin {
 

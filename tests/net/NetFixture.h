@@ -19,7 +19,7 @@
 #include "data/ProgramFolder.h"
 #include "platform/IniFile.h"
 #include "platform/UiHost.h"
-#include "update/DataPackage.h"
+#include "package/DataPackage.h"
 #include "update/PackageCheck.h"
 #include "update/UpdatePage.h"
 #include "update/UpgradePage.h"

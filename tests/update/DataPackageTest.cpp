@@ -5,8 +5,8 @@
 
 #include "FakeServices.h"
 #include "TempFolder.h"
-#include "update/DataPackage.h"
-#include "update/PackageInstall.h"
+#include "package/DataPackage.h"
+#include "package/PackageInstall.h"
 
 namespace kestrin::test {
 namespace {

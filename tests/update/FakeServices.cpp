@@ -3,7 +3,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "update/PackageInstall.h"
+#include "package/PackageInstall.h"
 
 namespace kestrin::test {
 

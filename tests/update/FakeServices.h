@@ -13,7 +13,7 @@
 
 #include "platform/FileBytes.h"
 #include "platform/UpdateServices.h"
-#include "update/DataPackage.h"
+#include "package/DataPackage.h"
 
 namespace kestrin::test {
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/FileBytes.h"
-#include "update/DataPackage.h"
+#include "package/DataPackage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "update/PackageInstall.h"
+#include "package/PackageInstall.h"
 
 #include "platform/FileBytes.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "update/DataPackage.h"
+#include "package/DataPackage.h"
 
 namespace kestrin {
 

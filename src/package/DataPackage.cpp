@@ -1,4 +1,4 @@
-#include "update/DataPackage.h"
+#include "package/DataPackage.h"
 
 #include "data/TextUtil.h"
 
