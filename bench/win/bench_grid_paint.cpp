@@ -31,7 +31,9 @@ class Host : public ui::Window {
   void Build(GridBinding* binding) {
     Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, L"grid");
     SetWindowPos(hwnd_, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-    grid.Create(hwnd_, *binding->grid, AnalysisGridStyle(), GridEventsOf(*binding));
+    grid.Create(
+        hwnd_,
+        {.grid = binding->grid, .style = AnalysisGridStyle(), .events = GridEventsOf(*binding)});
     const RECT client = ClientRect();
     grid.SetBounds(0, 0, client.right, client.bottom);
   }

@@ -19,12 +19,12 @@
 #include <string>
 
 #include "Measure.h"
+#include "package/PackageInstall.h"
 #include "platform/FileBytes.h"
 #include "platform/Sha256.h"
 #include "platform/UpdateServices.h"
 #include "update/DownloadWorker.h"
 #include "update/PackageCheck.h"
-#include "package/PackageInstall.h"
 #include "update/ServiceAnswer.h"
 
 namespace {

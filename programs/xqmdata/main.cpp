@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "package/PackageInstall.h"
 #include "platform/FileBytes.h"
 #include "platform/LateBinding_win32.h"
 #include "platform/Sha256.h"
-#include "package/PackageInstall.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   using namespace kestrin;

@@ -3,6 +3,7 @@
 // user's actions back to the page's handlers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ struct ButtonModel {
   std::string caption;  // GBK
   bool enabled = true;
   bool visible = true;
+};
+
+// A progress bar: its range and position.
+struct ProgressModel {
+  uint64_t min = 0, max = 100, position = 0;
+};
+
+// A list of log lines, the newest selected.
+struct LogListModel {
+  std::vector<std::string> lines;  // GBK
+  int selected = -1;
 };
 
 }  // namespace kestrin

@@ -7,11 +7,10 @@
 
 namespace kestrin::ui {
 
-void Button::Create(HWND parent, ButtonModel* model, std::function<void()> on_click,
-                    bool hand_cursor) {
-  model_ = model;
-  on_click_ = std::move(on_click);
-  hand_cursor_ = hand_cursor;
+void Button::Create(HWND parent, Options options) {
+  model_ = options.model;
+  on_click_ = std::move(options.on_click);
+  hand_cursor_ = options.hand_cursor;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
   Sync();
 }

@@ -13,8 +13,12 @@ namespace kestrin::ui {
 class Button : public Pressable {
  public:
   // `model` must outlive the button.
-  void Create(HWND parent, ButtonModel* model, std::function<void()> on_click,
-              bool hand_cursor = false);
+  struct Options {
+    ButtonModel* model = nullptr;  // what it shows; never null
+    std::function<void()> on_click;
+    bool hand_cursor = false;
+  };
+  void Create(HWND parent, Options options);
   void Sync() override;
   void Click() override;
 

@@ -5,42 +5,40 @@
 
 namespace kestrin::ui {
 
-void CheckBox::Create(HWND parent, CheckBoxModel* model, const Look& look,
-                      std::function<void()> on_change) {
-  model_ = model;
-  look_ = look;
-  on_change_ = std::move(on_change);
+void CheckBox::Create(HWND parent, Options options) {
+  options_ = std::move(options);
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  font_ = Font(theme::kFace, Scale(look.font_pixels));
+  font_ = Font(theme::kFace, Scale(options_.font_pixels));
   Sync();
 }
 
 void CheckBox::Sync() {
   if (!hwnd_) return;
-  SetText(GbkToWide(model_->caption));
-  EnableWindow(hwnd_, model_->enabled ? TRUE : FALSE);
+  SetText(GbkToWide(options_.model->caption));
+  EnableWindow(hwnd_, options_.model->enabled ? TRUE : FALSE);
   Invalidate();
 }
 
 void CheckBox::Click() {
-  if (!model_->enabled) return;
+  if (!options_.model->enabled) return;
   RunHandler([this] {
-    model_->checked = !model_->checked;
-    if (on_change_) on_change_();
+    options_.model->checked = !options_.model->checked;
+    if (options_.on_change) options_.on_change();
   });
   Invalidate();
 }
 
 void CheckBox::PaintFace(HDC dc, const RECT& client, const State& state) {
-  FillRectColour(dc, client, look_.back);
+  FillRectColour(dc, client, options_.back);
   const int size = Scale(13);
   const int top = (client.bottom - size) / 2;
   RECT box = {client.left + Scale(1), top, client.left + Scale(1) + size, top + size};
-  FillRectColour(dc, box, model_->enabled ? RGB(255, 255, 255) : RGB(230, 230, 230));
-  FrameRectColour(dc, box, state.hot && model_->enabled ? RGB(0, 120, 215) : RGB(112, 112, 112));
-  if (model_->checked) {
+  FillRectColour(dc, box, options_.model->enabled ? RGB(255, 255, 255) : RGB(230, 230, 230));
+  FrameRectColour(dc, box,
+                  state.hot && options_.model->enabled ? RGB(0, 120, 215) : RGB(112, 112, 112));
+  if (options_.model->checked) {
     // The tick: two strokes.
-    const COLORREF ink = model_->enabled ? RGB(0, 0, 0) : RGB(140, 140, 140);
+    const COLORREF ink = options_.model->enabled ? RGB(0, 0, 0) : RGB(140, 140, 140);
     HPEN pen = CreatePen(PS_SOLID, std::max(1, Scale(2)), ink);
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, box.left + size / 5, box.top + size / 2, nullptr);
@@ -52,8 +50,8 @@ void CheckBox::PaintFace(HDC dc, const RECT& client, const State& state) {
   RECT text = client;
   text.left = box.right + Scale(5);
   Selected select(dc, font_.get());
-  DrawTextIn(dc, GbkToWide(model_->caption), text,
-             model_->enabled ? look_.text : RGB(140, 140, 140),
+  DrawTextIn(dc, GbkToWide(options_.model->caption), text,
+             options_.model->enabled ? options_.text : RGB(140, 140, 140),
              DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 

@@ -12,14 +12,14 @@ namespace kestrin::ui {
 
 class CheckBox : public Pressable {
  public:
-  struct Look {
+  struct Options {
+    CheckBoxModel* model = nullptr;  // what it shows; must outlive the check box
     COLORREF back = RGB(255, 255, 255);
     COLORREF text = RGB(0, 0, 0);
     int font_pixels = 12;
+    std::function<void()> on_change;
   };
-  // `model` must outlive the check box.
-  void Create(HWND parent, CheckBoxModel* model, const Look& look,
-              std::function<void()> on_change = {});
+  void Create(HWND parent, Options options);
   void Sync() override;
   void Click() override;
 
@@ -27,9 +27,7 @@ class CheckBox : public Pressable {
   void PaintFace(HDC dc, const RECT& client, const State& state) override;
 
  private:
-  CheckBoxModel* model_ = nullptr;
-  Look look_;
-  std::function<void()> on_change_;
+  Options options_;
   Font font_;
 };
 

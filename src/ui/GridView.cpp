@@ -15,10 +15,10 @@ constexpr int kResizeSlop = 3;
 constexpr UINT_PTR kRepeatTimer = 1;
 }  // namespace
 
-void GridView::Create(HWND parent, StringGrid& grid, const GridStyle& style, Events events) {
-  grid_ = &grid;
-  style_ = style;
-  events_ = std::move(events);
+void GridView::Create(HWND parent, Options options) {
+  grid_ = options.grid;
+  style_ = std::move(options.style);
+  events_ = std::move(options.events);
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS);
   MakeFonts();
   Sync();

@@ -54,8 +54,12 @@ class GridView : public DrawnWindow {
     std::function<void(int col, int row, CellStyle& style)> style_cell;
   };
 
-  // `grid` must outlive the view.
-  void Create(HWND parent, StringGrid& grid, const GridStyle& style, Events events);
+  struct Options {
+    StringGrid* grid = nullptr;  // the table it shows; must outlive the view
+    GridStyle style;
+    Events events;
+  };
+  void Create(HWND parent, Options options);
   void Sync() override;
 
   // Test hooks: where a cell is on screen (client coordinates), and whether

@@ -3,12 +3,11 @@
 
 namespace kestrin::ui {
 
-void Label::Create(HWND parent, const std::wstring& text, COLORREF colour, int font_pixels,
-                   bool wrap) {
-  colour_ = colour;
-  wrap_ = wrap;
-  Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, text);
-  font_ = Font(theme::kFace, Scale(font_pixels));
+void Label::Create(HWND parent, Options options) {
+  colour_ = options.colour;
+  wrap_ = options.wrap;
+  Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.text);
+  font_ = Font(theme::kFace, Scale(options.font_pixels));
 }
 
 void Label::SetColour(COLORREF colour) {

@@ -10,8 +10,13 @@ namespace kestrin::ui {
 
 class Label : public DrawnWindow {
  public:
-  void Create(HWND parent, const std::wstring& text, COLORREF colour, int font_pixels = 12,
-              bool wrap = false);
+  struct Options {
+    std::wstring text;
+    COLORREF colour = 0;
+    int font_pixels = 12;
+    bool wrap = false;
+  };
+  void Create(HWND parent, Options options);
   void SetColour(COLORREF colour);
 
  protected:

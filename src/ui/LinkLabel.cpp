@@ -7,14 +7,13 @@
 
 namespace kestrin::ui {
 
-void LinkLabel::Create(HWND parent, const std::wstring& text, COLORREF back, int font_pixels,
-                       std::function<void()> on_click, bool bold) {
-  back_ = back;
-  on_click_ = std::move(on_click);
+void LinkLabel::Create(HWND parent, Options options) {
+  back_ = options.back;
+  on_click_ = std::move(options.on_click);
   hand_cursor_ = true;
   take_focus_ = false;
-  Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, text);
-  font_ = Font(theme::kFace, Scale(font_pixels), bold);
+  Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.text);
+  font_ = Font(theme::kFace, Scale(options.font_pixels), options.bold);
 }
 
 void LinkLabel::SetHint(const std::wstring& hint) {

@@ -15,8 +15,14 @@ class LinkLabel : public Pressable {
   static constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
   static constexpr COLORREF kVisited = RGB(0x80, 0x00, 0x80);
 
-  void Create(HWND parent, const std::wstring& text, COLORREF back, int font_pixels,
-              std::function<void()> on_click, bool bold = false);
+  struct Options {
+    std::wstring text;
+    COLORREF back = RGB(255, 255, 255);  // the background it stands on
+    int font_pixels = 12;
+    bool bold = false;
+    std::function<void()> on_click;
+  };
+  void Create(HWND parent, Options options);
   void SetColour(COLORREF colour);
   COLORREF Colour() const { return colour_; }
   // The hint shown while the pointer rests on it (a tooltip).

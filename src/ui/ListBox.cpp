@@ -7,10 +7,9 @@
 
 namespace kestrin::ui {
 
-void ListBox::Create(HWND parent, const std::vector<std::string>* lines, const int* selected,
-                     int font_pixels) {
-  lines_ = lines;
-  selected_ = selected;
+void ListBox::Create(HWND parent, Options options) {
+  model_ = options.model;
+  const int font_pixels = options.font_pixels;
   CreateSystemControl(L"LISTBOX", parent,
                       WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                       WS_EX_CLIENTEDGE);
@@ -34,16 +33,16 @@ bool ListBox::OnNotification(UINT message, WPARAM wparam, LPARAM, LRESULT* resul
 
 void ListBox::Sync() {
   if (!hwnd_) return;
-  if (*lines_ != shown_) {
+  if (model_->lines != shown_) {
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
     // A log drops lines at the top and adds them at the bottom: the lines
     // still shown stay, anything else is shown anew.
     size_t dropped = 0;
     for (; dropped < shown_.size(); ++dropped) {
       const size_t kept = shown_.size() - dropped;
-      if (kept <= lines_->size() &&
+      if (kept <= model_->lines.size() &&
           std::equal(shown_.begin() + static_cast<std::ptrdiff_t>(dropped), shown_.end(),
-                     lines_->begin())) {
+                     model_->lines.begin())) {
         break;
       }
     }
@@ -54,15 +53,15 @@ void ListBox::Sync() {
       for (size_t k = 0; k < dropped; ++k) SendMessageW(hwnd_, LB_DELETESTRING, 0, 0);
       first_new = shown_.size() - dropped;
     }
-    for (size_t k = first_new; k < lines_->size(); ++k) {
+    for (size_t k = first_new; k < model_->lines.size(); ++k) {
       SendMessageW(hwnd_, LB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(GbkToWide((*lines_)[k]).c_str()));
+                   reinterpret_cast<LPARAM>(GbkToWide((model_->lines)[k]).c_str()));
     }
-    shown_ = *lines_;
+    shown_ = model_->lines;
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
-  SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(*selected_), 0);
+  SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(model_->selected), 0);
 }
 
 }  // namespace kestrin::ui

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "models/ControlModels.h"
 #include "ui/Gdi.h"
 #include "ui/Window.h"
 
@@ -12,9 +13,11 @@ namespace kestrin::ui {
 
 class ListBox : public Window {
  public:
-  // `lines` (GBK) and `selected` must outlive the list box.
-  void Create(HWND parent, const std::vector<std::string>* lines, const int* selected,
-              int font_pixels = 12);
+  struct Options {
+    const LogListModel* model = nullptr;  // its lines; must outlive the list box
+    int font_pixels = 12;
+  };
+  void Create(HWND parent, Options options);
   // Shows the model's lines; only what changed is redrawn.
   void Sync() override;
   ~ListBox() override;
@@ -24,8 +27,7 @@ class ListBox : public Window {
   bool OnNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
 
  private:
-  const std::vector<std::string>* lines_ = nullptr;
-  const int* selected_ = nullptr;
+  const LogListModel* model_ = nullptr;
   std::vector<std::string> shown_;
   Font font_;
   HBRUSH brush_ = nullptr;

@@ -9,12 +9,11 @@
 
 namespace kestrin::ui {
 
-void ListView::Create(HWND parent, Events events, COLORREF text_colour, int font_pixels,
-                      int key_width) {
-  events_ = std::move(events);
-  text_colour_ = text_colour;
-  font_pixels_ = font_pixels;
-  key_width_ = key_width;
+void ListView::Create(HWND parent, Options options) {
+  events_ = std::move(options.events);
+  text_colour_ = options.text_colour;
+  font_pixels_ = options.font_pixels;
+  key_width_ = options.key_width;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP);
   font_ = Font(theme::kListViewFace, Scale(font_pixels_));
   Sync();

@@ -18,7 +18,13 @@ class ListView : public DrawnWindow {
     std::function<void(int row)> select;                       // a row is being selected
     std::function<void()> click;                               // the list was clicked
   };
-  void Create(HWND parent, Events events, COLORREF text_colour, int font_pixels, int key_width);
+  struct Options {
+    Events events;
+    COLORREF text_colour = 0;
+    int font_pixels = 15;
+    int key_width = 61;  // the key column, in pixels at 96 DPI
+  };
+  void Create(HWND parent, Options options);
   void Sync() override;
 
  protected:

@@ -4,8 +4,8 @@
 
 namespace kestrin::ui {
 
-void Panel::Create(HWND parent, COLORREF colour) {
-  colour_ = colour;
+void Panel::Create(HWND parent, Options options) {
+  colour_ = options.colour;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
 }
 

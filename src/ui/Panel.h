@@ -12,7 +12,10 @@ namespace kestrin::ui {
 
 class Panel : public DrawnWindow {
  public:
-  void Create(HWND parent, COLORREF colour);
+  struct Options {
+    COLORREF colour = 0;
+  };
+  void Create(HWND parent, Options options);
   // Called to paint over the background (pictures).
   std::function<void(HDC, const RECT&)> on_paint;
 

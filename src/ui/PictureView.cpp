@@ -2,8 +2,8 @@
 
 namespace kestrin::ui {
 
-void PictureView::Create(HWND parent, Painter painter) {
-  painter_ = std::move(painter);
+void PictureView::Create(HWND parent, Options options) {
+  painter_ = std::move(options.painter);
   Window::Create(parent, WS_CHILD | WS_VISIBLE);
 }
 

@@ -10,7 +10,10 @@ namespace kestrin::ui {
 class PictureView : public DrawnWindow {
  public:
   using Painter = std::function<void(HDC dc, const RECT& area)>;
-  void Create(HWND parent, Painter painter);
+  struct Options {
+    Painter painter;
+  };
+  void Create(HWND parent, Options options);
 
  protected:
   void Paint(HDC dc, const RECT& dirty) override;

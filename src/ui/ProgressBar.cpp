@@ -7,7 +7,7 @@
 
 namespace kestrin::ui {
 
-void ProgressBar::Create(HWND parent) {
+void ProgressBar::Create(HWND parent, Options) {
   Window::Create(parent, WS_CHILD);
 }
 

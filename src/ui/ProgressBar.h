@@ -7,7 +7,8 @@ namespace kestrin::ui {
 
 class ProgressBar : public DrawnWindow {
  public:
-  void Create(HWND parent);
+  struct Options {};
+  void Create(HWND parent, Options options);
   void SetPercent(int percent);
 
  protected:

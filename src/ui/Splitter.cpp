@@ -7,8 +7,8 @@
 
 namespace kestrin::ui {
 
-void Splitter::Create(HWND parent, std::function<void(int)> on_drag) {
-  on_drag_ = std::move(on_drag);
+void Splitter::Create(HWND parent, Options options) {
+  on_drag_ = std::move(options.on_drag);
   Window::Create(parent, WS_CHILD | WS_VISIBLE);
 }
 

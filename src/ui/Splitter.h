@@ -9,7 +9,10 @@ namespace kestrin::ui {
 
 class Splitter : public DrawnWindow {
  public:
-  void Create(HWND parent, std::function<void(int x)> on_drag);
+  struct Options {
+    std::function<void(int x)> on_drag;  // x in the parent's client area
+  };
+  void Create(HWND parent, Options options);
 
  protected:
   void Paint(HDC dc, const RECT& dirty) override;

@@ -4,8 +4,8 @@
 
 namespace kestrin::ui {
 
-void StatusBar::Create(HWND parent, std::vector<Panel> panels) {
-  panels_ = std::move(panels);
+void StatusBar::Create(HWND parent, Options options) {
+  panels_ = std::move(options.panels);
   Window::Create(parent, WS_CHILD | WS_VISIBLE);
   font_ = Font(theme::kFace, Scale(12));
 }

@@ -15,7 +15,10 @@ class StatusBar : public DrawnWindow {
     int width;  // pixels at 96 DPI
     std::wstring text;
   };
-  void Create(HWND parent, std::vector<Panel> panels);
+  struct Options {
+    std::vector<Panel> panels;
+  };
+  void Create(HWND parent, Options options);
   const std::vector<Panel>& Panels() const { return panels_; }
 
  protected:

@@ -29,8 +29,8 @@ void TabButton::PaintFace(HDC dc, const RECT& tab, const State& state) {
              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
-void TabView::Create(HWND parent, TabSet* model) {
-  model_ = model;
+void TabView::Create(HWND parent, Options options) {
+  model_ = options.model;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
   font_ = Font(theme::kFace, Scale(12));
   for (size_t k = 0; k < model_->tabs.size(); ++k) {

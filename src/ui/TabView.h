@@ -31,8 +31,10 @@ class TabButton : public Pressable {
 
 class TabView : public DrawnWindow {
  public:
-  // `model` must outlive the view.
-  void Create(HWND parent, TabSet* model);
+  struct Options {
+    TabSet* model = nullptr;  // the tabs and the selected one; must outlive the view
+  };
+  void Create(HWND parent, Options options);
   // The content of the next tab: a child window of this view.
   void AddContent(Window* content) { contents_.push_back(content); }
   void Sync() override;

@@ -18,12 +18,11 @@ COLORREF Blend(COLORREF from, COLORREF to, int part) {
 }
 }  // namespace
 
-void ToolButton::Create(HWND parent, const std::wstring& caption, Picture picture,
-                        std::function<void()> on_click) {
-  picture_ = std::move(picture);
-  on_click_ = std::move(on_click);
+void ToolButton::Create(HWND parent, Options options) {
+  picture_ = std::move(options.picture);
+  on_click_ = std::move(options.on_click);
   take_focus_ = false;
-  Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, caption);
+  Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.caption);
   font_ = Font(theme::kFace, Scale(12));
 }
 

@@ -15,8 +15,12 @@ class ToolButton : public Pressable {
   // Draws the button's picture into a square box.
   using Picture = std::function<void(HDC, const RECT&)>;
 
-  void Create(HWND parent, const std::wstring& caption, Picture picture,
-              std::function<void()> on_click);
+  struct Options {
+    std::wstring caption;
+    Picture picture;
+    std::function<void()> on_click;
+  };
+  void Create(HWND parent, Options options);
   void Click() override;
 
  protected:

@@ -11,11 +11,13 @@ constexpr int kButtonHeight = 58;
 constexpr int kDivider = 10;
 }  // namespace
 
-void Toolbar::Create(HWND parent, std::vector<Item> items) {
+void Toolbar::Create(HWND parent, Options options) {
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
-  for (Item& item : items) {
+  for (Item& item : options.items) {
     auto button = std::make_unique<ToolButton>();
-    button->Create(hwnd_, item.caption, std::move(item.picture), std::move(item.on_click));
+    button->Create(hwnd_, {.caption = item.caption,
+                           .picture = std::move(item.picture),
+                           .on_click = std::move(item.on_click)});
     buttons_.push_back(std::move(button));
     dividers_.push_back(item.divider_after);
   }

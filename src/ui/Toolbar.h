@@ -18,7 +18,10 @@ class Toolbar : public DrawnWindow {
     std::function<void()> on_click;
     bool divider_after = false;
   };
-  void Create(HWND parent, std::vector<Item> items);
+  struct Options {
+    std::vector<Item> items;
+  };
+  void Create(HWND parent, Options options);
   // Presses button `index` (tests).
   void Click(int index);
   RECT ItemRect(int index) const;

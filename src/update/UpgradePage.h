@@ -17,15 +17,6 @@ namespace kestrin {
 class UpdatePage;
 class UpgradeDownloader;
 
-struct ProgressModel {
-  uint64_t min = 0, max = 100, position = 0;
-};
-
-struct LogListModel {
-  std::vector<std::string> lines;  // GBK
-  int selected = -1;
-};
-
 class UpgradePage : public Page {
  public:
   explicit UpgradePage(UpdatePage& update);

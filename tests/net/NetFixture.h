@@ -17,9 +17,9 @@
 
 #include "TempFolder.h"
 #include "data/ProgramFolder.h"
+#include "package/DataPackage.h"
 #include "platform/IniFile.h"
 #include "platform/UiHost.h"
-#include "package/DataPackage.h"
 #include "update/PackageCheck.h"
 #include "update/UpdatePage.h"
 #include "update/UpgradePage.h"

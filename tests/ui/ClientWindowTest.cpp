@@ -291,6 +291,13 @@ TEST_F(ClientWindow, CancellingTheQuitQuestionChangesNothing) {
 }
 
 // The data service of the test run, when it has one.
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 struct ServiceFiles {
   std::filesystem::path dir;
   std::string Read(const char* name) const {
@@ -340,10 +347,7 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   // The date is recorded once the message is answered.
   EXPECT_TRUE(WaitForHook(client, "get frmXiaZai.btnQuery_3.Enabled\n", "=0"));
-  std::ifstream date(folder / "xqmdata.txt", std::ios::binary);
-  std::string line;
-  std::getline(date, line);
-  EXPECT_EQ(line, "2026-12-15\r");
+  EXPECT_EQ(ReadText(folder / "xqmdata.txt"), "2026-12-15\r\n");
   EXPECT_FALSE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
 
   // The upgrade window, from the third button, with its own download (of
@@ -388,13 +392,6 @@ bool ClosedWithinThreeSeconds(ClientDriver& client) {
   if (!question) return false;
   PostMessageW(question, WM_COMMAND, IDOK, 0);
   return WaitForSingleObject(client.process(), 3000) == WAIT_OBJECT_0;
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST_F(ClientWindow, ClosingDuringAStalledUpgradeEndsAtOnceAndKeepsThePart) {

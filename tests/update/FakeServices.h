@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "package/DataPackage.h"
 #include "platform/FileBytes.h"
 #include "platform/UpdateServices.h"
-#include "package/DataPackage.h"
 
 namespace kestrin::test {
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileBytes.h"
 #include "package/DataPackage.h"
+#include "platform/FileBytes.h"
 
 namespace {
 

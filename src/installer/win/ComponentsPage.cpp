@@ -19,22 +19,23 @@ class ComponentsPage : public WizardPage {
     AddText(L"请选择要安装的组件(默认安装主程序)：", 16, 10, 400, 18);
     // A tree of one item, shown for information: nothing reads it.
     auto& tree = Add(std::make_unique<ui::PictureView>());
-    tree.Create(area(), [&tree](HDC dc, const RECT& box) {
-      ui::FillRectColour(dc, box, RGB(255, 255, 255));
-      ui::FrameRectColour(dc, box, RGB(130, 135, 144));
-      const int s = tree.Scale(1);
-      RECT icon = {box.left + 8 * s, box.top + 8 * s, box.left + 24 * s, box.top + 22 * s};
-      ui::FillGradient(dc, icon, RGB(255, 214, 90), RGB(214, 160, 30));
-      ui::FrameRectColour(dc, icon, RGB(150, 110, 20));
-      RECT text = {box.left + 30 * s, box.top + 6 * s, box.right, box.top + 24 * s};
-      ui::Font font(ui::theme::kFace, 12 * s);
-      ui::Selected select(dc, font.get());
-      RECT selection = text;
-      selection.right = text.left + 110 * s;
-      ui::FillRectColour(dc, selection, RGB(0, 120, 215));
-      ui::DrawTextIn(dc, L" 主程序(Kestrin)", selection, RGB(255, 255, 255),
-                     DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    });
+    tree.Create(
+        area(), {.painter = [&tree](HDC dc, const RECT& box) {
+          ui::FillRectColour(dc, box, RGB(255, 255, 255));
+          ui::FrameRectColour(dc, box, RGB(130, 135, 144));
+          const int s = tree.Scale(1);
+          RECT icon = {box.left + 8 * s, box.top + 8 * s, box.left + 24 * s, box.top + 22 * s};
+          ui::FillGradient(dc, icon, RGB(255, 214, 90), RGB(214, 160, 30));
+          ui::FrameRectColour(dc, icon, RGB(150, 110, 20));
+          RECT text = {box.left + 30 * s, box.top + 6 * s, box.right, box.top + 24 * s};
+          ui::Font font(ui::theme::kFace, 12 * s);
+          ui::Selected select(dc, font.get());
+          RECT selection = text;
+          selection.right = text.left + 110 * s;
+          ui::FillRectColour(dc, selection, RGB(0, 120, 215));
+          ui::DrawTextIn(dc, L" 主程序(Kestrin)", selection, RGB(255, 255, 255),
+                         DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        }});
     tree.SetText(L"主程序(Kestrin)");
     tree.SetBounds(Scale(16), Scale(32), Scale(465), Scale(170));
   }

@@ -131,7 +131,7 @@ class CopyPage : public WizardPage {
   void BuildContent() override {
     AddText(L"安装进度:    ", 16, 10, 300, 18);
     progress_ = &Add(std::make_unique<ui::ProgressBar>());
-    progress_->Create(area());
+    progress_->Create(area(), {});
     progress_->Show(true);
     progress_->SetBounds(Scale(16), Scale(32), Scale(467), Scale(18));
     AddText(L"详细信息:    ", 16, 60, 300, 18);

@@ -23,7 +23,7 @@ class FinishPage : public WizardPage {
     CheckBoxModel* boxes[] = {&wizard_.run_now, &wizard_.see_site};
     for (int k = 0; k < 2; ++k) {
       auto& box = Add(std::make_unique<ui::CheckBox>());
-      box.Create(area(), boxes[k], ui::CheckBox::Look{});
+      box.Create(area(), {.model = boxes[k]});
       box.SetBounds(Scale(14), Scale(120 + 26 * k), Scale(300), Scale(20));
     }
   }

@@ -48,10 +48,10 @@ class FolderPage : public WizardPage {
     path_->SetBounds(Scale(16), Scale(46), Scale(370), Scale(21));
     SetFolder(DefaultFolder());
     auto& browse = Add(std::make_unique<ui::Button>());
-    browse.Create(area(), &browse_, [this] { btnFldClick(); });
+    browse.Create(area(), {.model = &browse_, .on_click = [this] { btnFldClick(); }});
     browse.SetBounds(Scale(396), Scale(46), Scale(75), Scale(21));
     auto& disk = Add(std::make_unique<ui::Button>());
-    disk.Create(area(), &disk_, [] {});  // hidden; no action
+    disk.Create(area(), {.model = &disk_});  // hidden; no action
     disk.SetBounds(Scale(396), Scale(76), Scale(75), Scale(21));
   }
 

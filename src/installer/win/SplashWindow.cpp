@@ -19,7 +19,7 @@ class SplashWindow : public ui::Window {
     SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    banner_.Create(hwnd_, PaintBanner);
+    banner_.Create(hwnd_, {.painter = PaintBanner});
     banner_.SetBounds(0, 0, width, height);
     wizard_.main_window = hwnd_;
     // Written at every start, whatever the user chooses later.

@@ -26,17 +26,16 @@ class TasksPage : public WizardPage {
   void BuildContent() override {
     auto group = [&](const wchar_t* caption, int y, int height) -> ui::Panel& {
       auto& panel = Add(std::make_unique<ui::Panel>());
-      panel.Create(area(), RGB(255, 255, 255));
+      panel.Create(area(), {.colour = RGB(255, 255, 255)});
       panel.SetText(caption);
       panel.SetBounds(Scale(16), Scale(y), Scale(465), Scale(height));
       return panel;
     };
     ui::Panel& shortcuts = group(L"创建快捷方式", 8, 100);
-    const ui::CheckBox::Look look;
     CheckBoxModel* boxes[] = {&wizard_.desktop, &wizard_.start_menu, &wizard_.startup};
     for (int k = 0; k < 3; ++k) {
       auto& box = Add(std::make_unique<ui::CheckBox>());
-      box.Create(shortcuts.hwnd(), boxes[k], look);
+      box.Create(shortcuts.hwnd(), {.model = boxes[k]});
       box.SetBounds(Scale(20), Scale(22 + 24 * k), Scale(200), Scale(20));
     }
     ui::Panel& uninstall = group(L"卸载程序", 116, 100);
@@ -45,12 +44,12 @@ class TasksPage : public WizardPage {
         L"提示：如果您不想使用本软件，决定要删除时，请直接删除在上一页中指定的安装本软件的目标文件"
         L"夹"
         L"以及快捷方式即可。本软件不操作系统及注册表信息，绿色无污染。";
-    note.Create(uninstall.hwnd(), [text, &note](HDC dc, const RECT& box) {
-      ui::FillRectColour(dc, box, RGB(255, 255, 255));
-      ui::Font font(ui::theme::kFace, note.Scale(12));
-      ui::Selected select(dc, font.get());
-      ui::DrawTextIn(dc, text, box, RGB(0, 0, 255), DT_LEFT | DT_WORDBREAK);
-    });
+    note.Create(uninstall.hwnd(), {.painter = [text, &note](HDC dc, const RECT& box) {
+                  ui::FillRectColour(dc, box, RGB(255, 255, 255));
+                  ui::Font font(ui::theme::kFace, note.Scale(12));
+                  ui::Selected select(dc, font.get());
+                  ui::DrawTextIn(dc, text, box, RGB(0, 0, 255), DT_LEFT | DT_WORDBREAK);
+                }});
     note.SetText(text);
     note.SetBounds(Scale(14), Scale(24), Scale(437), Scale(66));
   }

@@ -41,17 +41,19 @@ class ToolbarPage : public WizardPage {
     AddText(L"·自动登录，Trevola服务无缝整合", 14, 84, 300, 18);
     AddText(L"·个性首页，定制你的网络导航", 14, 104, 300, 18);
     auto& picture = Add(std::make_unique<ui::PictureView>());
-    picture.Create(area(), PaintToolbarPicture);
+    picture.Create(area(), {.painter = PaintToolbarPicture});
     picture.SetBounds(Scale(14), Scale(130), Scale(300), Scale(65));
     auto& box = Add(std::make_unique<ui::CheckBox>());
-    box.Create(area(), &wizard_.toolbar, ui::CheckBox::Look{});
+    box.Create(area(), {.model = &wizard_.toolbar});
     box.SetBounds(Scale(14), Scale(206), Scale(200), Scale(20));
     AddText(L"您可以随时卸载Trevola工具栏", 14, 232, 300, 18);
     AddText(L"选择安装Trevola工具栏表示您同意相关的", 14, 254, 226, 18);
     auto& agreement = Add(std::make_unique<ui::LinkLabel>());
-    agreement.Create(area(), L"服务协议", RGB(255, 255, 255), 12, [this, &agreement] {
-      if (OpenLink(wizard_.toolbar_agreement)) agreement.SetColour(ui::LinkLabel::kVisited);
-    });
+    agreement.Create(area(), {.text = L"服务协议", .on_click = [this, &agreement] {
+                                if (OpenLink(wizard_.toolbar_agreement)) {
+                                  agreement.SetColour(ui::LinkLabel::kVisited);
+                                }
+                              }});
     agreement.SetBounds(Scale(242), Scale(254), Scale(60), Scale(18));
   }
 };

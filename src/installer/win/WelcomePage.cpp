@@ -18,9 +18,10 @@ class WelcomePage : public WizardPage {
  protected:
   void BuildContent() override {
     auto& title = Add(std::make_unique<ui::LinkLabel>());
-    title.Create(
-        area(), L"欢迎使用 LumaroKestrin 4.0  安装程序  ", RGB(255, 255, 255), 15,
-        [this] { OpenLink(wizard_.home_url); }, true);
+    title.Create(area(), {.text = L"欢迎使用 LumaroKestrin 4.0  安装程序  ",
+                          .font_pixels = 15,
+                          .bold = true,
+                          .on_click = [this] { OpenLink(wizard_.home_url); }});
     title.SetColour(RGB(0, 0, 0));
     title.SetBounds(Scale(14), Scale(14), Scale(300), Scale(24));
     AddText(

@@ -62,49 +62,51 @@ void WizardPage::Build() {
   const int bar_top = height - Scale(kBarHeight);
   // The white area, and the header or the picture column.
   auto& area = Add(std::make_unique<ui::Panel>());
-  area.Create(hwnd_, kWhite);
+  area.Create(hwnd_, {.colour = kWhite});
   area.SetBounds(Scale(AreaLeft()), Scale(AreaTop()), width - Scale(AreaLeft()),
                  bar_top - Scale(kLineHeight) - Scale(AreaTop()));
   area_ = area.hwnd();
   if (frame_.side_column) {
     auto& column = Add(std::make_unique<ui::PictureView>());
-    column.Create(hwnd_, PaintSideColumn);
+    column.Create(hwnd_, {.painter = PaintSideColumn});
     column.SetBounds(0, 0, Scale(176), bar_top - Scale(kLineHeight));
   } else {
     auto& header = Add(std::make_unique<ui::Panel>());
-    header.Create(hwnd_, kWhite);
+    header.Create(hwnd_, {.colour = kWhite});
     header.SetBounds(0, 0, width, Scale(kHeaderHeight));
     auto text = [&](const std::wstring& t, int x, int y, int pixels, bool bold) {
       auto& label = Add(std::make_unique<ui::PictureView>());
-      label.Create(header.hwnd(), [t, pixels, bold, &label](HDC dc, const RECT& box) {
-        ui::FillRectColour(dc, box, kWhite);
-        ui::Font font(ui::theme::kFace, label.Scale(pixels), bold);
-        ui::Selected select(dc, font.get());
-        ui::DrawTextIn(dc, t, box, RGB(0, 0, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-      });
+      label.Create(header.hwnd(), {.painter = [t, pixels, bold, &label](HDC dc, const RECT& box) {
+                     ui::FillRectColour(dc, box, kWhite);
+                     ui::Font font(ui::theme::kFace, label.Scale(pixels), bold);
+                     ui::Selected select(dc, font.get());
+                     ui::DrawTextIn(dc, t, box, RGB(0, 0, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                   }});
       label.SetText(t);
       label.SetBounds(Scale(x), Scale(y), width - Scale(x) - Scale(130), Scale(pixels + 8));
     };
     text(frame_.title, 15, 7, 13, true);
     text(frame_.subtitle, 51, 31, 12, false);
     auto& picture = Add(std::make_unique<ui::PictureView>());
-    picture.Create(header.hwnd(), PaintHeaderPicture);
+    picture.Create(header.hwnd(), {.painter = PaintHeaderPicture});
     picture.SetBounds(width - Scale(122), Scale(1), Scale(120), Scale(58));
     auto& line = Add(std::make_unique<ui::Panel>());
-    line.Create(hwnd_, kLine);
+    line.Create(hwnd_, {.colour = kLine});
     line.SetBounds(0, Scale(kHeaderHeight), width, Scale(kLineHeight));
   }
   auto& line = Add(std::make_unique<ui::Panel>());
-  line.Create(hwnd_, kLine);
+  line.Create(hwnd_, {.colour = kLine});
   line.SetBounds(0, bar_top - Scale(kLineHeight), width, Scale(kLineHeight));
   auto& bar = Add(std::make_unique<ui::Panel>());
-  bar.Create(hwnd_, kBar);
+  bar.Create(hwnd_, {.colour = kBar});
   bar.SetBounds(0, bar_top, width, Scale(kBarHeight));
 
   link_ = &Add(std::make_unique<ui::LinkLabel>());
-  link_->Create(bar.hwnd(), frame_.link, kBar, 12, [this] {
-    if (OpenLink(wizard_.home_url)) link_->SetColour(ui::LinkLabel::kVisited);
-  });
+  link_->Create(bar.hwnd(), {.text = frame_.link, .back = kBar, .on_click = [this] {
+                               if (OpenLink(wizard_.home_url)) {
+                                 link_->SetColour(ui::LinkLabel::kVisited);
+                               }
+                             }});
   link_->SetHint(L"访问 " + GbkToWide(wizard_.home_url));
   link_->SetBounds(Scale(10), Scale(13), Scale(150), Scale(16));
 
@@ -117,7 +119,7 @@ void WizardPage::Build() {
                                      [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }};
   for (int k = 0; k < 3; ++k) {
     buttons_[k] = &Add(std::make_unique<ui::Button>());
-    buttons_[k]->Create(bar.hwnd(), models[k], clicks[k]);
+    buttons_[k]->Create(bar.hwnd(), {.model = models[k], .on_click = clicks[k]});
     buttons_[k]->SetBounds(Scale(xs[k]), Scale(11), Scale(75), Scale(20));
   }
   BuildContent();
@@ -127,13 +129,14 @@ void WizardPage::Build() {
 void WizardPage::AddText(const std::wstring& text, int x, int y, int width, int height, int pixels,
                          bool bold, COLORREF colour, bool wrap) {
   auto& label = Add(std::make_unique<ui::PictureView>());
-  label.Create(area_, [text, pixels, bold, colour, wrap, &label](HDC dc, const RECT& box) {
-    ui::FillRectColour(dc, box, kWhite);
-    ui::Font font(ui::theme::kFace, label.Scale(pixels), bold);
-    ui::Selected select(dc, font.get());
-    ui::DrawTextIn(dc, text, box, colour,
-                   wrap ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-  });
+  label.Create(
+      area_, {.painter = [text, pixels, bold, colour, wrap, &label](HDC dc, const RECT& box) {
+        ui::FillRectColour(dc, box, kWhite);
+        ui::Font font(ui::theme::kFace, label.Scale(pixels), bold);
+        ui::Selected select(dc, font.get());
+        ui::DrawTextIn(dc, text, box, colour,
+                       wrap ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      }});
   label.SetText(text);
   label.SetBounds(Scale(x), Scale(y), Scale(width), Scale(height));
 }

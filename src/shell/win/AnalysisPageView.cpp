@@ -9,20 +9,21 @@ void AnalysisPageView::Build(HWND parent) {
   CreatePageWindow(parent);
   if (!button_specs_.empty()) {
     strip_ = &Add(std::make_unique<ui::Panel>());
-    strip_->Create(hwnd_, ui::theme::kPanel);
+    strip_->Create(hwnd_, {.colour = ui::theme::kPanel});
     for (ButtonSpec& def : button_specs_) {
       ui::Button& button = Add(std::make_unique<ui::Button>());
-      button.Create(strip_->hwnd(), def.model, def.on_click);
+      button.Create(strip_->hwnd(), {.model = def.model, .on_click = def.on_click});
       Name(def.name, button);
       buttons_.push_back(&button);
     }
   }
   tabs_ = &Add(std::make_unique<ui::TabView>());
-  tabs_->Create(hwnd_, &tabs_model_);
+  tabs_->Create(hwnd_, {.model = &tabs_model_});
   for (TabSpec& def : tab_specs_) {
     auto grid = std::make_unique<ui::GridView>();
-    grid->Create(tabs_->hwnd(), *def.binding->grid, AnalysisGridStyle(),
-                 GridEventsOf(*def.binding));
+    grid->Create(tabs_->hwnd(), {.grid = def.binding->grid,
+                                 .style = AnalysisGridStyle(),
+                                 .events = GridEventsOf(*def.binding)});
     Name(def.grid, *grid);
     tabs_->AddContent(grid.get());
     children_.push_back(std::move(grid));

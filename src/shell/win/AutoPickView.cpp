@@ -18,10 +18,12 @@ class PickTab : public ui::Panel {
       : page_(page), button_model_(button), start_(std::move(start)), binding_(grid) {}
 
   void Build(HWND parent) {
-    Panel::Create(parent, ui::theme::kPanel);
-    button_.Create(hwnd_, &button_model_, start_);
-    progress_.Create(hwnd_);
-    grid_.Create(hwnd_, *binding_->grid, PlainGridStyle(), GridEventsOf(*binding_));
+    Panel::Create(parent, {.colour = ui::theme::kPanel});
+    button_.Create(hwnd_, {.model = &button_model_, .on_click = start_});
+    progress_.Create(hwnd_, {});
+    grid_.Create(
+        hwnd_,
+        {.grid = binding_->grid, .style = PlainGridStyle(), .events = GridEventsOf(*binding_)});
   }
   void Sync() override {
     button_.Sync();
@@ -64,7 +66,7 @@ class AutoPickView : public PageView {
   void Build(HWND parent) override {
     CreatePageWindow(parent);
     tabs_ = &Add(std::make_unique<ui::TabView>());
-    tabs_->Create(hwnd_, &page_.PGC);
+    tabs_->Create(hwnd_, {.model = &page_.PGC});
     struct TabDef {
       ButtonModel* button;
       std::function<void()> start;

@@ -18,7 +18,7 @@ class HelpView : public PageView {
   void Build(HWND parent) override {
     CreatePageWindow(parent);
     tabs_ = &Add(std::make_unique<ui::TabView>());
-    tabs_->Create(hwnd_, &page_.PGC);
+    tabs_->Create(hwnd_, {.model = &page_.PGC});
     ui::EditBox::Options memo;
     memo.multiline = true;
     memo.read_only = true;
@@ -28,7 +28,7 @@ class HelpView : public PageView {
     memo.face = ui::theme::kTextFace;
     for (size_t k = 0; k < page_.Notes.size(); ++k) {
       ui::Panel& holder = Add(std::make_unique<ui::Panel>());
-      holder.Create(tabs_->hwnd(), ui::theme::kPanel);
+      holder.Create(tabs_->hwnd(), {.colour = ui::theme::kPanel});
       memos_[k] = &Add(std::make_unique<ui::EditBox>());
       memos_[k]->Create(holder.hwnd(), memo);
       memos_[k]->SetGbkText(page_.Notes[k]);

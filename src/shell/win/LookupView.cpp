@@ -35,7 +35,10 @@ class LookupView : public PageView {
     events.entries = [this]() -> const std::vector<std::string>& { return page_.Entries(); };
     events.select = [this](int row) { page_.VLE_CNSelectCell(row); };
     events.click = [this] { page_.VLE_CNClick(); };
-    list_->Create(hwnd_, std::move(events), RGB(255, 0, 0), 15, 61);
+    list_->Create(hwnd_, {.events = std::move(events),
+                          .text_colour = RGB(255, 0, 0),
+                          .font_pixels = 15,
+                          .key_width = 61});
     Name("VLE_CN", list_->hwnd());
     Layout();
   }

@@ -73,21 +73,22 @@ void MainWindow::Build(const std::wstring& version) {
   Window::Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
                  GbkToWide(client_.main.Caption).c_str());
   BuildMenu();
-  strip_.Create(hwnd_, ui::theme::kWindow);
-  left_.Create(hwnd_, ui::theme::kWindow);
+  strip_.Create(hwnd_, {.colour = ui::theme::kWindow});
+  left_.Create(hwnd_, {.colour = ui::theme::kWindow});
   const char* captions[] = {"自动选股", "使用帮助", "导航精灵"};
   for (int g = 0; g < 3; ++g) {
     header_models_[static_cast<size_t>(g)] =
         std::make_unique<ButtonModel>(ButtonModel{captions[g]});
     headers_[static_cast<size_t>(g)] = std::make_unique<ui::Button>();
     headers_[static_cast<size_t>(g)]->Create(
-        left_.hwnd(), header_models_[static_cast<size_t>(g)].get(),
-        [this, g] { client_.main.NavigationClick(g); }, true);
+        left_.hwnd(), {.model = header_models_[static_cast<size_t>(g)].get(),
+                       .on_click = [this, g] { client_.main.NavigationClick(g); },
+                       .hand_cursor = true});
   }
-  splitter_.Create(hwnd_, [this](int x) {
-    left_width_ = std::clamp(MulDiv(x, 96, Dpi()), 120, 600);
-    Layout();
-  });
+  splitter_.Create(hwnd_, {.on_drag = [this](int x) {
+                     left_width_ = std::clamp(MulDiv(x, 96, Dpi()), 120, 600);
+                     Layout();
+                   }});
   std::vector<ui::Toolbar::Item> tools;
   for (const PageCommand& command : kPageCommands) {
     tools.push_back(
@@ -95,8 +96,8 @@ void MainWindow::Build(const std::wstring& version) {
          [picture = command.picture](HDC dc, const RECT& box) { DrawPicture(picture, dc, box); },
          [this, handler = command.handler] { (client_.main.*handler)(); }, command.divider_after});
   }
-  toolbar_.Create(hwnd_, std::move(tools));
-  page_area_.Create(hwnd_, ui::theme::kWindow);
+  toolbar_.Create(hwnd_, {.items = std::move(tools)});
+  page_area_.Create(hwnd_, {.colour = ui::theme::kWindow});
 
   // The status bar texts are set once, now.
   SYSTEMTIME now;
@@ -104,12 +105,12 @@ void MainWindow::Build(const std::wstring& version) {
   wchar_t date[64] = L"", time[64] = L"";
   GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 64, nullptr);
   GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, time, 64);
-  status_.Create(hwnd_, {{105, L"Lumaro"},
-                         {144, L"Kestrin系统v" + version},
-                         {104, L""},
-                         {104, L"登陆时间"},
-                         {128, std::wstring(date) + L" " + time},
-                         {288, L"官方网站 " + settings_.home_page}});
+  status_.Create(hwnd_, {.panels = {{105, L"Lumaro"},
+                                    {144, L"Kestrin系统v" + version},
+                                    {104, L""},
+                                    {104, L"登陆时间"},
+                                    {128, std::wstring(date) + L" " + time},
+                                    {288, L"官方网站 " + settings_.home_page}}});
 
   Layout();
 }
@@ -225,7 +226,7 @@ ui::Panel& MainWindow::Body(size_t group) {
   // Made when the group first opens: the client starts with all closed.
   ui::Panel& body = bodies_[group];
   if (!body.hwnd()) {
-    body.Create(left_.hwnd(), ui::theme::kPanel);
+    body.Create(left_.hwnd(), {.colour = ui::theme::kPanel});
     body.Show(false);
   }
   return body;

@@ -10,14 +10,14 @@ void PageView::CreatePageWindow(HWND parent) {
 
 ui::Panel& PageView::AddPanel(HWND parent, COLORREF colour) {
   ui::Panel& panel = Add(std::make_unique<ui::Panel>());
-  panel.Create(parent, colour);
+  panel.Create(parent, {.colour = colour});
   return panel;
 }
 
 ui::Button& PageView::AddButton(HWND parent, const std::string& name, ButtonModel& model,
                                 std::function<void()> click) {
   ui::Button& button = Add(std::make_unique<ui::Button>());
-  button.Create(parent, &model, std::move(click));
+  button.Create(parent, {.model = &model, .on_click = std::move(click)});
   Name(name, button);
   return button;
 }

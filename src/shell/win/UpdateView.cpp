@@ -43,7 +43,10 @@ class UpdateView : public PageView {
     Name("edtServer", server_edit_->hwnd());
     waiting_ = &AddPanel(center_->hwnd(), ui::theme::kPanel);
     label_ = &Add(std::make_unique<ui::Label>());
-    label_->Create(waiting_->hwnd(), L"正在下载,请稍候......", ui::theme::kAccent, 20, true);
+    label_->Create(waiting_->hwnd(), {.text = L"正在下载,请稍候......",
+                                      .colour = ui::theme::kAccent,
+                                      .font_pixels = 20,
+                                      .wrap = true});
     Layout();
     Sync();
   }

@@ -20,13 +20,13 @@ class UpgradeView : public PageView {
     CreatePageWindow(parent);
     back_ = &AddPanel(hwnd_, ui::theme::kPanel);
     progress_ = &Add(std::make_unique<ui::ProgressBar>());
-    progress_->Create(back_->hwnd());
+    progress_->Create(back_->hwnd(), {});
     progress_->Show(true);
     Name("downloadProc", progress_->hwnd());
     log_group_ = &AddPanel(back_->hwnd(), ui::theme::kPanel);
     log_group_->SetText(L"数据下载．．．．．．");
     log_ = &Add(std::make_unique<ui::ListBox>());
-    log_->Create(log_group_->hwnd(), &page_.lstDownloadLog.lines, &page_.lstDownloadLog.selected);
+    log_->Create(log_group_->hwnd(), {.model = &page_.lstDownloadLog});
     Name("lstDownloadLog", log_->hwnd());
     buttons_ = &AddPanel(back_->hwnd(), ui::theme::kPanel);
     buttons_->SetText(L"其它");

@@ -106,11 +106,11 @@ class UninstallWindow : public ui::Window {
     AdjustWindowRectEx(&outer, style, FALSE, WS_EX_LAYERED);
     SetWindowPos(hwnd_, nullptr, Scale(200), Scale(160), outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER);
-    group_.Create(hwnd_, RGB(255, 255, 255));
+    group_.Create(hwnd_, {.colour = RGB(255, 255, 255)});
     group_.SetBounds(0, 0, Scale(392), Scale(120));
-    banner_.Create(group_.hwnd(), installer::PaintBanner);
+    banner_.Create(group_.hwnd(), {.painter = installer::PaintBanner});
     banner_.SetBounds(Scale(2), Scale(2), Scale(388), Scale(115));
-    progress_.Create(group_.hwnd());
+    progress_.Create(group_.hwnd(), {});
     progress_.Show(true);
     progress_.SetBounds(Scale(72), Scale(104), Scale(257), Scale(17));
     Show(true);
