@@ -48,20 +48,24 @@ size_t ReadEveryCell(const StringGrid& grid) {
   return total;
 }
 
+// The benchmark's data folder.
+ProgramFolder* files = nullptr;
+
 void BenchLoad(int runs) {
-  const std::string file = ProgramFile("xqmstockdata_5.bin").string();
+  const std::string file = files->File("xqmstockdata_5.bin").string();
   StringGrid page_grid(4, 3, 3, 2);
-  LoadTable("xqmstockdata_5.bin", page_grid, StorageVariant::kReversedRecords);
-  const double reload = BestMs(
-      runs, [&] { LoadTable("xqmstockdata_5.bin", page_grid, StorageVariant::kReversedRecords); });
+  LoadTable(*files, "xqmstockdata_5.bin", page_grid, StorageVariant::kReversedRecords);
+  const double reload = BestMs(runs, [&] {
+    LoadTable(*files, "xqmstockdata_5.bin", page_grid, StorageVariant::kReversedRecords);
+  });
   const double first = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable("xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+    LoadTable(*files, "xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
   });
   size_t sink = 0;
   const double split = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable("xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+    LoadTable(*files, "xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
     sink += ReadEveryCell(grid);
   });
   const double baseline = BestMs(runs, [&] { sink += ReadAndReverse(file); });
@@ -76,9 +80,9 @@ void BenchLoad(int runs) {
 
 // What a loaded table holds against its file's size, and the process's peak.
 void ReportMemory() {
-  const size_t file = ReadFileBytes(ProgramFile("xqmstockdata_5.bin").string()).size();
+  const size_t file = ReadFileBytes(files->File("xqmstockdata_5.bin").string()).size();
   StringGrid grid(4, 3, 3, 2);
-  LoadTable("xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+  LoadTable(*files, "xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
   const double held = static_cast<double>(grid.BytesHeld());
   std::printf("%-58s held %8.2f MB  file     %8.2f MB  ratio %5.2f  (target <= 2.0)%s\n",
               "capital table in memory", held / 1e6, static_cast<double>(file) / 1e6,
@@ -92,7 +96,7 @@ void ReportMemory() {
 
 void BenchSort(int runs) {
   StringGrid loaded(4, 3, 3, 2);
-  LoadTable("xqmstockdata_5.bin", loaded, StorageVariant::kReversedRecords);
+  LoadTable(*files, "xqmstockdata_5.bin", loaded, StorageVariant::kReversedRecords);
   const int column = 7;
   NormaliseColumn(loaded, column, 2);
   std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
@@ -115,21 +119,21 @@ void BenchSort(int runs) {
 
 void BenchRatio(int runs) {
   StringGrid loaded(4, 3, 3, 2);
-  LoadTable("xqmstockdata_6.bin", loaded, StorageVariant::kReversedRecords);
+  LoadTable(*files, "xqmstockdata_6.bin", loaded, StorageVariant::kReversedRecords);
   std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
   size_t next = 0;
-  const double ours = BestMs(runs, [&] { ApplyCapitalRatio(copies[next++], 2, 3); });
+  const double ours = BestMs(runs, [&] { ApplyCapitalRatio(*files, copies[next++], 2, 3); });
   size_t sink = 0;
   // Loading as the ratio needs it: every cell of the table split.
   const double read_both = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable("xqmstockdata_6.bin", grid, StorageVariant::kReversedRecords);
+    LoadTable(*files, "xqmstockdata_6.bin", grid, StorageVariant::kReversedRecords);
     sink += ReadEveryCell(grid);
-    CirculatingCapitalList::Load();
+    CirculatingCapitalList::Load(*files);
   });
   const double bytes_only = BestMs(runs, [&] {
-    sink += ReadFileBytes(ProgramFile("xqmstockdata_6.bin").string()).size();
-    sink += ReadFileBytes(ProgramFile("xqmstockdata_7.bin").string()).size();
+    sink += ReadFileBytes(files->File("xqmstockdata_6.bin").string()).size();
+    sink += ReadFileBytes(files->File("xqmstockdata_7.bin").string()).size();
   });
   char name[128];
   std::snprintf(name, sizeof name, "ratio %d rows x %d cols vs loading both, cells split",
@@ -144,7 +148,8 @@ void BenchRatio(int runs) {
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const int runs = quick ? 2 : 15;
-  SetProgramFolder(BenchmarkFolder(quick));
+  ProgramFolder folder(BenchmarkFolder(quick));
+  files = &folder;
   std::printf("data core benchmarks (%s data set), best of %d runs\n",
               quick ? "small" : "full-market", runs);
   BenchLoad(runs);

@@ -2,6 +2,7 @@
 // against reading the bytes of the files it reads, once.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +17,13 @@ using namespace kestrin::bench;
 namespace {
 
 int g_runs = 5;
+std::filesystem::path g_folder;
 
 // Reading the bytes of the files.
 double ReadFiles(const std::vector<const char*>& files) {
   size_t sink = 0;
   const double ms = BestMs(g_runs + 1, [&] {
-    for (const char* file : files) sink += ReadFileBytes(ProgramFile(file).string()).size();
+    for (const char* file : files) sink += ReadFileBytes((g_folder / file).string()).size();
   });
   if (sink == 1) std::puts("");
   return ms;
@@ -48,12 +50,14 @@ void SelectColumn(StringGrid& grid, int col) {
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   g_runs = quick ? 1 : 5;
-  SetProgramFolder(BenchmarkFolder(quick));
+  g_folder = BenchmarkFolder(quick);
   std::printf(
       "page benchmarks (%s data set), best of %d runs; baseline: reading the bytes of\n"
       "the files the operation reads (for operations that read none: the page's file)\n",
       quick ? "small" : "full-market", g_runs);
-  Client client;
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(g_folder, *services);
+  Client client(context);
   client.Start();
   MainPage& m = client.main;
   auto nothing = [] {};

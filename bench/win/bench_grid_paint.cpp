@@ -87,8 +87,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 20;
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  SetProgramFolder(argv[1]);
-  Client client;
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(argv[1], *services);
+  Client client(context);
   client.Start();
   GridBinding* binding = client.Directory().FindGrid("frmQiangRuo.SG_1");
   Host host;

@@ -76,7 +76,8 @@ int wmain(int argc, wchar_t** argv) {
   const double curl_ms = std::stod(argv[5]);
   WSADATA wsa;
   WSAStartup(MAKEWORD(2, 2), &wsa);
-  UpdateServices& services = SystemUpdateServices();
+  const auto system = MakeSystemUpdateServices();
+  UpdateServices& services = *system;
 
   // The date query against a kept-alive server ends as soon as the date is in.
   const std::string request =

@@ -4,7 +4,6 @@
 #include <exception>
 #include <memory>
 
-#include "data/ProgramFolder.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "platform/LateBinding_win32.h"
@@ -47,7 +46,7 @@ class ClientWindow : public kestrin::MainWindow {
     if (data.dwData != kestrin::kTestHookMagic) return FALSE;
     const std::string script(static_cast<const char*>(data.lpData), data.cbData);
     const std::string out = kestrin::RunTestHook(*client, *this, script);
-    kestrin::ReplaceWholeFile(kestrin::ProgramFolder() / "testhook.out", out);
+    kestrin::ReplaceWholeFile(client->Context().files.File("testhook.out"), out);
     return TRUE;
   }
 };
@@ -69,15 +68,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   kestrin::ui::SetApplicationTitle(L"LumaroKestrin系统V4.0.9.8");
   const std::filesystem::path exe = ExecutablePath();
-  kestrin::SetProgramFolder(exe.parent_path());
+  // What the pages work with: the program folder, the window's message
+  // boxes (once it exists) and the system's update services.
+  const auto services = kestrin::MakeSystemUpdateServices();
+  kestrin::ClientContext context(exe.parent_path(), *services);
 
-  kestrin::Client client;
-  ClientWindow window(client, kestrin::LoadSettings());
+  kestrin::Client client(context);
+  ClientWindow window(client, kestrin::LoadSettings(context.files));
   window.client = &client;
   window.hooks = kestrin::TestHooksEnabled();
   kestrin::Win32UiHost host([&window] { window.Sync(); },
                             [&window]() -> void* { return window.hwnd(); });
-  kestrin::SetUiHost(&host);
+  context.ui.Use(&host);
   kestrin::ui::SetAfterHandler([&window] { window.Sync(); });
   window.Build(kestrin::GetFileVersion(exe.wstring()));
   kestrin::SetAppIcon(window.hwnd());
@@ -111,6 +113,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  kestrin::SetUiHost(nullptr);
+  context.ui.Use(nullptr);
   return 0;
 }

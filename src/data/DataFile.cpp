@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "data/FileSnapshot.h"
 #include "data/ProgramFolder.h"
 #include "data/ReverseBytes.h"
 
@@ -120,8 +119,9 @@ namespace {
 
 // Opens a file of the program folder; false when there is none. `size` is
 // the size the folder reports.
-bool OpenProgramFile(std::string_view file_name, std::ifstream& in, size_t& size) {
-  const std::filesystem::path path = ProgramFile(file_name);
+bool OpenProgramFile(const ProgramFolder& folder, std::string_view file_name, std::ifstream& in,
+                     size_t& size) {
+  const std::filesystem::path path = folder.File(file_name);
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) return false;
@@ -132,10 +132,10 @@ bool OpenProgramFile(std::string_view file_name, std::ifstream& in, size_t& size
   return true;
 }
 
-bool ReadFromDisk(std::string_view file_name, std::string& bytes) {
+bool ReadFromDisk(const ProgramFolder& folder, std::string_view file_name, std::string& bytes) {
   std::ifstream in;
   size_t size = 0;
-  if (!OpenProgramFile(file_name, in, size)) return false;
+  if (!OpenProgramFile(folder, file_name, in, size)) return false;
   // Read to the end, whatever size the folder reported: the operation sees
   // the file as it is when it starts.
   bytes.resize(size);
@@ -155,13 +155,14 @@ bool ReadFromDisk(std::string_view file_name, std::string& bytes) {
 
 }  // namespace
 
-std::shared_ptr<const std::string> ReadProgramFileShared(std::string_view file_name) {
+std::shared_ptr<const std::string> ReadProgramFileShared(ProgramFolder& folder,
+                                                         std::string_view file_name) {
   auto read = [&]() -> std::shared_ptr<const std::string> {
     auto bytes = std::make_shared<std::string>();
-    if (!ReadFromDisk(file_name, *bytes)) return nullptr;
+    if (!ReadFromDisk(folder, file_name, *bytes)) return nullptr;
     return bytes;
   };
-  FileSnapshot* snapshot = FileSnapshot::Active();
+  FileSnapshot* snapshot = folder.Snapshot();
   return snapshot ? snapshot->File(std::string(file_name), read) : read();
 }
 
@@ -193,10 +194,11 @@ void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant v
   Adopt(grid, std::move(cells), variant);
 }
 
-ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVariant variant) {
-  if (FileSnapshot::Active()) {
+ReadResult LoadTable(ProgramFolder& folder, std::string_view file_name, StringGrid& grid,
+                     StorageVariant variant) {
+  if (folder.Snapshot()) {
     // The bytes are shared with the rest of the operation.
-    const auto shared = ReadProgramFileShared(file_name);
+    const auto shared = ReadProgramFileShared(folder, file_name);
     if (!shared) return ReadResult::kAbsent;
     FillTable(grid, ParseTableFile(*shared, file_name), variant);
     return ReadResult::kRead;
@@ -206,7 +208,7 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
   // read and found sound.
   std::ifstream in;
   size_t size = 0;
-  if (!OpenProgramFile(file_name, in, size)) return ReadResult::kAbsent;
+  if (!OpenProgramFile(folder, file_name, in, size)) return ReadResult::kAbsent;
   // A damaged header is refused before the rest is read.
   char header[8] = {};
   if (size >= 8) in.read(header, 8);
@@ -233,9 +235,9 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
   return ReadResult::kRead;
 }
 
-ReadResult ForEachRecord(std::string_view file_name, const HeaderHandler& header,
-                         const RecordHandler& record) {
-  const auto bytes = ReadProgramFileShared(file_name);
+ReadResult ForEachRecord(ProgramFolder& folder, std::string_view file_name,
+                         const HeaderHandler& header, const RecordHandler& record) {
+  const auto bytes = ReadProgramFileShared(folder, file_name);
   if (!bytes) return ReadResult::kAbsent;
   const TableFileLayout layout = ParseTableFile(*bytes, file_name);
   header(layout.rows, layout.cols);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 
 namespace kestrin {
@@ -41,7 +42,8 @@ void FillRow(StringGrid& grid, int row, std::string_view text);
 // lengths announce, a negative length, or counts no file of that size can
 // hold -- is not loaded: DataFileError is thrown and the grid keeps all it
 // held. The same holds for a file that cannot be opened.
-ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVariant variant);
+ReadResult LoadTable(ProgramFolder& folder, std::string_view file_name, StringGrid& grid,
+                     StorageVariant variant);
 
 // Streams a table file with reversed records: `header` gets the row and
 // column counts (it sizes the target table), then `record` gets each
@@ -51,13 +53,14 @@ ReadResult LoadTable(std::string_view file_name, StringGrid& grid, StorageVarian
 // called.
 using HeaderHandler = std::function<void(int rows, int cols)>;
 using RecordHandler = std::function<void(int index, std::string_view text)>;
-ReadResult ForEachRecord(std::string_view file_name, const HeaderHandler& header,
-                         const RecordHandler& record);
+ReadResult ForEachRecord(ProgramFolder& folder, std::string_view file_name,
+                         const HeaderHandler& header, const RecordHandler& record);
 
 // The whole file of the program folder, or nullptr when there is no such
 // file. Throws DataFileError when it exists but cannot be read. While a
-// FileSnapshot is active, a file is read once and shared.
-std::shared_ptr<const std::string> ReadProgramFileShared(std::string_view file_name);
+// snapshot of the folder lives, a file is read once and shared.
+std::shared_ptr<const std::string> ReadProgramFileShared(ProgramFolder& folder,
+                                                         std::string_view file_name);
 
 // A table file checked against its own size. Parsing keeps views into the
 // bytes it was given.

@@ -24,8 +24,8 @@ CirculatingCapitalList::CirculatingCapitalList(std::string_view bytes) {
   });
 }
 
-std::optional<CirculatingCapitalList> CirculatingCapitalList::Load() {
-  const auto bytes = ReadProgramFileShared(kLineListFile);
+std::optional<CirculatingCapitalList> CirculatingCapitalList::Load(ProgramFolder& folder) {
+  const auto bytes = ReadProgramFileShared(folder, kLineListFile);
   if (!bytes) return std::nullopt;
   return CirculatingCapitalList(*bytes);
 }
@@ -36,8 +36,8 @@ std::optional<double> CirculatingCapitalList::Find(std::string_view code) const 
   return it->second;
 }
 
-std::optional<double> FindCirculatingCapital(std::string_view code) {
-  const auto list = CirculatingCapitalList::Load();
+std::optional<double> FindCirculatingCapital(ProgramFolder& folder, std::string_view code) {
+  const auto list = CirculatingCapitalList::Load(folder);
   if (!list) return std::nullopt;
   return list->Find(code);
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "data/ProgramFolder.h"
+
 namespace kestrin {
 
 inline constexpr std::string_view kLineListFile = "xqmstockdata_7.bin";
@@ -32,7 +34,7 @@ class CirculatingCapitalList {
   explicit CirculatingCapitalList(std::string_view bytes);
 
   // Reads the list from the program folder; nothing when there is no file.
-  static std::optional<CirculatingCapitalList> Load();
+  static std::optional<CirculatingCapitalList> Load(ProgramFolder& folder);
 
   // The capital of the first line whose code, trimmed, equals the code,
   // trimmed (byte for byte, case-sensitive). A capital that is not a number
@@ -47,7 +49,7 @@ class CirculatingCapitalList {
 
 // One lookup in the list as it is on disk now: nothing when the file is
 // missing or holds no line of that code.
-std::optional<double> FindCirculatingCapital(std::string_view code);
+std::optional<double> FindCirculatingCapital(ProgramFolder& folder, std::string_view code);
 
 }  // namespace kestrin
 

@@ -2,23 +2,24 @@
 
 namespace kestrin {
 
-namespace {
-std::filesystem::path& Folder() {
-  static std::filesystem::path folder = ".";
-  return folder;
-}
-}  // namespace
-
-void SetProgramFolder(const std::filesystem::path& folder) {
-  Folder() = folder;
+std::filesystem::path ProgramFolder::File(std::string_view name) const {
+  return folder_ / std::filesystem::path(std::string(name));
 }
 
-const std::filesystem::path& ProgramFolder() {
-  return Folder();
+FileSnapshot::FileSnapshot(ProgramFolder& folder)
+    : folder_(folder), owner_(folder.snapshot_ == nullptr) {
+  if (owner_) folder_.snapshot_ = this;
 }
 
-std::filesystem::path ProgramFile(std::string_view name) {
-  return Folder() / std::filesystem::path(std::string(name));
+FileSnapshot::~FileSnapshot() {
+  if (owner_) folder_.snapshot_ = nullptr;
+}
+
+FileSnapshot::Bytes FileSnapshot::File(const std::string& name,
+                                       const std::function<Bytes()>& read) {
+  auto it = files_.find(name);
+  if (it == files_.end()) it = files_.emplace(name, read()).first;
+  return it->second;
 }
 
 }  // namespace kestrin

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/FileSnapshot.h"
 #include "data/NumberText.h"
 #include "data/TableSort.h"
 #include "picking/MidPickPage.h"
@@ -17,10 +16,11 @@ namespace {
 // Disables a start button while its operation runs, and shows its progress.
 class ButtonBusy {
  public:
-  ButtonBusy(ButtonModel& button, int& progress) : button_(button), progress_(progress) {
+  ButtonBusy(ButtonModel& button, int& progress, UiHost& ui)
+      : button_(button), progress_(progress) {
     button_.enabled = false;
     progress_ = 0;
-    RefreshNow();
+    ui.RefreshNow();
   }
   ~ButtonBusy() {
     button_.enabled = true;
@@ -35,7 +35,8 @@ class ButtonBusy {
 };
 }  // namespace
 
-AutoPickPage::AutoPickPage(const Pages& pages) : Page("frmAns_0", "自动选股"), pages_(pages) {
+AutoPickPage::AutoPickPage(ProgramFolder& files, UiHost& ui, const Pages& pages)
+    : Page("frmAns_0", "自动选股"), files_(files), ui_(ui), pages_(pages) {
   PGC.tabs = {"短线自动选股", "热门板块分析", "中线选股"};
   for (StringGrid* grid : {&SG_1, &SG_2, &SG_3}) grid->SetDefaultColWidth(70);
   FormCreate();
@@ -53,7 +54,7 @@ bool AutoPickPage::Running() const {
 
 void AutoPickPage::spSkinButton1Click() {
   if (Running()) return;
-  ButtonBusy busy(spSkinButton1, ProgressPercent);
+  ButtonBusy busy(spSkinButton1, ProgressPercent, ui_);
   try {
     pages_.short_pick.btnstep_1Click();
   } catch (const std::exception&) {
@@ -63,7 +64,7 @@ void AutoPickPage::spSkinButton1Click() {
 
 void AutoPickPage::btnMidTermClick() {
   if (Running()) return;
-  ButtonBusy busy(btnMidTerm, ProgressPercent);
+  ButtonBusy busy(btnMidTerm, ProgressPercent, ui_);
   // The pick works on the main-force table as the page holds it: the page is
   // loaded first, so that the pick sees the folder's current data.
   pages_.main_force.btnLoadData();
@@ -80,9 +81,9 @@ void AutoPickPage::btnMidTermClick() {
 void AutoPickPage::btnstep_1Click() {
   if (Running()) return;
   RunGuard guard(running_);
-  ButtonBusy busy(btnstep_1, ProgressPercent);
+  ButtonBusy busy(btnstep_1, ProgressPercent, ui_);
   // The analysis reads each file once and sees one state of the folder.
-  FileSnapshot snapshot;
+  FileSnapshot snapshot(files_);
   SectorPage& sectors = pages_.sectors;
   sectors.SectorKind = "HangYe";
   try {
@@ -90,7 +91,7 @@ void AutoPickPage::btnstep_1Click() {
   } catch (const std::exception&) {
     // The analysis goes on with the table as it was.
   }
-  ProcessMessages();
+  ui_.ProcessMessages();
 
   const StringGrid& sector_table = sectors.SG_1;
   SG_1.SetRowCount(sector_table.RowCount() - 1);
@@ -108,7 +109,7 @@ void AutoPickPage::btnstep_1Click() {
     const int count = members.RowCount() - 1;
     SG_1.SetCell(2, n, count > 0 ? FormatFixed(static_cast<double>(sum) / count, 2) : "0.00");
     ProgressPercent = 100 * (r - 1) / std::max(1, sector_table.RowCount() - 2);
-    RefreshNow();
+    ui_.RefreshNow();
   }
   SG_1DblClick();
 }

@@ -3,7 +3,9 @@
 // their members) on its second.
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "models/Page.h"
+#include "platform/UiHost.h"
 
 namespace kestrin {
 
@@ -21,7 +23,7 @@ class AutoPickPage : public Page {
     SectorPage& sectors;
     MainForcePage& main_force;
   };
-  explicit AutoPickPage(const Pages& pages);
+  AutoPickPage(ProgramFolder& files, UiHost& ui, const Pages& pages);
 
   // Writes the three headers of the hot-sector grid.
   void FormCreate();
@@ -50,6 +52,8 @@ class AutoPickPage : public Page {
   int ProgressPercent = -1;
 
  private:
+  ProgramFolder& files_;
+  UiHost& ui_;
   Pages pages_;
   bool running_ = false;
 };

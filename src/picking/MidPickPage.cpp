@@ -4,16 +4,15 @@
 #include "data/TableSort.h"
 #include "data/TextUtil.h"
 #include "picking/PickTables.h"
-#include "platform/UiHost.h"
 #include "views/MainForcePage.h"
 
 namespace kestrin {
 
-MidPickPage::MidPickPage(MainForcePage& main_force)
-    : PickPage("frmAns_7", "中线选股"), main_force_(main_force) {}
+MidPickPage::MidPickPage(ProgramFolder& files, UiHost& ui, MainForcePage& main_force)
+    : PickPage(files, ui, "frmAns_7", "中线选股"), main_force_(main_force) {}
 
 void MidPickPage::btnLoadXiShu() {
-  LoadTable("xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords);
+  LoadTable(files_, "xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords);
 }
 
 void MidPickPage::btnstep_1Click() {
@@ -26,13 +25,13 @@ void MidPickPage::btnstep_1Click() {
   // order of the five-day column.
   MainForcePage& main_force = main_force_;
   main_force.btnLJClick();
-  ProcessMessages();
+  ui_.ProcessMessages();
   main_force.btnZJClick();
-  ProcessMessages();
+  ui_.ProcessMessages();
   main_force.SG_1.SelectedColumn = 7;
   main_force.SG_1.SortAscending = true;
   main_force.SG_1DblClick();
-  ProcessMessages();
+  ui_.ProcessMessages();
 
   SG_1.SetRowCount(101);
   const StringGrid& candidates = main_force.SG_1;

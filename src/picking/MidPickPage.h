@@ -2,6 +2,7 @@
 // ratio on the main-force page, ranked by their growth coefficient.
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "picking/PickPage.h"
 
 namespace kestrin {
@@ -11,7 +12,7 @@ class MainForcePage;
 class MidPickPage : public PickPage {
  public:
   // `main_force`: the main-force page whose table the pick works on.
-  explicit MidPickPage(MainForcePage& main_force);
+  MidPickPage(ProgramFolder& files, UiHost& ui, MainForcePage& main_force);
 
   // Runs the whole pick; the result stays in SG_1. A second start while it
   // runs does nothing.

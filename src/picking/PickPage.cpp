@@ -5,8 +5,8 @@
 
 namespace kestrin {
 
-PickPage::PickPage(std::string name, std::string caption)
-    : Page(std::move(name), std::move(caption)) {
+PickPage::PickPage(ProgramFolder& files, UiHost& ui, std::string name, std::string caption)
+    : Page(std::move(name), std::move(caption)), files_(files), ui_(ui) {
   PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
 }
 
@@ -20,7 +20,7 @@ void PickPage::InitStringGrid() {
 }
 
 void PickPage::btnstep_2Click() {
-  const auto list = CirculatingCapitalList::Load();
+  const auto list = CirculatingCapitalList::Load(files_);
   if (!list) return;
   for (int i = 1; i <= 100; ++i) {
     const auto capital = list->Find(SG_1.Cell(1, i));

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "data/ProgramFolder.h"
 #include "models/Page.h"
+#include "platform/UiHost.h"
 
 namespace kestrin {
 
 class PickPage : public Page {
  public:
-  PickPage(std::string name, std::string caption);
+  PickPage(ProgramFolder& files, UiHost& ui, std::string name, std::string caption);
 
   // Runs the whole pick. A second start while it runs does nothing.
   virtual void btnstep_1Click() = 0;
@@ -34,6 +36,8 @@ class PickPage : public Page {
   StringGrid SG_2{5, 5, 0, 2};  // the growth table, data from row 2; never shown
 
  protected:
+  ProgramFolder& files_;
+  UiHost& ui_;
   bool running_ = false;
 };
 

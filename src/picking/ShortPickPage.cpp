@@ -3,15 +3,15 @@
 #include "data/DataFile.h"
 #include "data/TableSort.h"
 #include "picking/PickTables.h"
-#include "platform/UiHost.h"
 #include "views/CapitalPage.h"
 
 namespace kestrin {
 
-ShortPickPage::ShortPickPage() : PickPage("frmAns_6", "短线选股") {}
+ShortPickPage::ShortPickPage(ProgramFolder& files, UiHost& ui)
+    : PickPage(files, ui, "frmAns_6", "短线选股") {}
 
 void ShortPickPage::btnLoadXiShu() {
-  if (LoadTable("xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords) ==
+  if (LoadTable(files_, "xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords) ==
       ReadResult::kRead) {
     for (int c = 3; c < SG_2.ColCount(); ++c) NormaliseColumn(SG_2, c, 2);
   }
@@ -30,7 +30,7 @@ void ShortPickPage::btnstep_1Click() {
   }
 
   pages_->capital.btnLoadData();
-  ProcessMessages();
+  ui_.ProcessMessages();
   const StringGrid& capital = pages_->capital.SG_1;
   const FirstRowByCode capital_rows(capital, 2);
   for (int i = 1; i <= 100; ++i) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "data/ProgramFolder.h"
 #include "picking/PickPage.h"
 
 namespace kestrin {
@@ -20,7 +21,7 @@ class ShortPickPage : public PickPage {
     StringGrid& result;
   };
 
-  ShortPickPage();
+  ShortPickPage(ProgramFolder& files, UiHost& ui);
   void Connect(const Pages& pages) { pages_.emplace(pages); }
 
   // Runs the whole pick and hands the result to the automatic-picking page.

@@ -26,10 +26,6 @@ class UiHost {
   virtual bool Quitting() const { return false; }
 };
 
-// The host in use; the headless one until another is installed.
-UiHost& Ui();
-void SetUiHost(UiHost* host);  // nullptr: back to the headless host
-
 // The headless host: every message box is answered OK, and no messages wait.
 class HeadlessUiHost : public UiHost {
  public:
@@ -38,11 +34,26 @@ class HeadlessUiHost : public UiHost {
   void ProcessMessages() override {}
 };
 
-inline void ProcessMessages() {
-  Ui().ProcessMessages();
-}
-inline void RefreshNow() {
-  Ui().RefreshNow();
-}
+// What a client hands its pages: it passes everything on to the host in use,
+// which the program (once its window exists) or a script runner sets; the
+// headless host until then.
+class UiHostSwitch : public UiHost {
+ public:
+  // nullptr: back to the headless host.
+  void Use(UiHost* host) { host_ = host ? host : &headless_; }
+  UiHost& InUse() const { return *host_; }
+
+  MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
+                            MessageButtons buttons) override {
+    return host_->ShowMessage(caption, text, buttons);
+  }
+  void ProcessMessages() override { host_->ProcessMessages(); }
+  void RefreshNow() override { host_->RefreshNow(); }
+  bool Quitting() const override { return host_->Quitting(); }
+
+ private:
+  HeadlessUiHost headless_;
+  UiHost* host_ = &headless_;
+};
 
 }  // namespace kestrin

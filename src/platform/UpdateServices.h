@@ -95,7 +95,7 @@ class UpdateServices {
                                             const std::function<bool()>& pump) = 0;
 };
 
-// The system's services.
-UpdateServices& SystemUpdateServices();
+// The system's services: each program makes one and hands it to its client.
+std::unique_ptr<UpdateServices> MakeSystemUpdateServices();
 
 }  // namespace kestrin

@@ -31,9 +31,8 @@ class UnavailableServices : public UpdateServices {
 
 }  // namespace
 
-UpdateServices& SystemUpdateServices() {
-  static UnavailableServices services;
-  return services;
+std::unique_ptr<UpdateServices> MakeSystemUpdateServices() {
+  return std::make_unique<UnavailableServices>();
 }
 
 }  // namespace kestrin

@@ -263,9 +263,8 @@ class WindowsServices : public UpdateServices {
 
 }  // namespace
 
-UpdateServices& SystemUpdateServices() {
-  static WindowsServices services;
-  return services;
+std::unique_ptr<UpdateServices> MakeSystemUpdateServices() {
+  return std::make_unique<WindowsServices>();
 }
 
 }  // namespace kestrin

@@ -2,11 +2,23 @@
 
 namespace kestrin {
 
-Client::Client()
-    : sectors([this]() -> const StringGrid& { return main.StockTypes(); }),
+Client::Client(ClientContext& context)
+    : context_(context),
+      main(context.files, context.ui),
+      trend(context.files),
+      capital(context.files, context.ui),
+      lookup(context.ui),
+      update(context.files, context.ui, context.services),
+      strength(context.files),
+      turnover(context.files),
+      sectors(context.files, [this]() -> const StringGrid& { return main.StockTypes(); }),
+      main_force(context.files),
       upgrade(update),
-      mid_pick(main_force),
-      auto_pick({.short_pick = short_pick,
+      growth(context.files),
+      short_pick(context.files, context.ui),
+      mid_pick(context.files, context.ui, main_force),
+      auto_pick(context.files, context.ui,
+                {.short_pick = short_pick,
                  .mid_pick = mid_pick,
                  .sectors = sectors,
                  .main_force = main_force}) {

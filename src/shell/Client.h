@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "models/ClientContext.h"
 #include "models/NameDirectory.h"
 #include "picking/AutoPickPage.h"
 #include "picking/MidPickPage.h"
@@ -26,8 +27,9 @@ namespace kestrin {
 
 class Client {
  public:
-  // Creates every page, in order, and connects them.
-  Client();
+  // Creates every page, in order, on the context the program made, and
+  // connects them.
+  explicit Client(ClientContext& context);
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
@@ -36,11 +38,16 @@ class Client {
   void Start();
 
   NameDirectory& Directory() { return directory_; }
+  ClientContext& Context() { return context_; }
   // The pages in creation order.
   std::vector<Page*> Pages();
 
   // Members are constructed in this order, the client's creation order; the
   // script name of each page is in its comment.
+ private:
+  ClientContext& context_;
+
+ public:
   MainPage main;             // frmMain
   TrendPage trend;           // frmZouShi
   CapitalPage capital;       // frmZiJin

@@ -5,7 +5,7 @@
 
 namespace kestrin {
 
-LookupPage::LookupPage() : Page("frmMagic", "导航精灵") {}
+LookupPage::LookupPage(UiHost& ui) : Page("frmMagic", "导航精灵"), ui_(ui) {}
 
 void LookupPage::JXCode() {
   const std::string typed = UpperCase(TrimView(edt_CN));
@@ -29,7 +29,7 @@ void LookupPage::edt_CNChange() {
   } catch (const std::exception&) {
     // The list keeps what it holds.
   }
-  ProcessMessages();
+  ui_.ProcessMessages();
 }
 
 void LookupPage::SetInputText(const std::string& text) {

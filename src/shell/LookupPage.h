@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/Page.h"
+#include "platform/UiHost.h"
 
 namespace kestrin {
 
@@ -21,7 +22,7 @@ class LookupPage : public Page {
     std::array<StringGrid*, 6> tables;
   };
 
-  LookupPage();
+  explicit LookupPage(UiHost& ui);
   void Connect(const Tables& tables) { tables_.emplace(tables); }
 
   // Rebuilds the list from the input text and the code list.
@@ -46,6 +47,7 @@ class LookupPage : public Page {
   void Publish(NameDirectory& directory) override;
 
  private:
+  UiHost& ui_;
   void MoveTargets(const std::string& code);
 
   std::optional<Tables> tables_;

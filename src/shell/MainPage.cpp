@@ -14,17 +14,19 @@ namespace {
 constexpr std::string_view kStockTypeFile = "stocktype.bin";
 }  // namespace
 
-MainPage::MainPage() : Page("frmMain", "LumaroKestrin系统 V4.0.9.8") {}
+MainPage::MainPage(ProgramFolder& files, UiHost& ui)
+    : Page("frmMain", "LumaroKestrin系统 V4.0.9.8"), files_(files), ui_(ui) {}
 
 void MainPage::LoadCode() {
-  if (LoadTable("xqmband.bin", SG_CODE, StorageVariant::kReversedCells) == ReadResult::kAbsent) {
+  if (LoadTable(files_, "xqmband.bin", SG_CODE, StorageVariant::kReversedCells) ==
+      ReadResult::kAbsent) {
     return;
   }
-  LoadTable(kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
+  LoadTable(files_, kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
 }
 
 void MainPage::LoadStockType() {
-  LoadTable(kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
+  LoadTable(files_, kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
 }
 
 const StringGrid& MainPage::StockTypes() {
@@ -97,7 +99,7 @@ void MainPage::tolBar_09Click() {
 }
 
 bool MainPage::CloseQuery() {
-  return Ui().ShowMessage("提示", "是否要退出系统?", MessageButtons::kOkCancel) ==
+  return ui_.ShowMessage("提示", "是否要退出系统?", MessageButtons::kOkCancel) ==
          MessageAnswer::kOk;
 }
 

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 #include "models/Page.h"
+#include "platform/UiHost.h"
 
 namespace kestrin {
 
@@ -37,7 +39,7 @@ class MainPage : public Page {
     Page& lookup;
   };
 
-  MainPage();
+  MainPage(ProgramFolder& files, UiHost& ui);
   void Connect(const Pages& pages) { pages_.emplace(pages); }
 
   // Fills the code list from "xqmband.bin", then the stock-type table.
@@ -93,6 +95,8 @@ class MainPage : public Page {
 
  private:
   void OpenPage(Page& page);
+  ProgramFolder& files_;
+  UiHost& ui_;
   std::optional<Pages> pages_;
   Page* front_page_ = nullptr;
   bool close_requested_ = false;

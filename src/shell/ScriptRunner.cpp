@@ -208,11 +208,13 @@ bool ParseScript(const std::string& text, NameDirectory& directory, std::vector<
   return true;
 }
 
-void RunScript(const std::vector<ScriptLine>& lines, NameDirectory& directory, std::string& out,
+void RunScript(Client& client, const std::vector<ScriptLine>& lines, std::string& out,
                bool capture_messages, const ScriptOutput& output) {
+  NameDirectory& directory = client.Directory();
   ScriptUiHost host(out, output);
-  UiHost* previous = &Ui();
-  if (capture_messages) SetUiHost(&host);
+  UiHostSwitch& ui = client.Context().ui;
+  UiHost* previous = &ui.InUse();
+  if (capture_messages) ui.Use(&host);
   for (const ScriptLine& line : lines) {
     try {
       RunLine(line, directory, out);
@@ -221,7 +223,7 @@ void RunScript(const std::vector<ScriptLine>& lines, NameDirectory& directory, s
     }
     if (output) output(out);
   }
-  if (capture_messages) SetUiHost(previous);
+  if (capture_messages) ui.Use(previous);
 }
 
 void AppendTableBlock(std::string& out, const std::string& name, GridBinding& binding) {

@@ -30,7 +30,7 @@ using ScriptOutput = std::function<void(std::string& out)>;
 // "! message CAPTION: TEXT" (unless `capture_messages` is false: then the
 // user interface in use shows them); an error that escapes an operation
 // prints "! error TEXT" and the script goes on.
-void RunScript(const std::vector<ScriptLine>& lines, NameDirectory& directory, std::string& out,
+void RunScript(Client& client, const std::vector<ScriptLine>& lines, std::string& out,
                bool capture_messages = true, const ScriptOutput& output = {});
 
 // Appends a table block: "# NAME ROWS COLS", then the rows as CSV.

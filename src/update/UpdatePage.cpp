@@ -23,17 +23,6 @@ constexpr uint64_t kDefaultMaxPackageMB = 1024;
 // Left free on the program folder's disk after the largest package.
 constexpr uint64_t kReserveBytes = uint64_t{64} << 20;
 
-void Tell(std::string_view text) {
-  Ui().ShowMessage(kCaption, text, MessageButtons::kOk);
-}
-
-// Handles the window's waiting messages; false once the user has closed the
-// client, which ends what waits.
-bool KeepGoing() {
-  ProcessMessages();
-  return !Ui().Quitting();
-}
-
 void RemoveQuietly(const std::filesystem::path& file) {
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
@@ -49,24 +38,34 @@ bool LooksLikeErrorPage(std::string_view answer) {
   return false;
 }
 
-UpdatePage::UpdatePage() : Page("frmXiaZai", "数据下载"), services_(&SystemUpdateServices()) {}
+UpdatePage::UpdatePage(ProgramFolder& files, UiHost& ui, UpdateServices& services)
+    : Page("frmXiaZai", "数据下载"), files_(files), ui_(ui), services_(services) {}
+
+void UpdatePage::Tell(std::string_view text) {
+  ui_.ShowMessage(kCaption, text, MessageButtons::kOk);
+}
+
+bool UpdatePage::KeepGoing() {
+  ui_.ProcessMessages();
+  return !ui_.Quitting();
+}
 
 std::optional<ServiceAddress> UpdatePage::ServiceHost() const {
   return ParseServiceAddress(
-      ReadIniValue(ProgramFile("config.ini"), "Service", "Host", kDefaultHost));
+      ReadIniValue(files_.File("config.ini"), "Service", "Host", kDefaultHost));
 }
 
 uint64_t UpdatePage::PackageSizeLimit(const std::filesystem::path& reused) const {
   constexpr uint64_t kMB = uint64_t{1} << 20;
   uint64_t megabytes = kDefaultMaxPackageMB;
   const std::string setting =
-      Trim(ReadIniValue(ProgramFile("config.ini"), "Update", "MaxPackageMB"));
+      Trim(ReadIniValue(files_.File("config.ini"), "Update", "MaxPackageMB"));
   if (uint64_t value = 0; ParseWholeNumber(setting, value)) {
     megabytes = std::min<uint64_t>(value, UINT64_MAX / kMB);
   }
   uint64_t limit = megabytes * kMB;
   std::error_code error;
-  const std::filesystem::space_info space = std::filesystem::space(ProgramFolder(), error);
+  const std::filesystem::space_info space = std::filesystem::space(files_.Path(), error);
   if (!error) {
     uint64_t free = space.available;
     if (!reused.empty()) {
@@ -79,7 +78,7 @@ uint64_t UpdatePage::PackageSizeLimit(const std::filesystem::path& reused) const
 }
 
 std::optional<std::string> UpdatePage::LocalDate() const {
-  std::ifstream local(ProgramFile("xqmdata.txt"), std::ios::binary);
+  std::ifstream local(files_.File("xqmdata.txt"), std::ios::binary);
   std::string line;
   if (local && std::getline(local, line)) return Trim(line);
   return std::nullopt;
@@ -99,7 +98,7 @@ void UpdatePage::btnQuery_1Click() {
     Tell(e.what());  // a part of the system is missing
     return;
   }
-  if (Ui().Quitting()) return;  // the user closed the client meanwhile
+  if (ui_.Quitting()) return;  // the user closed the client meanwhile
   const std::optional<std::string> date = FindServiceDate(answer);
   if (!date || IsBlank(*date)) {
     Tell("网络繁忙,请5秒后再进行查询操作!");
@@ -115,9 +114,10 @@ std::string UpdatePage::GetServerDate() {
   const std::string request = "GET /update/xqmdata.txt HTTP/1.1\r\nHost:" + address->HostHeader() +
                               "\r\nConnection:Keep-Alive\r\n\r\n";
   // Later bytes cannot change the date: the answer is whole once it holds it.
-  return services_->TcpExchange(
+  return services_.TcpExchange(
       address->host, address->port, request, kNetworkTimeoutMs,
-      [](std::string_view answer) { return FindServiceDate(answer).has_value(); }, KeepGoing);
+      [](std::string_view answer) { return FindServiceDate(answer).has_value(); },
+      [this] { return KeepGoing(); });
 }
 
 HttpGetResult UpdatePage::HttpDownload(const std::string& path, std::string& body) {
@@ -125,8 +125,8 @@ HttpGetResult UpdatePage::HttpDownload(const std::string& path, std::string& bod
   if (!address) return HttpGetResult::kFailed;
   // The window handles its messages whenever some wait, and a user who
   // closes the client meanwhile ends the download.
-  return services_->HttpGet(address->host, address->port, path, body, KeepGoing,
-                            PackageSizeLimit());
+  return services_.HttpGet(
+      address->host, address->port, path, body, [this] { return KeepGoing(); }, PackageSizeLimit());
 }
 
 HttpGetResult UpdatePage::DownloadDataPackage(std::string& package) {
@@ -153,20 +153,20 @@ void UpdatePage::btnQuery_3Click() {
     DownloadAndApply();
   } catch (const std::exception& e) {
     // A part of the system is missing: nothing was started.
-    RemoveQuietly(ProgramFile("xqmdata.bin"));
-    RemoveQuietly(ProgramFile("xqmdata.exe"));
+    RemoveQuietly(files_.File("xqmdata.bin"));
+    RemoveQuietly(files_.File("xqmdata.exe"));
     StopWaiting();
     Tell(e.what());
   }
 }
 
 void UpdatePage::DownloadAndApply() {
-  const std::filesystem::path bin = ProgramFile("xqmdata.bin");
-  const std::filesystem::path exe = ProgramFile("xqmdata.exe");
+  const std::filesystem::path bin = files_.File("xqmdata.bin");
+  const std::filesystem::path exe = files_.File("xqmdata.exe");
   RemoveQuietly(exe);
   WaitingLabelVisible = true;
   wzTimerEnabled = true;
-  RefreshNow();
+  ui_.RefreshNow();
 
   std::string package;
   const HttpGetResult download = DownloadDataPackage(package);
@@ -180,9 +180,9 @@ void UpdatePage::DownloadAndApply() {
     return;
   }
   RemoveQuietly(bin);
-  ProcessMessages();
+  ui_.ProcessMessages();
   const bool written = ReplaceWholeFile(bin, package);
-  ProcessMessages();
+  ui_.ProcessMessages();
   std::error_code error;
   if (written) std::filesystem::rename(bin, exe, error);
   if (!written || error) {
@@ -209,8 +209,8 @@ bool UpdatePage::VerifyAndRunPackage(const std::filesystem::path& program,
     Tell("数据包无法读取,未进行数据更新!");
     return false;
   }
-  const std::string key = ReadIniValue(ProgramFile("config.ini"), "Service", "PublicKey");
-  const PackageCheckResult check = CheckPackage(bytes, key, dates, *services_);
+  const std::string key = ReadIniValue(files_.File("config.ini"), "Service", "PublicKey");
+  const PackageCheckResult check = CheckPackage(bytes, key, dates, services_);
   if (check.verdict != PackageVerdict::kGood) {
     RemoveQuietly(program);
     Tell(check.verdict == PackageVerdict::kOtherDate
@@ -221,7 +221,7 @@ bool UpdatePage::VerifyAndRunPackage(const std::filesystem::path& program,
     return false;
   }
   date = check.date;
-  const std::optional<uint32_t> code = services_->RunHidden(program, KeepGoing);
+  const std::optional<uint32_t> code = services_.RunHidden(program, [this] { return KeepGoing(); });
   if (!code) {
     RemoveQuietly(program);
     Tell("数据包无法启动,未进行数据更新!");
@@ -250,7 +250,7 @@ bool UpdatePage::ApplyPackage(const std::filesystem::path& program, const Packag
 
 void UpdatePage::DownloadOK() {
   // The one line, with the date as shown, blanks and all.
-  if (!ReplaceWholeFile(ProgramFile("xqmdata.txt"), edtServer + "\r\n")) {
+  if (!ReplaceWholeFile(files_.File("xqmdata.txt"), edtServer + "\r\n")) {
     Tell("数据已经更新,但数据日期无法写入xqmdata.txt,下次查询时仍会提示下载这一日期的数据!");
   }
   btnQuery_3.enabled = false;

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "data/ProgramFolder.h"
 #include "models/Page.h"
+#include "platform/UiHost.h"
 #include "platform/UpdateServices.h"
 #include "update/PackageCheck.h"
 #include "update/ServiceAnswer.h"
@@ -18,13 +20,16 @@ namespace kestrin {
 
 class UpdatePage : public Page {
  public:
-  UpdatePage();
+  // `files`: the program folder, whose data the package replaces and where
+  // the date is kept; `ui`: message boxes and the window's waiting
+  // messages; `services`: the network, the signature check, the start of
+  // the package.
+  UpdatePage(ProgramFolder& files, UiHost& ui, UpdateServices& services);
   void Publish(NameDirectory& directory) override;
 
-  // The services the page talks through (the system's unless a test sets
-  // others).
-  void UseServices(UpdateServices& services) { services_ = &services; }
-  UpdateServices& Services() { return *services_; }
+  UpdateServices& Services() { return services_; }
+  ProgramFolder& Files() { return files_; }
+  UiHost& Ui() { return ui_; }
 
   // Reads the local date and asks the data service for its date.
   void btnQuery_1Click();
@@ -88,8 +93,14 @@ class UpdatePage : public Page {
  private:
   void StopWaiting();
   void DownloadAndApply();
+  void Tell(std::string_view text);
+  // Lets the window handle its waiting messages; false once the user has
+  // closed the client, which ends what waits.
+  bool KeepGoing();
 
-  UpdateServices* services_;
+  ProgramFolder& files_;
+  UiHost& ui_;
+  UpdateServices& services_;
   std::function<void()> open_upgrade_;
   bool running_ = false;
 };

@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* kStateSection = "DownLoad";
 
-std::filesystem::path StateFile() {
-  return ProgramFile("download.ini");
+std::filesystem::path StateFile(const ProgramFolder& files) {
+  return files.File("download.ini");
 }
 
 void EraseAll(std::string& text, std::string_view part) {
@@ -49,7 +49,7 @@ class UpgradeDownloader : public DownloadHooks {
     const std::string line =
         "文件大小 [" + std::to_string(start) + " - " + std::to_string(end) + "]";
     uint64_t last = 0, saved_size = 0;
-    const std::filesystem::path state = StateFile();
+    const std::filesystem::path state = StateFile(owner_.Files());
     if (ParseWholeNumber(ReadIniValue(state, kStateSection, "lastByte"), last) && last > 0 &&
         ReadIniValue(state, kStateSection, "url") == url &&
         ParseWholeNumber(ReadIniValue(state, kStateSection, "size"), saved_size) &&
@@ -82,7 +82,7 @@ class UpgradeDownloader : public DownloadHooks {
   void TransferStopped(uint64_t position) override {
     std::lock_guard lock(mutex_);
     if (position != 0) {
-      const std::filesystem::path state = StateFile();
+      const std::filesystem::path state = StateFile(owner_.Files());
       WriteIniValue(state, kStateSection, "filename", worker_.Target().string());
       WriteIniValue(state, kStateSection, "lastByte", std::to_string(position));
       WriteIniValue(state, kStateSection, "url", url);
@@ -101,12 +101,12 @@ class UpgradeDownloader : public DownloadHooks {
       page.AddLogLine("共下载 [" + std::to_string(position) + "]");
       page.DownloadPaused();
     });
-    EraseIniSection(StateFile(), kStateSection);
+    EraseIniSection(StateFile(owner_.Files()), kStateSection);
     if (position > 0) {
       Post([](UpgradePage& page) { page.DownloadFinished(); });
     } else {
-      Post([](UpgradePage&) {
-        Ui().ShowMessage("提示", "请不要关闭,下载升级中...", MessageButtons::kOk);
+      Post([](UpgradePage& page) {
+        page.Ui().ShowMessage("提示", "请不要关闭,下载升级中...", MessageButtons::kOk);
       });
     }
   }
@@ -115,7 +115,7 @@ class UpgradeDownloader : public DownloadHooks {
     std::lock_guard lock(mutex_);
     Post([reason](UpgradePage& page) {
       page.AddLogLine(reason);
-      Ui().ShowMessage("提示信息", reason, MessageButtons::kOk);
+      page.Ui().ShowMessage("提示信息", reason, MessageButtons::kOk);
     });
   }
 
@@ -143,9 +143,17 @@ UpgradePage::~UpgradePage() {
   posted_.Clear();
 }
 
+ProgramFolder& UpgradePage::Files() {
+  return update_.Files();
+}
+
+UiHost& UpgradePage::Ui() {
+  return update_.Ui();
+}
+
 void UpgradePage::FormCreate() {
   std::error_code ignored;
-  std::filesystem::remove(StateFile(), ignored);
+  std::filesystem::remove(StateFile(Files()), ignored);
   running_ = false;
   worker_ = std::make_unique<UpgradeDownloader>(*this, update_.Services());
 }
@@ -182,7 +190,8 @@ void UpgradePage::btnDownloadClick() {
     const std::string path = url_.substr(path_at);
     worker_->Worker().StartTransfer(
         address ? address->host : std::string(), address ? address->port : 80, path,
-        ProgramFolder(), update_.PackageSizeLimit(ProgramFile(path.substr(path.rfind('/') + 1))));
+        update_.Files().Path(),
+        update_.PackageSizeLimit(update_.Files().File(path.substr(path.rfind('/') + 1))));
     btnDownload.caption = "下载中...";
   }
   running_ = !running_;
@@ -225,7 +234,7 @@ void UpgradePage::DownloadFinished() {
   // local data will do (the service may have moved on since the query); one
   // that is not is a rollback.
   std::string date;
-  if (!update_.ApplyPackage(ProgramFile("xqmdata.exe"),
+  if (!update_.ApplyPackage(update_.Files().File("xqmdata.exe"),
                             PackageDates{std::nullopt, update_.LocalDate()}, date)) {
     AddLogLine("数据未更新");
     return;

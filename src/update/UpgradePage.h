@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "data/ProgramFolder.h"
 #include "models/Page.h"
 #include "platform/PostQueue.h"
+#include "platform/UiHost.h"
 
 namespace kestrin {
 
@@ -19,6 +21,8 @@ class UpgradeDownloader;
 
 class UpgradePage : public Page {
  public:
+  // `update`: the data-update page, whose program folder, user interface
+  // and services this page shares, and which records the new date.
   explicit UpgradePage(UpdatePage& update);
   ~UpgradePage() override;
   void Publish(NameDirectory& directory) override;
@@ -46,6 +50,8 @@ class UpgradePage : public Page {
   // Whether a transfer has been started and has not yet reported back.
   bool Running() const { return running_; }
   bool HasWorker() const { return worker_ != nullptr; }
+  ProgramFolder& Files();
+  UiHost& Ui();
 
   ProgressModel downloadProc;
   LogListModel lstDownloadLog;

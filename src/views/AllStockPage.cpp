@@ -4,8 +4,11 @@
 
 namespace kestrin {
 
-AllStockPage::AllStockPage(const Settings& s)
-    : Page(s.name, s.caption), file_(s.file), loaded_col0_width_(s.loaded_col0_width) {
+AllStockPage::AllStockPage(ProgramFolder& files, const Settings& s)
+    : Page(s.name, s.caption),
+      files_(files),
+      file_(s.file),
+      loaded_col0_width_(s.loaded_col0_width) {
   PGC.tabs = {s.tab_caption};
   ApplyAnalysisLook(SG_1, s.default_col_width);
   SG_1.row_select = true;
@@ -24,7 +27,7 @@ AllStockPage::AllStockPage(const Settings& s)
 }
 
 void AllStockPage::btnLoadData() {
-  if (LoadTable(file_, SG_1, StorageVariant::kReversedRecords) == ReadResult::kRead &&
+  if (LoadTable(files_, file_, SG_1, StorageVariant::kReversedRecords) == ReadResult::kRead &&
       loaded_col0_width_) {
     SG_1.SetColWidth(0, *loaded_col0_width_);
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "data/ProgramFolder.h"
 #include "data/TableClick.h"
 #include "models/Page.h"
 #include "views/TableLook.h"
@@ -21,7 +22,7 @@ class AllStockPage : public Page {
     std::function<bool(int, double)> red;  // colour rule of the value cells
     bool last_col_plain = false;           // the strength page's plain last column
   };
-  explicit AllStockPage(const Settings& settings);
+  AllStockPage(ProgramFolder& files, const Settings& settings);
 
   void btnLoadData();
   void SG_1SelectCell(int col, int row) { TableSelectCell(SG_1, col, row); }
@@ -33,6 +34,7 @@ class AllStockPage : public Page {
   StringGrid SG_1{2, 2, 0, 1};
 
  private:
+  ProgramFolder& files_;
   std::string file_;
   std::optional<int> loaded_col0_width_;
   DblClickSettings dbl_click_;

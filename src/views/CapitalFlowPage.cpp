@@ -6,8 +6,9 @@
 
 namespace kestrin {
 
-CapitalFlowPage::CapitalFlowPage(std::string name, std::string caption, std::string first_tab)
-    : TwoTablePage(std::move(name), std::move(caption), StringGrid(4, 3, 3, 2),
+CapitalFlowPage::CapitalFlowPage(ProgramFolder& files, std::string name, std::string caption,
+                                 std::string first_tab)
+    : TwoTablePage(files, std::move(name), std::move(caption), StringGrid(4, 3, 3, 2),
                    StringGrid(2, 2, 0, 1)) {
   PGC.tabs = {std::move(first_tab), "对比涨势"};
   sg1_click_ = {.first_data_row = 2, .unsorted = {0, 2}, .renumbers = true, .widths = {{0, 30}}};
@@ -17,12 +18,12 @@ CapitalFlowPage::CapitalFlowPage(std::string name, std::string caption, std::str
 }
 
 void CapitalFlowPage::btnZJClick() {
-  if (!ApplyCapitalRatio(SG_1, 2, 3)) return;
+  if (!ApplyCapitalRatio(files_, SG_1, 2, 3)) return;
   PGC.TabIndex = 0;
 }
 
 void CapitalFlowPage::btnZSClick() {
-  const int written = CompareTopHundred(SG_1, "xqmstockdata_1.bin", 1, SG_2);
+  const int written = CompareTopHundred(files_, SG_1, "xqmstockdata_1.bin", 1, SG_2);
   if (written < 0) return;
   // Cut at the first row without a code.
   int count = written;

@@ -4,13 +4,15 @@
 // and their layout details.
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "views/TwoTablePage.h"
 
 namespace kestrin {
 
 class CapitalFlowPage : public TwoTablePage {
  public:
-  CapitalFlowPage(std::string name, std::string caption, std::string first_tab);
+  CapitalFlowPage(ProgramFolder& files, std::string name, std::string caption,
+                  std::string first_tab);
 
   // Loads the page's data file into SG_1.
   virtual void btnLoadData() = 0;

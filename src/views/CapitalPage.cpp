@@ -9,11 +9,12 @@
 
 namespace kestrin {
 
-CapitalPage::CapitalPage() : CapitalFlowPage("frmZiJin", "资金分析", "资金分析") {}
+CapitalPage::CapitalPage(ProgramFolder& files, UiHost& ui)
+    : CapitalFlowPage(files, "frmZiJin", "资金分析", "资金分析"), ui_(ui) {}
 
 void CapitalPage::btnLoadData() {
-  LoadTable("xqmstockdata_5.bin", SG_1, StorageVariant::kReversedRecords);
-  ProcessMessages();
+  LoadTable(files_, "xqmstockdata_5.bin", SG_1, StorageVariant::kReversedRecords);
+  ui_.ProcessMessages();
 }
 
 void CapitalPage::btnLJClick() {

@@ -2,13 +2,15 @@
 // trading days, four values per day.
 #pragma once
 
+#include "data/ProgramFolder.h"
+#include "platform/UiHost.h"
 #include "views/CapitalFlowPage.h"
 
 namespace kestrin {
 
 class CapitalPage : public CapitalFlowPage {
  public:
-  CapitalPage();
+  CapitalPage(ProgramFolder& files, UiHost& ui);
 
   // Loads "xqmstockdata_5.bin" into SG_1, then lets the window repaint.
   void btnLoadData() override;
@@ -16,6 +18,9 @@ class CapitalPage : public CapitalFlowPage {
   // groups up to it: four 32-bit sums ("0.000"). A cell that is neither empty
   // nor a number is an error, raised before its row changes.
   void btnLJClick() override;
+
+ private:
+  UiHost& ui_;
 };
 
 }  // namespace kestrin

@@ -5,9 +5,9 @@
 
 namespace kestrin {
 
-bool ApplyCapitalRatio(StringGrid& grid, int first_row, int first_col) {
+bool ApplyCapitalRatio(ProgramFolder& files, StringGrid& grid, int first_row, int first_col) {
   // The list is read and parsed once per operation, not once per row.
-  const auto list = CirculatingCapitalList::Load();
+  const auto list = CirculatingCapitalList::Load(files);
   if (!list) return false;
   FixedText fixed;
   for (int r = first_row; r < grid.RowCount(); ++r) {

@@ -2,6 +2,7 @@
 // the capital and main-force pages.
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 
 namespace kestrin {
@@ -11,6 +12,6 @@ namespace kestrin {
 // two decimals ("0.00" for a capital of 0, a missing entry, or a value that is
 // not a number, which counts as 0). Value and capital are 32-bit floats.
 // Returns false (and changes nothing) when the line list is missing.
-bool ApplyCapitalRatio(StringGrid& grid, int first_row, int first_col);
+bool ApplyCapitalRatio(ProgramFolder& files, StringGrid& grid, int first_row, int first_col);
 
 }  // namespace kestrin

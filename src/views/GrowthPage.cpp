@@ -6,8 +6,9 @@
 
 namespace kestrin {
 
-GrowthPage::GrowthPage()
-    : TwoTablePage("frmZengShi", "增势系数", StringGrid(2, 4, 0, 2), StringGrid(4, 3, 3, 2)) {
+GrowthPage::GrowthPage(ProgramFolder& files)
+    : TwoTablePage(files, "frmZengShi", "增势系数", StringGrid(2, 4, 0, 2),
+                   StringGrid(4, 3, 3, 2)) {
   PGC.tabs = {"增势系数", "资金流向"};
   SG_1.row_select = true;
   sg1_click_ = {
@@ -24,7 +25,7 @@ GrowthPage::GrowthPage()
 }
 
 void GrowthPage::btnLoadData() {
-  if (LoadTable("xqmstockdata_9.bin", SG_1, StorageVariant::kReversedRecords) ==
+  if (LoadTable(files_, "xqmstockdata_9.bin", SG_1, StorageVariant::kReversedRecords) ==
       ReadResult::kRead) {
     SG_1.SetColWidth(0, 30);
   }
@@ -36,7 +37,7 @@ void GrowthPage::btnLJClick() {
 }
 
 void GrowthPage::btnZSClick() {
-  const int written = CompareTopHundred(SG_1, "xqmstockdata_5.bin", 2, SG_2);
+  const int written = CompareTopHundred(files_, SG_1, "xqmstockdata_5.bin", 2, SG_2);
   if (written < 0) return;
   // Cut at the first row from row 2 on without a rank or a code.
   int count = written;

@@ -2,13 +2,14 @@
 // its running totals, and the capital rows of the first 100 stocks.
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "views/TwoTablePage.h"
 
 namespace kestrin {
 
 class GrowthPage : public TwoTablePage {
  public:
-  GrowthPage();
+  explicit GrowthPage(ProgramFolder& files);
 
   // Loads "xqmstockdata_9.bin" into SG_1; column 0 becomes 30 wide.
   void btnLoadData();

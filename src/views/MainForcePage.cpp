@@ -5,10 +5,11 @@
 
 namespace kestrin {
 
-MainForcePage::MainForcePage() : CapitalFlowPage("frmZhuLi", "主力追踪", "资金流向") {}
+MainForcePage::MainForcePage(ProgramFolder& files)
+    : CapitalFlowPage(files, "frmZhuLi", "主力追踪", "资金流向") {}
 
 void MainForcePage::btnLoadData() {
-  if (LoadTable("xqmstockdata_6.bin", SG_1, StorageVariant::kReversedRecords) ==
+  if (LoadTable(files_, "xqmstockdata_6.bin", SG_1, StorageVariant::kReversedRecords) ==
       ReadResult::kRead) {
     SG_1.SetColWidth(0, 30);
   }

@@ -2,13 +2,14 @@
 // trading days, one value per day.
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "views/CapitalFlowPage.h"
 
 namespace kestrin {
 
 class MainForcePage : public CapitalFlowPage {
  public:
-  MainForcePage();
+  explicit MainForcePage(ProgramFolder& files);
 
   // Loads "xqmstockdata_6.bin" into SG_1; column 0 becomes 30 wide.
   void btnLoadData() override;

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "data/DataFile.h"
-#include "data/FileSnapshot.h"
 #include "data/TextUtil.h"
 #include "views/SectorMembers.h"
 #include "views/TableBuilders.h"
 
 namespace kestrin {
 
-SectorPage::SectorPage(std::function<const StringGrid&()> stock_types)
-    : Page("frmBanKuai", "板块动向"), stock_types_(std::move(stock_types)) {
+SectorPage::SectorPage(ProgramFolder& files, std::function<const StringGrid&()> stock_types)
+    : Page("frmBanKuai", "板块动向"), files_(files), stock_types_(std::move(stock_types)) {
   PGC.tabs = {"板块动向", "分类涨幅", "分类资金"};
   for (StringGrid* grid : {&SG_1, &SG_2, &SG_3}) ApplyAnalysisLook(*grid);
   sg1_click_ = {.first_data_row = 2,
@@ -38,7 +37,7 @@ void SectorPage::FormCreate() {
 
 void SectorPage::btnLoadData() {
   const char* file = SectorKind == "GaiNian" ? "xqmstockdata_11.bin" : "xqmstockdata_4.bin";
-  LoadTable(file, SG_1, StorageVariant::kReversedRecords);
+  LoadTable(files_, file, SG_1, StorageVariant::kReversedRecords);
 }
 
 void SectorPage::btn_1Click() {
@@ -97,9 +96,9 @@ void SectorPage::BuildMemberTable(const MemberTable& how) {
   const StringGrid& stock_types = stock_types_();
   const std::vector<std::string> members = SectorMemberCodes(stock_types, prefix + sector);
 
-  const auto bytes = ReadProgramFileShared(how.file);
+  const auto bytes = ReadProgramFileShared(files_, how.file);
   if (!bytes) return;
-  FileSnapshot* snapshot = FileSnapshot::Active();
+  FileSnapshot* snapshot = files_.Snapshot();
   const TableFileLayout parsed = snapshot ? TableFileLayout() : ParseTableFile(*bytes, how.file);
   const TableFileLayout& layout =
       snapshot

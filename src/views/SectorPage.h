@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "data/ProgramFolder.h"
 #include "data/TableClick.h"
 #include "models/Page.h"
 #include "views/TableLook.h"
@@ -16,7 +17,7 @@ class SectorPage : public Page {
  public:
   // `stock_types`: the main window's stock-type table (frmMain.SG_TYPE),
   // asked for when the member tables need it.
-  explicit SectorPage(std::function<const StringGrid&()> stock_types);
+  SectorPage(ProgramFolder& files, std::function<const StringGrid&()> stock_types);
 
   // Sets SectorKind to "GaiNian".
   void FormCreate();
@@ -60,6 +61,7 @@ class SectorPage : public Page {
   StringGrid SG_3{3, 3, 0, 2};
 
  private:
+  ProgramFolder& files_;
   struct MemberTable {
     StringGrid* target = nullptr;
     const char* file = nullptr;

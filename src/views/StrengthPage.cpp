@@ -16,6 +16,6 @@ AllStockPage::Settings Strength() {
 }
 }  // namespace
 
-StrengthPage::StrengthPage() : AllStockPage(Strength()) {}
+StrengthPage::StrengthPage(ProgramFolder& files) : AllStockPage(files, Strength()) {}
 
 }  // namespace kestrin

@@ -2,13 +2,14 @@
 // and a rebound probability in the last column (plain).
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "views/AllStockPage.h"
 
 namespace kestrin {
 
 class StrengthPage : public AllStockPage {
  public:
-  StrengthPage();
+  explicit StrengthPage(ProgramFolder& files);
 };
 
 }  // namespace kestrin

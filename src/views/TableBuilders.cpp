@@ -59,9 +59,9 @@ void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,
   target.Replace(std::move(cells));
 }
 
-int CompareTopHundred(const StringGrid& ranked, const char* file, int header_records,
-                      StringGrid& target) {
-  const auto bytes = ReadProgramFileShared(file);
+int CompareTopHundred(ProgramFolder& files, const StringGrid& ranked, const char* file,
+                      int header_records, StringGrid& target) {
+  const auto bytes = ReadProgramFileShared(files, file);
   if (!bytes) return -1;
   const TableFileLayout layout = ParseTableFile(*bytes, file);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/DataFile.h"
+#include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 
 namespace kestrin {
@@ -40,7 +41,7 @@ void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,
 // substring) the code in column 1 of one of the rows 2 to 101 of `ranked`
 // follows, its first cell replaced by the rank (row - 1) of the first such
 // row. Returns the number of rows written, or -1 when the file is missing.
-int CompareTopHundred(const StringGrid& ranked, const char* file, int header_records,
-                      StringGrid& target);
+int CompareTopHundred(ProgramFolder& files, const StringGrid& ranked, const char* file,
+                      int header_records, StringGrid& target);
 
 }  // namespace kestrin

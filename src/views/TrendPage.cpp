@@ -22,6 +22,6 @@ AllStockPage::Settings Trend() {
 }
 }  // namespace
 
-TrendPage::TrendPage() : AllStockPage(Trend()) {}
+TrendPage::TrendPage(ProgramFolder& files) : AllStockPage(files, Trend()) {}
 
 }  // namespace kestrin

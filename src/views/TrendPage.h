@@ -2,13 +2,14 @@
 // share, highs and lows, and a strength coefficient.
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "views/AllStockPage.h"
 
 namespace kestrin {
 
 class TrendPage : public AllStockPage {
  public:
-  TrendPage();
+  explicit TrendPage(ProgramFolder& files);
 };
 
 // Green (false) for numbers below 0 in columns 3 and 4, below 0.9 in column 5

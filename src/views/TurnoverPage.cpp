@@ -21,6 +21,6 @@ AllStockPage::Settings Turnover() {
 }
 }  // namespace
 
-TurnoverPage::TurnoverPage() : AllStockPage(Turnover()) {}
+TurnoverPage::TurnoverPage(ProgramFolder& files) : AllStockPage(files, Turnover()) {}
 
 }  // namespace kestrin

@@ -2,13 +2,14 @@
 // amplitude and turnover rate.
 #pragma once
 
+#include "data/ProgramFolder.h"
 #include "views/AllStockPage.h"
 
 namespace kestrin {
 
 class TurnoverPage : public AllStockPage {
  public:
-  TurnoverPage();
+  explicit TurnoverPage(ProgramFolder& files);
 };
 
 // Columns 3 to 6: green below 1, red otherwise; any other column red.

@@ -2,9 +2,12 @@
 
 namespace kestrin {
 
-TwoTablePage::TwoTablePage(std::string name, std::string caption, StringGrid first,
-                           StringGrid second)
-    : Page(std::move(name), std::move(caption)), SG_1(std::move(first)), SG_2(std::move(second)) {
+TwoTablePage::TwoTablePage(ProgramFolder& files, std::string name, std::string caption,
+                           StringGrid first, StringGrid second)
+    : Page(std::move(name), std::move(caption)),
+      SG_1(std::move(first)),
+      SG_2(std::move(second)),
+      files_(files) {
   ApplyAnalysisLook(SG_1);
   ApplyAnalysisLook(SG_2);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/ProgramFolder.h"
 #include "data/TableClick.h"
 #include "models/Page.h"
 #include "views/TableLook.h"
@@ -13,7 +14,8 @@ namespace kestrin {
 class TwoTablePage : public Page {
  public:
   // The tables as they are until first filled.
-  TwoTablePage(std::string name, std::string caption, StringGrid first, StringGrid second);
+  TwoTablePage(ProgramFolder& files, std::string name, std::string caption, StringGrid first,
+               StringGrid second);
 
   void SG_1SelectCell(int col, int row) { TableSelectCell(SG_1, col, row); }
   void SG_2SelectCell(int col, int row) { TableSelectCell(SG_2, col, row); }
@@ -25,6 +27,8 @@ class TwoTablePage : public Page {
   StringGrid SG_2;
 
  protected:
+  ProgramFolder& files_;
+
   // Publishes the two tables with their handlers, and their double clicks.
   void PublishTables(NameDirectory& directory);
 

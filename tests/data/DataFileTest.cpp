@@ -72,7 +72,7 @@ TEST(LoadTable, RestoresReversedRecords) {
   folder.WriteTable("xqmstockdata_1.bin",
                     {{"序号", "代码", "名称", "涨幅"}, {"1", "600000", "浦发银行", "-1.25"}});
   StringGrid grid(2, 2, 0, 1);
-  ASSERT_EQ(LoadTable("xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords),
+  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords),
             ReadResult::kRead);
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.ColCount(), 4);
@@ -86,7 +86,7 @@ TEST(LoadTable, LongCellsKeepTheirTextWhenTheSideStoreIsCompacted) {
                                            {"1", "600000", "浦发银行股份有限", "-1.25"},
                                            {"2", "600004", "白云机场集团公司", "12345678.90"}});
   StringGrid grid(2, 2, 0, 1);
-  ASSERT_EQ(LoadTable("xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords),
+  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords),
             ReadResult::kRead);
   // Every row split: the long cells point into the file's bytes.
   for (int r = 0; r < grid.RowCount(); ++r) Cells(grid, r);
@@ -107,7 +107,7 @@ TEST(LoadTable, ReversesEachOfTheFirstEightCellsOfTheCodeList) {
                           "\r\nHFPY\r\n\r\n\r\n\r\n\r\n\r\n" + "AB";
   folder.Write("xqmband.bin", EncodeRawTableFile(2, 9, {header, row}));
   StringGrid grid;
-  LoadTable("xqmband.bin", grid, StorageVariant::kReversedCells);
+  LoadTable(folder.files(), "xqmband.bin", grid, StorageVariant::kReversedCells);
   EXPECT_EQ(grid.Cell(0, 0), "cd");  // the header row is restored too
   EXPECT_EQ(grid.Cell(1, 0), "name");
   EXPECT_EQ(grid.Cell(8, 0), "nine");
@@ -123,7 +123,7 @@ TEST(LoadTable, ReadsPlainRecordsAsTheyAre) {
   folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}, {"600000", "8"}}, 2,
                     StorageVariant::kPlain);
   StringGrid grid;
-  LoadTable("stocktype.bin", grid, StorageVariant::kPlain);
+  LoadTable(folder.files(), "stocktype.bin", grid, StorageVariant::kPlain);
   EXPECT_EQ(grid.Cell(1, 0), "0_银行");
   EXPECT_EQ(grid.Cell(1, 1), "8");
 }
@@ -132,7 +132,7 @@ TEST(LoadTable, RowCountZeroGivesOneRowAndReadsOneRecord) {
   TempFolder folder;
   folder.Write("xqmstockdata_2.bin", EncodeRawTableFile(0, 0, {ReverseText("only\r\ntwo")}));
   StringGrid grid(4, 4, 1, 1);
-  LoadTable("xqmstockdata_2.bin", grid, StorageVariant::kReversedRecords);
+  LoadTable(folder.files(), "xqmstockdata_2.bin", grid, StorageVariant::kReversedRecords);
   EXPECT_EQ(grid.RowCount(), 1);
   EXPECT_EQ(grid.ColCount(), 1);
   EXPECT_EQ(grid.FixedRows(), 0);
@@ -143,7 +143,7 @@ TEST(LoadTable, IgnoresBytesAfterTheLastRecord) {
   TempFolder folder;
   folder.Write("xqmstockdata_2.bin", EncodeRawTableFile(1, 1, {"a"}) + "trailing");
   StringGrid grid;
-  EXPECT_EQ(LoadTable("xqmstockdata_2.bin", grid, StorageVariant::kReversedRecords),
+  EXPECT_EQ(LoadTable(folder.files(), "xqmstockdata_2.bin", grid, StorageVariant::kReversedRecords),
             ReadResult::kRead);
   EXPECT_EQ(grid.Cell(0, 0), "a");
 }
@@ -152,7 +152,7 @@ TEST(LoadTable, MissingFileLeavesTheTableAsItWas) {
   TempFolder folder;
   StringGrid grid(3, 3, 1, 1);
   grid.SetCell(1, 1, "kept");
-  EXPECT_EQ(LoadTable("xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords),
+  EXPECT_EQ(LoadTable(folder.files(), "xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords),
             ReadResult::kAbsent);
   EXPECT_EQ(grid.Cell(1, 1), "kept");
   EXPECT_EQ(grid.RowCount(), 3);
@@ -200,7 +200,7 @@ TEST(LoadTable, DamagedFilesAreRefusedAndTheTableKeepsItsContent) {
     StringGrid grid(4, 3, 1, 2);
     grid.SetCell(2, 2, "kept");
     try {
-      LoadTable("xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords);
+      LoadTable(folder.files(), "xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords);
       ADD_FAILURE() << "loaded";
     } catch (const DataFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
@@ -217,7 +217,7 @@ TEST(LoadTable, TheErrorNamesTheFile) {
   folder.Write("xqmstockdata_6.bin", Int32(2) + Int32(2));
   StringGrid grid;
   try {
-    LoadTable("xqmstockdata_6.bin", grid, StorageVariant::kReversedRecords);
+    LoadTable(folder.files(), "xqmstockdata_6.bin", grid, StorageVariant::kReversedRecords);
     FAIL() << "no error";
   } catch (const DataFileError& e) {
     EXPECT_NE(std::string(e.what()).find("xqmstockdata_6.bin"), std::string::npos);
@@ -228,8 +228,9 @@ TEST(LoadTable, AFileThatCannotBeReadIsAnError) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "xqmstockdata_3.bin");
   StringGrid grid;
-  EXPECT_THROW(LoadTable("xqmstockdata_3.bin", grid, StorageVariant::kReversedRecords),
-               DataFileError);
+  EXPECT_THROW(
+      LoadTable(folder.files(), "xqmstockdata_3.bin", grid, StorageVariant::kReversedRecords),
+      DataFileError);
 }
 
 TEST(ParseTableFile, BoundsTheCellsByTheFileSize) {
@@ -246,7 +247,7 @@ TEST(ForEachRecord, HandsCountsThenRestoredRecordsInOrder) {
   std::vector<std::string> seen;
   int rows = 0, cols = 0;
   const auto result = ForEachRecord(
-      "xqmstockdata_1.bin",
+      folder.files(), "xqmstockdata_1.bin",
       [&](int r, int c) {
         rows = r;
         cols = c;
@@ -265,12 +266,12 @@ TEST(ForEachRecord, DamagedFileCallsNoHandler) {
   folder.Write("xqmstockdata_5.bin", EncodeRawTableFile(5, 2, {"a"}));
   bool called = false;
   EXPECT_THROW(ForEachRecord(
-                   "xqmstockdata_5.bin", [&](int, int) { called = true; },
+                   folder.files(), "xqmstockdata_5.bin", [&](int, int) { called = true; },
                    [&](int, std::string_view) { called = true; }),
                DataFileError);
   EXPECT_FALSE(called);
   EXPECT_EQ(ForEachRecord(
-                "absent.bin", [&](int, int) { called = true; },
+                folder.files(), "absent.bin", [&](int, int) { called = true; },
                 [&](int, std::string_view) { called = true; }),
             ReadResult::kAbsent);
   EXPECT_FALSE(called);

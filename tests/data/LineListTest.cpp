@@ -57,10 +57,10 @@ TEST(CirculatingCapital, SplitsLinesLikeRecords) {
 
 TEST(CirculatingCapital, ReadsTheFileOfTheProgramFolder) {
   TempFolder folder;
-  EXPECT_EQ(FindCirculatingCapital("600000"), std::nullopt);
-  EXPECT_FALSE(CirculatingCapitalList::Load().has_value());
+  EXPECT_EQ(FindCirculatingCapital(folder.files(), "600000"), std::nullopt);
+  EXPECT_FALSE(CirculatingCapitalList::Load(folder.files()).has_value());
   folder.Write("xqmstockdata_7.bin", EncodeLineList({"600000=3000=x"}));
-  EXPECT_EQ(FindCirculatingCapital("600000"), 3000.0);
+  EXPECT_EQ(FindCirculatingCapital(folder.files(), "600000"), 3000.0);
 }
 
 }  // namespace

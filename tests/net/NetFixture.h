@@ -43,6 +43,12 @@ inline void WriteAll(const std::filesystem::path& file, const std::string& bytes
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The system's services, for the tests' own requests.
+inline UpdateServices& SystemServices() {
+  static const auto services = MakeSystemUpdateServices();
+  return *services;
+}
+
 // The service the test run started (tests/net/service.sh).
 struct Service {
   std::filesystem::path state;
@@ -70,19 +76,18 @@ struct Service {
   // Tells the fault server how to answer from now on.
   void Mode(const std::string& mode) const {
     std::string body;
-    ASSERT_EQ(
-        SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__mode/" + mode, body, {}, 1 << 20),
-        HttpGetResult::kWhole)
+    ASSERT_EQ(SystemServices().HttpGet("127.0.0.1", fault, "/__mode/" + mode, body, {}, 1 << 20),
+              HttpGetResult::kWhole)
         << mode;
   }
   std::string Requests() const {
     std::string body;
-    SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__requests", body, {}, 1 << 20);
+    SystemServices().HttpGet("127.0.0.1", fault, "/__requests", body, {}, 1 << 20);
     return body;
   }
   void ClearRequests() const {
     std::string body;
-    SystemUpdateServices().HttpGet("127.0.0.1", fault, "/__requests/clear", body, {}, 1 << 20);
+    SystemServices().HttpGet("127.0.0.1", fault, "/__requests/clear", body, {}, 1 << 20);
   }
 };
 
@@ -110,14 +115,12 @@ class UpdateNet : public ::testing::Test {
   void SetUp() override {
     service = Service::Get();
     if (!service) GTEST_SKIP() << "no data service (KESTRIN_SERVICE) for this run";
-    SetUiHost(&host);
     for (const char* name : kDataFiles) folder.Write(name, std::string("old ") + name);
     folder.Write("xqmdata.txt", "2026-12-01\r\n");
     UseHost(service->nginx);
     service->Mode("normal");
   }
   void TearDown() override {
-    SetUiHost(nullptr);
     if (service) {
       service->Mode("normal");
       WriteAll(service->FaultTree() / "xqmdata.bin", service->Package());
@@ -144,7 +147,7 @@ class UpdateNet : public ::testing::Test {
   HANDLE locked = INVALID_HANDLE_VALUE;
   TempFolder folder;
   RecordingHost host;
-  UpdatePage update;
+  UpdatePage update{folder.files(), host, SystemServices()};
 };
 
 // The upgrade window's download: the worker on its own thread, its reports

@@ -10,7 +10,7 @@ namespace {
 TEST_F(UpdateNet, WhatThePublisherSignsTheSystemAccepts) {
   const std::string package = service->Package();
   const PackageCheckResult good =
-      CheckPackage(package, service->key, PackageDates{}, SystemUpdateServices());
+      CheckPackage(package, service->key, PackageDates{}, SystemServices());
   EXPECT_EQ(good.verdict, PackageVerdict::kGood) << good.reason;
   EXPECT_EQ(good.date, kPublishedDate);
   // One changed byte anywhere: the program, a data file, the manifest, the
@@ -19,13 +19,13 @@ TEST_F(UpdateNet, WhatThePublisherSignsTheSystemAccepts) {
                     package.size() - 100, package.size() - 60, package.size() - 3}) {
     std::string changed = package;
     changed[at] = static_cast<char>(changed[at] ^ 0x20);
-    EXPECT_NE(CheckPackage(changed, service->key, PackageDates{}, SystemUpdateServices()).verdict,
+    EXPECT_NE(CheckPackage(changed, service->key, PackageDates{}, SystemServices()).verdict,
               PackageVerdict::kGood)
         << "byte " << at;
   }
   std::string other_key = service->key;
   other_key[10] = other_key[10] == '0' ? '1' : '0';
-  EXPECT_NE(CheckPackage(package, other_key, PackageDates{}, SystemUpdateServices()).verdict,
+  EXPECT_NE(CheckPackage(package, other_key, PackageDates{}, SystemServices()).verdict,
             PackageVerdict::kGood);
 }
 

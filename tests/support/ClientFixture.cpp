@@ -2,9 +2,16 @@
 
 namespace kestrin::test {
 
+ClientContext& ClientFixture::context() {
+  if (!context_) {
+    context_ = std::make_unique<ClientContext>(folder.path(), services_ ? *services_ : *system_);
+  }
+  return *context_;
+}
+
 Client& ClientFixture::Create() {
   client_.reset();
-  client_ = std::make_unique<Client>();
+  client_ = std::make_unique<Client>(context());
   return *client_;
 }
 

@@ -18,10 +18,18 @@ class ClientFixture {
   // Creates the pages without starting.
   Client& Create();
   Client& client() { return *client_; }
+  // The context the client is made on: the folder, the headless user
+  // interface, and the system's update services unless a test gives others
+  // (before the client is made).
+  ClientContext& context();
+  void UseServices(UpdateServices& services) { services_ = &services; }
 
   TempFolder folder;
 
  private:
+  std::unique_ptr<UpdateServices> system_ = MakeSystemUpdateServices();
+  UpdateServices* services_ = nullptr;
+  std::unique_ptr<ClientContext> context_;
   std::unique_ptr<Client> client_;
 };
 

@@ -4,8 +4,6 @@
 #include <chrono>
 #include <system_error>
 
-#include "data/ProgramFolder.h"
-
 namespace kestrin::test {
 
 namespace {
@@ -17,13 +15,12 @@ TempFolder::TempFolder() {
   path_ = std::filesystem::temp_directory_path() /
           ("kestrin-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(path_);
-  SetProgramFolder(path_);
+  files_ = std::make_unique<ProgramFolder>(path_);
 }
 
 TempFolder::~TempFolder() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
-  SetProgramFolder(".");
 }
 
 void TempFolder::Write(const std::string& name, const std::string& bytes) const {

@@ -1,12 +1,14 @@
-// A folder of its own for one test, removed afterwards; it becomes the
-// program folder while the test runs.
+// A folder of its own for one test, removed afterwards, and the program
+// folder over it.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DataWriter.h"
+#include "data/ProgramFolder.h"
 
 namespace kestrin::test {
 
@@ -18,6 +20,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The folder as a program folder (the one a test's client works on).
+  ProgramFolder& files() const { return *files_; }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
   void Write(const std::string& name, const std::string& bytes) const;
   // A reversed-records table file from rows of cells; the column count is the
@@ -27,6 +31,7 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+  std::unique_ptr<ProgramFolder> files_;
 };
 
 }  // namespace kestrin::test

@@ -44,14 +44,15 @@ TEST(SampleData, HasTheShapeThePagesRead) {
   TempFolder folder;
   WriteSampleData(folder.path().string(), Small());
   StringGrid band, type, strength, turnover, industry, capital, main_force, growth;
-  ASSERT_EQ(LoadTable("xqmband.bin", band, StorageVariant::kReversedCells), ReadResult::kRead);
-  LoadTable("stocktype.bin", type, StorageVariant::kPlain);
-  LoadTable("xqmstockdata_1.bin", strength, StorageVariant::kReversedRecords);
-  LoadTable("xqmstockdata_3.bin", turnover, StorageVariant::kReversedRecords);
-  LoadTable("xqmstockdata_4.bin", industry, StorageVariant::kReversedRecords);
-  LoadTable("xqmstockdata_5.bin", capital, StorageVariant::kReversedRecords);
-  LoadTable("xqmstockdata_6.bin", main_force, StorageVariant::kReversedRecords);
-  LoadTable("xqmstockdata_9.bin", growth, StorageVariant::kReversedRecords);
+  ASSERT_EQ(LoadTable(folder.files(), "xqmband.bin", band, StorageVariant::kReversedCells),
+            ReadResult::kRead);
+  LoadTable(folder.files(), "stocktype.bin", type, StorageVariant::kPlain);
+  LoadTable(folder.files(), "xqmstockdata_1.bin", strength, StorageVariant::kReversedRecords);
+  LoadTable(folder.files(), "xqmstockdata_3.bin", turnover, StorageVariant::kReversedRecords);
+  LoadTable(folder.files(), "xqmstockdata_4.bin", industry, StorageVariant::kReversedRecords);
+  LoadTable(folder.files(), "xqmstockdata_5.bin", capital, StorageVariant::kReversedRecords);
+  LoadTable(folder.files(), "xqmstockdata_6.bin", main_force, StorageVariant::kReversedRecords);
+  LoadTable(folder.files(), "xqmstockdata_9.bin", growth, StorageVariant::kReversedRecords);
 
   EXPECT_EQ(band.RowCount(), 301);
   EXPECT_EQ(capital.ColCount(), 23);     // five days of four values
@@ -60,7 +61,7 @@ TEST(SampleData, HasTheShapeThePagesRead) {
   EXPECT_EQ(industry.RowCount(), 2 + 30);
   EXPECT_GE(turnover.ColCount(), 9);  // the turnover figure in column 8
 
-  const auto capital_list = CirculatingCapitalList::Load();
+  const auto capital_list = CirculatingCapitalList::Load(folder.files());
   ASSERT_TRUE(capital_list.has_value());
   std::set<std::string> codes;
   bool red = false, green = false;

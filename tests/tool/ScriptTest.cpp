@@ -18,15 +18,18 @@ std::string Utf8(const char8_t* text) {
 
 // Starts the headless client on the folder, runs the script, returns what it
 // printed (or the parse error).
-std::string RunClient(const std::string& script, const std::function<void()>& after_start = {}) {
-  Client client;
+std::string RunClient(const TempFolder& folder, const std::string& script,
+                      const std::function<void()>& after_start = {}) {
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder.path(), *services);
+  Client client(context);
   client.Start();
   if (after_start) after_start();
   std::vector<ScriptLine> lines;
   std::string error;
   if (!ParseScript(script, client.Directory(), lines, error)) return "parse error: " + error;
   std::string out;
-  RunScript(lines, client.Directory(), out);
+  RunScript(client, lines, out);
   return out;
 }
 
@@ -42,7 +45,7 @@ void WriteCodeList(const TempFolder& folder) {
 TEST(Script, PrintsTheCodeListAndTheStockTypeTable) {
   TempFolder folder;
   WriteCodeList(folder);
-  EXPECT_EQ(RunClient("print frmMain.SG_CODE\n# a comment\n\nprint frmMain.SG_TYPE\n"),
+  EXPECT_EQ(RunClient(folder, "print frmMain.SG_CODE\n# a comment\n\nprint frmMain.SG_TYPE\n"),
             Utf8(u8"# frmMain.SG_CODE 3 3\n代码,名称,简称\n600000,浦发银行,PFYH\n"
                  u8"000001,平安银行,payh\n"
                  u8"# frmMain.SG_TYPE 3 2\n代码,0_银行\n600000,8\n000001, \n"));
@@ -51,7 +54,8 @@ TEST(Script, PrintsTheCodeListAndTheStockTypeTable) {
 TEST(Script, SelectsSetsAndGets) {
   TempFolder folder;
   WriteCodeList(folder);
-  EXPECT_EQ(RunClient("select frmMain.SG_CODE 2 2\n"
+  EXPECT_EQ(RunClient(folder,
+                      "select frmMain.SG_CODE 2 2\n"
                       "get frmMain.SG_CODE.Row\nget frmMain.SG_CODE.Col\n"
                       "select frmMain.SG_CODE 0 0\n"  // a header cell: nothing happens
                       "select frmMain.SG_CODE 1 9\n"  // outside: nothing happens
@@ -64,21 +68,22 @@ TEST(Script, SelectsSetsAndGets) {
 TEST(Script, ColoursOfAGridWithoutPaintRuleAreOrdinary) {
   TempFolder folder;
   WriteCodeList(folder);
-  EXPECT_EQ(RunClient("colours frmMain.SG_TYPE\n"), "# frmMain.SG_TYPE 3 2 colours\nOO\nOO\nOO\n");
+  EXPECT_EQ(RunClient(folder, "colours frmMain.SG_TYPE\n"),
+            "# frmMain.SG_TYPE 3 2 colours\nOO\nOO\nOO\n");
 }
 
 TEST(Script, WithoutTheCodeListTheTablesStayAsCreated) {
   TempFolder folder;
-  EXPECT_EQ(RunClient("print frmMain.SG_TYPE\n"),
+  EXPECT_EQ(RunClient(folder, "print frmMain.SG_TYPE\n"),
             "# frmMain.SG_TYPE 5 5\n,,,,\n,,,,\n,,,,\n,,,,\n,,,,\n");
 }
 
 TEST(Script, AnErrorIsPrintedAndTheScriptGoesOn) {
   TempFolder folder;
   WriteCodeList(folder);
-  const std::string out =
-      RunClient("call frmMain.LoadStockType\nget frmMain.SG_CODE.Row\nprint frmMain.SG_TYPE\n",
-                [&] { folder.Write("stocktype.bin", EncodeRawTableFile(40, 2, {"x"})); });
+  const std::string out = RunClient(
+      folder, "call frmMain.LoadStockType\nget frmMain.SG_CODE.Row\nprint frmMain.SG_TYPE\n",
+      [&] { folder.Write("stocktype.bin", EncodeRawTableFile(40, 2, {"x"})); });
   EXPECT_EQ(out.rfind("! error ", 0), 0u) << out;
   EXPECT_NE(out.find("stocktype.bin"), std::string::npos);
   // The table keeps what it held before the damaged file.
@@ -88,7 +93,9 @@ TEST(Script, AnErrorIsPrintedAndTheScriptGoesOn) {
 TEST(Script, EachLineAndMessageIsHandedOutAsItIsMade) {
   TempFolder folder;
   WriteCodeList(folder);
-  Client client;
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder.path(), *services);
+  Client client(context);
   client.Start();
   std::vector<ScriptLine> lines;
   std::string error;
@@ -98,7 +105,7 @@ TEST(Script, EachLineAndMessageIsHandedOutAsItIsMade) {
       << error;
   std::vector<std::string> handed;
   std::string out;
-  RunScript(lines, client.Directory(), out, true, [&](std::string& made) {
+  RunScript(client, lines, out, true, [&](std::string& made) {
     if (!made.empty()) handed.push_back(made);
     made.clear();
   });
@@ -128,14 +135,14 @@ TEST(Script, ReportsTheFirstLineItCannotUnderstand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    EXPECT_EQ(RunClient(c.script).rfind(std::string("parse error: ") + c.line, 0), 0u);
+    EXPECT_EQ(RunClient(folder, c.script).rfind(std::string("parse error: ") + c.line, 0), 0u);
   }
 }
 
 TEST(Script, QuotesFieldsWithCommasAndQuotes) {
   TempFolder folder;
   folder.WriteTable("xqmband.bin", {{"a,b", "say \"hi\"", " "}}, 3, StorageVariant::kReversedCells);
-  EXPECT_EQ(RunClient("print frmMain.SG_CODE\n"),
+  EXPECT_EQ(RunClient(folder, "print frmMain.SG_CODE\n"),
             "# frmMain.SG_CODE 1 3\n\"a,b\",\"say \"\"hi\"\"\", \n");
 }
 
@@ -146,7 +153,8 @@ TEST(Script, DrivesPagesAndPrintsColours) {
                                            {"", "", "", "", ""},
                                            {"1", "600000", "浦发银行", "0.5", "-1"},
                                            {"2", "000001", "平安银行", "x", "0.25"}});
-  EXPECT_EQ(RunClient("call frmMain.tolBar_06Click\n"
+  EXPECT_EQ(RunClient(folder,
+                      "call frmMain.tolBar_06Click\n"
                       "call frmZhuLi.btnLJClick\n"
                       "print frmZhuLi.SG_1\n"
                       "colours frmZhuLi.SG_1\n"
@@ -172,7 +180,8 @@ TEST(Script, DrivesPagesAndPrintsColours) {
 TEST(Script, TypesIntoTheLookupWizardAndClicksItsList) {
   TempFolder folder;
   WriteCodeList(folder);
-  EXPECT_EQ(RunClient("print frmMagic.VLE_CN\n"
+  EXPECT_EQ(RunClient(folder,
+                      "print frmMagic.VLE_CN\n"
                       "type frmMagic  PA \n"
                       "print frmMagic.VLE_CN\n"
                       "type frmMagic 0\n"
@@ -190,7 +199,8 @@ TEST(Script, SetsTheSectorPagesValues) {
   TempFolder folder;
   folder.WriteTable("xqmstockdata_11.bin", {{"序号", "板块"}, {"", ""}, {"1", "概念"}});
   folder.WriteTable("xqmstockdata_4.bin", {{"序号", "板块"}, {"", ""}, {"1", "行业"}});
-  EXPECT_EQ(RunClient("set frmBanKuai.SectorKind GaiNian\n"
+  EXPECT_EQ(RunClient(folder,
+                      "set frmBanKuai.SectorKind GaiNian\n"
                       "call frmBanKuai.btnLoadData\n"
                       "set frmBanKuai.SelectedSectorRow 1000\n"
                       "call frmBanKuai.btnZJClick\n"
@@ -198,7 +208,9 @@ TEST(Script, SetsTheSectorPagesValues) {
                       "print frmBanKuai.SG_2\n"),
             Utf8(u8"# frmBanKuai.SG_1 3 2\n序号,板块\n,\n1,概念\n"
                  u8"# frmBanKuai.SG_2 3 2\n,\n,\n,\n"));
-  EXPECT_EQ(RunClient("set frmBanKuai.SelectedSectorRow x\n").rfind("parse error: line 1", 0), 0u);
+  EXPECT_EQ(
+      RunClient(folder, "set frmBanKuai.SelectedSectorRow x\n").rfind("parse error: line 1", 0),
+      0u);
 }
 
 }  // namespace

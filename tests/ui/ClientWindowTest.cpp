@@ -24,6 +24,12 @@ class ClientWindow : public ::testing::Test {
   ClientDriver client;
 };
 
+// The system's services, for the tests' own requests.
+UpdateServices& SystemServices() {
+  static const auto services = MakeSystemUpdateServices();
+  return *services;
+}
+
 std::string U8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
@@ -325,8 +331,8 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   const std::string fault = service.Read("fault.port");
   std::string ignored;
   // Slow enough to be seen at work.
-  ASSERT_EQ(SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
-                                           "/__mode/trickle/16384", ignored, {}, 1 << 20),
+  ASSERT_EQ(SystemServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
+                                     "/__mode/trickle/16384", ignored, {}, 1 << 20),
             HttpGetResult::kWhole);
   const std::filesystem::path folder(client.folder());
   WriteBytes(
@@ -363,8 +369,8 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   EXPECT_TRUE(WaitForHook(client, "get frmXiaZaiExec.lstDownloadLog\n", U8(u8"数据更新完毕")));
   client.Hook("press frmXiaZaiExec.btnBack\n");
   EXPECT_TRUE(IsWindowVisible(client.Control("frmXiaZai.btnQuery_1")));
-  SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
-                                 "/__mode/normal", ignored, {}, 1 << 20);
+  SystemServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)), "/__mode/normal",
+                           ignored, {}, 1 << 20);
 }
 
 // The data service the test run started, its fault server told to answer
@@ -376,8 +382,8 @@ std::string UseFaultServer(ClientDriver& client, const std::string& mode) {
   const ServiceFiles service{std::filesystem::path(std::string("Z:") + dir)};
   const std::string fault = service.Read("fault.port");
   std::string ignored;
-  SystemUpdateServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
-                                 "/__mode/" + mode, ignored, {}, 1 << 20);
+  SystemServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)), "/__mode/" + mode,
+                           ignored, {}, 1 << 20);
   WriteBytes(
       (std::filesystem::path(client.folder()) / "config.ini").string(),
       "[Service]\r\nHost=127.0.0.1:" + fault + "\r\nPublicKey=" + service.Read("key.pub") + "\r\n");

@@ -27,13 +27,10 @@ class Messages : public UiHost {
 class UpgradePageTest : public ::testing::Test {
  public:
   void SetUp() override {
-    SetUiHost(&messages);
     folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1\r\nPublicKey=" + FakeKeyHex() + "\r\n");
     folder.Write("xqmdata.txt", "2026-12-01\r\n");
     folder.Write("xqmband.bin", "old codes");
-    update.UseServices(services);
   }
-  void TearDown() override { SetUiHost(nullptr); }
   std::string Read(const std::string& name) {
     std::string bytes;
     return ReadWholeFile(folder.path() / name, bytes) ? bytes : "<missing>";
@@ -42,7 +39,7 @@ class UpgradePageTest : public ::testing::Test {
   TempFolder folder;
   Messages messages;
   FakeServices services;
-  UpdatePage update;
+  UpdatePage update{folder.files(), messages, services};
 };
 
 TEST_F(UpgradePageTest, TheLogKeepsItsNewestHundredLinesWithTheLastSelected) {

@@ -26,8 +26,12 @@ TEST(Shell, TwoClientsKeepTheirPagesApart) {
   f.folder.WriteTable(
       "xqmstockdata_6.bin",
       TextTable{{"序号", "代码", "名称", "1"}, {"", "", "", ""}, {"1", "600000", "甲", "2"}});
-  Client first;
-  Client second;
+  // Each client on a context of its own (the same folder).
+  const auto services = MakeSystemUpdateServices();
+  ClientContext first_context(f.folder.path(), *services);
+  ClientContext second_context(f.folder.path(), *services);
+  Client first(first_context);
+  Client second(second_context);
   // Each client's pages work with the pages of their own client.
   first.main.tolBar_06Click();
   EXPECT_EQ(first.main.FrontPage(), &first.main_force);
@@ -126,15 +130,15 @@ TEST(Shell, ClosingAsksFirst) {
   ClientFixture f;
   Client& c = f.Start();
   AnsweringHost cancel(MessageAnswer::kCancel);
-  SetUiHost(&cancel);
+  f.context().ui.Use(&cancel);
   c.main.tolBar_09Click();
   EXPECT_EQ(cancel.asked, "提示|是否要退出系统?");
   EXPECT_FALSE(c.main.CloseRequested());
   AnsweringHost ok(MessageAnswer::kOk);
-  SetUiHost(&ok);
+  f.context().ui.Use(&ok);
   c.main.tolBar_09Click();
   EXPECT_TRUE(c.main.CloseRequested());
-  SetUiHost(nullptr);
+  f.context().ui.Use(nullptr);
 }
 
 }  // namespace

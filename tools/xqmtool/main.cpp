@@ -18,7 +18,6 @@
 #include "DumpCommand.h"
 #include "OpenPage.h"
 #include "data/Csv.h"
-#include "data/ProgramFolder.h"
 #include "platform/Gbk.h"
 #include "platform/UiHost.h"
 #include "shell/Client.h"
@@ -65,8 +64,9 @@ int RunCommand(const std::vector<std::string>& args) {
     Write("xqmtool: cannot read " + script_path + "\n", stderr);
     return 1;
   }
-  SetProgramFolder(folder);
-  Client client;
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder, *services);
+  Client client(context);
   std::vector<ScriptLine> lines;
   std::string error;
   if (!ParseScript(script, client.Directory(), lines, error)) {
@@ -83,7 +83,7 @@ int RunCommand(const std::vector<std::string>& args) {
   }
   // Each line goes out as it is made: a run that is stopped still shows
   // what it did.
-  RunScript(lines, client.Directory(), out, true, [](std::string& made) {
+  RunScript(client, lines, out, true, [](std::string& made) {
     Write(made, stdout);
     made.clear();
   });
@@ -105,10 +105,11 @@ class StderrUiHost : public kestrin::UiHost {
 
 int PickCommand(const std::string& kind, const std::string& folder) {
   using namespace kestrin;
-  SetProgramFolder(folder);
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder, *services);
   StderrUiHost host;
-  SetUiHost(&host);
-  Client client;
+  context.ui.Use(&host);
+  Client client(context);
   std::string out;
   try {
     client.Start();
@@ -125,11 +126,9 @@ int PickCommand(const std::string& kind, const std::string& folder) {
     }
     AppendCsvRows(out, *result);
   } catch (const std::exception& e) {
-    SetUiHost(nullptr);
     Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
     return 1;
   }
-  SetUiHost(nullptr);
   Write(out, stdout);
   return 0;
 }
@@ -139,13 +138,13 @@ int ExportCommand(const std::vector<std::string>& args) {
   const std::string& folder = args[0];
   const std::string& grid_name = args[1];
   const std::string csv_file = args.size() == 4 ? args[3] : "";
-  SetProgramFolder(folder);
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder, *services);
   StderrUiHost host;
-  SetUiHost(&host);
-  Client client;
+  context.ui.Use(&host);
+  Client client(context);
   GridBinding* binding = client.Directory().FindGrid(grid_name);
   if (!binding || !binding->grid) {
-    SetUiHost(nullptr);
     Write("xqmtool: unknown grid " + grid_name + "\n", stderr);
     return 2;
   }
@@ -153,11 +152,9 @@ int ExportCommand(const std::vector<std::string>& args) {
     client.Start();
     OpenPageOf(client, grid_name.substr(0, grid_name.find('.')));
   } catch (const std::exception& e) {
-    SetUiHost(nullptr);
     Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
     return 1;
   }
-  SetUiHost(nullptr);
   // The rows go out as they are made: a large table is never one string.
   if (csv_file.empty()) {
     WriteCsvRows(*binding->grid, [](std::string_view piece) {

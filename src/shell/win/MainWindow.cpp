@@ -6,6 +6,7 @@
 #include "data/ProgramFolder.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 #include "platform/LateBinding_win32.h"
 #include "shell/win/AnalysisViews.h"
 #include "shell/win/AutoPickView.h"
@@ -49,18 +50,13 @@ const PageCommand kPageCommands[] = {
     {L"      退出      ", L"退    出", true, Picture::kExit, &MainPage::tolBar_09Click, false},
 };
 
-std::wstring Profile(const wchar_t* section, const wchar_t* key, const wchar_t* fallback) {
-  const std::wstring path = (ProgramFolder() / "config.ini").wstring();
-  wchar_t value[512];
-  GetPrivateProfileStringW(section, key, fallback, value, 512, path.c_str());
-  return value;
-}
 }  // namespace
 
-ClientSettings LoadSettings() {
+ClientSettings LoadSettings(const ProgramFolder& files) {
+  const std::filesystem::path config = files.File("config.ini");
   ClientSettings settings;
-  settings.service_host = Profile(L"Service", L"Host", L"data.lumaro.cn");
-  settings.home_page = Profile(L"Site", L"HomePage", L"http://www.lumaro.cn");
+  settings.service_host = GbkToWide(ReadIniValue(config, "Service", "Host", "data.lumaro.cn"));
+  settings.home_page = GbkToWide(ReadIniValue(config, "Site", "HomePage", "http://www.lumaro.cn"));
   return settings;
 }
 

@@ -23,7 +23,7 @@ struct ClientSettings {
   std::wstring home_page;     // the maker's web site
 };
 // Reads "config.ini" of the program folder; defaults where it has no value.
-ClientSettings LoadSettings();
+ClientSettings LoadSettings(const ProgramFolder& files);
 
 class MainWindow : public ui::Window {
  public:

@@ -73,7 +73,8 @@ HWND FindControl(MainWindow& window, const std::string& target) {
 }
 
 // Commands that reach the windows themselves.
-bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& out) {
+bool RunWindowCommand(MainWindow& window, const ProgramFolder& files, const std::string& line,
+                      std::string& out) {
   const std::string verb = Words(line, 0);
   const std::string target = Words(line, 1);
   if (verb == "hwnd") {
@@ -133,7 +134,7 @@ bool RunWindowCommand(MainWindow& window, const std::string& line, std::string& 
   }
   if (verb == "screenshot") {
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const std::wstring path = (ProgramFolder() / (target + ".png")).wstring();
+    const std::wstring path = files.File(target + ".png").wstring();
     out += CaptureWindow(window.hwnd(), path) ? "saved\n" : "not saved\n";
     return true;
   }
@@ -152,7 +153,7 @@ std::string RunTestHook(Client& client, MainWindow& window, const std::string& s
     std::vector<ScriptLine> parsed;
     std::string error;
     if (ParseScript(pending, client.Directory(), parsed, error)) {
-      RunScript(parsed, client.Directory(), out, false);
+      RunScript(client, parsed, out, false);
     } else {
       out += "! script " + error + "\n";
     }
@@ -171,7 +172,7 @@ std::string RunTestHook(Client& client, MainWindow& window, const std::string& s
       continue;
     }
     flush();
-    RunWindowCommand(window, line, out);
+    RunWindowCommand(window, client.Context().files, line, out);
     window.Sync();
   }
   flush();
