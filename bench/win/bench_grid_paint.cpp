@@ -14,6 +14,7 @@
 #include "shell/Client.h"
 #include "shell/win/TableStyle.h"
 #include "ui/GridView.h"
+#include "ui/Toolkit.h"
 
 using namespace kestrin;
 
@@ -29,6 +30,7 @@ double NowMs() {
 class Host : public ui::Window {
  public:
   void Build(GridBinding* binding) {
+    UseToolkit(toolkit_);
     Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, L"grid");
     SetWindowPos(hwnd_, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
     grid.Create(
@@ -38,6 +40,9 @@ class Host : public ui::Window {
     grid.SetBounds(0, 0, client.right, client.bottom);
   }
   ui::GridView grid;
+
+ private:
+  ui::Toolkit toolkit_{L"grid"};
 };
 
 // What a straightforward painter does for the same cells: fill, one font, one

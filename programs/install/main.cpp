@@ -11,7 +11,7 @@
 #include "installer/win/Pages.h"
 #include "platform/IniFile.h"
 #include "platform/LateBinding_win32.h"
-#include "ui/Window.h"
+#include "ui/Toolkit.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ std::string PayloadSetting(const char* section, const char* key, const char* fal
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kestrin::LoadLibrariesFromSystemOnly();
   CoInitialize(nullptr);
-  kestrin::ui::SetApplicationTitle(L"LumaroKestrin系统");
+  kestrin::ui::Toolkit toolkit(L"LumaroKestrin系统");
   Wizard wizard;
+  wizard.toolkit = &toolkit;
   wizard.catalogue = InitCatalogue();
   wizard.home_url = PayloadSetting("Site", "HomePage", "http://www.lumaro.cn");
   wizard.toolbar_agreement =
@@ -62,7 +63,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                                     components.get(), copy.get(),  finish.get(), toolbar.get()};
   for (WizardPage* page : pages) page->Build();
   // After every handler each page shows its models' state.
-  kestrin::ui::SetAfterHandler([&pages] {
+  toolkit.SetAfterHandler([&pages] {
     for (WizardPage* page : pages) {
       if (IsWindowVisible(page->hwnd())) page->Sync();
     }

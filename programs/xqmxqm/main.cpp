@@ -66,7 +66,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   (void)mutex;  // held until the process ends
 
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  kestrin::ui::SetApplicationTitle(L"LumaroKestrin系统V4.0.9.8");
+  kestrin::ui::Toolkit toolkit(L"LumaroKestrin系统V4.0.9.8");
   const std::filesystem::path exe = ExecutablePath();
   // What the pages work with: the program folder, the window's message
   // boxes (once it exists) and the system's update services.
@@ -74,13 +74,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   kestrin::ClientContext context(exe.parent_path(), *services);
 
   kestrin::Client client(context);
-  ClientWindow window(client, kestrin::LoadSettings(context.files));
+  ClientWindow window(toolkit, client, kestrin::LoadSettings(context.files));
   window.client = &client;
   window.hooks = kestrin::TestHooksEnabled();
   kestrin::Win32UiHost host([&window] { window.Sync(); },
                             [&window]() -> void* { return window.hwnd(); });
   context.ui.Use(&host);
-  kestrin::ui::SetAfterHandler([&window] { window.Sync(); });
+  toolkit.SetAfterHandler([&window] { window.Sync(); });
   window.Build(kestrin::GetFileVersion(exe.wstring()));
   kestrin::SetAppIcon(window.hwnd());
 
@@ -96,7 +96,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     window.Sync();
   } catch (const std::exception& e) {
     // An error while starting is shown, and the program ends.
-    kestrin::ui::ShowError(e.what());
+    toolkit.ShowError(e.what());
     return 1;
   }
 

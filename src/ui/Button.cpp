@@ -19,7 +19,7 @@ void Button::Sync() {
   if (!hwnd_) return;
   if (font_dpi_ != Dpi()) {
     font_dpi_ = Dpi();
-    font_ = Font(theme::kFace, Scale(12));
+    font_ = FontOf(theme::kFace, 12);
   }
   SetText(GbkToWide(model_->caption));
   // Its own visibility, whether or not its parent shows.

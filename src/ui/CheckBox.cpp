@@ -8,7 +8,7 @@ namespace kestrin::ui {
 void CheckBox::Create(HWND parent, Options options) {
   options_ = std::move(options);
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  font_ = Font(theme::kFace, Scale(options_.font_pixels));
+  font_ = FontOf(theme::kFace, options_.font_pixels);
   Sync();
 }
 

@@ -18,7 +18,7 @@ void EditBox::Create(HWND parent, const Options& options) {
   }
   if (options.read_only) style |= ES_READONLY;
   CreateSystemControl(L"EDIT", parent, style, options.border ? WS_EX_CLIENTEDGE : 0);
-  font_ = Font(options.face, Scale(options.font_pixels));
+  font_ = FontOf(options.face, options.font_pixels);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
   brush_ = CreateSolidBrush(options.back);
 }

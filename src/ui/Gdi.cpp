@@ -1,29 +1,10 @@
 #include "ui/Gdi.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 #include "platform/LateBinding_win32.h"
 
 namespace kestrin::ui {
-
-Font::Font(const wchar_t* face, int pixels, bool bold, bool underline) {
-  // Kept for the life of the program.
-  static std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> fonts;
-  HFONT& font = fonts[{face, pixels, bold, underline}];
-  if (!font) {
-    LOGFONTW lf{};
-    lf.lfHeight = -pixels;
-    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    lf.lfUnderline = underline ? TRUE : FALSE;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
-    font = CreateFontIndirectW(&lf);
-  }
-  handle_ = font;
-}
 
 BackBuffer::~BackBuffer() {
   Release();

@@ -7,14 +7,11 @@
 
 namespace kestrin::ui {
 
-// A font of the toolkit. Fonts are shared: every control asking for the same
-// face, size and style gets the same font, made once (making a font is slow,
-// and the client has many controls).
+// A font of the toolkit, which owns it (Window::FontOf).
 class Font {
  public:
   Font() = default;
-  // `pixels`: character height in pixels (already scaled).
-  Font(const wchar_t* face, int pixels, bool bold = false, bool underline = false);
+  explicit Font(HFONT handle) : handle_(handle) {}
   HFONT get() const { return handle_; }
 
  private:

@@ -27,10 +27,9 @@ void GridView::Create(HWND parent, Options options) {
 void GridView::MakeFonts() {
   font_dpi_ = Dpi();
   metrics_.clear();
-  const int pixels = Scale(style_.font_pixels);
-  normal_ = Font(style_.face, pixels);
-  bold_ = Font(style_.face, pixels, true);
-  underline_ = Font(style_.face, pixels, false, true);
+  normal_ = FontOf(style_.face, style_.font_pixels);
+  bold_ = FontOf(style_.face, style_.font_pixels, true);
+  underline_ = FontOf(style_.face, style_.font_pixels, false, true);
 }
 
 HFONT GridView::FontFor(CellStyle::Font font) const {

@@ -7,7 +7,7 @@ void Label::Create(HWND parent, Options options) {
   colour_ = options.colour;
   wrap_ = options.wrap;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.text);
-  font_ = Font(theme::kFace, Scale(options.font_pixels));
+  font_ = FontOf(theme::kFace, options.font_pixels);
 }
 
 void Label::SetColour(COLORREF colour) {

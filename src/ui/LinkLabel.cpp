@@ -13,7 +13,7 @@ void LinkLabel::Create(HWND parent, Options options) {
   hand_cursor_ = true;
   take_focus_ = false;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.text);
-  font_ = Font(theme::kFace, Scale(options.font_pixels), options.bold);
+  font_ = FontOf(theme::kFace, options.font_pixels, options.bold);
 }
 
 void LinkLabel::SetHint(const std::wstring& hint) {

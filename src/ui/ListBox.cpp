@@ -13,7 +13,7 @@ void ListBox::Create(HWND parent, Options options) {
   CreateSystemControl(L"LISTBOX", parent,
                       WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                       WS_EX_CLIENTEDGE);
-  font_ = Font(theme::kTextFace, Scale(font_pixels));
+  font_ = FontOf(theme::kTextFace, font_pixels);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 

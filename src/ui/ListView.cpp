@@ -15,7 +15,7 @@ void ListView::Create(HWND parent, Options options) {
   font_pixels_ = options.font_pixels;
   key_width_ = options.key_width;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP);
-  font_ = Font(theme::kListViewFace, Scale(font_pixels_));
+  font_ = FontOf(theme::kListViewFace, font_pixels_);
   Sync();
 }
 

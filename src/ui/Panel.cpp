@@ -14,7 +14,7 @@ void Panel::Paint(HDC dc, const RECT&) {
   FillRectColour(dc, client, colour_);
   const std::wstring& caption = Text();
   if (!caption.empty()) {
-    Font font(theme::kFace, Scale(12));
+    const Font font = FontOf(theme::kFace, 12);
     Selected select(dc, font.get());
     RECT frame = client;
     frame.top += Scale(7);

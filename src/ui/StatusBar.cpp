@@ -7,7 +7,7 @@ namespace kestrin::ui {
 void StatusBar::Create(HWND parent, Options options) {
   panels_ = std::move(options.panels);
   Window::Create(parent, WS_CHILD | WS_VISIBLE);
-  font_ = Font(theme::kFace, Scale(12));
+  font_ = FontOf(theme::kFace, 12);
 }
 
 void StatusBar::Paint(HDC dc, const RECT&) {

@@ -32,7 +32,7 @@ void TabButton::PaintFace(HDC dc, const RECT& tab, const State& state) {
 void TabView::Create(HWND parent, Options options) {
   model_ = options.model;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
-  font_ = Font(theme::kFace, Scale(12));
+  font_ = FontOf(theme::kFace, 12);
   for (size_t k = 0; k < model_->tabs.size(); ++k) {
     auto tab = std::make_unique<TabButton>();
     tab->Create(*this, static_cast<int>(k));

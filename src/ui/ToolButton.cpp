@@ -23,7 +23,7 @@ void ToolButton::Create(HWND parent, Options options) {
   on_click_ = std::move(options.on_click);
   take_focus_ = false;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.caption);
-  font_ = Font(theme::kFace, Scale(12));
+  font_ = FontOf(theme::kFace, 12);
 }
 
 void ToolButton::Click() {

@@ -11,16 +11,6 @@ namespace {
 
 const wchar_t kClassName[] = L"KestrinWindow";
 
-std::wstring& Title() {
-  static std::wstring title = L"Kestrin";
-  return title;
-}
-
-std::function<void()>& AfterHandler() {
-  static std::function<void()> after;
-  return after;
-}
-
 void RegisterOnce(WNDPROC procedure) {
   static bool registered = false;
   if (registered) return;
@@ -73,7 +63,27 @@ Window::~Window() {
   DestroyWindow(hwnd);
 }
 
+void Window::InheritToolkit(HWND parent) {
+  if (!toolkit_) {
+    if (const Window* owner = FromHandle(parent)) toolkit_ = owner->toolkit_;
+  }
+  if (!toolkit_) throw WindowError("窗口没有所属程序的工具集");
+}
+
+Toolkit& Window::toolkit() const {
+  return *toolkit_;
+}
+
+Font Window::FontOf(const wchar_t* face, int pixels, bool bold, bool underline) const {
+  return Font(toolkit_->Font(face, Scale(pixels), bold, underline));
+}
+
+void Window::RunHandler(const std::function<void()>& handler) const {
+  toolkit_->RunHandler(handler);
+}
+
 void Window::Create(HWND parent, DWORD style, DWORD ex_style, const std::wstring& text) {
+  InheritToolkit(parent);
   RegisterOnce(&Window::Procedure);
   // Every window of the toolkit lets the Tab key reach the controls inside it.
   text_ = text;
@@ -84,6 +94,7 @@ void Window::Create(HWND parent, DWORD style, DWORD ex_style, const std::wstring
 
 void Window::CreateSystemControl(const wchar_t* class_name, HWND parent, DWORD style,
                                  DWORD ex_style) {
+  InheritToolkit(parent);
   HWND hwnd = CreateWindowExW(ex_style, class_name, L"", style, 0, 0, 10, 10, parent, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) ThrowCreateError(WideToGbk(class_name).c_str());
@@ -147,7 +158,7 @@ LRESULT Window::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     if (ForwardToChild(message, wparam, lparam, &result)) return result;
     return OnMessage(message, wparam, lparam);
   } catch (const std::exception& e) {
-    ShowError(e.what());
+    toolkit_->ShowError(e.what());
     return 0;
   }
 }
@@ -212,30 +223,6 @@ void Window::NotifyMouseLeave() const {
   track.dwFlags = TME_LEAVE;
   track.hwndTrack = hwnd_;
   TrackMouseEvent(&track);
-}
-
-void SetApplicationTitle(const std::wstring& title) {
-  Title() = title;
-}
-
-void ShowError(const std::string& gbk_text) {
-  MessageBoxW(GetActiveWindow(), GbkToWide(gbk_text).c_str(), Title().c_str(),
-              MB_OK | MB_ICONERROR);
-}
-
-void SetAfterHandler(std::function<void()> after) {
-  AfterHandler() = std::move(after);
-}
-
-void RunHandler(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    if (AfterHandler()) AfterHandler()();
-    ShowError(e.what());
-    return;
-  }
-  if (AfterHandler()) AfterHandler()();
 }
 
 }  // namespace kestrin::ui

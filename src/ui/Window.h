@@ -13,6 +13,8 @@
 #include <string>
 
 #include "ui/Dpi.h"
+#include "ui/Gdi.h"
+#include "ui/Toolkit.h"
 
 namespace kestrin::ui {
 
@@ -48,6 +50,16 @@ class Window {
   // Brings the window's look in line with its model (after a handler ran).
   virtual void Sync() {}
 
+  // A top-level window is given its program's toolkit before it is made; a
+  // child window takes its parent's.
+  void UseToolkit(Toolkit& toolkit) { toolkit_ = &toolkit; }
+  Toolkit& toolkit() const;
+  // The toolkit's font of a face, a height in pixels at 96 DPI (scaled
+  // here) and a style.
+  Font FontOf(const wchar_t* face, int pixels, bool bold = false, bool underline = false) const;
+  // Runs a handler through the toolkit (errors shown, windows synced).
+  void RunHandler(const std::function<void()>& handler) const;
+
   // The toolkit's object of a window; nullptr for any other window.
   static Window* FromHandle(HWND hwnd);
 
@@ -79,22 +91,12 @@ class Window {
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
   bool ForwardToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 
+  // Takes the parent's toolkit when none was given.
+  void InheritToolkit(HWND parent);
+
+  Toolkit* toolkit_ = nullptr;
   WNDPROC control_procedure_ = nullptr;  // a system control's own procedure
   std::wstring text_;
 };
-
-// The application's title: the caption of the error box.
-void SetApplicationTitle(const std::wstring& title);
-
-// Runs a handler. An exception that escapes it is shown in the standard
-// error box with the application's title, and the program goes on; what the
-// handler changed stays changed. Afterwards every window syncs with its
-// model.
-void RunHandler(const std::function<void()>& handler);
-
-// Called after every handler (the main window syncs all its children).
-void SetAfterHandler(std::function<void()> after);
-// Shows an error text (GBK) in the error box.
-void ShowError(const std::string& gbk_text);
 
 }  // namespace kestrin::ui

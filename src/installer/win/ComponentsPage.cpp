@@ -28,7 +28,7 @@ class ComponentsPage : public WizardPage {
           ui::FillGradient(dc, icon, RGB(255, 214, 90), RGB(214, 160, 30));
           ui::FrameRectColour(dc, icon, RGB(150, 110, 20));
           RECT text = {box.left + 30 * s, box.top + 6 * s, box.right, box.top + 24 * s};
-          ui::Font font(ui::theme::kFace, 12 * s);
+          const ui::Font font = tree.FontOf(ui::theme::kFace, 12);
           ui::Selected select(dc, font.get());
           RECT selection = text;
           selection.right = text.left + 110 * s;

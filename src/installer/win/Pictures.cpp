@@ -5,6 +5,7 @@
 
 #include "ui/Gdi.h"
 #include "ui/Theme.h"
+#include "ui/Toolkit.h"
 
 namespace kestrin::installer {
 
@@ -41,7 +42,7 @@ void PaintChart(HDC dc, const RECT& box, COLORREF line, COLORREF bars) {
 
 void Text(HDC dc, const wchar_t* text, RECT box, int pixels, bool bold, COLORREF colour,
           UINT format, const wchar_t* face = ui::theme::kHeadingFace) {
-  ui::Font font(face, pixels, bold);
+  const ui::OwnedFont font(face, pixels, bold);
   ui::Selected select(dc, font.get());
   ui::DrawTextIn(dc, text, box, colour, format);
 }

@@ -14,6 +14,7 @@ class SplashWindow : public ui::Window {
   explicit SplashWindow(Wizard& wizard) : wizard_(wizard) {}
 
   void Build() {
+    UseToolkit(*wizard_.toolkit);
     Window::Create(nullptr, WS_POPUP, WS_EX_TOOLWINDOW, L"LumaroKestrin系统");
     const int width = Scale(392), height = Scale(120);
     SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,

@@ -46,7 +46,7 @@ class TasksPage : public WizardPage {
         L"以及快捷方式即可。本软件不操作系统及注册表信息，绿色无污染。";
     note.Create(uninstall.hwnd(), {.painter = [text, &note](HDC dc, const RECT& box) {
                   ui::FillRectColour(dc, box, RGB(255, 255, 255));
-                  ui::Font font(ui::theme::kFace, note.Scale(12));
+                  const ui::Font font = note.FontOf(ui::theme::kFace, 12);
                   ui::Selected select(dc, font.get());
                   ui::DrawTextIn(dc, text, box, RGB(0, 0, 255), DT_LEFT | DT_WORDBREAK);
                 }});

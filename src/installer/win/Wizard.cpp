@@ -50,6 +50,7 @@ void WizardPage::Build() {
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   if (frame_.resizable) style |= WS_THICKFRAME;
   if (frame_.maximise) style |= WS_MAXIMIZEBOX;
+  UseToolkit(*wizard_.toolkit);
   Window::Create(nullptr, style, 0, GbkToWide(kInstallCaption));
   const int width = Scale(frame_.width), height = Scale(frame_.height);
   RECT outer = {0, 0, width, height};
@@ -78,7 +79,7 @@ void WizardPage::Build() {
       auto& label = Add(std::make_unique<ui::PictureView>());
       label.Create(header.hwnd(), {.painter = [t, pixels, bold, &label](HDC dc, const RECT& box) {
                      ui::FillRectColour(dc, box, kWhite);
-                     ui::Font font(ui::theme::kFace, label.Scale(pixels), bold);
+                     const ui::Font font = label.FontOf(ui::theme::kFace, pixels, bold);
                      ui::Selected select(dc, font.get());
                      ui::DrawTextIn(dc, t, box, RGB(0, 0, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
                    }});
@@ -132,7 +133,7 @@ void WizardPage::AddText(const std::wstring& text, int x, int y, int width, int 
   label.Create(
       area_, {.painter = [text, pixels, bold, colour, wrap, &label](HDC dc, const RECT& box) {
         ui::FillRectColour(dc, box, kWhite);
-        ui::Font font(ui::theme::kFace, label.Scale(pixels), bold);
+        const ui::Font font = label.FontOf(ui::theme::kFace, pixels, bold);
         ui::Selected select(dc, font.get());
         ui::DrawTextIn(dc, text, box, colour,
                        wrap ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -155,12 +156,12 @@ LRESULT WizardPage::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CLOSE: {
       bool close = false;
-      ui::RunHandler([&] { close = CloseQuery(); });
+      RunHandler([&] { close = CloseQuery(); });
       if (close) EndInstaller();
       return 0;
     }
     case WM_TIMER:
-      ui::RunHandler([this, wparam] { OnTimer(wparam); });
+      RunHandler([this, wparam] { OnTimer(wparam); });
       return 0;
     case WM_ERASEBKGND:
       return 1;

@@ -11,6 +11,7 @@
 #include "models/ControlModels.h"
 #include "ui/Button.h"
 #include "ui/LinkLabel.h"
+#include "ui/Toolkit.h"
 #include "ui/Window.h"
 
 namespace kestrin::installer {
@@ -40,7 +41,8 @@ struct Wizard {
   WizardPage* toolbar_offer = nullptr;
   WizardPage* copy = nullptr;
   WizardPage* finish = nullptr;
-  HWND main_window = nullptr;  // the splash: owner of the pickers and boxes
+  HWND main_window = nullptr;      // the splash: owner of the pickers and boxes
+  ui::Toolkit* toolkit = nullptr;  // the program's; every page and the splash use it
 
   // Shows `to` and hides `from`.
   static void Go(WizardPage& from, WizardPage& to);

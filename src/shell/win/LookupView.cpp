@@ -24,10 +24,10 @@ class LookupView : public PageView {
     edit_->Create(hwnd_, input);
     edit_->on_change = [this] {
       const std::string text = edit_->GbkText();
-      ui::RunHandler([&] { page_.SetInputText(text); });
+      RunHandler([&] { page_.SetInputText(text); });
     };
     edit_->on_key = [this](wchar_t key) {
-      if (key == L'\r') ui::RunHandler([&] { page_.edt_CNKeyPress('\r'); });
+      if (key == L'\r') RunHandler([&] { page_.edt_CNKeyPress('\r'); });
     };
     Name("edt_CN", edit_->hwnd());
     list_ = &Add(std::make_unique<ui::ListView>());

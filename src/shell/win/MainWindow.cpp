@@ -60,8 +60,10 @@ ClientSettings LoadSettings(const ProgramFolder& files) {
   return settings;
 }
 
-MainWindow::MainWindow(Client& client, const ClientSettings& settings)
-    : client_(client), settings_(settings) {}
+MainWindow::MainWindow(ui::Toolkit& toolkit, Client& client, const ClientSettings& settings)
+    : client_(client), settings_(settings) {
+  UseToolkit(toolkit);
+}
 
 MainWindow::~MainWindow() = default;
 
@@ -319,14 +321,14 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND: {
       const auto it = commands_.find(LOWORD(wparam));
       if (lparam == 0 && it != commands_.end()) {
-        ui::RunHandler(it->second);
+        RunHandler(it->second);
         return 0;
       }
       break;
     }
     case WM_CLOSE:
       // Every way of closing asks first.
-      ui::RunHandler([this] { client_.main.tolBar_09Click(); });
+      RunHandler([this] { client_.main.tolBar_09Click(); });
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

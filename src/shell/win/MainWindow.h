@@ -27,7 +27,8 @@ ClientSettings LoadSettings(const ProgramFolder& files);
 
 class MainWindow : public ui::Window {
  public:
-  MainWindow(Client& client, const ClientSettings& settings);
+  // `toolkit`: the program's, which the window and all its children use.
+  MainWindow(ui::Toolkit& toolkit, Client& client, const ClientSettings& settings);
   ~MainWindow() override;
 
   // Creates the window. A page's window is made when the page is first

@@ -72,7 +72,7 @@ class UpdateView : public PageView {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
     if (message == WM_SIZE) return Layout();
     if (message == WM_TIMER && wparam == kBlinkTimer) {
-      ui::RunHandler([this] { page_.wzTimerTimer(); });
+      RunHandler([this] { page_.wzTimerTimer(); });
       return 0;
     }
     return Window::OnMessage(message, wparam, lparam);

@@ -58,7 +58,7 @@ class UpgradeView : public PageView {
       case WM_SIZE:
         return Layout();
       case kPostedMessage:
-        ui::RunHandler([this] { page_.Posted().RunPending(); });
+        RunHandler([this] { page_.Posted().RunPending(); });
         return 0;
       case WM_DESTROY:
         page_.Posted().SetWake(nullptr);

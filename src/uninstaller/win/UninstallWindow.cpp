@@ -10,6 +10,7 @@
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
 #include "ui/ProgressBar.h"
+#include "ui/Toolkit.h"
 #include "uninstaller/UninstallRun.h"
 #include "uninstaller/win/SelfRemoval.h"
 
@@ -153,7 +154,9 @@ class UninstallWindow : public ui::Window {
 }  // namespace
 
 int RunUninstallWindow() {
+  ui::Toolkit toolkit(L"提示信息");
   UninstallWindow window;
+  window.UseToolkit(toolkit);
   window.Build();
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
