@@ -140,6 +140,7 @@ void StringGrid::Relayout(int rows, int cols) {
 }
 
 void StringGrid::SetRowCount(int count) {
+  ++changes_;
   count = std::max(count, 1);
   if (count <= fixed_rows_) fixed_rows_ = count - 1;
   const int rows = RowCount();
@@ -158,6 +159,7 @@ void StringGrid::SetRowCount(int count) {
 }
 
 void StringGrid::SetColCount(int count) {
+  ++changes_;
   count = std::max(count, 1);
   if (count <= fixed_cols_) fixed_cols_ = count - 1;
   if (count != col_count_) {
@@ -209,12 +211,14 @@ void StringGrid::Place(CellRef& ref, std::string_view text) {
 
 void StringGrid::SetCell(int col, int row, std::string_view text) {
   if (!Contains(col, row)) return;
+  ++changes_;
   Place(Ref(col, row), text);
   ReclaimIfWorthIt();
 }
 
 void StringGrid::SetRowLines(int row, std::string_view text) {
   if (!Contains(0, row)) return;
+  ++changes_;
   ClearRow(row);
   int col = 0;
   SplitLines(text, [&](std::string_view line) {
@@ -287,6 +291,7 @@ void StringGrid::NewCells::AddRecordAt(size_t offset, size_t length) {
 }
 
 void StringGrid::Replace(NewCells&& cells) {
+  ++changes_;
   SetCounts(cells.rows_, cells.cols_);
   const size_t rows = static_cast<size_t>(std::max(cells.rows_, 1));
   Cells(SlotsFor(rows, static_cast<size_t>(col_count_))).swap(cells_);
@@ -303,6 +308,7 @@ void StringGrid::Replace(NewCells&& cells) {
 
 void StringGrid::ReverseCell(int col, int row) {
   if (!Contains(col, row)) return;
+  ++changes_;
   CellRef& ref = Ref(col, row);
   char* text = IsInline(ref)  ? ref.bytes
                : InBlock(ref) ? block_.data() + Word(ref, 0)
@@ -312,11 +318,13 @@ void StringGrid::ReverseCell(int col, int row) {
 
 void StringGrid::SwapRows(int a, int b) {
   if (a == b || !Contains(0, a) || !Contains(0, b)) return;
+  ++changes_;
   std::swap(order_[static_cast<size_t>(a)], order_[static_cast<size_t>(b)]);
 }
 
 void StringGrid::ClearRow(int row) {
   if (!Contains(0, row)) return;
+  ++changes_;
   // The cells not yet split are empty already.
   const size_t stored = order_[static_cast<size_t>(row)];
   if (!pending_.empty()) pending_[stored].col = kSplit;
@@ -329,6 +337,7 @@ void StringGrid::ClearRow(int row) {
 }
 
 void StringGrid::Clear() {
+  ++changes_;
   std::fill(cells_.begin(), cells_.end(), CellRef{});
   Block().swap(text_);
   Block().swap(block_);
@@ -352,11 +361,13 @@ void StringGrid::ReclaimIfWorthIt() {
 }
 
 void StringGrid::SetRow(int row) {
+  ++changes_;
   row_ = row;
   ClampCurrent();
 }
 
 void StringGrid::SetCol(int col) {
+  ++changes_;
   col_ = col;
   ClampCurrent();
 }
@@ -367,6 +378,7 @@ void StringGrid::ClampCurrent() {
 }
 
 void StringGrid::SetDefaultColWidth(int width) {
+  ++changes_;
   default_col_width_ = width;
   std::fill(col_widths_.begin(), col_widths_.end(), width);
 }
@@ -376,7 +388,9 @@ int StringGrid::ColWidth(int col) const {
 }
 
 void StringGrid::SetColWidth(int col, int width) {
-  if (col >= 0 && col < col_count_) col_widths_[static_cast<size_t>(col)] = width;
+  if (col < 0 || col >= col_count_) return;
+  ++changes_;
+  col_widths_[static_cast<size_t>(col)] = width;
 }
 
 size_t StringGrid::BytesHeld() const {

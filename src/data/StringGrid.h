@@ -115,6 +115,12 @@ class StringGrid {
   // The memory the table holds for its cells (text, cells, row order).
   size_t BytesHeld() const;
 
+  // A count that moves on at every change of what a view shows: a cell's
+  // text, the size, the order of the rows, the current cell, a column's
+  // width. A view that saw the same count shows the table as it is. (The
+  // fields below are settings and are not counted.)
+  uint64_t Changes() const { return changes_; }
+
   // Whole-row selection (a view setting of the window).
   bool row_select = false;
 
@@ -231,6 +237,7 @@ class StringGrid {
   int col_;
   int default_col_width_ = 64;
   std::vector<int> col_widths_;
+  uint64_t changes_ = 0;
 };
 
 // The rows of a whole table in the making: the records' restored text goes
@@ -299,6 +306,7 @@ void StringGrid::ForEachCellInRow(int row, Fn&& fn) const {
 template <class Rewrite>
 void StringGrid::RewriteRow(int row, int first_col, Rewrite&& rewrite) {
   if (!Contains(0, row)) return;
+  ++changes_;
   CellRef* first = RowCells(row);
   for (int c = std::max(first_col, 0); c < col_count_; ++c) {
     CellRef& ref = first[static_cast<size_t>(c) * kBand];

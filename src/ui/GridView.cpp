@@ -21,7 +21,7 @@ void GridView::Create(HWND parent, Options options) {
   events_ = std::move(options.events);
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS);
   MakeFonts();
-  Sync();
+  Refresh();
 }
 
 void GridView::MakeFonts() {
@@ -76,8 +76,17 @@ int GridView::VisibleRows() const {
 
 void GridView::Sync() {
   if (!grid_ || !hwnd_) return;
+  // A table that has not changed since the view last showed it costs no
+  // paint: after a handler only the grids it changed are drawn again.
+  if (font_dpi_ == Dpi() && grid_->Changes() == synced_changes_) return;
+  Refresh();
+}
+
+void GridView::Refresh() {
+  if (!grid_ || !hwnd_) return;
   if (font_dpi_ != Dpi()) MakeFonts();
   const StringGrid& grid = *grid_;
+  synced_changes_ = grid.Changes();
   const int scrollable = grid.RowCount() - grid.FixedRows();
   top_row_ = std::clamp(top_row_, grid.FixedRows(),
                         std::max(grid.FixedRows(), grid.FixedRows() + scrollable - VisibleRows()));
@@ -358,6 +367,14 @@ void GridView::EndMouseAction() {
 }
 
 void GridView::Paint(HDC screen, const RECT& dirty) {
+  // Painting may rewrite cells (a value cell that is not a number is shown
+  // as 0.00 for good); what it changes is on screen already.
+  const bool was_synced = grid_ && grid_->Changes() == synced_changes_;
+  PaintBuffered(screen, dirty);
+  if (was_synced) synced_changes_ = grid_->Changes();
+}
+
+void GridView::PaintBuffered(HDC screen, const RECT& dirty) {
   const RECT client = ClientRect();
   if (HDC dc = buffer_.Prepare(screen, client.right, client.bottom)) {
     PaintCells(dc, dirty);
@@ -560,11 +577,11 @@ bool GridView::OnKeyDown(WPARAM key) {
 LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
-      Sync();
+      Refresh();
       return 0;
     case WM_DPICHANGED_AFTERPARENT:
       MakeFonts();
-      Sync();
+      Refresh();
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -60,6 +60,8 @@ class GridView : public DrawnWindow {
     Events events;
   };
   void Create(HWND parent, Options options);
+  // Shows the table's changes since the view last showed it; nothing when
+  // there are none.
   void Sync() override;
 
   // Test hooks: where a cell is on screen (client coordinates), and whether
@@ -99,6 +101,7 @@ class GridView : public DrawnWindow {
   int BorderAt(int x, int y) const;  // the column whose right border is at x, in a fixed row
 
   // Painting.
+  void PaintBuffered(HDC screen, const RECT& dirty);
   void PaintCells(HDC dc, const RECT& dirty);
   void DrawCell(HDC dc, int col, int row, const RECT& rect);
   void DrawTexts(HDC dc);
@@ -106,6 +109,9 @@ class GridView : public DrawnWindow {
   HFONT FontFor(CellStyle::Font font) const;
 
   // Actions.
+  // Takes the table as it is: the scroll position kept inside it, the
+  // current cell in view, everything drawn again.
+  void Refresh();
   void SelectCell(int col, int row);
   void EnsureVisible(int row);
   void ScrollRows(int top);
@@ -140,6 +146,7 @@ class GridView : public DrawnWindow {
   int top_row_ = 0;   // first scrollable row shown
   int left_col_ = 0;  // first scrollable column shown
   int synced_row_ = -1, synced_col_ = -1;
+  uint64_t synced_changes_ = 0;
   int resizing_col_ = -1, resize_from_x_ = 0, resize_from_width_ = 0;
   int font_dpi_ = 0;
   Font normal_, bold_, underline_;

@@ -119,6 +119,8 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
       const int rows = grid.RowCount(), cols = grid.ColCount();
       const int c = static_cast<int>(rng() % static_cast<unsigned>(cols + 2)) - 1;
       const int r = static_cast<int>(rng() % static_cast<unsigned>(rows + 2)) - 1;
+      const Model before = model;
+      const uint64_t changes = grid.Changes();
       switch (rng() % 10) {
         case 0:
         case 1: {
@@ -201,6 +203,12 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
           break;
         }
       }
+      // A view that compares the change count never misses a change.
+      if (model.rows != before.rows || model.cols != before.cols ||
+          model.fixed_rows != before.fixed_rows || model.fixed_cols != before.fixed_cols) {
+        ASSERT_NE(grid.Changes(), changes) << "step " << step;
+      }
+      const uint64_t after_change = grid.Changes();
       if (rng() % 8 == 0) {
         ExpectSame(grid, model, step);
       } else {
@@ -213,6 +221,8 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
         }
       }
       if (HasFatalFailure()) return;
+      // Reading, which may split rows, is no change.
+      ASSERT_EQ(grid.Changes(), after_change) << "step " << step;
     }
     ExpectSame(grid, model, -1);
     if (HasFatalFailure()) return;

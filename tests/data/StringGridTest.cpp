@@ -85,6 +85,32 @@ TEST(StringGrid, ColumnWidthsFollowTheColumnCount) {
   EXPECT_EQ(grid.ColWidth(3), 65);
 }
 
+// What a view shows besides the cells: the current cell and the column
+// widths. (Cell texts, counts and row order are covered by the model test.)
+TEST(StringGrid, TheChangeCountMovesForWhatAViewShowsAndOnlyThen) {
+  StringGrid grid(4, 6, 1, 1);
+  const struct {
+    const char* what;
+    void (*change)(StringGrid&);
+    bool moves;
+  } cases[] = {
+      {"current row", [](StringGrid& g) { g.SetRow(3); }, true},
+      {"current column", [](StringGrid& g) { g.SetCol(2); }, true},
+      {"a column's width", [](StringGrid& g) { g.SetColWidth(1, 80); }, true},
+      {"every width", [](StringGrid& g) { g.SetDefaultColWidth(50); }, true},
+      {"a width outside", [](StringGrid& g) { g.SetColWidth(9, 80); }, false},
+      {"a cell outside", [](StringGrid& g) { g.SetCell(9, 0, "x"); }, false},
+      {"a row outside", [](StringGrid& g) { g.ClearRow(-1); }, false},
+      {"a swap with itself", [](StringGrid& g) { g.SwapRows(2, 2); }, false},
+      {"the sort settings", [](StringGrid& g) { g.SortAscending = !g.SortAscending; }, false},
+  };
+  for (const auto& c : cases) {
+    const uint64_t before = grid.Changes();
+    c.change(grid);
+    EXPECT_EQ(grid.Changes() != before, c.moves) << c.what;
+  }
+}
+
 TEST(StringGrid, SpaceThatCellsNoLongerUseIsGivenBack) {
   StringGrid grid(3, 40, 0, 0);
   const std::string big(100000, 'b');

@@ -107,15 +107,6 @@ HWND WaitForControl(DWORD process_id, const wchar_t* text, int wait_ms) {
   return nullptr;
 }
 
-bool HaveDisplay() {
-  // Under Wine without an X display no window can be created.
-  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-  if (!probe) return false;
-  DestroyWindow(probe);
-  return true;
-}
-
 ClientDriver::ClientDriver() : folder_(NewFolder()) {
   CopyFileW(KESTRIN_CLIENT_EXE, (folder_ + L"\\xqmxqm.exe").c_str(), FALSE);
   SampleOptions options;

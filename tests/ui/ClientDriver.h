@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "HaveDisplay.h"
+
 namespace kestrin::test {
 
 class ClientDriver {
@@ -42,9 +44,6 @@ class ClientDriver {
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;
 };
-
-// True when windows can be shown (a display is there).
-bool HaveDisplay();
 
 // A visible control of the process (a child of one of its visible windows)
 // with this text, waited for; null when none came within `wait_ms`.
