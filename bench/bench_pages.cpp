@@ -1,6 +1,7 @@
 // Page buttons, double-click sorts and picks on a full-market data set, each
 // against reading the bytes of the files it reads, once.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@ namespace {
 
 int g_runs = 5;
 std::filesystem::path g_folder;
+std::string g_only;  // measures only the operations whose name holds it
 
 // Reading the bytes of the files.
 double ReadFiles(const std::vector<const char*>& files) {
@@ -32,6 +34,7 @@ double ReadFiles(const std::vector<const char*>& files) {
 // Times `op` after `prepare` (not timed) puts the pages into their state.
 void Measure(const std::string& name, const std::function<void()>& prepare,
              const std::function<void()>& op, const std::vector<const char*>& files) {
+  if (name.find(g_only) == std::string::npos) return;
   double best = 1e300;
   for (int k = 0; k < g_runs; ++k) {
     prepare();
@@ -47,9 +50,38 @@ void SelectColumn(StringGrid& grid, int col) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: bench_pages [--quick] [--only TEXT] [--runs N]\n"
+    "  --quick      a small data set, one run\n"
+    "  --only TEXT  only the operations whose name holds TEXT\n"
+    "  --runs N     the best of N runs (5, or 1 with --quick)\n";
+
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  g_runs = quick ? 1 : 5;
+  bool quick = false;
+  int runs = 0;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    const bool has_value = k + 1 < argc;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--quick") {
+      quick = true;
+    } else if (arg == "--only" && has_value) {
+      g_only = argv[++k];
+    } else if (arg == "--runs" && has_value) {
+      runs = std::atoi(argv[++k]);
+      if (runs < 1) runs = -1;
+    } else {
+      runs = -1;
+    }
+    if (runs < 0) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  g_runs = runs > 0 ? runs : quick ? 1 : 5;
   g_folder = BenchmarkFolder(quick);
   std::printf(
       "page benchmarks (%s data set), best of %d runs; baseline: reading the bytes of\n"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace kestrin {
@@ -15,11 +16,6 @@ namespace {
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
-
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 double SlowValue(std::string_view body) {
   double value = 0;
@@ -34,44 +30,7 @@ double SlowValue(std::string_view body) {
 
 }  // namespace
 
-namespace {
-
-// The usual shape of a table's number -- a sign, at most 15 digits with
-// perhaps a point among them, nothing else -- in one pass. Its mantissa is
-// below 2^53, so one division by an exact power of ten rounds correctly.
-bool ParsePlainNumber(std::string_view text, double& value) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  if (p == end) return false;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  uint64_t mantissa = 0;
-  const char* const first = p;
-  for (unsigned d; p < end && (d = static_cast<unsigned>(*p) - '0') < 10; ++p) {
-    mantissa = mantissa * 10 + d;
-  }
-  size_t digits = static_cast<size_t>(p - first);
-  size_t fraction = 0;
-  if (p < end && *p == '.') {
-    const char* const point = ++p;
-    for (unsigned d; p < end && (d = static_cast<unsigned>(*p) - '0') < 10; ++p) {
-      mantissa = mantissa * 10 + d;
-    }
-    fraction = static_cast<size_t>(p - point);
-    digits += fraction;
-  }
-  // Up to 15 digits: their count never overflows the mantissa, and a digit
-  // past them sends the text to the general parse.
-  if (p != end || digits == 0 || digits > 15) return false;
-  const double magnitude = static_cast<double>(mantissa) / kExactPowers[fraction];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-}  // namespace
-
-std::optional<double> ParseNumber(std::string_view text) {
-  if (double value; ParsePlainNumber(text, value)) return value;
+std::optional<double> ParseAnyNumber(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
@@ -139,15 +98,15 @@ std::optional<double> ParseNumber(std::string_view text) {
     // Both operands are exact, so one multiplication or division is
     // correctly rounded.
     const double m = static_cast<double>(mantissa);
-    value = power >= 0 ? m * kExactPowers[power] : m / kExactPowers[-power];
+    value =
+        power >= 0 ? m * number_text::kExactPowers[power] : m / number_text::kExactPowers[-power];
   } else {
     value = SlowValue(text.substr(body_begin, body_end - body_begin));
   }
   return negative ? -value : value;
 }
 
-double ConvertNumber(std::string_view text) {
-  if (const auto value = ParseNumber(text)) return *value;
+void ThrowNotANumber(std::string_view text) {
   throw ConversionError("\"" + std::string(text) + "\" 不是有效的数值。");
 }
 
@@ -195,13 +154,83 @@ char* WriteScaled(char* end, bool negative, uint64_t scaled) {
   return p;
 }
 
+// The fraction of a text with two or three decimals, with its point, as
+// the bytes of one word (the point lowest): ".05" for 5 with two decimals.
+template <int Decimals>
+struct Fractions {
+  uint32_t text[Decimals == 2 ? 100 : 1000];
+};
+template <int Decimals>
+constexpr Fractions<Decimals> MakeFractions() {
+  Fractions<Decimals> table{};
+  for (uint32_t n = 0; n < std::size(table.text); ++n) {
+    uint32_t word = '.';
+    uint32_t rest = n;
+    for (int place = Decimals; place >= 1; --place) {
+      word |= ('0' + rest % 10) << (8 * place);
+      rest /= 10;
+    }
+    table.text[n] = word;
+  }
+  return table;
+}
+template <int Decimals>
+constexpr Fractions<Decimals> kFractions = MakeFractions<Decimals>();
+template <int Decimals>
+constexpr uint64_t kScale = Decimals == 2 ? 100 : 1000;
+// Texts with a whole part of up to four digits take the short way.
+template <int Decimals>
+constexpr uint64_t kShortLimit = 10000 * kScale<Decimals>;
+
+// Two digits as the bytes of a word.
+uint64_t DigitPair(uint64_t n) {
+  return uint64_t{static_cast<unsigned char>(kDigitPairs[2 * n])} |
+         uint64_t{static_cast<unsigned char>(kDigitPairs[2 * n + 1])} << 8;
+}
+
+// The same text as WriteScaled, for a whole part below 10000 and two or
+// three decimals, made as one word and stored at once at `out`: the whole
+// part's digits by pairs, the fraction and its point from a table, the sign
+// put in front. The length follows from comparisons a branch predictor
+// learns (a table's numbers repeat their shapes), not from the digits, so
+// that what comes after the text need not wait for it. Returns the length;
+// 0 for a text longer than the word (then nothing is written).
+template <int Decimals>
+size_t WriteShort(char* out, bool negative, uint64_t scaled) {
+  const uint64_t whole = scaled / kScale<Decimals>;
+  const uint64_t fraction = kFractions<Decimals>.text[scaled - whole * kScale<Decimals>];
+  uint64_t text;
+  int length;
+  if (whole < 10) {
+    text = '0' + whole;
+    length = 1;
+  } else if (whole < 100) {
+    text = DigitPair(whole);
+    length = 2;
+  } else {
+    const uint64_t high = whole / 100;
+    const bool one_digit = high < 10;
+    text = (one_digit ? '0' + high : DigitPair(high)) | DigitPair(whole - high * 100)
+                                                            << (one_digit ? 8 : 16);
+    length = one_digit ? 3 : 4;
+  }
+  text |= fraction << (8 * length);
+  // The sign without a branch: signs come in no order a branch could learn.
+  const int minus = negative && scaled != 0;
+  length += 1 + Decimals + minus;
+  if (length > 8) return 0;
+  text = text << (8 * minus) | uint64_t{'-'} * static_cast<uint64_t>(minus);
+  std::memcpy(out, &text, 8);
+  return static_cast<size_t>(length);
+}
+
 // Exact for every double below 2^53 in magnitude: the value is m * 2^e with
 // an integer m below 2^53, so value * 10^d = m * 5^d * 2^(e + d), and
 // m * 5^d fits into 64 bits for d up to 3.
-// The text ends at `end`; `start` is set to its start. False for NaN and
-// the infinities too.
+// The text is written into the buffer. False for NaN and the infinities
+// too.
 template <int Decimals>
-bool FormatFast(char* end, char*& start, double value) {
+bool FormatFast(FixedText& buffer, std::string_view& text, double value) {
   static_assert(Decimals >= 0 && Decimals <= 3);
   const double magnitude = std::fabs(value);
   if (!(magnitude < 9.0e14)) return false;
@@ -233,7 +262,17 @@ bool FormatFast(char* end, char*& start, double value) {
       scaled = rest >= half ? whole + 1 : whole;
     }
   }
-  start = WriteScaled<Decimals>(end, negative, scaled);
+  if constexpr (Decimals >= 2) {
+    if (scaled < kShortLimit<Decimals>) {
+      if (const size_t length = WriteShort<Decimals>(buffer.bytes, negative, scaled)) {
+        text = std::string_view(buffer.bytes, length);
+        return true;
+      }
+    }
+  }
+  char* const end = buffer.bytes + sizeof buffer.bytes;
+  const char* const start = WriteScaled<Decimals>(end, negative, scaled);
+  text = std::string_view(start, static_cast<size_t>(end - start));
   return true;
 }
 
@@ -271,26 +310,25 @@ void FormatSlow(std::string& out, double value, int decimals) {
 }  // namespace
 
 std::string_view FormatFixedInto(FixedText& buffer, double value, int decimals) {
-  char* const end = buffer.bytes + sizeof buffer.bytes;
-  char* start = end;
+  std::string_view text;
   bool fast = false;
   switch (decimals) {
     case 0:
-      fast = FormatFast<0>(end, start, value);
+      fast = FormatFast<0>(buffer, text, value);
       break;
     case 1:
-      fast = FormatFast<1>(end, start, value);
+      fast = FormatFast<1>(buffer, text, value);
       break;
     case 2:
-      fast = FormatFast<2>(end, start, value);
+      fast = FormatFast<2>(buffer, text, value);
       break;
     case 3:
-      fast = FormatFast<3>(end, start, value);
+      fast = FormatFast<3>(buffer, text, value);
       break;
     default:
       break;
   }
-  if (fast) return std::string_view(start, static_cast<size_t>(end - start));
+  if (fast) return text;
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   buffer.large.clear();

@@ -23,8 +23,8 @@ void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int
   for (int r = first_row; r < grid.RowCount(); ++r) {
     float total = 0;
     grid.RewriteRow(r, first_col, [&](int, std::string_view cell) {
-      const auto value = ParseNumber(cell);
-      total = value ? AddToTotal(total, *value) : 0.0f;
+      double value;
+      total = ParseNumberTo(cell, value) ? AddToTotal(total, value) : 0.0f;
       return FormatFixedInto(fixed, total, 3);
     });
     // Every row writes the same captions; the first one that does sets them.

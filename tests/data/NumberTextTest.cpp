@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -135,6 +137,113 @@ TEST(NumberText, FormatAgreesWithPrintfExceptOnExactHalves) {
         ASSERT_TRUE(IsExactHalf(value, decimals)) << text << " vs " << expected;
       }
     }
+  }
+}
+
+// A text of the shapes the tables hold -- a sign, a few digits, a point, a
+// few more -- now and then with one byte changed into something that makes
+// it another number or none.
+std::string TableShapedText(std::mt19937_64& rng) {
+  static const char kSigns[][2] = {"", "", "", "-", "-", "+"};
+  std::string text = kSigns[rng() % 6];
+  const int whole = static_cast<int>(rng() % 6), fraction = static_cast<int>(rng() % 7);
+  for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + rng() % 10);
+  if (fraction > 0 || rng() % 4 == 0) text += '.';
+  for (int k = 0; k < fraction; ++k) text += static_cast<char>('0' + rng() % 10);
+  if (rng() % 8 == 0 && !text.empty()) {
+    static const char kOthers[] = " .+-eE,x9\0\r";
+    text[rng() % text.size()] = kOthers[rng() % (sizeof kOthers - 1)];
+  }
+  if (rng() % 16 == 0) text += rng() % 2 ? " " : "e1";
+  return text;
+}
+
+// Every text of those shapes parses as the general grammar parses it (the
+// shapes take a shorter way), to the same bits.
+TEST(NumberText, TableShapesParseExactlyAsTheGeneralGrammarDoes) {
+  std::mt19937_64 rng(23);
+  for (int k = 0; k < 4000000; ++k) {
+    const std::string text = TableShapedText(rng);
+    const auto general = ParseAnyNumber(text);
+    const auto parsed = ParseNumber(text);
+    double value = 12345;
+    const bool number = ParseNumberTo(text, value);
+    ASSERT_EQ(parsed.has_value(), general.has_value()) << '"' << text << '"';
+    ASSERT_EQ(number, general.has_value()) << '"' << text << '"';
+    if (!general) continue;
+    ASSERT_EQ(std::memcmp(&*parsed, &*general, sizeof(double)), 0) << '"' << text << '"';
+    ASSERT_EQ(std::memcmp(&value, &*general, sizeof(double)), 0) << '"' << text << '"';
+  }
+}
+
+// The exact decimal expansion, rounded half away from zero to `decimals`
+// places: far enough out that no double below 10^15 is mistaken for a half.
+std::string ExactFixed(double value, int decimals) {
+  char buffer[512];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::fixed, decimals + 40);
+  std::string digits(buffer, result.ptr);
+  const size_t point = digits.find('.');
+  const bool up = digits[point + 1 + static_cast<size_t>(decimals)] >= '5';
+  digits.resize(decimals == 0 ? point : point + 1 + static_cast<size_t>(decimals));
+  for (size_t k = digits.size(); up && k-- > 0;) {
+    if (digits[k] == '.') continue;
+    if (digits[k] != '9') {
+      ++digits[k];
+      break;
+    }
+    digits[k] = '0';
+    if (k == 0) digits.insert(digits.begin(), '1');
+  }
+  if (std::signbit(value) && digits.find_first_not_of("0.") != std::string::npos) {
+    digits.insert(digits.begin(), '-');
+  }
+  return digits;
+}
+
+// A value of the kinds the operations format: a parsed table number, a
+// 32-bit running total, a ratio, one next to a half or next to where a
+// text outgrows the short way, or any size at all.
+double TableValue(std::mt19937_64& rng) {
+  const double sign = rng() % 2 ? -1 : 1;
+  const auto scaled = static_cast<double>(rng() % 100000000);
+  switch (rng() % 6) {
+    case 0:
+      return sign * scaled / std::pow(10.0, static_cast<double>(rng() % 7));
+    case 1: {
+      float total = 0;
+      for (int k = 0; k < 4; ++k) total = AddToTotal(total, scaled / 1e4 - 5000.0);
+      return total;
+    }
+    case 2:
+      return 10000.0 * static_cast<float>(scaled / 1e4) / static_cast<float>(1 + rng() % 500000);
+    case 3: {
+      // Next to a half of the third or second decimal, or to 9999.9995.
+      static const double kEdges[] = {0.0005, 0.005, 9999.9995, 999.9995, 99999.995, 9999.995};
+      double value = sign * (static_cast<double>(rng() % 10000) +
+                             kEdges[rng() % std::size(kEdges)] * (rng() % 2 ? 1 : 0));
+      for (int steps = static_cast<int>(rng() % 5) - 2; steps != 0; steps += steps < 0 ? 1 : -1) {
+        value = std::nextafter(value, steps < 0 ? -INFINITY : INFINITY);
+      }
+      return value;
+    }
+    case 4:
+      return sign * std::ldexp(static_cast<double>(rng() % (uint64_t{1} << 53)),
+                               static_cast<int>(rng() % 70) - 80);
+    default:
+      return sign * std::pow(10.0, static_cast<double>(rng() % 2000) / 100.0 - 5.0);
+  }
+}
+
+// Every value of those kinds is written as its exact expansion rounds.
+TEST(NumberText, TableValuesFormatAsTheirExactExpansionRounds) {
+  std::mt19937_64 rng(29);
+  FixedText buffer;
+  for (int k = 0; k < 4000000; ++k) {
+    const double value = TableValue(rng);
+    const int decimals = k % 8 == 0 ? static_cast<int>(rng() % 2) : 2 + static_cast<int>(rng() % 2);
+    ASSERT_EQ(FormatFixedInto(buffer, value, decimals), ExactFixed(value, decimals))
+        << std::to_string(value) << " with " << decimals;
   }
 }
 
