@@ -31,7 +31,7 @@ std::optional<CirculatingCapitalList> CirculatingCapitalList::Load(ProgramFolder
 }
 
 std::optional<double> CirculatingCapitalList::Find(std::string_view code) const {
-  const auto it = capital_.find(std::string(TrimView(code)));
+  const auto it = capital_.find(TrimView(code));
   if (it == capital_.end()) return std::nullopt;
   return it->second;
 }

@@ -2,6 +2,8 @@
 // lines, each stored reversed; a restored line is code "=" capital "=" rest.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +46,12 @@ class CirculatingCapitalList {
   size_t size() const { return capital_.size(); }
 
  private:
-  std::unordered_map<std::string, double> capital_;
+  // Looked up by a view of the code, without making a string of it.
+  struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+  };
+  std::unordered_map<std::string, double, CodeHash, std::equal_to<>> capital_;
 };
 
 // One lookup in the list as it is on disk now: nothing when the file is

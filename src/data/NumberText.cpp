@@ -154,123 +154,14 @@ char* WriteScaled(char* end, bool negative, uint64_t scaled) {
   return p;
 }
 
-// The fraction of a text with two or three decimals, with its point, as
-// the bytes of one word (the point lowest): ".05" for 5 with two decimals.
-template <int Decimals>
-struct Fractions {
-  uint32_t text[Decimals == 2 ? 100 : 1000];
-};
-template <int Decimals>
-constexpr Fractions<Decimals> MakeFractions() {
-  Fractions<Decimals> table{};
-  for (uint32_t n = 0; n < std::size(table.text); ++n) {
-    uint32_t word = '.';
-    uint32_t rest = n;
-    for (int place = Decimals; place >= 1; --place) {
-      word |= ('0' + rest % 10) << (8 * place);
-      rest /= 10;
-    }
-    table.text[n] = word;
-  }
-  return table;
-}
-template <int Decimals>
-constexpr Fractions<Decimals> kFractions = MakeFractions<Decimals>();
-template <int Decimals>
-constexpr uint64_t kScale = Decimals == 2 ? 100 : 1000;
-// Texts with a whole part of up to four digits take the short way.
-template <int Decimals>
-constexpr uint64_t kShortLimit = 10000 * kScale<Decimals>;
-
-// Two digits as the bytes of a word.
-uint64_t DigitPair(uint64_t n) {
-  return uint64_t{static_cast<unsigned char>(kDigitPairs[2 * n])} |
-         uint64_t{static_cast<unsigned char>(kDigitPairs[2 * n + 1])} << 8;
-}
-
-// The same text as WriteScaled, for a whole part below 10000 and two or
-// three decimals, made as one word and stored at once at `out`: the whole
-// part's digits by pairs, the fraction and its point from a table, the sign
-// put in front. The length follows from comparisons a branch predictor
-// learns (a table's numbers repeat their shapes), not from the digits, so
-// that what comes after the text need not wait for it. Returns the length;
-// 0 for a text longer than the word (then nothing is written).
-template <int Decimals>
-size_t WriteShort(char* out, bool negative, uint64_t scaled) {
-  const uint64_t whole = scaled / kScale<Decimals>;
-  const uint64_t fraction = kFractions<Decimals>.text[scaled - whole * kScale<Decimals>];
-  uint64_t text;
-  int length;
-  if (whole < 10) {
-    text = '0' + whole;
-    length = 1;
-  } else if (whole < 100) {
-    text = DigitPair(whole);
-    length = 2;
-  } else {
-    const uint64_t high = whole / 100;
-    const bool one_digit = high < 10;
-    text = (one_digit ? '0' + high : DigitPair(high)) | DigitPair(whole - high * 100)
-                                                            << (one_digit ? 8 : 16);
-    length = one_digit ? 3 : 4;
-  }
-  text |= fraction << (8 * length);
-  // The sign without a branch: signs come in no order a branch could learn.
-  const int minus = negative && scaled != 0;
-  length += 1 + Decimals + minus;
-  if (length > 8) return 0;
-  text = text << (8 * minus) | uint64_t{'-'} * static_cast<uint64_t>(minus);
-  std::memcpy(out, &text, 8);
-  return static_cast<size_t>(length);
-}
-
-// Exact for every double below 2^53 in magnitude: the value is m * 2^e with
-// an integer m below 2^53, so value * 10^d = m * 5^d * 2^(e + d), and
-// m * 5^d fits into 64 bits for d up to 3.
-// The text is written into the buffer. False for NaN and the infinities
-// too.
+// The text for every double below 9e14 in magnitude, written backwards
+// into the buffer. False for larger values, NaN and the infinities.
 template <int Decimals>
 bool FormatFast(FixedText& buffer, std::string_view& text, double value) {
-  static_assert(Decimals >= 0 && Decimals <= 3);
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < 9.0e14)) return false;
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
-  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
-  int e;
-  if (biased == 0) {
-    e = -1074;
-  } else {
-    m |= uint64_t{1} << 52;
-    e = biased - 1075;
-  }
-  uint64_t n = m;
-  for (int k = 0; k < Decimals; ++k) n *= 5;
-  const int shift = e + Decimals;
+  bool negative;
   uint64_t scaled;
-  if (shift >= 0) {
-    scaled = n << shift;  // below 9e14 * 10^3, so it fits
-  } else {
-    const int k = -shift;
-    if (k >= 64) {
-      scaled = 0;  // n < 2^63 <= half
-    } else {
-      const uint64_t whole = n >> k;
-      const uint64_t rest = n & ((uint64_t{1} << k) - 1);
-      const uint64_t half = uint64_t{1} << (k - 1);
-      scaled = rest >= half ? whole + 1 : whole;
-    }
-  }
-  if constexpr (Decimals >= 2) {
-    if (scaled < kShortLimit<Decimals>) {
-      if (const size_t length = WriteShort<Decimals>(buffer.bytes, negative, scaled)) {
-        text = std::string_view(buffer.bytes, length);
-        return true;
-      }
-    }
-  }
-  char* const end = buffer.bytes + sizeof buffer.bytes;
+  if (!number_text::ScaledFixed<Decimals>(value, negative, scaled)) return false;
+  char* const end = buffer.bytes + FixedText::kRoom;
   const char* const start = WriteScaled<Decimals>(end, negative, scaled);
   text = std::string_view(start, static_cast<size_t>(end - start));
   return true;
@@ -309,7 +200,7 @@ void FormatSlow(std::string& out, double value, int decimals) {
 
 }  // namespace
 
-std::string_view FormatFixedInto(FixedText& buffer, double value, int decimals) {
+std::string_view FormatAnyFixedInto(FixedText& buffer, double value, int decimals) {
   std::string_view text;
   bool fast = false;
   switch (decimals) {
@@ -329,11 +220,19 @@ std::string_view FormatFixedInto(FixedText& buffer, double value, int decimals) 
       break;
   }
   if (fast) return text;
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  buffer.large.clear();
-  FormatSlow(buffer.large, value, decimals);
-  return buffer.large;
+  if (std::isnan(value)) {
+    text = "NAN";
+  } else if (std::isinf(value)) {
+    text = value > 0 ? "INF" : "-INF";
+  } else {
+    buffer.large.clear();
+    FormatSlow(buffer.large, value, decimals);
+    text = buffer.large;
+  }
+  // A short text goes into the bytes, like every other short text.
+  if (text.size() >= 8) return text;
+  std::memcpy(buffer.bytes, text.data(), text.size());
+  return std::string_view(buffer.bytes, text.size());
 }
 
 void FormatFixedTo(std::string& out, double value, int decimals) {

@@ -10,50 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/NumberTextFast.h"
+
 namespace kestrin {
-
-namespace number_text {
-
-// Powers of ten that a double holds exactly.
-inline constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The usual shape of a table's number -- a sign, at most 15 digits with
-// perhaps a point among them, nothing else -- in one pass, made inline in
-// the operations that parse a table's numbers by the million. Its mantissa
-// is below 2^53, so one division by an exact power of ten rounds correctly.
-inline bool ParsePlainNumber(std::string_view text, double& value) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  if (p == end) return false;
-  // The sign without a branch: signs come in no order a branch could learn.
-  const bool negative = *p == '-';
-  p += static_cast<int>(negative || *p == '+');
-  uint64_t mantissa = 0;
-  const char* const first = p;
-  for (unsigned d; p < end && (d = static_cast<unsigned>(*p) - '0') < 10; ++p) {
-    mantissa = mantissa * 10 + d;
-  }
-  size_t digits = static_cast<size_t>(p - first);
-  size_t fraction = 0;
-  if (p < end && *p == '.') {
-    const char* const point = ++p;
-    for (unsigned d; p < end && (d = static_cast<unsigned>(*p) - '0') < 10; ++p) {
-      mantissa = mantissa * 10 + d;
-    }
-    fraction = static_cast<size_t>(p - point);
-    digits += fraction;
-  }
-  // Up to 15 digits: their count never overflows the mantissa, and a digit
-  // past them sends the text to the general parse.
-  if (p != end || digits == 0 || digits > 15) return false;
-  const double magnitude = static_cast<double>(mantissa) / kExactPowers[fraction];
-  value = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) | uint64_t{negative} << 63);
-  return true;
-}
-
-}  // namespace number_text
 
 // A number is: optional blanks, an optional sign, digits with an optional
 // point and fraction (at least one digit in all: "5." and ".5" are numbers),
@@ -109,14 +68,22 @@ std::string FormatFixed(double value, int decimals);
 void FormatFixedTo(std::string& out, double value, int decimals);
 
 // Room for FormatFixedInto's text: a number of the usual size is written
-// into `bytes`, a larger one into `large`.
+// into `bytes`, a larger one into `large`. A text shorter than 8 bytes is
+// always in `bytes`, with 8 bytes readable from its start.
 struct FixedText {
-  char bytes[64];
+  static constexpr size_t kRoom = 64;  // texts end within it; 8 more bytes follow
+  char bytes[kRoom + 8];
   std::string large;
 };
 // The same text as FormatFixed, written into the buffer; the view is valid
 // until the buffer's next use.
-std::string_view FormatFixedInto(FixedText& buffer, double value, int decimals);
+std::string_view FormatAnyFixedInto(FixedText& buffer, double value, int decimals);
+inline std::string_view FormatFixedInto(FixedText& buffer, double value, int decimals) {
+  if (const size_t length = number_text::FormatShortFixed(buffer.bytes, value, decimals)) {
+    return std::string_view(buffer.bytes, length);
+  }
+  return FormatAnyFixedInto(buffer, value, decimals);
+}
 
 // Running totals are 32-bit: each addition is rounded to float.
 inline float AddToTotal(float total, double value) {

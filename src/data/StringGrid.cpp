@@ -30,38 +30,6 @@ constexpr size_t kReclaimFrom = size_t{1} << 16;
 // A cell's tag is its last byte: the top byte of a little-endian word.
 static_assert(std::endian::native == std::endian::little);
 
-namespace {
-
-// A short text as a cell's word: its bytes, then its count and the tag in
-// the top byte. `readable` bytes from the text on may be read: with eight,
-// one load and a mask do; else two loads that may overlap.
-uint64_t InlineWord(const char* text, size_t length, size_t readable) {
-  uint64_t word = 0;
-  if (readable >= 8) {
-    std::memcpy(&word, text, 8);
-    word &= (uint64_t{1} << (8 * length)) - 1;
-  } else if (length >= 4) {
-    uint32_t low, high;
-    std::memcpy(&low, text, 4);
-    std::memcpy(&high, text + length - 4, 4);
-    word = low | uint64_t{high} << (8 * (length - 4));
-  } else if (length > 0) {
-    const auto byte = [&](size_t k) { return uint64_t{static_cast<unsigned char>(text[k])}; };
-    word =
-        byte(0) | byte(length / 2) << (8 * (length / 2)) | byte(length - 1) << (8 * (length - 1));
-  }
-  return word | uint64_t{0x80 | length} << 56;
-}
-
-}  // namespace
-
-StringGrid::CellRef StringGrid::InlineRef(std::string_view text) {
-  const uint64_t word = InlineWord(text.data(), text.size(), text.size());
-  CellRef ref;
-  std::memcpy(ref.bytes, &word, 8);
-  return ref;
-}
-
 StringGrid::CellRef StringGrid::StoredRef(size_t offset, size_t length, bool in_block) {
   if (offset > kMaxText || length >= kInBlock) TooLarge();
   CellRef ref;
@@ -206,6 +174,21 @@ void StringGrid::Place(CellRef& ref, std::string_view text) {
     const CellRef placed = Append(text);
     Release(ref);
     ref = placed;
+  }
+}
+
+void StringGrid::PlaceOverLine(CellRef& ref, std::string_view old, std::string_view text) {
+  if (text.empty()) {
+    ref = CellRef{};
+  } else if (text.size() <= kInline) {
+    ref = InlineRef(text);
+  } else if (old.size() > kInline && text.size() <= old.size()) {
+    // In place in the block, where the old text was.
+    const size_t offset = static_cast<size_t>(old.data() - block_.data());
+    std::memmove(block_.data() + offset, text.data(), text.size());
+    ref = StoredRef(offset, text.size(), true);
+  } else {
+    ref = Append(text);
   }
 }
 

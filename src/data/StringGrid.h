@@ -66,10 +66,19 @@ class StringGrid {
 
   // Rewrites the cells of a row from column `first_col` on, in column order:
   // `rewrite(col, text)` gets the cell's text and returns its new text (a
-  // view of the caller's buffer, of a literal, or of the old text). The same
-  // as reading each cell and setting it, without looking the row up again.
+  // view of the caller's buffer, of a literal, or of the old text); it does
+  // not read or change the table. The same as reading each cell and setting
+  // it, without looking the row up again (and cells not yet split are
+  // rewritten without being split first).
   template <class Rewrite>
   void RewriteRow(int row, int first_col, Rewrite&& rewrite);
+  // A new text that rewrite may return instead of a view: 8 bytes may be
+  // read from its start however short it is (a text in a buffer with room
+  // after it, as FormatFixedInto writes), so that a short one goes into its
+  // cell with one read.
+  struct PaddedText {
+    std::string_view text;
+  };
 
   // Fills a row from the lines of a record's restored text: the row is
   // emptied, line k goes to column k, an empty line is stored as " ", lines
@@ -156,7 +165,37 @@ class StringGrid {
     return IsInline(ref) ? static_cast<unsigned char>(ref.bytes[7]) & 0x7f
                          : Word(ref, 4) & (kInBlock - 1);
   }
-  static CellRef InlineRef(std::string_view text);
+  // A short text as a cell's word: its bytes, then its count and the tag in
+  // the top byte. `readable` bytes from the text on may be read: with eight,
+  // one load and a mask do; else two loads that may overlap.
+  static uint64_t InlineWord(const char* text, size_t length, size_t readable) {
+    uint64_t word = 0;
+    if (readable >= 8) {
+      std::memcpy(&word, text, 8);
+      word &= (uint64_t{1} << (8 * length)) - 1;
+    } else if (length >= 4) {
+      uint32_t low, high;
+      std::memcpy(&low, text, 4);
+      std::memcpy(&high, text + length - 4, 4);
+      word = low | uint64_t{high} << (8 * (length - 4));
+    } else if (length > 0) {
+      const auto byte = [&](size_t k) { return uint64_t{static_cast<unsigned char>(text[k])}; };
+      word =
+          byte(0) | byte(length / 2) << (8 * (length / 2)) | byte(length - 1) << (8 * (length - 1));
+    }
+    return word | uint64_t{0x80 | length} << 56;
+  }
+  // What rewrite returned: the text, and how many bytes may be read from it.
+  static std::string_view TextOf(std::string_view text) { return text; }
+  static std::string_view TextOf(const PaddedText& text) { return text.text; }
+  static size_t ReadableOf(std::string_view text) { return text.size(); }
+  static size_t ReadableOf(const PaddedText&) { return 8; }
+  static CellRef InlineRef(std::string_view text) {
+    const uint64_t word = InlineWord(text.data(), text.size(), text.size());
+    CellRef ref;
+    std::memcpy(ref.bytes, &word, 8);
+    return ref;
+  }
   static CellRef StoredRef(size_t offset, size_t length, bool in_block);
   // Cells are stored in bands of kBand rows, column by column within a
   // band: a column of neighbouring rows lies together (a sort reads few
@@ -213,6 +252,9 @@ class StringGrid {
   // fits, else at the end of the side store. The text may be a view of the
   // table's own cells.
   void Place(CellRef& ref, std::string_view text);
+  // Gives a cell of a record not yet split, whose text is the line `old` of
+  // the block, new text: as splitting it and placing the text would.
+  void PlaceOverLine(CellRef& ref, std::string_view old, std::string_view text);
   // Places text at the end of the side store; returns its cell.
   CellRef Append(std::string_view text);
   // Drops a cell's text (its space in the side store becomes reclaimable).
@@ -307,10 +349,38 @@ template <class Rewrite>
 void StringGrid::RewriteRow(int row, int first_col, Rewrite&& rewrite) {
   if (!Contains(0, row)) return;
   ++changes_;
-  CellRef* first = RowCells(row);
-  for (int c = std::max(first_col, 0); c < col_count_; ++c) {
-    CellRef& ref = first[static_cast<size_t>(c) * kBand];
-    Place(ref, rewrite(c, Text(ref)));
+  const size_t stored = order_[static_cast<size_t>(row)];
+  const size_t cols = static_cast<size_t>(col_count_);
+  const size_t from = static_cast<size_t>(std::max(first_col, 0));
+  CellRef* const first = &cells_[Slot(stored, 0, cols)];
+  size_t c = from;
+  if (from < cols && NeedsSplit(stored, cols - 1)) {
+    // A record not wholly split: the cells before `from` keep their text
+    // and are split; the split cells from `from` on go the usual way; the
+    // rest are rewritten straight from the record's lines, never split.
+    if (from > 0 && NeedsSplit(stored, from - 1)) SplitRow(stored, from - 1);
+    for (const size_t split = std::min<size_t>(pending_[stored].col, cols); c < split; ++c) {
+      CellRef& ref = first[c * kBand];
+      Place(ref, TextOf(rewrite(static_cast<int>(c), Text(ref))));
+    }
+    WalkLines(pending_[stored], cols - 1, [&](size_t col, std::string_view line) {
+      const std::string_view old = line.empty() ? std::string_view(" ") : line;
+      const auto result = rewrite(static_cast<int>(col), old);
+      const std::string_view text = TextOf(result);
+      CellRef& ref = first[col * kBand];
+      if (text.size() - 1 < kInline) {
+        // The usual case, without a call.
+        const uint64_t word = InlineWord(text.data(), text.size(), ReadableOf(result));
+        std::memcpy(ref.bytes, &word, 8);
+      } else {
+        PlaceOverLine(ref, old, text);
+      }
+      c = col + 1;
+    });
+  }
+  for (; c < cols; ++c) {
+    CellRef& ref = first[c * kBand];
+    Place(ref, TextOf(rewrite(static_cast<int>(c), Text(ref))));
   }
   ReclaimIfWorthIt();
 }

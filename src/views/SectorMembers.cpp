@@ -71,4 +71,49 @@ std::vector<int> RecordCodeIndex::RecordsContaining(int first,
   return records;
 }
 
+void MemberLookup::Follow(const StringGrid& types) {
+  if (types_ == &types && types_changes_ == types.Changes()) return;
+  types_ = &types;
+  types_changes_ = types.Changes();
+  codes_.clear();
+  file_.reset();
+}
+
+const std::vector<std::string>& MemberLookup::Codes(const StringGrid& types,
+                                                    const std::string& key) {
+  Follow(types);
+  auto it = codes_.find(key);
+  if (it == codes_.end()) it = codes_.emplace(key, SectorMemberCodes(types, key)).first;
+  return it->second;
+}
+
+MemberLookup::FileIndex::FileIndex(FileSnapshot::Bytes file_bytes, std::string_view file_name,
+                                   const StringGrid& types)
+    : bytes(std::move(file_bytes)),
+      layout(ParseTableFile(*bytes, file_name)),
+      index(layout, types) {}
+
+const std::vector<int>& MemberLookup::FileIndex::Records(const std::string& key, int first,
+                                                         const std::vector<std::string>& codes) {
+  auto it = records_of_key.find({key, first});
+  if (it == records_of_key.end()) {
+    it = records_of_key.emplace(std::pair(key, first), index.RecordsContaining(first, codes)).first;
+  }
+  return it->second;
+}
+
+MemberLookup::FileIndex& MemberLookup::IndexOf(const std::string& file_name,
+                                               const FileSnapshot::Bytes& bytes,
+                                               const StringGrid& types) {
+  Follow(types);
+  const bool same =
+      file_ && file_name_ == file_name && (file_->bytes == bytes || *file_->bytes == *bytes);
+  if (!same) {
+    file_.reset();
+    file_ = std::make_unique<FileIndex>(bytes, file_name, types);
+    file_name_ = file_name;
+  }
+  return *file_;
+}
+
 }  // namespace kestrin

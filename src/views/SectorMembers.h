@@ -2,11 +2,16 @@
 // of them.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/DataFile.h"
+#include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 #include "data/SubstringFinder.h"
 
@@ -34,6 +39,45 @@ class RecordCodeIndex {
   std::vector<std::string> universe_;              // every code of the stock-type table
   std::vector<std::vector<int>> records_of_code_;  // ascending record indexes
   std::unordered_map<std::string, int> id_of_code_;
+};
+
+// What the member tables look up, kept by the page between operations: the
+// member codes of each sector key while the stock-type table is unchanged,
+// and for one member file its layout and code index while the file's bytes
+// and the stock-type table are unchanged. An analysis over every sector, or
+// the next one, then costs only its own records; a changed file or table is
+// read afresh.
+class MemberLookup {
+ public:
+  // SectorMemberCodes(types, key), made once per key.
+  const std::vector<std::string>& Codes(const StringGrid& types, const std::string& key);
+
+  struct FileIndex {
+    FileIndex(FileSnapshot::Bytes file_bytes, std::string_view file_name, const StringGrid& types);
+    // index.RecordsContaining(first, codes) for the codes of a sector key,
+    // made once per key.
+    const std::vector<int>& Records(const std::string& key, int first,
+                                    const std::vector<std::string>& codes);
+
+    FileSnapshot::Bytes bytes;
+    TableFileLayout layout;  // views of `bytes`
+    RecordCodeIndex index;
+    std::map<std::pair<std::string, int>, std::vector<int>> records_of_key;
+  };
+  // The layout and index of a file with these bytes (throws DataFileError as
+  // ParseTableFile does); the one kept is replaced by another file's.
+  FileIndex& IndexOf(const std::string& file_name, const FileSnapshot::Bytes& bytes,
+                     const StringGrid& types);
+
+ private:
+  // Drops what was made from another state of the stock-type table.
+  void Follow(const StringGrid& types);
+
+  const StringGrid* types_ = nullptr;
+  uint64_t types_changes_ = 0;
+  std::map<std::string, std::vector<std::string>> codes_;
+  std::string file_name_;
+  std::unique_ptr<FileIndex> file_;
 };
 
 }  // namespace kestrin

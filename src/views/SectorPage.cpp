@@ -74,7 +74,8 @@ void SectorPage::btnRMXSClick() {
                     .prefix = "0_",
                     .header_records = 1,
                     .cut_from = 0,
-                    .tab = 1});
+                    .tab = 1,
+                    .keep_index = true});
 }
 
 void SectorPage::btnZSClick() {
@@ -94,28 +95,36 @@ void SectorPage::BuildMemberTable(const MemberTable& how) {
   const std::string prefix = how.prefix ? how.prefix : (SectorKind == "GaiNian" ? "1_" : "0_");
   const std::string sector(SG_1.Cell(1, SelectedSectorRow));
   const StringGrid& stock_types = stock_types_();
-  const std::vector<std::string> members = SectorMemberCodes(stock_types, prefix + sector);
+  const std::string key = prefix + sector;
+  const std::vector<std::string>& members = lookup_.Codes(stock_types, key);
 
   const auto bytes = ReadProgramFileShared(files_, how.file);
   if (!bytes) return;
+  // The layout and the code index: kept by the page for the hot members'
+  // file, made once per operation for the others.
   FileSnapshot* snapshot = files_.Snapshot();
-  const TableFileLayout parsed = snapshot ? TableFileLayout() : ParseTableFile(*bytes, how.file);
+  MemberLookup::FileIndex* kept =
+      how.keep_index ? &lookup_.IndexOf(how.file, bytes, stock_types) : nullptr;
+  const TableFileLayout parsed =
+      kept || snapshot ? TableFileLayout() : ParseTableFile(*bytes, how.file);
   const TableFileLayout& layout =
-      snapshot
+      kept ? kept->layout
+      : snapshot
           ? snapshot->Derived<TableFileLayout>(
                 std::string("layout:") + how.file,
                 [&] { return std::make_shared<TableFileLayout>(ParseTableFile(*bytes, how.file)); })
           : parsed;
 
   // The header records go in as they are, then every record that contains a
-  // member's code. Within one operation over many sectors (the hot-sector
-  // analysis) the file is indexed once.
+  // member's code.
   std::vector<ChosenRecord> chosen;
   for (int index = 0; index < std::min(how.header_records, layout.rows); ++index) {
     chosen.push_back({index, {}, false});
   }
   std::vector<int> records;
-  if (snapshot) {
+  if (kept) {
+    records = kept->Records(key, how.header_records, members);
+  } else if (snapshot) {
     const auto& index = snapshot->Derived<RecordCodeIndex>(std::string("members:") + how.file, [&] {
       return std::make_shared<RecordCodeIndex>(layout, stock_types);
     });

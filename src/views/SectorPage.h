@@ -9,6 +9,7 @@
 #include "data/ProgramFolder.h"
 #include "data/TableClick.h"
 #include "models/Page.h"
+#include "views/SectorMembers.h"
 #include "views/TableLook.h"
 
 namespace kestrin {
@@ -69,10 +70,12 @@ class SectorPage : public Page {
     int header_records = 0;        // records taken unfiltered; numbering starts below them
     int cut_from = 0;              // the first row that may end the table
     int tab = 0;
+    bool keep_index = false;  // the file's code index is kept for the next operation
   };
   void BuildMemberTable(const MemberTable& how);
 
   std::function<const StringGrid&()> stock_types_;
+  MemberLookup lookup_;
   DblClickSettings sg1_click_, sg2_click_, sg3_click_;
   PaintRule sg1_paint_, sg2_paint_, sg3_paint_;
 };

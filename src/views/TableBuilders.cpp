@@ -1,6 +1,7 @@
 #include "views/TableBuilders.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "data/NumberText.h"
 #include "data/SubstringFinder.h"
@@ -20,12 +21,22 @@ std::string ReplaceFirstCell(const std::string& first, std::string_view record) 
 void AccumulateRunningTotals(StringGrid& grid, int first_row, int first_col, int caption_offset,
                              std::string_view caption_suffix) {
   FixedText fixed;
+  std::vector<float> totals(static_cast<size_t>(std::max(grid.ColCount(), 1)));
   for (int r = first_row; r < grid.RowCount(); ++r) {
+    // The totals of the row first, then their texts: two short loops, which
+    // the processor runs side by side better than one long one.
     float total = 0;
-    grid.RewriteRow(r, first_col, [&](int, std::string_view cell) {
-      double value;
-      total = ParseNumberTo(cell, value) ? AddToTotal(total, value) : 0.0f;
-      return FormatFixedInto(fixed, total, 3);
+    int col = 0;
+    grid.ForEachCellInRow(r, [&](std::string_view cell) {
+      if (col >= first_col) {
+        double value;
+        total = ParseNumberTo(cell, value) ? AddToTotal(total, value) : 0.0f;
+        totals[static_cast<size_t>(col)] = total;
+      }
+      ++col;
+    });
+    grid.RewriteRow(r, first_col, [&](int c, std::string_view) {
+      return StringGrid::PaddedText{FormatFixedInto(fixed, totals[static_cast<size_t>(c)], 3)};
     });
     // Every row writes the same captions; the first one that does sets them.
     if (r == first_row) {

@@ -242,8 +242,25 @@ TEST(NumberText, TableValuesFormatAsTheirExactExpansionRounds) {
   for (int k = 0; k < 4000000; ++k) {
     const double value = TableValue(rng);
     const int decimals = k % 8 == 0 ? static_cast<int>(rng() % 2) : 2 + static_cast<int>(rng() % 2);
-    ASSERT_EQ(FormatFixedInto(buffer, value, decimals), ExactFixed(value, decimals))
-        << std::to_string(value) << " with " << decimals;
+    const std::string_view text = FormatFixedInto(buffer, value, decimals);
+    ASSERT_EQ(text, ExactFixed(value, decimals)) << std::to_string(value) << " with " << decimals;
+    // A short text has 8 bytes of the buffer from its start.
+    if (text.size() < 8) {
+      ASSERT_TRUE(text.data() >= buffer.bytes && text.data() + 8 <= std::end(buffer.bytes));
+    }
+  }
+}
+
+TEST(NumberText, ShortTextsOfEveryKindAreInTheBuffer) {
+  const std::pair<double, int> cases[] = {{std::nan(""), 2}, {INFINITY, 3}, {-INFINITY, 2},
+                                          {1.5, 5},          {0.25, 0},     {-3.0, 1},
+                                          {12.345, 3}};
+  FixedText buffer;
+  for (const auto& [value, decimals] : cases) {
+    const std::string_view text = FormatFixedInto(buffer, value, decimals);
+    SCOPED_TRACE(std::string(text));
+    ASSERT_LT(text.size(), 8u);
+    EXPECT_TRUE(text.data() >= buffer.bytes && text.data() + 8 <= std::end(buffer.bytes));
   }
 }
 

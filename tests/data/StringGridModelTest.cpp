@@ -121,7 +121,7 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
       const int r = static_cast<int>(rng() % static_cast<unsigned>(rows + 2)) - 1;
       const Model before = model;
       const uint64_t changes = grid.Changes();
-      switch (rng() % 10) {
+      switch (rng() % 11) {
         case 0:
         case 1: {
           const std::string text = RandomText(rng);
@@ -194,6 +194,47 @@ TEST(StringGridModel, AgreesWithThePlainModelThroughRandomChanges) {
           for (int k = 0; k < n; ++k) model.SetRowLines(k, records[static_cast<size_t>(k)]);
           break;
         }
+        case 9:
+          if (rng() % 2 == 0) {
+            // A row rewritten from a column on: some cells kept as they are
+            // (the old view given back), others shortened, lengthened or
+            // emptied -- on rows loaded, partly split or split.
+            const int from = static_cast<int>(rng() % static_cast<unsigned>(cols + 1)) - 1;
+            const unsigned salt = static_cast<unsigned>(rng());
+            std::vector<std::string> texts;
+            bool old_ok = true;
+            grid.RewriteRow(r, from, [&](int col, std::string_view old) -> std::string_view {
+              old_ok =
+                  old_ok && old == model.rows[static_cast<size_t>(r)][static_cast<size_t>(col)];
+              switch ((salt >> (col % 16)) % 5) {
+                case 0:
+                  texts.emplace_back(old);
+                  return old;
+                case 1:
+                  texts.emplace_back(old.substr(0, old.size() / 2));
+                  break;
+                case 2:
+                  texts.push_back(std::string(old) + (col % 2 ? "1" : "12345678"));
+                  break;
+                case 3:
+                  texts.emplace_back();
+                  break;
+                default:
+                  texts.push_back(std::to_string(col * 1000003));
+                  break;
+              }
+              return texts.back();
+            });
+            ASSERT_TRUE(old_ok) << "step " << step;
+            if (model.Contains(0, r)) {
+              auto& cells = model.rows[static_cast<size_t>(r)];
+              for (int col = std::max(from, 0), k = 0; col < model.cols; ++col, ++k) {
+                cells[static_cast<size_t>(col)] = texts[static_cast<size_t>(k)];
+              }
+            }
+            break;
+          }
+          [[fallthrough]];
         default: {
           grid.ReverseCell(c, r);
           if (model.Contains(c, r)) {

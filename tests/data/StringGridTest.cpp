@@ -111,6 +111,62 @@ TEST(StringGrid, TheChangeCountMovesForWhatAViewShowsAndOnlyThen) {
   }
 }
 
+// A loaded row rewritten from a column on, with the row not split, partly
+// split or split: every new text lands in its cell, the cells before the
+// column and the next row keep theirs, whatever the new texts' lengths.
+TEST(StringGrid, RewritingALoadedRowChangesOnlyItsCellsFromTheColumn) {
+  const std::vector<std::string> record = {"abcdefghij", "k", "", "lmnopqrstu", "vwxyz01234"};
+  const std::string text = "abcdefghij\r\nk\r\n\r\nlmnopqrstu\nvwxyz01234";
+  const struct {
+    const char* what;
+    std::string (*change)(const std::string&);
+  } changes[] = {
+      {"the same", [](const std::string& old) { return old; }},
+      {"one longer", [](const std::string& old) { return old + "+"; }},
+      {"one shorter", [](const std::string& old) { return old.substr(0, old.size() - 1); }},
+      {"empty", [](const std::string&) { return std::string(); }},
+      {"much longer", [](const std::string& old) { return old + std::string(40, '#'); }},
+  };
+  for (const auto& change : changes) {
+    for (int from : {-1, 0, 1, 3, 5}) {
+      for (int split_to : {-1, 0, 2, 4}) {
+        SCOPED_TRACE(std::string(change.what) + " from " + std::to_string(from) + " split to " +
+                     std::to_string(split_to));
+        StringGrid grid(5, 2, 0, 0);
+        StringGrid::NewCells cells(2, 5);
+        cells.AddRecord(text);
+        cells.AddRecord(text);
+        grid.Replace(std::move(cells));
+        if (split_to >= 0) (void)grid.Cell(split_to, 0);
+        std::vector<std::string> expected = record;
+        expected[2] = " ";  // an empty line is stored as a blank
+        std::vector<std::string> given;
+        auto next = [&](int col, std::string_view old) -> std::string_view {
+          given.push_back(change.change(std::string(old)));
+          expected[static_cast<size_t>(col)] = given.back();
+          return given.back();
+        };
+        if ((from + split_to) % 2 == 0) {
+          grid.RewriteRow(0, from, next);
+        } else {
+          // Given back padded: with bytes after it that must not get into
+          // the cell.
+          grid.RewriteRow(0, from, [&](int col, std::string_view old) {
+            const size_t length = next(col, old).size();
+            given.back() += "@@@@@@@@";
+            return StringGrid::PaddedText{std::string_view(given.back().data(), length)};
+          });
+        }
+        for (int c = 0; c < 5; ++c) {
+          EXPECT_EQ(grid.Cell(c, 0), expected[static_cast<size_t>(c)]) << "column " << c;
+          EXPECT_EQ(grid.Cell(c, 1), c == 2 ? " " : record[static_cast<size_t>(c)])
+              << "column " << c;
+        }
+      }
+    }
+  }
+}
+
 TEST(StringGrid, SpaceThatCellsNoLongerUseIsGivenBack) {
   StringGrid grid(3, 40, 0, 0);
   const std::string big(100000, 'b');

@@ -124,6 +124,37 @@ TEST(SectorPage, ConceptKeysAndTheHotSectorKey) {
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600001", "000009", "600003"}));
 }
 
+// The page keeps the hot members' code index between operations; a file
+// changed in place (same size) or a changed stock-type table is seen.
+TEST(SectorPage, TheKeptMemberIndexFollowsTheFileAndTheStockTypes) {
+  ClientFixture f;
+  WriteAll(f.folder);
+  f.folder.WriteTable("xqmstockdata_3.bin", Strength());
+  Client& c = f.Start();
+  c.main.tolBar_04Click();  // industry sectors: 银行, 钢铁
+  c.sectors.SelectedSectorRow = 2;
+  c.sectors.btnRMXSClick();
+  EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600001", "000009", "600003"}));
+
+  TextTable changed = Strength();
+  changed[2][1] = "000007";  // 600001 is gone, the file keeps its size
+  changed[5][1] = "600002";
+  f.folder.WriteTable("xqmstockdata_3.bin", changed);
+  c.sectors.btnRMXSClick();
+  EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"000009", "600003", "600002"}));
+
+  f.folder.WriteTable("stocktype.bin",
+                      {{"代码", "0_银行", "0_钢铁", "1_银行"},
+                       {"600001", "8", "", ""},
+                       {"600002", "", "", ""},
+                       {"600003", " 8 ", "", "8"},
+                       {"600004", "8", "8", ""}},
+                      4, StorageVariant::kPlain);
+  c.main.LoadStockType();
+  c.sectors.btnRMXSClick();
+  EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600004", "600003"}));
+}
+
 TEST(SectorPage, MemberCapitalKeepsTheTwoHeaderRowsAndNumbersFromRowTwo) {
   ClientFixture f;
   WriteAll(f.folder);
