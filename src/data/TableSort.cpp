@@ -21,8 +21,8 @@ struct Key {
 
 Key KeyOf(std::string_view text) {
   if (text.empty()) return {0.0, Key::kEmpty};
-  const auto number = ParseNumber(text);
-  return number ? Key{*number, Key::kNumber} : Key{0.0, Key::kInvalid};
+  double value;
+  return ParseNumberTo(text, value) ? Key{value, Key::kNumber} : Key{0.0, Key::kInvalid};
 }
 
 class QuickSort {

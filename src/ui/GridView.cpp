@@ -190,6 +190,25 @@ int GridView::FontMetrics::Width(HDC dc, wchar_t c) {
   return static_cast<int>(size.cx);
 }
 
+void GridView::FontMetrics::Learn(HDC dc, const std::wstring& texts) {
+  std::wstring unknown;
+  for (wchar_t c : texts) {
+    if (c >= 128 && !other.contains(c) && unknown.find(c) == std::wstring::npos) unknown += c;
+  }
+  if (unknown.size() < 2) return;
+  // The extents after each character, without kerning: their steps are the
+  // characters' widths.
+  std::vector<int> ends(unknown.size());
+  SIZE size{};
+  if (!GetTextExtentExPointW(dc, unknown.c_str(), static_cast<int>(unknown.size()), 0, nullptr,
+                             ends.data(), &size)) {
+    return;
+  }
+  for (size_t k = 0; k < unknown.size(); ++k) {
+    other.emplace(unknown[k], ends[k] - (k == 0 ? 0 : ends[k - 1]));
+  }
+}
+
 GridView::FontMetrics& GridView::MetricsOf(HDC dc, HFONT font) {
   FontMetrics& metrics = metrics_[font];
   if (metrics.height == 0) {
@@ -208,23 +227,31 @@ void GridView::DrawTexts(HDC dc) {
   });
   HFONT font = nullptr;
   COLORREF colour = CLR_INVALID;
-  for (const PendingText& t : texts_) {
-    if (t.font != font) {
-      SelectObject(dc, t.font);
-      font = t.font;
+  for (auto t = texts_.begin(); t != texts_.end(); ++t) {
+    if (t->font != font) {
+      SelectObject(dc, t->font);
+      font = t->font;
+      // The new characters of this font's centred texts, measured at once.
+      std::wstring chars;
+      for (auto u = t; u != texts_.end() && u->font == font; ++u) {
+        if (u->centred) chars += u->text;
+      }
+      MetricsOf(dc, font).Learn(dc, chars);
     }
-    if (t.colour != colour) {
-      SetTextColor(dc, t.colour);
-      colour = t.colour;
+    if (t->colour != colour) {
+      SetTextColor(dc, t->colour);
+      colour = t->colour;
     }
     // Placed from cached character widths: no measuring call per cell.
     FontMetrics& metrics = MetricsOf(dc, font);
     int width = 0;
-    for (wchar_t c : t.text) width += metrics.Width(dc, c);
-    const RECT& r = t.rect;
-    const int x = t.centred ? r.left + (r.right - r.left - width) / 2 : r.left + Scale(2);
+    if (t->centred) {
+      for (wchar_t c : t->text) width += metrics.Width(dc, c);
+    }
+    const RECT& r = t->rect;
+    const int x = t->centred ? r.left + (r.right - r.left - width) / 2 : r.left + Scale(2);
     const int y = r.top + (r.bottom - r.top - metrics.height) / 2;
-    ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, t.text.c_str(), static_cast<UINT>(t.text.size()),
+    ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, t->text.c_str(), static_cast<UINT>(t->text.size()),
                 nullptr);
   }
   texts_.clear();

@@ -126,6 +126,9 @@ class GridView : public DrawnWindow {
     int ascii[128] = {};
     std::unordered_map<wchar_t, int> other;
     int Width(HDC dc, wchar_t c);
+    // Measures, in one call, the characters of the texts not measured yet
+    // (the font selected into dc).
+    void Learn(HDC dc, const std::wstring& texts);
   };
   FontMetrics& MetricsOf(HDC dc, HFONT font);
 

@@ -105,6 +105,7 @@ void Window::CreateSystemControl(const wchar_t* class_name, HWND parent, DWORD s
 
 void Window::Attach(HWND hwnd) {
   hwnd_ = hwnd;
+  placed_ = false;
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -170,6 +171,12 @@ bool Window::ForwardToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT*
 }
 
 void Window::SetBounds(int x, int y, int width, int height) {
+  // A layout that leaves a window where it is costs no call to the system
+  // (a window's place is set here and nowhere else).
+  const RECT wanted = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  if (placed_ && EqualRect(&wanted, &bounds_)) return;
+  bounds_ = wanted;
+  placed_ = true;
   SetWindowPos(hwnd_, nullptr, x, y, std::max(width, 0), std::max(height, 0),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }

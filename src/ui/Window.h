@@ -95,6 +95,8 @@ class Window {
   void InheritToolkit(HWND parent);
 
   Toolkit* toolkit_ = nullptr;
+  RECT bounds_{};                        // where SetBounds last put the window
+  bool placed_ = false;                  // whether it has
   WNDPROC control_procedure_ = nullptr;  // a system control's own procedure
   std::wstring text_;
 };

@@ -1,35 +1,53 @@
 #include "shell/win/AppIcon.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "shell/win/TableStyle.h"
-#include "ui/Gdi.h"
 #include "ui/Theme.h"
 
 namespace kestrin {
 
 namespace {
+// The icon's pixels made in memory (no drawing surface: a start should not
+// wait for one): a dark gradient, three rising bars and a gold frame.
 HICON MakeIcon(int size) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP colour = CreateCompatibleBitmap(screen, size, size);
-  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-  HGDIOBJ old = SelectObject(dc, colour);
-  const RECT all = {0, 0, size, size};
-  ui::FillGradient(dc, all, RGB(40, 44, 56), RGB(10, 10, 14));
-  // Three rising bars and a gold frame.
+  std::vector<uint32_t> pixels(static_cast<size_t>(size * size));
+  auto argb = [](COLORREF c) {
+    return 0xFF000000u | uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 |
+           uint32_t{GetBValue(c)};
+  };
+  auto fill = [&](int left, int top, int right, int bottom, COLORREF c) {
+    for (int y = std::max(top, 0); y < std::min(bottom, size); ++y) {
+      for (int x = std::max(left, 0); x < std::min(right, size); ++x) {
+        pixels[static_cast<size_t>(y * size + x)] = argb(c);
+      }
+    }
+  };
+  const COLORREF top = RGB(40, 44, 56), bottom = RGB(10, 10, 14);
+  for (int y = 0; y < size; ++y) {
+    auto mix = [&](int a, int b) { return static_cast<BYTE>(a + (b - a) * y / size); };
+    fill(0, y, size, y + 1,
+         RGB(mix(GetRValue(top), GetRValue(bottom)), mix(GetGValue(top), GetGValue(bottom)),
+             mix(GetBValue(top), GetBValue(bottom))));
+  }
   const int unit = size / 8;
-  ui::FillRectColour(dc, RECT{unit, 5 * unit, 3 * unit, 7 * unit}, colours::kGreen);
-  ui::FillRectColour(dc, RECT{3 * unit + 1, 3 * unit, 5 * unit, 7 * unit}, colours::kRed);
-  ui::FillRectColour(dc, RECT{5 * unit + 1, unit, 7 * unit, 7 * unit}, colours::kRed);
-  ui::FrameRectColour(dc, all, ui::theme::kAccent);
-  SelectObject(dc, mask);
-  PatBlt(dc, 0, 0, size, size, BLACKNESS);  // all opaque
-  SelectObject(dc, old);
+  fill(unit, 5 * unit, 3 * unit, 7 * unit, colours::kGreen);
+  fill(3 * unit + 1, 3 * unit, 5 * unit, 7 * unit, colours::kRed);
+  fill(5 * unit + 1, unit, 7 * unit, 7 * unit, colours::kRed);
+  fill(0, 0, size, 1, ui::theme::kAccent);
+  fill(0, size - 1, size, size, ui::theme::kAccent);
+  fill(0, 0, 1, size, ui::theme::kAccent);
+  fill(size - 1, 0, size, size, ui::theme::kAccent);
+  HBITMAP colour = CreateBitmap(size, size, 1, 32, pixels.data());
+  // All opaque: a mask of zeros (rows of whole 16-bit words).
+  const std::vector<BYTE> opaque(static_cast<size_t>((size + 15) / 16 * 2 * size), 0);
+  HBITMAP mask = CreateBitmap(size, size, 1, 1, opaque.data());
   ICONINFO info{TRUE, 0, 0, mask, colour};
   HICON icon = CreateIconIndirect(&info);
   DeleteObject(colour);
   DeleteObject(mask);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
   return icon;
 }
 }  // namespace

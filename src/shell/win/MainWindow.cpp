@@ -70,6 +70,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::Build(const std::wstring& version) {
   Window::Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
                  GbkToWide(client_.main.Caption).c_str());
+  // The window has the size it is shown at before its controls are made:
+  // they are laid out once, not again when it appears.
+  SetWindowPos(hwnd_, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+               SWP_NOZORDER | SWP_NOACTIVATE);
   BuildMenu();
   strip_.Create(hwnd_, {.colour = ui::theme::kWindow});
   left_.Create(hwnd_, {.colour = ui::theme::kWindow});
@@ -208,9 +212,11 @@ void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& tit
 }
 
 void MainWindow::ShowCoveringScreen() {
+  // Laid out and synced while still hidden (cheaper than with every change
+  // shown), then shown at once.
+  Sync();
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                SWP_SHOWWINDOW);
-  Sync();
 }
 
 PageView* MainWindow::FindView(const std::string& page) const {
@@ -248,7 +254,8 @@ void MainWindow::PlacePages() {
     HWND host = HostOf(page.Parent);
     if (!host) continue;
     if (placed_[view->hwnd()] != page.Parent) {
-      SetParent(view->hwnd(), host);
+      // A view is made in the page area: it moves only to another host.
+      if (GetParent(view->hwnd()) != host) SetParent(view->hwnd(), host);
       placed_[view->hwnd()] = page.Parent;
     }
     RECT area;
