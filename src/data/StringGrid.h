@@ -255,6 +255,18 @@ class StringGrid {
   // Gives a cell of a record not yet split, whose text is the line `old` of
   // the block, new text: as splitting it and placing the text would.
   void PlaceOverLine(CellRef& ref, std::string_view old, std::string_view text);
+  // Place for what a rewrite returned: a short text inline, without a call.
+  template <class Result>
+  void PlaceResult(CellRef& ref, const Result& result) {
+    const std::string_view text = TextOf(result);
+    if (text.size() - 1 < kInline) {
+      const uint64_t word = InlineWord(text.data(), text.size(), ReadableOf(result));
+      Release(ref);
+      std::memcpy(ref.bytes, &word, 8);
+    } else {
+      Place(ref, text);
+    }
+  }
   // Places text at the end of the side store; returns its cell.
   CellRef Append(std::string_view text);
   // Drops a cell's text (its space in the side store becomes reclaimable).
@@ -361,7 +373,7 @@ void StringGrid::RewriteRow(int row, int first_col, Rewrite&& rewrite) {
     if (from > 0 && NeedsSplit(stored, from - 1)) SplitRow(stored, from - 1);
     for (const size_t split = std::min<size_t>(pending_[stored].col, cols); c < split; ++c) {
       CellRef& ref = first[c * kBand];
-      Place(ref, TextOf(rewrite(static_cast<int>(c), Text(ref))));
+      PlaceResult(ref, rewrite(static_cast<int>(c), Text(ref)));
     }
     WalkLines(pending_[stored], cols - 1, [&](size_t col, std::string_view line) {
       const std::string_view old = line.empty() ? std::string_view(" ") : line;
@@ -380,7 +392,7 @@ void StringGrid::RewriteRow(int row, int first_col, Rewrite&& rewrite) {
   }
   for (; c < cols; ++c) {
     CellRef& ref = first[c * kBand];
-    Place(ref, TextOf(rewrite(static_cast<int>(c), Text(ref))));
+    PlaceResult(ref, rewrite(static_cast<int>(c), Text(ref)));
   }
   ReclaimIfWorthIt();
 }
