@@ -21,7 +21,8 @@ Client::Client(ClientContext& context)
                 {.short_pick = short_pick,
                  .mid_pick = mid_pick,
                  .sectors = sectors,
-                 .main_force = main_force}) {
+                 .main_force = main_force}),
+      watchlist(context.files, context.ui, [this]() -> const StringGrid& { return main.SG_CODE; }) {
   // Pages that work with pages created after them are connected now.
   main.Connect({.strength = strength,
                 .trend = trend,
@@ -34,7 +35,8 @@ Client::Client(ClientContext& context)
                 .upgrade = upgrade,
                 .auto_pick = auto_pick,
                 .help = help,
-                .lookup = lookup});
+                .lookup = lookup,
+                .watchlist = watchlist});
   lookup.Connect({.codes = main.SG_CODE,
                   .tables = {&strength.SG_1, &turnover.SG_1, &trend.SG_1, &growth.SG_1,
                              &capital.SG_1, &main_force.SG_1}});
@@ -45,8 +47,8 @@ Client::Client(ClientContext& context)
 }
 
 std::vector<Page*> Client::Pages() {
-  return {&main,       &trend,   &capital, &lookup, &update,     &strength, &turnover, &sectors,
-          &main_force, &upgrade, &help,    &growth, &short_pick, &mid_pick, &auto_pick};
+  return {&main,       &trend,   &capital, &lookup, &update,     &strength, &turnover,  &sectors,
+          &main_force, &upgrade, &help,    &growth, &short_pick, &mid_pick, &auto_pick, &watchlist};
 }
 
 void Client::Start() {

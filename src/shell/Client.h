@@ -22,6 +22,7 @@
 #include "views/StrengthPage.h"
 #include "views/TrendPage.h"
 #include "views/TurnoverPage.h"
+#include "views/WatchlistPage.h"
 
 namespace kestrin {
 
@@ -63,6 +64,7 @@ class Client {
   ShortPickPage short_pick;  // frmAns_6
   MidPickPage mid_pick;      // frmAns_7
   AutoPickPage auto_pick;    // frmAns_0
+  WatchlistPage watchlist;   // frmZiXuan
 
  private:
   NameDirectory directory_;

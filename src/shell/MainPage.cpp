@@ -7,6 +7,7 @@
 #include "views/GrowthPage.h"
 #include "views/MainForcePage.h"
 #include "views/SectorPage.h"
+#include "views/WatchlistPage.h"
 
 namespace kestrin {
 
@@ -86,6 +87,12 @@ void MainPage::tolBar_05Click() {
   OpenPage(pages_->capital);
 }
 
+void MainPage::tolBar_11Click() {
+  pages_->watchlist.Embed("TBC");
+  pages_->watchlist.btnLoadData();
+  OpenPage(pages_->watchlist);
+}
+
 void MainPage::tolBar_07Click() {
   OpenPage(pages_->update);
 }
@@ -133,6 +140,7 @@ void MainPage::Publish(NameDirectory& d) {
       {"tolBar_06Click", &MainPage::tolBar_06Click},
       {"tolBar_05Click", &MainPage::tolBar_05Click},
       {"tolBar_07Click", &MainPage::tolBar_07Click},
+      {"tolBar_11Click", &MainPage::tolBar_11Click},
       {"tolBar_09Click", &MainPage::tolBar_09Click},
       {"mbtn_0Click", &MainPage::mbtn_0Click},
       {"mbtn_1Click", &MainPage::mbtn_1Click},

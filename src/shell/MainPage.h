@@ -20,6 +20,7 @@ class CapitalPage;
 class GrowthPage;
 class MainForcePage;
 class SectorPage;
+class WatchlistPage;
 
 class MainPage : public Page {
  public:
@@ -37,6 +38,7 @@ class MainPage : public Page {
     Page& auto_pick;
     Page& help;
     Page& lookup;
+    WatchlistPage& watchlist;
   };
 
   MainPage(ProgramFolder& files, UiHost& ui);
@@ -64,6 +66,7 @@ class MainPage : public Page {
   void tolBar_06Click();  // main force
   void tolBar_05Click();  // capital
   void tolBar_07Click();  // data update (nothing is loaded)
+  void tolBar_11Click();  // the watchlist
   void tolBar_09Click();  // close the main window (asks first)
 
   // Navigation groups 0 (automatic picking), 1 (help), 2 (lookup wizard): a

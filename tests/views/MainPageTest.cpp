@@ -16,7 +16,9 @@ TEST(Shell, CreatesThePagesInTheClientsOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"frmMain", "frmZouShi", "frmZiJin", "frmMagic",
                                              "frmXiaZai", "frmQiangRuo", "frmChengJiao",
                                              "frmBanKuai", "frmZhuLi", "frmXiaZaiExec", "frmHelp",
-                                             "frmZengShi", "frmAns_6", "frmAns_7", "frmAns_0"}));
+                                             "frmZengShi", "frmAns_6", "frmAns_7", "frmAns_0",
+                                             // the client's own pages come last
+                                             "frmZiXuan"}));
   EXPECT_EQ(c.sectors.SectorKind, "GaiNian");
   EXPECT_EQ(c.auto_pick.SG_1.Cell(2, 0), "平均换手");
 }

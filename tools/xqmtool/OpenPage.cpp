@@ -12,6 +12,7 @@ void OpenPageOf(Client& client, const std::string& page) {
   if (page == "frmZhuLi") m.tolBar_06Click();
   if (page == "frmZiJin") m.tolBar_05Click();
   if (page == "frmXiaZai") m.tolBar_07Click();
+  if (page == "frmZiXuan") m.tolBar_11Click();
 }
 
 }  // namespace kestrin

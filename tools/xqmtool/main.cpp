@@ -17,6 +17,7 @@
 
 #include "DumpCommand.h"
 #include "OpenPage.h"
+#include "WatchCommand.h"
 #include "data/Csv.h"
 #include "platform/Gbk.h"
 #include "platform/UiHost.h"
@@ -33,7 +34,10 @@ const char kUsage[] =
     "                                when omitted)\n"
     "  xqmtool pick short|mid|hot DIR   one pick's result grid as CSV\n"
     "  xqmtool export DIR PAGE.GRID [--csv FILE]   a page's grid after opening the\n"
-    "                                page, as CSV (a file gets a UTF-8 BOM)\n";
+    "                                page, as CSV (a file gets a UTF-8 BOM)\n"
+    "  xqmtool watch DIR list|add CODE|remove CODE   the watchlist of the folder:\n"
+    "                                its stocks (code,name per line), or one\n"
+    "                                added or removed\n";
 
 void Write(const std::string& text, FILE* stream) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
@@ -176,6 +180,26 @@ int ExportCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
+int WatchCommand(const std::vector<std::string>& args) {
+  using namespace kestrin;
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(args[0], *services);
+  StderrUiHost host;
+  context.ui.Use(&host);
+  Client client(context);
+  WatchResult result;
+  try {
+    client.Start();
+    result = RunWatch(client, args[1], args.size() > 2 ? args[2] : "");
+  } catch (const std::exception& e) {
+    Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
+    return 1;
+  }
+  Write(result.out, stdout);
+  Write(result.err, stderr);
+  return result.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +239,10 @@ int main(int argc, char** argv) {
   }
   if (command == "export" && (args.size() == 2 || (args.size() == 4 && args[2] == "--csv"))) {
     return ExportCommand(args);
+  }
+  if (command == "watch" && ((args.size() == 2 && args[1] == "list") ||
+                             (args.size() == 3 && (args[1] == "add" || args[1] == "remove")))) {
+    return WatchCommand(args);
   }
   Write(kUsage, stderr);
   return 2;

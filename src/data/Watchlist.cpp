@@ -1,0 +1,129 @@
+#include "data/Watchlist.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/FileBytes.h"
+#include "platform/IniText.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr std::string_view kSection = "Watchlist";
+
+bool IsTextLine(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == '\t' || (byte >= 32 && byte < 127);
+  });
+}
+
+// Calls take(line) for each line; a break is CR LF, a lone CR or a lone LF.
+template <class Take>
+void ForEachLine(std::string_view text, Take&& take) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t brk = text.find_first_of("\r\n", start);
+    const size_t end = brk == std::string_view::npos ? text.size() : brk;
+    take(text.substr(start, end - start));
+    if (brk == std::string_view::npos) break;
+    start = brk + 1;
+    if (text[brk] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+}
+
+}  // namespace
+
+bool IsWellFormedCode(std::string_view code) {
+  if (code.empty() || code.size() > 12) return false;
+  return std::all_of(code.begin(), code.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+Watchlist Watchlist::FromText(std::string_view text, ReadReport* report) {
+  Watchlist list;
+  ReadReport found;
+  bool in_section = false;
+  ForEachLine(text, [&](std::string_view line) {
+    found.has_text = found.has_text || line.find_first_not_of(" \t") != std::string_view::npos;
+    std::string name;
+    if (IsTextLine(line) && ini::SectionOf(line, name)) {
+      in_section = ini::SameName(name, kSection);
+      found.has_section = found.has_section || in_section;
+      return;
+    }
+    if (!in_section) return;
+    const bool blank =
+        std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+    if (blank || line.front() == ';') return;
+    std::string key, code;
+    if (!IsTextLine(line) || !ini::KeyOf(line, key, code) || key.empty() ||
+        list.Add(code) != Change::kDone) {
+      ++found.skipped;
+    }
+  });
+  if (report) *report = found;
+  return list;
+}
+
+std::string Watchlist::Text() const {
+  std::string text = "[Watchlist]\r\n";
+  for (size_t k = 0; k < codes_.size(); ++k) {
+    text += std::to_string(k + 1) + "=" + codes_[k] + "\r\n";
+  }
+  return text;
+}
+
+Watchlist::Change Watchlist::Add(std::string_view code) {
+  if (!IsWellFormedCode(code)) return Change::kBadCode;
+  if (Contains(code)) return Change::kAlready;
+  if (codes_.size() >= kMaxStocks) return Change::kFull;
+  codes_.emplace_back(code);
+  return Change::kDone;
+}
+
+Watchlist::Change Watchlist::Remove(std::string_view code) {
+  const int index = IndexOf(code);
+  if (index < 0) return Change::kAbsent;
+  codes_.erase(codes_.begin() + index);
+  return Change::kDone;
+}
+
+bool Watchlist::Move(size_t index, int step) {
+  if (index >= codes_.size() || (step != -1 && step != 1)) return false;
+  if ((step < 0 && index == 0) || (step > 0 && index + 1 == codes_.size())) return false;
+  std::swap(codes_[index], codes_[step < 0 ? index - 1 : index + 1]);
+  return true;
+}
+
+bool Watchlist::Contains(std::string_view code) const {
+  return IndexOf(code) >= 0;
+}
+
+int Watchlist::IndexOf(std::string_view code) const {
+  const auto it = std::find(codes_.begin(), codes_.end(), code);
+  return it == codes_.end() ? -1 : static_cast<int>(it - codes_.begin());
+}
+
+LoadedWatchlist LoadWatchlist(const ProgramFolder& folder) {
+  LoadedWatchlist loaded;
+  const auto file = folder.File(kWatchlistFile);
+  std::error_code error;
+  loaded.exists = std::filesystem::exists(file, error);
+  if (!loaded.exists) return loaded;
+  std::string bytes;
+  if (!ReadWholeFile(file, bytes)) {
+    loaded.unreadable = true;
+    return loaded;
+  }
+  loaded.list = Watchlist::FromText(bytes, &loaded.report);
+  return loaded;
+}
+
+bool SaveWatchlist(const ProgramFolder& folder, const Watchlist& list) {
+  return ReplaceWholeFile(folder.File(kWatchlistFile), list.Text());
+}
+
+}  // namespace kestrin

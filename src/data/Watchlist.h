@@ -1,0 +1,71 @@
+// The user's own list of stocks, kept in "watchlist.ini" in the program
+// folder: the codes in the user's order, none twice, at most kMaxStocks.
+// Only the client writes the file (the installer and the data updates never
+// do), whole, under another name first; a damaged or foreign file is read
+// as far as it is sound.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/ProgramFolder.h"
+
+namespace kestrin {
+
+inline constexpr char kWatchlistFile[] = "watchlist.ini";
+
+// A code as a list may hold it: 1 to 12 ASCII letters and digits.
+bool IsWellFormedCode(std::string_view code);
+
+class Watchlist {
+ public:
+  static constexpr size_t kMaxStocks = 500;
+
+  // What reading a file's text found besides the codes it took.
+  struct ReadReport {
+    bool has_section = false;  // a [Watchlist] section was found
+    bool has_text = false;     // a line that is not blank was found
+    int skipped = 0;           // lines of the section not taken (damaged, a
+                               // code twice, past the limit)
+  };
+  // The codes of the text's [Watchlist] section, in the order of its lines:
+  // every "key=code" line with a well-formed code not taken before, up to
+  // the limit. Lines break at CR LF, CR or LF; any other line of the section
+  // is skipped and counted, and nothing stops the reading.
+  static Watchlist FromText(std::string_view text, ReadReport* report = nullptr);
+  // The file's text: the section, one "n=code" line per stock, CR LF.
+  std::string Text() const;
+
+  enum class Change { kDone, kAlready, kAbsent, kFull, kBadCode };
+  // Adds a code at the end.
+  Change Add(std::string_view code);
+  Change Remove(std::string_view code);
+  // Moves the stock at `index` one place up (step -1) or down (+1); false at
+  // an end or for an index outside the list.
+  bool Move(size_t index, int step);
+
+  bool Contains(std::string_view code) const;
+  // The place of a code in the list, or -1.
+  int IndexOf(std::string_view code) const;
+  const std::vector<std::string>& Codes() const { return codes_; }
+  size_t Size() const { return codes_.size(); }
+
+ private:
+  std::vector<std::string> codes_;
+};
+
+// The list in the program folder. A missing file is an empty list; a file
+// that cannot be read is an empty list with `unreadable` set.
+struct LoadedWatchlist {
+  Watchlist list;
+  Watchlist::ReadReport report;
+  bool exists = false;
+  bool unreadable = false;
+};
+LoadedWatchlist LoadWatchlist(const ProgramFolder& folder);
+// Writes the list whole under another name, then renames it into place;
+// false (the old file as it was) when that fails.
+bool SaveWatchlist(const ProgramFolder& folder, const Watchlist& list);
+
+}  // namespace kestrin

@@ -1,0 +1,76 @@
+#include "views/StockRows.h"
+
+#include <algorithm>
+
+#include "data/DataFile.h"
+#include "data/LineSplit.h"
+#include "data/TextUtil.h"
+
+namespace kestrin {
+
+namespace {
+
+bool IsBreak(char c) {
+  return c == '\r' || c == '\n' || c == '\0';
+}
+
+// The second line of a restored text, as SplitLines finds it; false when
+// the text is only the start of a record and stops before that line ends.
+bool SecondLine(std::string_view text, bool whole, std::string& code) {
+  code.clear();
+  const auto first = std::find_if(text.begin(), text.end(), IsBreak);
+  if (first == text.end()) return whole;
+  if (*first == '\0') return true;  // the text ends within its first line
+  auto start = first + 1;
+  if (*first == '\r' && start != text.end() && *start == '\n') ++start;
+  const auto end = std::find_if(start, text.end(), IsBreak);
+  if (end == text.end() && !whole) return false;
+  code = std::string(TrimView(
+      text.substr(static_cast<size_t>(start - text.begin()), static_cast<size_t>(end - start))));
+  return true;
+}
+
+// A record's code (its second line), restored from the record's last bytes
+// when they hold it, else from the whole record.
+std::string CodeOf(std::string_view stored) {
+  constexpr size_t kTail = 64;
+  std::string code;
+  if (stored.size() > kTail &&
+      SecondLine(ReverseText(stored.substr(stored.size() - kTail)), false, code)) {
+    return code;
+  }
+  SecondLine(ReverseText(stored), true, code);
+  return code;
+}
+
+}  // namespace
+
+RowCells SplitRecord(std::string_view text, int cols) {
+  RowCells cells;
+  SplitLines(text, [&](std::string_view line) {
+    cells.emplace_back(line.empty() ? std::string_view(" ") : line);
+    return static_cast<int>(cells.size()) < cols;
+  });
+  return cells;
+}
+
+std::optional<StockRows> ReadStockRows(ProgramFolder& folder, std::string_view file_name,
+                                       int header_rows, const std::set<std::string>& codes) {
+  const auto bytes = ReadProgramFileShared(folder, file_name);
+  if (!bytes) return std::nullopt;
+  const TableFileLayout layout = ParseTableFile(*bytes, file_name);
+  StockRows found;
+  if (!layout.records.empty()) {
+    found.header = SplitRecord(ReverseText(layout.records[0]), layout.cols);
+  }
+  for (size_t r = static_cast<size_t>(std::max(header_rows, 0)); r < layout.records.size(); ++r) {
+    if (found.rows.size() == codes.size()) break;
+    const std::string_view stored = layout.records[r];
+    const std::string code = CodeOf(stored);
+    if (code.empty() || !codes.contains(code) || found.rows.contains(code)) continue;
+    found.rows.emplace(code, SplitRecord(ReverseText(stored), layout.cols));
+  }
+  return found;
+}
+
+}  // namespace kestrin

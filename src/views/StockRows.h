@@ -1,0 +1,35 @@
+// The rows of a few stocks in a table file with reversed records, found by
+// the code in column 1 without restoring the other records: what the
+// watchlist and the chart read from the analysis files.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/ProgramFolder.h"
+
+namespace kestrin {
+
+// A restored row's cells (an empty line is " ", as in a table).
+using RowCells = std::vector<std::string>;
+
+struct StockRows {
+  std::vector<std::string> header;       // the cells of row 0
+  std::map<std::string, RowCells> rows;  // by trimmed code; the first row of a code
+};
+
+// Reads the file of the program folder as it is on disk now (or as the
+// folder's snapshot holds it); rows from `header_rows` on whose trimmed
+// column-1 text is one of `codes`. Nothing when there is no such file;
+// DataFileError for a damaged one.
+std::optional<StockRows> ReadStockRows(ProgramFolder& folder, std::string_view file_name,
+                                       int header_rows, const std::set<std::string>& codes);
+
+// The cells of a restored record's text, at most `cols` of them.
+RowCells SplitRecord(std::string_view text, int cols);
+
+}  // namespace kestrin

@@ -1,0 +1,318 @@
+#include "views/WatchlistPage.h"
+
+#include <algorithm>
+#include <set>
+
+#include "data/DataFile.h"
+#include "data/NumberText.h"
+#include "data/TableSort.h"
+#include "data/TextUtil.h"
+#include "views/StockRows.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr char kCaption[] = "提示";
+
+// Where a column of the page comes from.
+struct FileColumns {
+  const char* file;
+  const char* what;  // for the notice
+  int header_rows;
+};
+constexpr FileColumns kStrength{"xqmstockdata_1.bin", "强弱分析", 1};
+constexpr FileColumns kTurnover{"xqmstockdata_3.bin", "成交对比", 1};
+constexpr FileColumns kGrowth{"xqmstockdata_9.bin", "增势系数", 2};
+constexpr FileColumns kCapital{"xqmstockdata_5.bin", "资金流向", 2};
+constexpr FileColumns kMainForce{"xqmstockdata_6.bin", "主力追踪", 2};
+
+const char* const kHeader[] = {"序号",      "代码",      "名称",     "5日涨幅%",  "10日涨幅%",
+                               "20日涨幅%", "60日涨幅%", "5/10量比", "增势系数",  "超大单",
+                               "大单",      "中单",      "小单",     "5日超大单", "5日大单",
+                               "5日中单",   "5日小单",   "主力资金", "5日主力"};
+constexpr int kCols = static_cast<int>(std::size(kHeader));
+constexpr int kTurnoverCol = 7;  // red from 1 on, like the turnover page's ratios
+
+std::string CellOf(const RowCells* row, int col) {
+  if (!row || col >= static_cast<int>(row->size())) return "";
+  const std::string_view text = TrimView((*row)[static_cast<size_t>(col)]);
+  return std::string(text);
+}
+
+int DecimalsOf(std::string_view text) {
+  const size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+// The total of the numbers in columns first, first + stride, ... (five of
+// them at most, fewer when the row has fewer days), with as many decimals
+// as the most precise of them; empty when none is a number.
+std::string FiveDayTotal(const RowCells* row, int first, int stride) {
+  if (!row) return "";
+  double total = 0;
+  int decimals = 0;
+  bool any = false;
+  for (int day = 0; day < 5; ++day) {
+    const std::string text = CellOf(row, first + day * stride);
+    double value;
+    if (text.empty() || !ParseNumberTo(text, value)) continue;
+    total += value;
+    decimals = std::max(decimals, std::min(DecimalsOf(text), 4));
+    any = true;
+  }
+  return any ? FormatFixed(total, decimals) : "";
+}
+
+}  // namespace
+
+WatchlistPage::WatchlistPage(ProgramFolder& files, UiHost& ui,
+                             std::function<const StringGrid&()> codes)
+    : Page("frmZiXuan", "自选股"), files_(files), ui_(ui), codes_(std::move(codes)) {
+  PGC.tabs = {"自选股"};
+  ApplyAnalysisLook(SG_1, 65);
+  SG_1.row_select = true;
+  dbl_click_ = {.first_data_row = 1,
+                .stops_at_identity = true,
+                .unsorted = {0, 2},
+                .renumbers = true,
+                .widths = {}};
+  const PaintRule base = MakePaintRule(
+      {.identity_cols = {0, 2},
+       .identity_rows = {1, kOpen},
+       .value_cols = {3, kOpen},
+       .value_rows = {1, kOpen},
+       .plain_rows_below = 1},
+      [](int col, double value) { return col == kTurnoverCol ? !(value < 1) : value >= 0; });
+  // A stock missing from a file keeps its cells there empty: they are drawn
+  // plain, not rewritten as a value.
+  paint_.red = base.red;
+  paint_.regions = [this, regions = base.regions](int col, int row, int cols, int rows) {
+    CellRegions found = regions(col, row, cols, rows);
+    if (found.value && TrimView(SG_1.Cell(col, row)).empty()) {
+      found.value = false;
+      found.plain = true;
+    }
+    return found;
+  };
+  SG_1.SetColCount(kCols);
+  for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, 0, kHeader[c]);
+}
+
+Watchlist& WatchlistPage::Loaded() {
+  if (!list_) {
+    LoadedWatchlist loaded = LoadWatchlist(files_);
+    list_ = std::move(loaded.list);
+    list_notice_.clear();
+    if (loaded.unreadable) {
+      list_notice_ = "自选股文件 watchlist.ini 无法读取。";
+    } else if (loaded.report.has_text && !loaded.report.has_section) {
+      list_notice_ = "watchlist.ini 不是自选股文件，未读到股票。";
+    } else if (loaded.report.skipped > 0) {
+      list_notice_ = "watchlist.ini 中有 " + std::to_string(loaded.report.skipped) +
+                     " 行无法识别或重复，已略过。";
+    }
+  }
+  return *list_;
+}
+
+const Watchlist& WatchlistPage::List() {
+  return Loaded();
+}
+
+bool WatchlistPage::IsWatched(std::string_view code) {
+  return Loaded().Contains(TrimView(code));
+}
+
+void WatchlistPage::btnLoadData() {
+  list_.reset();
+  Fill();
+}
+
+void WatchlistPage::Fill() {
+  const Watchlist& list = Loaded();
+  std::vector<std::string> notices;
+  if (!list_notice_.empty()) notices.push_back(list_notice_);
+
+  const std::set<std::string> wanted(list.Codes().begin(), list.Codes().end());
+  auto read = [&](const FileColumns& source) -> std::optional<StockRows> {
+    if (wanted.empty()) return StockRows{};
+    try {
+      auto rows = ReadStockRows(files_, source.file, source.header_rows, wanted);
+      if (!rows)
+        notices.push_back(std::string("缺少") + source.what + "数据 " + source.file + "。");
+      return rows;
+    } catch (const DataFileError&) {
+      notices.push_back(std::string(source.what) + "数据 " + source.file + " 已损坏。");
+      return std::nullopt;
+    }
+  };
+  // Each file is read once, as it is on disk now.
+  FileSnapshot snapshot(files_);
+  const auto strength = read(kStrength);
+  const auto turnover = read(kTurnover);
+  const auto growth = read(kGrowth);
+  const auto capital = read(kCapital);
+  const auto main_force = read(kMainForce);
+  auto row_in = [](const std::optional<StockRows>& rows, const std::string& code) {
+    if (!rows) return static_cast<const RowCells*>(nullptr);
+    const auto it = rows->rows.find(code);
+    return it == rows->rows.end() ? nullptr : &it->second;
+  };
+
+  // Names from the code list, else from the strength file.
+  std::map<std::string, std::string, std::less<>> names;
+  const StringGrid& codes = codes_();
+  for (int r = 1; r < codes.RowCount(); ++r) {
+    const std::string code(TrimView(codes.Cell(0, r)));
+    if (wanted.contains(code)) names.try_emplace(code, TrimView(codes.Cell(1, r)));
+  }
+
+  const int n = static_cast<int>(list.Size());
+  SG_1.SetRowCount(std::max(n + 1, 2));
+  SG_1.SetColCount(kCols);
+  for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, 0, kHeader[c]);
+  int unknown = 0;
+  for (int k = 0; k < std::max(n, 1); ++k) {
+    const int r = k + 1;
+    if (k >= n) {
+      for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, r, "");
+      break;
+    }
+    const std::string& code = list.Codes()[static_cast<size_t>(k)];
+    const RowCells* s = row_in(strength, code);
+    const RowCells* t = row_in(turnover, code);
+    const RowCells* g = row_in(growth, code);
+    const RowCells* f = row_in(capital, code);
+    const RowCells* m = row_in(main_force, code);
+    const auto name = names.find(code);
+    if (name == names.end()) ++unknown;
+    const std::string cells[kCols] = {
+        std::to_string(r),
+        code,
+        name != names.end() ? name->second : CellOf(s, 2),
+        CellOf(s, 3),
+        CellOf(s, 4),
+        CellOf(s, 5),
+        CellOf(s, 8),
+        CellOf(t, 3),
+        CellOf(g, 3),
+        CellOf(f, 3),
+        CellOf(f, 4),
+        CellOf(f, 5),
+        CellOf(f, 6),
+        FiveDayTotal(f, 3, 4),
+        FiveDayTotal(f, 4, 4),
+        FiveDayTotal(f, 5, 4),
+        FiveDayTotal(f, 6, 4),
+        CellOf(m, 3),
+        FiveDayTotal(m, 3, 1),
+    };
+    for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, r, cells[c]);
+  }
+  if (unknown > 0) {
+    notices.push_back(std::to_string(unknown) + " 只自选股不在代码表中。");
+  }
+  if (n == 0) {
+    notices.push_back("自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。");
+  }
+  Notice.clear();
+  for (const std::string& notice : notices) Notice += (Notice.empty() ? "" : " ") + notice;
+}
+
+bool WatchlistPage::Save(const Watchlist& changed) {
+  if (!SaveWatchlist(files_, changed)) {
+    ui_.ShowMessage(kCaption, "自选股无法保存到 watchlist.ini，本次改动未生效。",
+                    MessageButtons::kOk);
+    return false;
+  }
+  list_ = changed;
+  return true;
+}
+
+bool WatchlistPage::AddStock(std::string_view code_text) {
+  const std::string code(TrimView(code_text));
+  Watchlist changed = Loaded();
+  const StringGrid& codes = codes_();
+  bool listed = false;
+  for (int r = 1; r < codes.RowCount() && !listed; ++r) listed = TrimView(codes.Cell(0, r)) == code;
+  if (!listed) {
+    ui_.ShowMessage(kCaption, "代码表中没有股票“" + code + "”，不能加入自选股。",
+                    MessageButtons::kOk);
+    return false;
+  }
+  switch (changed.Add(code)) {
+    case Watchlist::Change::kDone:
+      break;
+    case Watchlist::Change::kFull:
+      ui_.ShowMessage(
+          kCaption,
+          "自选股最多 " + std::to_string(Watchlist::kMaxStocks) + " 只，请先删除一些再加入。",
+          MessageButtons::kOk);
+      return false;
+    case Watchlist::Change::kBadCode:
+      ui_.ShowMessage(kCaption, "“" + code + "”不是股票代码。", MessageButtons::kOk);
+      return false;
+    default:
+      return false;  // already on the list
+  }
+  // The page shows the new stock when it is loaded next (opening it loads it).
+  return Save(changed);
+}
+
+bool WatchlistPage::RemoveStock(std::string_view code_text) {
+  const std::string code(TrimView(code_text));
+  Watchlist changed = Loaded();
+  if (changed.Remove(code) != Watchlist::Change::kDone || !Save(changed)) return false;
+  // The row goes; the other rows keep their values and their order.
+  for (int r = 1; r < SG_1.RowCount(); ++r) {
+    if (TrimView(SG_1.Cell(1, r)) != code) continue;
+    for (int below = r; below + 1 < SG_1.RowCount(); ++below) SG_1.SwapRows(below, below + 1);
+    if (SG_1.RowCount() > 2) {
+      SG_1.SetRowCount(SG_1.RowCount() - 1);
+    } else {
+      for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, 1, "");
+    }
+    RenumberRows(SG_1, 1);
+    break;
+  }
+  return true;
+}
+
+bool WatchlistPage::MoveRow(int row, int step) {
+  const int other = row + step;
+  if ((step != -1 && step != 1) || row < 1 || other < 1 || row >= SG_1.RowCount() ||
+      other >= SG_1.RowCount()) {
+    return false;
+  }
+  // The table's order becomes the list's order (after a sort it may differ
+  // from it), with the two rows exchanged.
+  Watchlist changed;
+  std::vector<std::string> order;
+  for (int r = 1; r < SG_1.RowCount(); ++r) order.emplace_back(TrimView(SG_1.Cell(1, r)));
+  std::swap(order[static_cast<size_t>(row - 1)], order[static_cast<size_t>(other - 1)]);
+  for (const std::string& code : order) changed.Add(code);
+  // Stocks on the list but not in the table (none, unless the file changed
+  // meanwhile) keep their place at the end.
+  for (const std::string& code : Loaded().Codes()) changed.Add(code);
+  if (!Save(changed)) return false;
+  SG_1.SwapRows(row, other);
+  RenumberRows(SG_1, 1);
+  SG_1.SetRow(other);
+  return true;
+}
+
+void WatchlistPage::Publish(NameDirectory& d) {
+  d.AddGrid(Name + ".SG_1", BindGrid(
+                                SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
+                                [this] { SG_1DblClick(); }, &paint_));
+  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
+  d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
+  d.AddSetting(Name + ".AddStock", [this](const std::string& code) { AddStock(code); });
+  d.AddSetting(Name + ".RemoveStock", [this](const std::string& code) { RemoveStock(code); });
+  d.AddNumberSetting(Name + ".MoveUp", [this](int row) { MoveRow(row, -1); });
+  d.AddNumberSetting(Name + ".MoveDown", [this](int row) { MoveRow(row, 1); });
+  d.AddValue(Name + ".Notice", [this] { return Notice; });
+}
+
+}  // namespace kestrin

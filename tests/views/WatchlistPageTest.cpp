@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ClientFixture.h"
+#include "data/DataFile.h"
+#include "data/TextUtil.h"
+#include "data/Watchlist.h"
+#include "platform/FileBytes.h"
+#include "views/StockRows.h"
+
+namespace kestrin {
+namespace {
+
+using test::ClientFixture;
+using test::Column;
+using test::Looks;
+
+class MessageLog : public UiHost {
+ public:
+  MessageAnswer ShowMessage(std::string_view, std::string_view text, MessageButtons) override {
+    said.emplace_back(text);
+    return MessageAnswer::kOk;
+  }
+  void ProcessMessages() override {}
+  std::vector<std::string> said;
+};
+
+// Three listed stocks; 600002 is only in some files, 600009 in none.
+void WriteFiles(const test::TempFolder& folder) {
+  folder.WriteTable("xqmband.bin",
+                    {{"代码", "名称", "简称"},
+                     {"600000", "浦发银行", "PFYH"},
+                     {"600001", "邯郸钢铁", "HDGT"},
+                     {"600002", "齐鲁石化", "QLSH"},
+                     {"600003", "东北高速", "DBGS"}},
+                    3, StorageVariant::kReversedCells);
+  folder.WriteTable(
+      "xqmstockdata_1.bin",
+      test::StockTable(
+          {"序号", "代码", "名称", "5日", "10日", "20日", "30日", "40日", "60日", "概率"},
+          {{"1", "600000", "浦发", "1.5", "-2", "3", "4", "5", "-6", "7"},
+           {"2", "600001", "邯钢", "-1", "2", "-3", "4", "5", "6", "7"},
+           {"3", "600002", "齐鲁", "0", "0", "0", "0", "0", "0", "0"}}));
+  folder.WriteTable("xqmstockdata_3.bin", test::StockTable({"序号", "代码", "名称", "5/10"},
+                                                           {{"1", "600001", "邯钢", "0.95"},
+                                                            {"2", "600000", "浦发", "1.20"}}));
+  folder.WriteTable("xqmstockdata_9.bin", {{"序号", "代码", "名称", "第1日", "第2日"},
+                                           {"", "", "", "T-0", "T-1"},
+                                           {"1", "600000", "浦发", "0.512", "-0.1"},
+                                           {"2", "600001", "邯钢", "-0.300", "0.2"}});
+  // Capital: four values a day; 600001 has only two days.
+  TextTable capital = {{"序号", "代码", "名称"}, {"", "", ""}};
+  std::vector<std::string> full = {"1", "600000", "浦发"};
+  for (int day = 0; day < 6; ++day) {
+    for (int k = 0; k < 4; ++k)
+      full.push_back(std::to_string(day + 1) + ".250" + std::to_string(k));
+  }
+  capital.push_back(full);
+  capital.push_back({"2", "600001", "邯钢", "-1.0000", "2", "x", "", "-0.5000", "1", "1", "1"});
+  folder.WriteTable("xqmstockdata_5.bin", capital);
+  folder.WriteTable("xqmstockdata_6.bin",
+                    {{"序号", "代码", "名称", "1", "2", "3", "4", "5", "6"},
+                     {"", "", "", "", "", "", "", "", ""},
+                     {"1", "600000", "浦发", "0.010", "0.020", "-0.500", "0.040", "0.050", "9"}});
+  folder.Write(kWatchlistFile, "[Watchlist]\r\n1=600001\r\n2=600009\r\n3=600000\r\n4=600002\r\n");
+}
+
+TEST(WatchlistPage, ShowsTheListedStocksWithTheirLatestValues) {
+  ClientFixture f;
+  WriteFiles(f.folder);
+  Client& c = f.Start();
+  c.main.tolBar_11Click();
+  EXPECT_EQ(c.main.FrontPage(), &c.watchlist);
+  const StringGrid& g = c.watchlist.SG_1;
+  ASSERT_EQ(g.RowCount(), 5);
+  EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"600001", "600009", "600000", "600002"}));
+  EXPECT_EQ(Column(g, 0, 1), (std::vector<std::string>{"1", "2", "3", "4"}));
+  // Number, code, name, the 5/10/20/60-day gains, the turnover ratio, the
+  // growth coefficient, the four capital values and their five-day totals,
+  // the main force and its five-day total.
+  EXPECT_EQ(test::RowCells(g, 3),
+            (std::vector<std::string>{"3", "600000", "浦发银行", "1.5", "-2", "3", "-6", "1.20",
+                                      "0.512", "1.2500", "1.2501", "1.2502", "1.2503", "16.2500",
+                                      "16.2505", "16.2510", "16.2515", "0.010", "-0.380"}));
+  // Fewer days: the days there are; a text that is no number counts for
+  // nothing, and a column with no number stays empty.
+  EXPECT_EQ(
+      test::RowCells(g, 1),
+      (std::vector<std::string>{"1", "600001", "邯郸钢铁", "-1", "2", "-3", "6", "0.95", "-0.300",
+                                "-1.0000", "2", "x", "", "-1.5000", "3", "1", "1", "", ""}));
+  // In no file: the code and its name, the rest empty.
+  EXPECT_EQ(test::RowCells(g, 2),
+            (std::vector<std::string>{"2", "600009", "", "", "", "", "", "", "", "", "", "", "", "",
+                                      "", "", "", "", ""}));
+  EXPECT_EQ(c.watchlist.Notice, "1 只自选股不在代码表中。");
+  // Empty cells stay empty when painted; values red from 0 (the turnover
+  // ratio from 1).
+  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 1), "YYYGRGRGGGRRPGRRRPP");
+  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 2), "YYYPPPPPPPPPPPPPPPP");
+  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 3), "YYYRGRGRRRRRRRRRRRG");
+  EXPECT_EQ(g.Cell(12, 1), "");
+  EXPECT_EQ(g.Cell(11, 1), "0.00");  // a value that is no number, as on every page
+}
+
+TEST(WatchlistPage, SaysWhatItCouldNotRead) {
+  const struct {
+    const char* name;
+    std::string list;
+    bool damage_capital;
+    std::string notice;
+  } cases[] = {
+      {"empty", "", false,
+       "自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。"},
+      {"foreign", "[Update]\r\nMaxPackageMB=10\r\n", false,
+       "watchlist.ini 不是自选股文件，未读到股票。 "
+       "自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。"},
+      {"damaged lines", "[Watchlist]\n1=600000\n\x01\xfe\n1=600000\n", false,
+       "watchlist.ini 中有 2 行无法识别或重复，已略过。"},
+      {"damaged capital file", "[Watchlist]\r\n1=600000\r\n", true,
+       "资金流向数据 xqmstockdata_5.bin 已损坏。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientFixture f;
+    WriteFiles(f.folder);
+    f.folder.Write(kWatchlistFile, c.list);
+    if (c.damage_capital)
+      f.folder.Write("xqmstockdata_5.bin", std::string("\x05\0\0\0\x09\0\0\0", 8));
+    Client& client = f.Start();
+    client.main.tolBar_11Click();
+    EXPECT_EQ(client.watchlist.Notice, c.notice);
+    if (c.damage_capital) {
+      // The other files' values are there.
+      EXPECT_EQ(client.watchlist.SG_1.Cell(3, 1), "1.5");
+      EXPECT_EQ(client.watchlist.SG_1.Cell(9, 1), "");
+    }
+  }
+}
+
+TEST(WatchlistPage, AddsOnlyListedCodesAndKeepsTheFileWhenItCannotSave) {
+  ClientFixture f;
+  WriteFiles(f.folder);
+  f.folder.Write(kWatchlistFile, "[Watchlist]\r\n1=600000\r\n");
+  Client& c = f.Start();
+  MessageLog log;
+  f.context().ui.Use(&log);
+  EXPECT_TRUE(c.watchlist.AddStock(" 600003 "));
+  EXPECT_FALSE(c.watchlist.AddStock("600003"));  // already there: nothing said
+  EXPECT_FALSE(c.watchlist.AddStock("688888"));
+  EXPECT_TRUE(c.watchlist.IsWatched("600003"));
+  EXPECT_FALSE(c.watchlist.IsWatched("688888"));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(f.folder.File(kWatchlistFile), text));
+  EXPECT_EQ(text, "[Watchlist]\r\n1=600000\r\n2=600003\r\n");
+
+  // A save that fails changes nothing, in the file or in memory.
+  std::filesystem::create_directories(f.folder.path() / "watchlist.ini.part" / "x");
+  EXPECT_FALSE(c.watchlist.AddStock("600001"));
+  EXPECT_FALSE(c.watchlist.RemoveStock("600000"));
+  EXPECT_FALSE(c.watchlist.IsWatched("600001"));
+  EXPECT_TRUE(c.watchlist.IsWatched("600000"));
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(f.folder.File(kWatchlistFile), after));
+  EXPECT_EQ(after, text);
+  EXPECT_EQ(log.said,
+            (std::vector<std::string>{"代码表中没有股票“688888”，不能加入自选股。",
+                                      "自选股无法保存到 watchlist.ini，本次改动未生效。",
+                                      "自选股无法保存到 watchlist.ini，本次改动未生效。"}));
+}
+
+TEST(WatchlistPage, RefusesTheFiveHundredAndFirstStock) {
+  ClientFixture f;
+  TextTable codes = {{"代码", "名称"}};
+  std::string list = "[Watchlist]\r\n";
+  for (int k = 0; k < 501; ++k) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%06d", k);
+    codes.push_back({code, "股"});
+    if (k < 500) list += std::to_string(k + 1) + "=" + code + "\r\n";
+  }
+  f.folder.WriteTable("xqmband.bin", codes, 2, StorageVariant::kReversedCells);
+  f.folder.Write(kWatchlistFile, list);
+  Client& c = f.Start();
+  MessageLog log;
+  f.context().ui.Use(&log);
+  EXPECT_FALSE(c.watchlist.AddStock("000500"));
+  EXPECT_EQ(log.said, (std::vector<std::string>{"自选股最多 500 只，请先删除一些再加入。"}));
+  EXPECT_TRUE(c.watchlist.RemoveStock("000499"));
+  EXPECT_TRUE(c.watchlist.AddStock("000500"));
+  EXPECT_EQ(c.watchlist.List().Size(), 500u);
+}
+
+TEST(WatchlistPage, RemovesAndReordersInTheTableAndTheFile) {
+  ClientFixture f;
+  WriteFiles(f.folder);
+  Client& c = f.Start();
+  c.main.tolBar_11Click();
+  StringGrid& g = c.watchlist.SG_1;
+  // Sorted by the 5-day gain, descending: the table's order is what a move
+  // starts from.
+  g.SelectedColumn = 3;
+  c.watchlist.SG_1DblClick();
+  EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"600000", "600002", "600009", "600001"}));
+  EXPECT_TRUE(c.watchlist.MoveRow(2, 1));
+  EXPECT_FALSE(c.watchlist.MoveRow(4, 1));
+  EXPECT_FALSE(c.watchlist.MoveRow(1, -1));
+  EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"600000", "600009", "600002", "600001"}));
+  EXPECT_EQ(Column(g, 0, 1), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(g.Row(), 3);
+  EXPECT_TRUE(c.watchlist.RemoveStock("600009"));
+  EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"600000", "600002", "600001"}));
+  EXPECT_EQ(Column(g, 0, 1), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(g.Cell(3, 1), "1.5");  // the rows keep their values
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(f.folder.File(kWatchlistFile), text));
+  EXPECT_EQ(text, "[Watchlist]\r\n1=600000\r\n2=600002\r\n3=600001\r\n");
+  // The last stock removed leaves one empty row.
+  for (const char* code : {"600000", "600002", "600001"})
+    EXPECT_TRUE(c.watchlist.RemoveStock(code));
+  EXPECT_EQ(g.RowCount(), 2);
+  EXPECT_EQ(g.Cell(1, 1), "");
+}
+
+}  // namespace
+}  // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+// The rows found by code are the rows a table load gives: records whose
+// code line lies beyond the last bytes, breaks of every kind, blanks around
+// a code, records too short to hold one.
+TEST(StockRows, FindsTheSameRowsAsALoadedTable) {
+  const std::string long_number(100, '7');
+  const std::vector<std::string> restored = {
+      "序号\r\n代码\r\n名称",
+      "1\r\n600000\r\n甲\r\n1.5",
+      long_number + "\r\n600001\r\n乙\r\n2.5",
+      "3\r600002\n丙\n\r3.5",
+      "4\r\n 600003 \r\n丁",
+      "5\r\n600004",
+      "6",
+      "",
+      std::string("7\0\r\n600005\r\n", 12),
+      "8\r\n600000\r\n甲二\r\n9",  // a code twice: the first row counts
+      "9\r\n" + long_number.substr(0, 70) + "\r\n600006",
+      long_number.substr(0, 58) + "\r\n600007\r\n戊",  // the code cut by the last bytes
+  };
+  std::vector<std::string> stored;
+  for (const std::string& text : restored) stored.push_back(ReverseText(text));
+  test::TempFolder folder;
+  folder.Write("t.bin", EncodeRawTableFile(static_cast<int>(stored.size()), 4, stored));
+  StringGrid grid;
+  LoadTable(folder.files(), "t.bin", grid, StorageVariant::kReversedRecords);
+
+  const std::set<std::string> codes = {"600000", "600001", "600002", "600003", "600004",
+                                       "600005", "600006", "600007", "7"};
+  const auto found = ReadStockRows(folder.files(), "t.bin", 1, codes);
+  ASSERT_TRUE(found);
+  std::map<std::string, RowCells> expected;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    const std::string code(TrimView(grid.Cell(1, r)));
+    if (!codes.contains(code) || expected.contains(code)) continue;
+    RowCells cells;
+    for (int c = 0; c < grid.ColCount() && !grid.Cell(c, r).empty(); ++c) {
+      cells.emplace_back(grid.Cell(c, r));
+    }
+    expected.emplace(code, cells);
+  }
+  EXPECT_EQ(found->rows, expected);
+  EXPECT_EQ(found->rows.size(), 6u);  // 600005 and 600006 are in no code cell
+  EXPECT_EQ(found->header, (RowCells{"序号", "代码", "名称"}));
+}
+
+}  // namespace
+}  // namespace kestrin
