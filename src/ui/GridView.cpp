@@ -601,6 +601,26 @@ bool GridView::OnKeyDown(WPARAM key) {
   return true;
 }
 
+LRESULT GridView::OnContextMenu(LPARAM lparam) {
+  if (!events_.context_menu) return 0;
+  POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  int col = grid_->Col(), row = grid_->Row();
+  if (at.x == -1 && at.y == -1) {
+    // The menu key: the current cell, the menu at its lower left.
+    RECT rect;
+    if (!CellRect(col, row, &rect)) return 0;
+    at = {rect.left, rect.bottom};
+    ClientToScreen(hwnd_, &at);
+  } else {
+    POINT client = at;
+    ScreenToClient(hwnd_, &client);
+    if (!HitCell(client.x, client.y, &col, &row)) return 0;
+  }
+  if (!grid_->Contains(col, row) || grid_->IsFixedCell(col, row)) return 0;
+  RunHandler([&] { events_.context_menu(col, row, at, hwnd_); });
+  return 0;
+}
+
 LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
@@ -634,8 +654,18 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HSCROLL:
       return OnHScroll(wparam);
     case WM_KEYDOWN:
+      if (events_.key) {
+        bool taken = false;
+        RunHandler([&] { taken = events_.key(wparam, hwnd_); });
+        if (taken) return 0;
+      }
       if (OnKeyDown(wparam)) return 0;
       break;
+    case WM_RBUTTONDOWN:
+      SetFocus(hwnd_);
+      return 0;
+    case WM_CONTEXTMENU:
+      return OnContextMenu(lparam);
     default:
       break;
   }

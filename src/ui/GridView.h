@@ -52,6 +52,13 @@ class GridView : public DrawnWindow {
     std::function<void()> dbl_click;
     // Called for each cell as it is painted, before its text is read.
     std::function<void(int col, int row, CellStyle& style)> style_cell;
+    // A right click on a cell that is not fixed, or the menu key (then the
+    // current cell): the cell, where a menu goes (screen coordinates) and
+    // the grid's window (a menu's owner).
+    std::function<void(int col, int row, POINT screen, HWND grid)> context_menu;
+    // A key pressed in the grid, before the grid's own keys: true when the
+    // owner took it.
+    std::function<bool(WPARAM key, HWND grid)> key;
   };
 
   struct Options {
@@ -88,6 +95,7 @@ class GridView : public DrawnWindow {
   LRESULT OnVScroll(WPARAM wparam);
   LRESULT OnHScroll(WPARAM wparam);
   bool OnKeyDown(WPARAM key);
+  LRESULT OnContextMenu(LPARAM lparam);
 
   // Geometry. The cell area is the client area less the scroll bars.
   RECT CellArea() const;

@@ -14,6 +14,8 @@ namespace kestrin {
 namespace {
 
 constexpr char kCaption[] = "提示";
+constexpr char kEmptyNotice[] =
+    "自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。";
 
 // Where a column of the page comes from.
 struct FileColumns {
@@ -70,7 +72,7 @@ WatchlistPage::WatchlistPage(ProgramFolder& files, UiHost& ui,
                              std::function<const StringGrid&()> codes)
     : Page("frmZiXuan", "自选股"), files_(files), ui_(ui), codes_(std::move(codes)) {
   PGC.tabs = {"自选股"};
-  ApplyAnalysisLook(SG_1, 65);
+  ApplyAnalysisLook(SG_1, 60);
   SG_1.row_select = true;
   dbl_click_ = {.first_data_row = 1,
                 .stops_at_identity = true,
@@ -97,6 +99,8 @@ WatchlistPage::WatchlistPage(ProgramFolder& files, UiHost& ui,
   };
   SG_1.SetColCount(kCols);
   for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, 0, kHeader[c]);
+  SG_1.SetColWidth(0, 36);
+  SG_1.SetColWidth(2, 70);
 }
 
 Watchlist& WatchlistPage::Loaded() {
@@ -214,7 +218,11 @@ void WatchlistPage::Fill() {
     notices.push_back(std::to_string(unknown) + " 只自选股不在代码表中。");
   }
   if (n == 0) {
-    notices.push_back("自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。");
+    notices.push_back(kEmptyNotice);
+  }
+  if (notices.empty()) {
+    notices.push_back("共 " + std::to_string(n) +
+                      " 只自选股。Delete 删除选中的股票，Ctrl+↑/↓ 调整顺序。");
   }
   Notice.clear();
   for (const std::string& notice : notices) Notice += (Notice.empty() ? "" : " ") + notice;
@@ -276,6 +284,7 @@ bool WatchlistPage::RemoveStock(std::string_view code_text) {
     RenumberRows(SG_1, 1);
     break;
   }
+  if (list_->Size() == 0) Notice = kEmptyNotice;
   return true;
 }
 

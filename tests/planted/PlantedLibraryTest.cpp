@@ -161,7 +161,7 @@ TEST_F(PlantedLibrary, TheClientUpdatesWithoutLoadingOne) {
   ClientFolder(folder);
   Plant(folder);
   ASSERT_TRUE(client.Start());
-  client.Hook("toolbar 7\npress frmXiaZai.btnQuery_1\n");
+  client.Hook("toolbar 8\npress frmXiaZai.btnQuery_1\n");
   EXPECT_EQ(client.Hook("get frmXiaZai.edtServer\n"), "frmXiaZai.edtServer=2026-12-15\n");
   PostMessageW(client.Control("frmXiaZai.btnQuery_3"), WM_KEYDOWN, VK_SPACE, 0);
   HWND box = client.WaitForMessageBox(client.process_id(), L"提示信息");

@@ -56,6 +56,38 @@ HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* title) {
   return nullptr;
 }
 
+}  // namespace
+
+HWND WaitForVisibleWindow(DWORD pid, const wchar_t* class_name, int wait_ms) {
+  struct Args {
+    DWORD pid;
+    const wchar_t* class_name;
+    HWND found = nullptr;
+  } args{pid, class_name};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (std::chrono::steady_clock::now() < until) {
+    EnumWindows(
+        [](HWND hwnd, LPARAM lparam) -> BOOL {
+          auto* a = reinterpret_cast<Args*>(lparam);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(hwnd, &owner);
+          wchar_t cls[64] = L"";
+          GetClassNameW(hwnd, cls, 64);
+          if (owner != a->pid || lstrcmpW(cls, a->class_name) != 0 || !IsWindowVisible(hwnd)) {
+            return TRUE;
+          }
+          a->found = hwnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&args));
+    if (args.found) return args.found;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+namespace {
+
 std::wstring NewFolder() {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);

@@ -45,6 +45,10 @@ class ClientDriver {
   HWND main_ = nullptr;
 };
 
+// A visible top-level window of the process with this class (a popup
+// menu is "#32768"), waited for; null when none came within `wait_ms`.
+HWND WaitForVisibleWindow(DWORD process_id, const wchar_t* class_name, int wait_ms = 30000);
+
 // A visible control of the process (a child of one of its visible windows)
 // with this text, waited for; null when none came within `wait_ms`.
 HWND WaitForControl(DWORD process_id, const wchar_t* text, int wait_ms = 30000);

@@ -10,6 +10,7 @@
 
 #include "ClientDriver.h"
 #include "DataWriter.h"
+#include "WindowActions.h"
 #include "platform/UpdateServices.h"
 
 namespace kestrin::test {
@@ -28,68 +29,6 @@ class ClientWindow : public ::testing::Test {
 UpdateServices& SystemServices() {
   static const auto services = MakeSystemUpdateServices();
   return *services;
-}
-
-std::string U8(const char8_t* text) {
-  return reinterpret_cast<const char*>(text);
-}
-
-// The rows of a printed table block (fields split at commas).
-std::vector<std::vector<std::string>> Rows(const std::string& block) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(block);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    std::string field;
-    while (std::getline(cells, field, ',')) fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
-// Clicks a cell of a grid as the mouse does (a press and a release).
-void ClickCell(ClientDriver& client, const std::string& grid, int col, int row, bool twice) {
-  std::istringstream rect(client.Hook("cellrect " + grid + " " + std::to_string(col) + " " +
-                                      std::to_string(row) + "\n"));
-  int x = 0, y = 0, w = 0, h = 0;
-  ASSERT_TRUE(rect >> x >> y >> w >> h) << "cell not on screen";
-  HWND hwnd = client.Control(grid);
-  const LPARAM at = MAKELPARAM(x + w / 2, y + h / 2);
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-  if (twice) {
-    SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-  }
-}
-
-// The visible child window of `parent` whose text is `text` (as screen
-// readers and UI automation find controls), or null.
-HWND FindByText(HWND parent, const std::wstring& text) {
-  struct Search {
-    std::wstring text;
-    HWND found = nullptr;
-  } search{text};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM lparam) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lparam);
-        wchar_t buffer[256] = L"";
-        SendMessageW(child, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
-        if (s->text != buffer || !IsWindowVisible(child)) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-void ClickWindow(HWND hwnd) {
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
 
 TEST_F(ClientWindow, ControlsAreFoundAndClickedByTheirCaptions) {
@@ -248,7 +187,7 @@ TEST_F(ClientWindow, HelpAndUpdatePagesShowTheirControls) {
   EXPECT_TRUE(style & WS_VSCROLL);
   EXPECT_FALSE(style & (WS_HSCROLL | ES_AUTOHSCROLL));
   EXPECT_TRUE(client.Screenshot("6-help"));
-  client.Hook("header 1\ntoolbar 7\n");  // 更新数据
+  client.Hook("header 1\ntoolbar 8\n");  // 更新数据
   EXPECT_TRUE(IsWindowVisible(client.Control("frmXiaZai.btnQuery_1")));
   EXPECT_FALSE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
   EXPECT_TRUE(client.Screenshot("7-update"));
@@ -339,7 +278,7 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
       (folder / "config.ini").string(),
       "[Service]\r\nHost=127.0.0.1:" + fault + "\r\nPublicKey=" + service.Read("key.pub") + "\r\n");
   WriteBytes((folder / "xqmdata.txt").string(), "2026-12-01\r\n");
-  client.Hook("toolbar 7\npress frmXiaZai.btnQuery_1\n");
+  client.Hook("toolbar 8\npress frmXiaZai.btnQuery_1\n");
   EXPECT_EQ(client.Hook("get frmXiaZai.edtServer\n"), "frmXiaZai.edtServer=2026-12-15\n");
   EXPECT_TRUE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
 
@@ -403,7 +342,7 @@ bool ClosedWithinThreeSeconds(ClientDriver& client) {
 TEST_F(ClientWindow, ClosingDuringAStalledUpgradeEndsAtOnceAndKeepsThePart) {
   const std::string fault = UseFaultServer(client, "stall_mid/300000");
   if (fault.empty()) GTEST_SKIP() << "no data service for this run";
-  client.Hook("toolbar 7\npress frmXiaZai.btnUpgrade\n");
+  client.Hook("toolbar 8\npress frmXiaZai.btnUpgrade\n");
   PostMessageW(client.Control("frmXiaZaiExec.btnDownload"), WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_TRUE(WaitForHook(client, "get frmXiaZaiExec.downloadProc\n", "=300000/"));
   EXPECT_TRUE(ClosedWithinThreeSeconds(client));
@@ -419,7 +358,7 @@ TEST_F(ClientWindow, ClosingDuringAStalledUpdateEndsAtOnceAndChangesNothing) {
   if (UseFaultServer(client, "normal").empty()) GTEST_SKIP() << "no data service for this run";
   const std::filesystem::path folder(client.folder());
   WriteBytes((folder / "xqmdata.txt").string(), "2026-12-01\r\n");
-  client.Hook("toolbar 7\npress frmXiaZai.btnQuery_1\n");
+  client.Hook("toolbar 8\npress frmXiaZai.btnQuery_1\n");
   ASSERT_EQ(client.Hook("get frmXiaZai.edtServer\n"), "frmXiaZai.edtServer=2026-12-15\n");
   UseFaultServer(client, "stall_mid/300000");
   const std::string before = ReadText(folder / "xqmstockdata_5.bin");

@@ -21,9 +21,10 @@ void AnalysisPageView::Build(HWND parent) {
   tabs_->Create(hwnd_, {.model = &tabs_model_});
   for (TabSpec& def : tab_specs_) {
     auto grid = std::make_unique<ui::GridView>();
-    grid->Create(tabs_->hwnd(), {.grid = def.binding->grid,
-                                 .style = AnalysisGridStyle(),
-                                 .events = GridEventsOf(*def.binding)});
+    grid->Create(tabs_->hwnd(),
+                 {.grid = def.binding->grid,
+                  .style = AnalysisGridStyle(),
+                  .events = menu_.AddTo(GridEventsOf(*def.binding), *def.binding->grid)});
     Name(def.grid, *grid);
     tabs_->AddContent(grid.get());
     children_.push_back(std::move(grid));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/win/PageView.h"
+#include "shell/win/StockMenu.h"
 #include "ui/Panel.h"
 #include "ui/TabView.h"
 
@@ -25,8 +26,9 @@ class AnalysisPageView : public PageView {
     GridBinding* binding;
   };
   AnalysisPageView(Page& page, TabSet& tabs, std::vector<ButtonSpec> buttons,
-                   std::vector<TabSpec> grids)
+                   std::vector<TabSpec> grids, StockMenu& menu)
       : PageView(page),
+        menu_(menu),
         tabs_model_(tabs),
         button_specs_(std::move(buttons)),
         tab_specs_(std::move(grids)) {}
@@ -38,6 +40,7 @@ class AnalysisPageView : public PageView {
  private:
   void Layout();
 
+  StockMenu& menu_;
   TabSet& tabs_model_;
   std::vector<ButtonSpec> button_specs_;
   std::vector<TabSpec> tab_specs_;

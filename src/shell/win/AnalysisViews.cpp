@@ -13,12 +13,13 @@ TabSpec Grid(NameDirectory& d, const Page& page, const char* grid) {
 }
 }  // namespace
 
-std::unique_ptr<PageView> MakeAllStockView(AllStockPage& page, NameDirectory& d) {
+std::unique_ptr<PageView> MakeAllStockView(AllStockPage& page, NameDirectory& d, StockMenu& menu) {
   return std::make_unique<AnalysisPageView>(page, page.PGC, std::vector<ButtonSpec>{},
-                                            std::vector<TabSpec>{Grid(d, page, "SG_1")});
+                                            std::vector<TabSpec>{Grid(d, page, "SG_1")}, menu);
 }
 
-std::unique_ptr<PageView> MakeCapitalFlowView(CapitalFlowPage& page, NameDirectory& d) {
+std::unique_ptr<PageView> MakeCapitalFlowView(CapitalFlowPage& page, NameDirectory& d,
+                                              StockMenu& menu) {
   std::vector<ButtonSpec> buttons = {
       {"btnLJ", &page.btnLJ, 26, 160, [&page] { page.btnLJClick(); }},
       {"btnZJ", &page.btnZJ, 194, 160, [&page] { page.btnZJClick(); }},
@@ -26,20 +27,20 @@ std::unique_ptr<PageView> MakeCapitalFlowView(CapitalFlowPage& page, NameDirecto
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")});
+      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")}, menu);
 }
 
-std::unique_ptr<PageView> MakeGrowthView(GrowthPage& page, NameDirectory& d) {
+std::unique_ptr<PageView> MakeGrowthView(GrowthPage& page, NameDirectory& d, StockMenu& menu) {
   std::vector<ButtonSpec> buttons = {
       {"btnLJ", &page.btnLJ, 26, 160, [&page] { page.btnLJClick(); }},
       {"btnZS", &page.btnZS, 194, 160, [&page] { page.btnZSClick(); }},
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")});
+      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")}, menu);
 }
 
-std::unique_ptr<PageView> MakeSectorView(SectorPage& page, NameDirectory& d) {
+std::unique_ptr<PageView> MakeSectorView(SectorPage& page, NameDirectory& d, StockMenu& menu) {
   std::vector<ButtonSpec> buttons = {
       {"btnLJ", &page.btnLJ, 26, 160, [&page] { page.btnLJClick(); }},
       {"btnZJ", &page.btnZJ, 194, 160, [&page] { page.btnZJClick(); }},
@@ -49,7 +50,8 @@ std::unique_ptr<PageView> MakeSectorView(SectorPage& page, NameDirectory& d) {
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2"), Grid(d, page, "SG_3")});
+      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2"), Grid(d, page, "SG_3")},
+      menu);
 }
 
 }  // namespace kestrin

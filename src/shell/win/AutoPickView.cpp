@@ -14,16 +14,17 @@ namespace {
 // operation runs, the result grid below.
 class PickTab : public ui::Panel {
  public:
-  PickTab(AutoPickPage& page, ButtonModel& button, std::function<void()> start, GridBinding* grid)
-      : page_(page), button_model_(button), start_(std::move(start)), binding_(grid) {}
+  PickTab(AutoPickPage& page, ButtonModel& button, std::function<void()> start, GridBinding* grid,
+          StockMenu& menu)
+      : page_(page), button_model_(button), start_(std::move(start)), binding_(grid), menu_(menu) {}
 
   void Build(HWND parent) {
     Panel::Create(parent, {.colour = ui::theme::kPanel});
     button_.Create(hwnd_, {.model = &button_model_, .on_click = start_});
     progress_.Create(hwnd_, {});
-    grid_.Create(
-        hwnd_,
-        {.grid = binding_->grid, .style = PlainGridStyle(), .events = GridEventsOf(*binding_)});
+    grid_.Create(hwnd_, {.grid = binding_->grid,
+                         .style = PlainGridStyle(),
+                         .events = menu_.AddTo(GridEventsOf(*binding_), *binding_->grid)});
   }
   void Sync() override {
     button_.Sync();
@@ -54,6 +55,7 @@ class PickTab : public ui::Panel {
   ButtonModel& button_model_;
   std::function<void()> start_;
   GridBinding* binding_;
+  StockMenu& menu_;
   ui::Button button_;
   ui::ProgressBar progress_;
   ui::GridView grid_;
@@ -61,7 +63,8 @@ class PickTab : public ui::Panel {
 
 class AutoPickView : public PageView {
  public:
-  AutoPickView(AutoPickPage& page, NameDirectory& d) : PageView(page), page_(page), directory_(d) {}
+  AutoPickView(AutoPickPage& page, NameDirectory& d, StockMenu& menu)
+      : PageView(page), page_(page), directory_(d), menu_(menu) {}
 
   void Build(HWND parent) override {
     CreatePageWindow(parent);
@@ -79,8 +82,9 @@ class AutoPickView : public PageView {
         {&page_.btnMidTerm, [this] { page_.btnMidTermClick(); }, "SG_3", "btnMidTerm"},
     };
     for (const TabDef& def : defs) {
-      auto tab = std::make_unique<PickTab>(
-          page_, *def.button, def.start, directory_.FindGrid("frmAns_0." + std::string(def.grid)));
+      auto tab = std::make_unique<PickTab>(page_, *def.button, def.start,
+                                           directory_.FindGrid("frmAns_0." + std::string(def.grid)),
+                                           menu_);
       tab->Build(tabs_->hwnd());
       Name(def.grid, tab->grid());
       Name(def.button_name, tab->button());
@@ -106,13 +110,15 @@ class AutoPickView : public PageView {
  private:
   AutoPickPage& page_;
   NameDirectory& directory_;
+  StockMenu& menu_;
   ui::TabView* tabs_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<PageView> MakeAutoPickView(AutoPickPage& page, NameDirectory& directory) {
-  return std::make_unique<AutoPickView>(page, directory);
+std::unique_ptr<PageView> MakeAutoPickView(AutoPickPage& page, NameDirectory& directory,
+                                           StockMenu& menu) {
+  return std::make_unique<AutoPickView>(page, directory, menu);
 }
 
 }  // namespace kestrin

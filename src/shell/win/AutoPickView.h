@@ -6,9 +6,11 @@
 
 #include "shell/Client.h"
 #include "shell/win/PageView.h"
+#include "shell/win/StockMenu.h"
 
 namespace kestrin {
 
-std::unique_ptr<PageView> MakeAutoPickView(AutoPickPage& page, NameDirectory& directory);
+std::unique_ptr<PageView> MakeAutoPickView(AutoPickPage& page, NameDirectory& directory,
+                                           StockMenu& menu);
 
 }  // namespace kestrin

@@ -15,6 +15,7 @@
 #include "shell/win/ToolbarPictures.h"
 #include "shell/win/UpdateView.h"
 #include "shell/win/UpgradeView.h"
+#include "shell/win/WatchlistView.h"
 #include "ui/Theme.h"
 
 namespace kestrin {
@@ -46,6 +47,7 @@ const PageCommand kPageCommands[] = {
     {L"板块动向", L"板块动向", false, Picture::kSectors, &MainPage::tolBar_04Click, false},
     {L"资金流向", L"资金流向", false, Picture::kMainForce, &MainPage::tolBar_06Click, false},
     {L"资金分解", L"资金分解", false, Picture::kCapital, &MainPage::tolBar_05Click, true},
+    {L"自选股", L"自选股", false, Picture::kWatchlist, &MainPage::tolBar_11Click, true},
     {L"更新数据", L"更新数据", false, Picture::kUpdate, &MainPage::tolBar_07Click, false},
     {L"      退出      ", L"退    出", true, Picture::kExit, &MainPage::tolBar_09Click, false},
 };
@@ -61,7 +63,7 @@ ClientSettings LoadSettings(const ProgramFolder& files) {
 }
 
 MainWindow::MainWindow(ui::Toolkit& toolkit, Client& client, const ClientSettings& settings)
-    : client_(client), settings_(settings) {
+    : client_(client), settings_(settings), stock_menu_(client.watchlist) {
   UseToolkit(toolkit);
 }
 
@@ -121,11 +123,13 @@ PageView* MainWindow::EnsureView(Page& page) {
   if (PageView* view = FindView(page.Name)) return view;
   NameDirectory& d = client_.Directory();
   std::unique_ptr<PageView> view;
-  if (auto* p = dynamic_cast<AllStockPage*>(&page)) view = MakeAllStockView(*p, d);
-  if (auto* p = dynamic_cast<CapitalFlowPage*>(&page)) view = MakeCapitalFlowView(*p, d);
-  if (auto* p = dynamic_cast<GrowthPage*>(&page)) view = MakeGrowthView(*p, d);
-  if (auto* p = dynamic_cast<SectorPage*>(&page)) view = MakeSectorView(*p, d);
-  if (auto* p = dynamic_cast<AutoPickPage*>(&page)) view = MakeAutoPickView(*p, d);
+  StockMenu& menu = stock_menu_;
+  if (auto* p = dynamic_cast<AllStockPage*>(&page)) view = MakeAllStockView(*p, d, menu);
+  if (auto* p = dynamic_cast<CapitalFlowPage*>(&page)) view = MakeCapitalFlowView(*p, d, menu);
+  if (auto* p = dynamic_cast<GrowthPage*>(&page)) view = MakeGrowthView(*p, d, menu);
+  if (auto* p = dynamic_cast<SectorPage*>(&page)) view = MakeSectorView(*p, d, menu);
+  if (auto* p = dynamic_cast<AutoPickPage*>(&page)) view = MakeAutoPickView(*p, d, menu);
+  if (auto* p = dynamic_cast<WatchlistPage*>(&page)) view = MakeWatchlistView(*p, d, menu);
   if (auto* p = dynamic_cast<LookupPage*>(&page)) view = MakeLookupView(*p);
   if (auto* p = dynamic_cast<HelpPage*>(&page)) view = MakeHelpView(*p);
   if (auto* p = dynamic_cast<UpdatePage*>(&page)) view = MakeUpdateView(*p);
@@ -181,6 +185,7 @@ void MainWindow::BuildMenu() {
   save_entry(main_force, L"一", "frmZhuLi.SG_1", L"主力追踪");
   save_entry(main_force, L"二", "frmZhuLi.SG_2", L"主力对比涨势");
   AppendMenuW(save, MF_POPUP, reinterpret_cast<UINT_PTR>(main_force), L"主力追踪");
+  save_entry(save, L"自选股", "frmZiXuan.SG_1", L"自选股");
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(save), L"保存数据");
 
   HMENU help = CreatePopupMenu();
@@ -232,6 +237,10 @@ ui::Panel& MainWindow::Body(size_t group) {
   if (!body.hwnd()) {
     body.Create(left_.hwnd(), {.colour = ui::theme::kPanel});
     body.Show(false);
+    if (group == 0) {
+      watch_entry_.Create(body.hwnd(), {.model = &watch_entry_model_,
+                                        .on_click = [this] { client_.main.tolBar_11Click(); }});
+    }
   }
   return body;
 }
@@ -260,6 +269,13 @@ void MainWindow::PlacePages() {
     }
     RECT area;
     GetClientRect(host, &area);
+    if (page.Parent == "TBC_1") {
+      // The watchlist's entry takes the foot of the automatic-picking group.
+      const int entry = Scale(34);
+      area.bottom = std::max(0L, area.bottom - entry);
+      watch_entry_.SetBounds(Scale(8), area.bottom + Scale(4), std::max(0L, area.right - Scale(16)),
+                             Scale(26));
+    }
     view->SetBounds(0, 0, area.right, area.bottom);
     // In the page area only the front page shows; the others wait behind it.
     const bool shown = page.Visible && (page.Parent != "TBC" || &page == front);

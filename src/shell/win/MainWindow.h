@@ -10,6 +10,7 @@
 
 #include "shell/Client.h"
 #include "shell/win/PageView.h"
+#include "shell/win/StockMenu.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
 #include "ui/Splitter.h"
@@ -71,6 +72,10 @@ class MainWindow : public ui::Window {
   std::vector<std::unique_ptr<PageView>> views_;
   std::map<HWND, std::string> placed_;  // page window -> host it fills
   std::map<UINT, std::function<void()>> commands_;
+  StockMenu stock_menu_;
+  // The watchlist's entry in the first navigation group, under its page.
+  ButtonModel watch_entry_model_{.caption = "自选股"};
+  ui::Button watch_entry_;
   HMENU menu_ = nullptr;
 };
 

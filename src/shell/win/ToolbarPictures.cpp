@@ -1,6 +1,7 @@
 #include "shell/win/ToolbarPictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "shell/win/TableStyle.h"
@@ -88,6 +89,26 @@ void DrawPicture(Picture picture, HDC dc, const RECT& b) {
         DeleteObject(coin);
       }
       break;
+    case Picture::kWatchlist: {
+      // A star, the investor's mark of a stock kept in view.
+      POINT star[10];
+      for (int k = 0; k < 10; ++k) {
+        const double angle = -1.5707963267948966 + k * 0.6283185307179586;
+        const double radius = k % 2 ? 5.0 : 12.5;
+        star[k] = {X(14) + static_cast<int>(radius * s / kPicture * std::cos(angle)),
+                   Y(15) + static_cast<int>(radius * s / kPicture * std::sin(angle))};
+      }
+      HBRUSH gold = CreateSolidBrush(ui::theme::kAccent);
+      HPEN edge = CreatePen(PS_SOLID, 1, colours::kIdentity);
+      {
+        ui::Selected brush(dc, gold);
+        ui::Selected pen(dc, edge);
+        Polygon(dc, star, 10);
+      }
+      DeleteObject(gold);
+      DeleteObject(edge);
+      break;
+    }
     case Picture::kUpdate:
       Poly(dc, {{X(14), Y(2)}, {X(14), Y(19)}}, ui::theme::kText, w + 1);
       Poly(dc, {{X(7), Y(12)}, {X(14), Y(19)}, {X(21), Y(12)}}, ui::theme::kText, w + 1);

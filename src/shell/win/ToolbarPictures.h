@@ -14,6 +14,7 @@ enum class Picture {
   kSectors,
   kMainForce,
   kCapital,
+  kWatchlist,
   kUpdate,
   kExit
 };

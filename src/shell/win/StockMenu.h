@@ -1,0 +1,43 @@
+// What every grid with stock rows offers besides its page's own handlers: a
+// right-click menu and keys that add the row's stock to the watchlist or
+// remove it, and the watched stocks' codes drawn bold. A stock row is a row
+// below the fixed rows whose column 1 holds a code.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "data/StringGrid.h"
+#include "ui/GridView.h"
+#include "views/WatchlistPage.h"
+
+namespace kestrin {
+
+class StockMenu {
+ public:
+  explicit StockMenu(WatchlistPage& watchlist) : watchlist_(watchlist) {}
+  StockMenu(const StockMenu&) = delete;
+  StockMenu& operator=(const StockMenu&) = delete;
+
+  // The stock of a row: column 1's code, or empty for a row that holds none.
+  static std::string CodeAt(const StringGrid& grid, int row);
+
+  // The events of a grid with the menu, the keys and the marks added:
+  // Insert adds the current row's stock, Delete removes it; in the
+  // watchlist's own grid Ctrl+Up and Ctrl+Down move it. Whatever the
+  // grid's page does on its own keys and clicks stays as it is.
+  ui::GridView::Events AddTo(ui::GridView::Events events, StringGrid& grid);
+
+  // The commands of the menu, in their order.
+  enum Command : UINT { kAdd = 1, kRemove, kChart };
+
+ private:
+  void ShowMenu(StringGrid& grid, int row, POINT screen, HWND owner);
+  bool OnKey(StringGrid& grid, WPARAM key, HWND owner);
+
+  WatchlistPage& watchlist_;
+};
+
+}  // namespace kestrin
