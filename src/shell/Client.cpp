@@ -22,7 +22,8 @@ Client::Client(ClientContext& context)
                  .mid_pick = mid_pick,
                  .sectors = sectors,
                  .main_force = main_force}),
-      watchlist(context.files, context.ui, [this]() -> const StringGrid& { return main.SG_CODE; }) {
+      watchlist(context.files, context.ui, [this]() -> const StringGrid& { return main.SG_CODE; }),
+      chart(context.files, [this]() -> const StringGrid& { return main.SG_CODE; }) {
   // Pages that work with pages created after them are connected now.
   main.Connect({.strength = strength,
                 .trend = trend,
@@ -36,19 +37,22 @@ Client::Client(ClientContext& context)
                 .auto_pick = auto_pick,
                 .help = help,
                 .lookup = lookup,
-                .watchlist = watchlist});
+                .watchlist = watchlist,
+                .chart = chart});
   lookup.Connect({.codes = main.SG_CODE,
                   .tables = {&strength.SG_1, &turnover.SG_1, &trend.SG_1, &growth.SG_1,
                              &capital.SG_1, &main_force.SG_1}});
   update.ConnectUpgrade([this] { main.ShowUpgrade(); });
+  chart.ConnectBack([this](Page& page) { main.ReturnTo(page); });
   upgrade.ConnectBack([this] { main.tolBar_07Click(); });
   short_pick.Connect({.capital = capital, .result = auto_pick.SG_2});
   for (Page* page : Pages()) page->Publish(directory_);
 }
 
 std::vector<Page*> Client::Pages() {
-  return {&main,       &trend,   &capital, &lookup, &update,     &strength, &turnover,  &sectors,
-          &main_force, &upgrade, &help,    &growth, &short_pick, &mid_pick, &auto_pick, &watchlist};
+  return {&main,       &trend,    &capital,    &lookup,    &update, &strength,
+          &turnover,   &sectors,  &main_force, &upgrade,   &help,   &growth,
+          &short_pick, &mid_pick, &auto_pick,  &watchlist, &chart};
 }
 
 void Client::Start() {

@@ -16,6 +16,7 @@
 #include "update/UpdatePage.h"
 #include "update/UpgradePage.h"
 #include "views/CapitalPage.h"
+#include "views/ChartPage.h"
 #include "views/GrowthPage.h"
 #include "views/MainForcePage.h"
 #include "views/SectorPage.h"
@@ -65,6 +66,7 @@ class Client {
   MidPickPage mid_pick;      // frmAns_7
   AutoPickPage auto_pick;    // frmAns_0
   WatchlistPage watchlist;   // frmZiXuan
+  ChartPage chart;           // frmTuBiao
 
  private:
   NameDirectory directory_;

@@ -4,6 +4,7 @@
 #include "platform/UiHost.h"
 #include "views/AllStockPage.h"
 #include "views/CapitalPage.h"
+#include "views/ChartPage.h"
 #include "views/GrowthPage.h"
 #include "views/MainForcePage.h"
 #include "views/SectorPage.h"
@@ -91,6 +92,18 @@ void MainPage::tolBar_11Click() {
   pages_->watchlist.Embed("TBC");
   pages_->watchlist.btnLoadData();
   OpenPage(pages_->watchlist);
+}
+
+void MainPage::OpenChart(const StringGrid& grid, int row) {
+  // From a chart, the way back stays the page the first chart came from.
+  Page* from = front_page_ == &pages_->chart ? pages_->chart.From() : front_page_;
+  if (!from || !pages_->chart.Open(grid, row, *from)) return;
+  pages_->chart.Embed("TBC");
+  OpenPage(pages_->chart);
+}
+
+void MainPage::ReturnTo(Page& page) {
+  OpenPage(page);
 }
 
 void MainPage::tolBar_07Click() {

@@ -17,6 +17,7 @@ namespace kestrin {
 
 class AllStockPage;
 class CapitalPage;
+class ChartPage;
 class GrowthPage;
 class MainForcePage;
 class SectorPage;
@@ -39,6 +40,7 @@ class MainPage : public Page {
     Page& help;
     Page& lookup;
     WatchlistPage& watchlist;
+    ChartPage& chart;
   };
 
   MainPage(ProgramFolder& files, UiHost& ui);
@@ -52,6 +54,12 @@ class MainPage : public Page {
   void LoadStockType();
   // The stock-type table, as the last LoadCode or LoadStockType found it.
   const StringGrid& StockTypes();
+
+  // Opens the chart of the stock in `row` of `grid` (a grid of the page in
+  // front) in the page area; nothing for a row without a stock.
+  void OpenChart(const StringGrid& grid, int row);
+  // Brings a page that is embedded already to the front, as it is.
+  void ReturnTo(Page& page);
 
   // Shows the automatic upgrade window in the page area.
   void ShowUpgrade();

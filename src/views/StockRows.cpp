@@ -5,6 +5,7 @@
 #include "data/DataFile.h"
 #include "data/LineSplit.h"
 #include "data/TextUtil.h"
+#include "data/Watchlist.h"
 
 namespace kestrin {
 
@@ -45,6 +46,12 @@ std::string CodeOf(std::string_view stored) {
 
 }  // namespace
 
+std::string StockCodeAt(const StringGrid& grid, int row) {
+  if (row < grid.FixedRows() || row >= grid.RowCount() || grid.ColCount() < 2) return "";
+  std::string code(TrimView(grid.Cell(1, row)));
+  return IsWellFormedCode(code) ? code : "";
+}
+
 RowCells SplitRecord(std::string_view text, int cols) {
   RowCells cells;
   SplitLines(text, [&](std::string_view line) {
@@ -60,10 +67,13 @@ std::optional<StockRows> ReadStockRows(ProgramFolder& folder, std::string_view f
   if (!bytes) return std::nullopt;
   const TableFileLayout layout = ParseTableFile(*bytes, file_name);
   StockRows found;
-  if (!layout.records.empty()) {
-    found.header = SplitRecord(ReverseText(layout.records[0]), layout.cols);
+  found.cols = layout.cols;
+  const size_t first =
+      std::min(static_cast<size_t>(std::max(header_rows, 0)), layout.records.size());
+  for (size_t r = 0; r < first; ++r) {
+    found.headers.push_back(SplitRecord(ReverseText(layout.records[r]), layout.cols));
   }
-  for (size_t r = static_cast<size_t>(std::max(header_rows, 0)); r < layout.records.size(); ++r) {
+  for (size_t r = first; r < layout.records.size(); ++r) {
     if (found.rows.size() == codes.size()) break;
     const std::string_view stored = layout.records[r];
     const std::string code = CodeOf(stored);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/ProgramFolder.h"
+#include "data/StringGrid.h"
 
 namespace kestrin {
 
@@ -18,7 +19,8 @@ namespace kestrin {
 using RowCells = std::vector<std::string>;
 
 struct StockRows {
-  std::vector<std::string> header;       // the cells of row 0
+  int cols = 1;                          // the file's column count
+  std::vector<RowCells> headers;         // the cells of the header rows
   std::map<std::string, RowCells> rows;  // by trimmed code; the first row of a code
 };
 
@@ -28,6 +30,10 @@ struct StockRows {
 // DataFileError for a damaged one.
 std::optional<StockRows> ReadStockRows(ProgramFolder& folder, std::string_view file_name,
                                        int header_rows, const std::set<std::string>& codes);
+
+// The stock of a table's row: column 1's trimmed code, or empty for a fixed
+// row or a row that holds no code (a sector's name, an empty row).
+std::string StockCodeAt(const StringGrid& grid, int row);
 
 // The cells of a restored record's text, at most `cols` of them.
 RowCells SplitRecord(std::string_view text, int cols);

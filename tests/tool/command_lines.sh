@@ -38,6 +38,7 @@ expect 2 err "$xqmtool" run --bogus
 expect 2 err "$xqmtool" export folder frmZiJin.SG_1 --csv
 expect 2 err "$xqmtool" pick long folder
 expect 2 err "$xqmtool" watch folder
+expect 2 err "$xqmtool" series folder
 expect 2 err "$xqmtool" watch folder add
 expect 2 err "$xqmtool" watch folder rename 600000
 expect 2 err "$gensample" --bogus

@@ -270,7 +270,8 @@ TEST(StockRows, FindsTheSameRowsAsALoadedTable) {
   }
   EXPECT_EQ(found->rows, expected);
   EXPECT_EQ(found->rows.size(), 6u);  // 600005 and 600006 are in no code cell
-  EXPECT_EQ(found->header, (RowCells{"序号", "代码", "名称"}));
+  EXPECT_EQ(found->headers, (std::vector<RowCells>{{"序号", "代码", "名称"}}));
+  EXPECT_EQ(found->cols, 4);
 }
 
 }  // namespace

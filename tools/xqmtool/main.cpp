@@ -23,6 +23,7 @@
 #include "platform/UiHost.h"
 #include "shell/Client.h"
 #include "shell/ScriptRunner.h"
+#include "views/StockSeries.h"
 
 namespace {
 
@@ -37,7 +38,10 @@ const char kUsage[] =
     "                                page, as CSV (a file gets a UTF-8 BOM)\n"
     "  xqmtool watch DIR list|add CODE|remove CODE   the watchlist of the folder:\n"
     "                                its stocks (code,name per line), or one\n"
-    "                                added or removed\n";
+    "                                added or removed\n"
+    "  xqmtool series DIR CODE       one stock's days as CSV: the four capital\n"
+    "                                values, the main force and the growth\n"
+    "                                coefficient, oldest first\n";
 
 void Write(const std::string& text, FILE* stream) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
@@ -200,6 +204,25 @@ int WatchCommand(const std::vector<std::string>& args) {
   return result.status;
 }
 
+int SeriesCommand(const std::string& folder, const std::string& code) {
+  using namespace kestrin;
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder, *services);
+  StderrUiHost host;
+  context.ui.Use(&host);
+  Client client(context);
+  try {
+    client.Start();
+    const StockSeries series = ReadStockSeries(context.files, code, client.main.SG_CODE);
+    Write(StockSeriesCsv(series), stdout);
+    if (!series.notice.empty()) Write(GbkToUtf8(series.notice) + "\n", stderr);
+    return series.found ? 0 : 1;
+  } catch (const std::exception& e) {
+    Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,6 +263,7 @@ int main(int argc, char** argv) {
   if (command == "export" && (args.size() == 2 || (args.size() == 4 && args[2] == "--csv"))) {
     return ExportCommand(args);
   }
+  if (command == "series" && args.size() == 2) return SeriesCommand(args[0], args[1]);
   if (command == "watch" && ((args.size() == 2 && args[1] == "list") ||
                              (args.size() == 3 && (args[1] == "add" || args[1] == "remove")))) {
     return WatchCommand(args);

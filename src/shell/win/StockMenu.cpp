@@ -1,16 +1,9 @@
 #include "shell/win/StockMenu.h"
 
-#include "data/TextUtil.h"
-#include "data/Watchlist.h"
 #include "platform/Gbk.h"
+#include "views/StockRows.h"
 
 namespace kestrin {
-
-std::string StockMenu::CodeAt(const StringGrid& grid, int row) {
-  if (row < grid.FixedRows() || row >= grid.RowCount() || grid.ColCount() < 2) return "";
-  std::string code(TrimView(grid.Cell(1, row)));
-  return IsWellFormedCode(code) ? code : "";
-}
 
 ui::GridView::Events StockMenu::AddTo(ui::GridView::Events events, StringGrid& grid) {
   // A watched stock's code is drawn bold, in the colour its page gives it.
@@ -29,7 +22,7 @@ ui::GridView::Events StockMenu::AddTo(ui::GridView::Events events, StringGrid& g
 }
 
 void StockMenu::ShowMenu(StringGrid& grid, int row, POINT screen, HWND owner) {
-  const std::string code = CodeAt(grid, row);
+  const std::string code = StockCodeAt(grid, row);
   if (code.empty()) return;
   // The row becomes the current row; the selected column (which a sort
   // uses) stays as it is.
@@ -54,7 +47,7 @@ bool StockMenu::OnKey(StringGrid& grid, WPARAM key, HWND owner) {
     return true;
   }
   if (key != VK_INSERT && key != VK_DELETE) return false;
-  const std::string code = CodeAt(grid, grid.Row());
+  const std::string code = StockCodeAt(grid, grid.Row());
   if (code.empty()) return true;
   if (key == VK_INSERT) watchlist_.AddStock(code);
   if (key == VK_DELETE) watchlist_.RemoveStock(code);

@@ -21,9 +21,6 @@ class StockMenu {
   StockMenu(const StockMenu&) = delete;
   StockMenu& operator=(const StockMenu&) = delete;
 
-  // The stock of a row: column 1's code, or empty for a row that holds none.
-  static std::string CodeAt(const StringGrid& grid, int row);
-
   // The events of a grid with the menu, the keys and the marks added:
   // Insert adds the current row's stock, Delete removes it; in the
   // watchlist's own grid Ctrl+Up and Ctrl+Down move it. Whatever the

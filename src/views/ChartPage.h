@@ -1,0 +1,63 @@
+// The chart of one stock (个股图表), opened from a stock row of any grid: its
+// capital flow, main force and growth coefficient day by day, a cursor on
+// one day, the previous and next stock of the grid it came from, and the way
+// back to that grid's page.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "data/ProgramFolder.h"
+#include "data/StringGrid.h"
+#include "models/Page.h"
+#include "views/ChartModel.h"
+#include "views/StockSeries.h"
+
+namespace kestrin {
+
+class ChartPage : public Page {
+ public:
+  ChartPage(ProgramFolder& files, std::function<const StringGrid&()> codes);
+  // What 返回 does: shows the page the chart was opened from.
+  void ConnectBack(std::function<void(Page&)> back) { back_ = std::move(back); }
+
+  // Reads the stock of `row` of `grid` (a grid of page `from`) from the
+  // files as they are now; false, and nothing changes, for a row without a
+  // stock. The cursor starts on the newest day.
+  bool Open(const StringGrid& grid, int row, Page& from);
+  // A stock by its code, with no grid behind it.
+  bool OpenCode(const std::string& code);
+  // PageUp and PageDown: the nearest row above (-1) or below (+1) in the
+  // grid it came from that holds a stock; false at an end.
+  bool StepStock(int step);
+  // Left and Right: the cursor a day back or on, stopping at the ends.
+  void StepDay(int step);
+  // The mouse: the cursor on a day (-1: none).
+  void SetCursor(int day);
+  void btnBackClick();
+
+  // The header: code, name and the strength file's gains.
+  std::string Title() const;
+  // The cursor day's values, or empty without a cursor.
+  std::string Readout() const;
+  Page* From() const { return from_; }
+
+  void Publish(NameDirectory& directory) override;
+
+  StockSeries Series;
+  ChartModel Model;
+  int Cursor = -1;
+  ButtonModel btnBack{.caption = "返回"};
+
+ private:
+  void Load(const std::string& code);
+
+  ProgramFolder& files_;
+  std::function<const StringGrid&()> codes_;
+  std::function<void(Page&)> back_;
+  Page* from_ = nullptr;
+  const StringGrid* grid_ = nullptr;
+  int row_ = -1;
+};
+
+}  // namespace kestrin
