@@ -14,6 +14,7 @@ void ChartPage::Load(const std::string& code) {
   Series = ReadStockSeries(files_, code, codes_());
   Model = ChartModel::From(Series);
   Cursor = Model.days - 1;
+  ++Generation;
 }
 
 bool ChartPage::Open(const StringGrid& grid, int row, Page& from) {

@@ -47,6 +47,7 @@ class ChartPage : public Page {
   StockSeries Series;
   ChartModel Model;
   int Cursor = -1;
+  int Generation = 0;  // counts the stocks opened
   ButtonModel btnBack{.caption = "返回"};
 
  private:

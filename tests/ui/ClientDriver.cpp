@@ -216,7 +216,15 @@ std::wstring ClientDriver::MessageText(HWND box) {
 }
 
 bool ClientDriver::Screenshot(const std::string& name) {
-  if (Hook("screenshot " + name + "\n") != "saved\n") return false;
+  return SaveImage("screenshot " + name + "\n", name);
+}
+
+bool ClientDriver::ChartScreenshot(const std::string& name, int dpi) {
+  return SaveImage("chartshot " + name + " " + std::to_string(dpi) + "\n", name);
+}
+
+bool ClientDriver::SaveImage(const std::string& command, const std::string& name) {
+  if (Hook(command) != "saved\n") return false;
   std::filesystem::create_directories(KESTRIN_SCREENSHOT_DIR);
   const std::wstring from = folder_ + L"\\" + Widen(name + ".png");
   const std::wstring to = std::wstring(KESTRIN_SCREENSHOT_DIR) + L"/" + Widen(name + ".png");

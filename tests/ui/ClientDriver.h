@@ -38,8 +38,12 @@ class ClientDriver {
   static std::wstring MessageText(HWND box);
   // Saves a screenshot of the main window into the build folder.
   bool Screenshot(const std::string& name);
+  // Saves the chart page's chart as drawn for another DPI (144: 150%).
+  bool ChartScreenshot(const std::string& name, int dpi);
 
  private:
+  // Runs a hook that saves NAME.png in the client's folder and copies it.
+  bool SaveImage(const std::string& command, const std::string& name);
   std::wstring folder_;
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/LateBinding_win32.h"
 #include "shell/win/AnalysisViews.h"
 #include "shell/win/AutoPickView.h"
+#include "shell/win/ChartView.h"
 #include "shell/win/HelpView.h"
 #include "shell/win/LookupView.h"
 #include "shell/win/ToolbarPictures.h"
@@ -63,7 +64,10 @@ ClientSettings LoadSettings(const ProgramFolder& files) {
 }
 
 MainWindow::MainWindow(ui::Toolkit& toolkit, Client& client, const ClientSettings& settings)
-    : client_(client), settings_(settings), stock_menu_(client.watchlist) {
+    : client_(client),
+      settings_(settings),
+      stock_menu_(client.watchlist,
+                  [this](const StringGrid& grid, int row) { client_.main.OpenChart(grid, row); }) {
   UseToolkit(toolkit);
 }
 
@@ -130,6 +134,7 @@ PageView* MainWindow::EnsureView(Page& page) {
   if (auto* p = dynamic_cast<SectorPage*>(&page)) view = MakeSectorView(*p, d, menu);
   if (auto* p = dynamic_cast<AutoPickPage*>(&page)) view = MakeAutoPickView(*p, d, menu);
   if (auto* p = dynamic_cast<WatchlistPage*>(&page)) view = MakeWatchlistView(*p, d, menu);
+  if (auto* p = dynamic_cast<ChartPage*>(&page)) view = MakeChartView(*p);
   if (auto* p = dynamic_cast<LookupPage*>(&page)) view = MakeLookupView(*p);
   if (auto* p = dynamic_cast<HelpPage*>(&page)) view = MakeHelpView(*p);
   if (auto* p = dynamic_cast<UpdatePage*>(&page)) view = MakeUpdateView(*p);

@@ -31,11 +31,13 @@ void StockMenu::ShowMenu(StringGrid& grid, int row, POINT screen, HWND owner) {
   const bool watched = watchlist_.IsWatched(code);
   HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, watched ? kRemove : kAdd, watched ? L"从自选股删除" : L"加入自选股");
+  AppendMenuW(menu, MF_STRING, kChart, L"个股图表");
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, owner, nullptr));
   DestroyMenu(menu);
   if (chosen == kAdd) watchlist_.AddStock(code);
   if (chosen == kRemove) watchlist_.RemoveStock(code);
+  if (chosen == kChart) open_chart_(grid, row);
   InvalidateRect(owner, nullptr, FALSE);
 }
 
@@ -46,9 +48,13 @@ bool StockMenu::OnKey(StringGrid& grid, WPARAM key, HWND owner) {
     watchlist_.MoveRow(grid.Row(), key == VK_UP ? -1 : 1);
     return true;
   }
-  if (key != VK_INSERT && key != VK_DELETE) return false;
+  if (key != VK_INSERT && key != VK_DELETE && key != VK_RETURN) return false;
   const std::string code = StockCodeAt(grid, grid.Row());
   if (code.empty()) return true;
+  if (key == VK_RETURN) {
+    open_chart_(grid, grid.Row());
+    return true;
+  }
   if (key == VK_INSERT) watchlist_.AddStock(code);
   if (key == VK_DELETE) watchlist_.RemoveStock(code);
   InvalidateRect(owner, nullptr, FALSE);

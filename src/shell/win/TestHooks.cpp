@@ -1,5 +1,6 @@
 #include "shell/win/TestHooks.h"
 
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "data/TextUtil.h"
 #include "platform/Gbk.h"
 #include "shell/ScriptRunner.h"
+#include "shell/win/ChartCanvas.h"
 #include "shell/win/MainWindow.h"
+#include "ui/Dpi.h"
 #include "ui/PngWriter.h"
 
 namespace kestrin {
@@ -17,13 +20,14 @@ bool TestHooksEnabled() {
   return GetEnvironmentVariableW(L"KESTRIN_TEST_HOOKS", value, 8) > 0;
 }
 
-bool CaptureWindow(HWND window, const std::wstring& path) {
-  RECT rect;
-  GetWindowRect(window, &rect);
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+namespace {
+
+// Draws into a 32-bit picture of the given size and writes it as a PNG.
+bool SaveDrawing(int width, int height, const std::function<void(HDC)>& draw,
+                 const std::wstring& path) {
   if (width <= 0 || height <= 0) return false;
-  HDC source = GetWindowDC(window);
-  HDC memory = CreateCompatibleDC(source);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -32,21 +36,55 @@ bool CaptureWindow(HWND window, const std::wstring& path) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::vector<uint8_t> pixels(
-      static_cast<const uint8_t*>(bits),
-      static_cast<const uint8_t*>(bits) + static_cast<size_t>(width) * height * 4);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool saved = false;
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    draw(memory);
+    GdiFlush();
+    const std::vector<uint8_t> pixels(
+        static_cast<const uint8_t*>(bits),
+        static_cast<const uint8_t*>(bits) + static_cast<size_t>(width) * height * 4);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    saved = ui::WritePng(path, width, height, pixels);
+  }
   DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return saved;
+}
+
+}  // namespace
+
+bool CaptureWindow(HWND window, const std::wstring& path) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  HDC source = GetWindowDC(window);
+  const bool saved = SaveDrawing(
+      rect.right - rect.left, rect.bottom - rect.top,
+      [&](HDC memory) {
+        BitBlt(memory, 0, 0, rect.right - rect.left, rect.bottom - rect.top, source, 0, 0, SRCCOPY);
+      },
+      path);
   ReleaseDC(window, source);
-  return ui::WritePng(path, width, height, pixels);
+  return saved;
 }
 
 namespace {
+
+bool SaveChart(ChartCanvas& canvas, int dpi, const std::wstring& path) {
+  RECT client;
+  GetClientRect(canvas.hwnd(), &client);
+  const int window_dpi = ui::DpiOf(canvas.hwnd());
+  const int width = MulDiv(client.right, dpi, window_dpi);
+  const int height = MulDiv(client.bottom, dpi, window_dpi);
+  return SaveDrawing(
+      width, height,
+      [&](HDC memory) {
+        canvas.PaintTo(memory, RECT{0, 0, width, height}, dpi);
+      },
+      path);
+}
 
 std::string Words(const std::string& line, size_t index) {
   std::istringstream in(line);
@@ -132,6 +170,21 @@ bool RunWindowCommand(MainWindow& window, const ProgramFolder& files, const std:
     out += "\n";
     return true;
   }
+  if (verb == "chartshot") {
+    // The chart drawn as it is at another DPI: a picture of the chart's
+    // size scaled to that DPI.
+    PageView* view = window.FindView("frmTuBiao");
+    HWND hwnd = view ? view->FindControl("chart") : nullptr;
+    auto* canvas = hwnd ? dynamic_cast<ChartCanvas*>(
+                              reinterpret_cast<ui::Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+                        : nullptr;
+    const int dpi = Number(Words(line, 2));
+    out += canvas && dpi >= 48 && dpi <= 480 &&
+                   SaveChart(*canvas, dpi, files.File(target + ".png").wstring())
+               ? "saved\n"
+               : "not saved\n";
+    return true;
+  }
   if (verb == "screenshot") {
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::wstring path = files.File(target + ".png").wstring();
@@ -160,8 +213,9 @@ std::string RunTestHook(Client& client, MainWindow& window, const std::string& s
     pending.clear();
     window.Sync();
   };
-  static const char* const kWindowVerbs[] = {"hwnd",   "cellrect", "toprow", "toolbar",
-                                             "header", "press",    "status", "screenshot"};
+  static const char* const kWindowVerbs[] = {"hwnd",    "cellrect",   "toprow",
+                                             "toolbar", "header",     "press",
+                                             "status",  "screenshot", "chartshot"};
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string verb = Words(line, 0);

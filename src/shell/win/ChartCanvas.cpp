@@ -1,0 +1,260 @@
+#include "shell/win/ChartCanvas.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Gbk.h"
+#include "shell/win/TableStyle.h"
+#include "ui/Dpi.h"
+#include "ui/Theme.h"
+
+namespace kestrin {
+
+namespace {
+
+// The four kinds of capital, largest first: shades of red above zero and of
+// green below it.
+constexpr COLORREF kUp[4] = {RGB(255, 70, 70), RGB(225, 35, 35), RGB(185, 20, 20),
+                             RGB(140, 10, 10)};
+constexpr COLORREF kDown[4] = {RGB(0, 235, 90), RGB(0, 195, 70), RGB(0, 155, 55), RGB(0, 115, 40)};
+constexpr COLORREF kTotalLine = colours::kIdentity;
+constexpr COLORREF kGrowthLine = RGB(90, 200, 255);
+constexpr COLORREF kGrid = RGB(48, 52, 62);
+
+int Round(double v) {
+  return static_cast<int>(std::lround(v));
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+  MoveToEx(dc, x0, y0, nullptr);
+  LineTo(dc, x1, y1);
+}
+
+}  // namespace
+
+void ChartCanvas::Create(HWND parent, Options options) {
+  page_ = options.page;
+  Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, L"");
+}
+
+void ChartCanvas::Sync() {
+  if (page_->Generation == shown_generation_ && page_->Cursor == shown_cursor_) return;
+  shown_generation_ = page_->Generation;
+  shown_cursor_ = page_->Cursor;
+  Invalidate();
+}
+
+int ChartCanvas::S(int pixels) const {
+  return ui::ScaleForDpi(pixels, paint_dpi_);
+}
+
+ChartCanvas::Plot ChartCanvas::PlotOf(const RECT& client) const {
+  Plot plot;
+  plot.left = S(66);
+  plot.width = std::max(1, static_cast<int>(client.right) - plot.left - S(66));
+  plot.area = {plot.left, S(10), plot.left + plot.width,
+               std::max<LONG>(S(10), client.bottom - S(22))};
+  return plot;
+}
+
+void ChartCanvas::Paint(HDC screen, const RECT&) {
+  const RECT client = ClientRect();
+  HDC dc = buffer_.Prepare(screen, client.right, client.bottom);
+  PaintTo(dc ? dc : screen, client, Dpi());
+  if (dc) BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+}
+
+void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
+                            const AxisScale& left_scale, const AxisScale* right_scale,
+                            const Plot& plot) {
+  ui::FrameRectColour(dc, RECT{plot.left, band.top, plot.left + plot.width, band.bottom},
+                      ui::theme::kBorder);
+  HPEN grid = CreatePen(PS_SOLID, 1, kGrid);
+  {
+    ui::Selected pen(dc, grid);
+    for (double tick : left_scale.Ticks()) {
+      const int y = Round(left_scale.Y(tick, band.top, band.bottom));
+      Line(dc, plot.left + 1, y, plot.left + plot.width - 1, y);
+      const std::wstring label = GbkToWide(ChartNumber(tick, left_scale.Decimals()));
+      ui::DrawTextIn(dc, label, RECT{0, y - S(8), plot.left - S(5), y + S(8)}, ui::theme::kTextDim,
+                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (right_scale) {
+      for (double tick : right_scale->Ticks()) {
+        const int y = Round(right_scale->Y(tick, band.top, band.bottom));
+        const std::wstring label = GbkToWide(ChartNumber(tick, right_scale->Decimals()));
+        ui::DrawTextIn(
+            dc, label,
+            RECT{plot.left + plot.width + S(5), y - S(8), plot.left + plot.width + S(66), y + S(8)},
+            kTotalLine, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      }
+    }
+  }
+  DeleteObject(grid);
+  // The zero line.
+  HPEN zero = CreatePen(PS_SOLID, 1, ui::theme::kTextDim);
+  {
+    ui::Selected pen(dc, zero);
+    const int y = Round(left_scale.Y(0, band.top, band.bottom));
+    Line(dc, plot.left + 1, y, plot.left + plot.width - 1, y);
+  }
+  DeleteObject(zero);
+  ui::DrawTextIn(dc, title,
+                 RECT{plot.left + S(6), band.top + S(2), plot.left + plot.width, band.top + S(18)},
+                 ui::theme::kText, DT_LEFT | DT_TOP | DT_SINGLELINE);
+}
+
+void ChartCanvas::PaintTo(HDC dc, const RECT& client, int dpi) {
+  paint_dpi_ = dpi;
+  ui::FillRectColour(dc, client, ui::theme::kWindow);
+  const ChartModel& m = page_->Model;
+  ui::Selected font(dc, FontOf(ui::theme::kFace, S(11)).get());
+  SetBkMode(dc, TRANSPARENT);
+  if (m.days == 0) {
+    ui::DrawTextIn(dc, L"没有该股票的逐日数据。", client, ui::theme::kTextDim,
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    return;
+  }
+  const Plot plot = PlotOf(client);
+  // Three bands over the plot's height: capital, main force, growth.
+  const int gap = S(10);
+  const int height = std::max(0, static_cast<int>(plot.area.bottom - plot.area.top) - 2 * gap);
+  const int h1 = height * 42 / 100, h2 = height * 30 / 100, h3 = height - h1 - h2;
+  const RECT bands[3] = {
+      {plot.left, plot.area.top, plot.left + plot.width, plot.area.top + h1},
+      {plot.left, plot.area.top + h1 + gap, plot.left + plot.width, plot.area.top + h1 + gap + h2},
+      {plot.left, plot.area.top + h1 + h2 + 2 * gap, plot.left + plot.width,
+       plot.area.top + h1 + h2 + 2 * gap + h3}};
+  DrawPanel(dc, bands[0], L"资金流向  柱：超大单 大单 中单 小单  线：累计（右轴）", m.capital_bars,
+            &m.capital_line, plot);
+  DrawPanel(dc, bands[1], L"主力资金  柱：每日  线：累计（右轴）", m.main_force_bars,
+            &m.main_force_line, plot);
+  DrawPanel(dc, bands[2], L"增势系数", m.growth_scale, nullptr, plot);
+
+  const double day_width = static_cast<double>(plot.width) / m.days;
+  const int bar = std::max(1, Round(day_width * 0.7));
+  auto bar_rect = [&](int day, double from, double to, const AxisScale& scale, const RECT& band) {
+    const int x = Round(m.CentreOf(day, plot.left, plot.width)) - bar / 2;
+    int y0 = Round(scale.Y(from, band.top, band.bottom));
+    int y1 = Round(scale.Y(to, band.top, band.bottom));
+    if (y0 > y1) std::swap(y0, y1);
+    return RECT{x, y0, x + bar, std::max(y1, y0 + 1)};
+  };
+  // Capital: each day's values stacked from zero, up and down.
+  for (int day = 0; day < m.days; ++day) {
+    double up = 0, down = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      const double v = m.capital[static_cast<size_t>(day)][k];
+      if (std::isnan(v) || v == 0) continue;
+      double& base = v > 0 ? up : down;
+      ui::FillRectColour(dc, bar_rect(day, base, base + v, m.capital_bars, bands[0]),
+                         v > 0 ? kUp[k] : kDown[k]);
+      base += v;
+    }
+  }
+  // Main force: one bar a day.
+  for (int day = 0; day < m.days; ++day) {
+    const double v = m.main_force[static_cast<size_t>(day)];
+    if (std::isnan(v) || v == 0) continue;
+    ui::FillRectColour(dc, bar_rect(day, 0, v, m.main_force_bars, bands[1]),
+                       v > 0 ? colours::kRed : colours::kGreen);
+  }
+  // The lines, broken where a day has no value.
+  auto polyline = [&](const std::vector<double>& values, const AxisScale& scale, const RECT& band,
+                      COLORREF colour) {
+    HPEN pen = CreatePen(PS_SOLID, std::max(1, S(2)), colour);
+    ui::Selected selected(dc, pen);
+    std::vector<POINT> run;
+    auto flush = [&] {
+      if (run.size() == 1) run.push_back({run[0].x + 1, run[0].y});
+      if (!run.empty()) Polyline(dc, run.data(), static_cast<int>(run.size()));
+      run.clear();
+    };
+    for (int day = 0; day < m.days; ++day) {
+      const double v = values[static_cast<size_t>(day)];
+      if (std::isnan(v)) {
+        flush();
+        continue;
+      }
+      run.push_back({Round(m.CentreOf(day, plot.left, plot.width)),
+                     Round(scale.Y(v, band.top, band.bottom))});
+    }
+    flush();
+    DeleteObject(pen);
+  };
+  polyline(m.capital_total, m.capital_line, bands[0], kTotalLine);
+  polyline(m.main_force_total, m.main_force_line, bands[1], kTotalLine);
+  polyline(m.growth, m.growth_scale, bands[2], kGrowthLine);
+
+  // The day axis: names as often as they fit, the newest always.
+  const StockSeries& series = page_->Series;
+  const int every = std::max(1, static_cast<int>(std::ceil(S(44) / day_width)));
+  for (int day = m.days - 1; day >= 0; day -= every) {
+    const int x = Round(m.CentreOf(day, plot.left, plot.width));
+    ui::DrawTextIn(dc, GbkToWide(series.days[static_cast<size_t>(day)].name),
+                   RECT{x - S(30), plot.area.bottom + S(3), x + S(30), plot.area.bottom + S(20)},
+                   ui::theme::kTextDim, DT_CENTER | DT_TOP | DT_SINGLELINE);
+  }
+  // The cursor.
+  if (page_->Cursor >= 0 && page_->Cursor < m.days) {
+    const int x = Round(m.CentreOf(page_->Cursor, plot.left, plot.width));
+    HPEN pen = CreatePen(PS_DOT, 1, ui::theme::kText);
+    {
+      ui::Selected selected(dc, pen);
+      SetBkMode(dc, TRANSPARENT);
+      Line(dc, x, plot.area.top, x, plot.area.bottom);
+    }
+    DeleteObject(pen);
+  }
+}
+
+bool ChartCanvas::OnKey(WPARAM key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      RunHandler([&] { page_->StepDay(key == VK_LEFT ? -1 : 1); });
+      return true;
+    case VK_PRIOR:
+    case VK_NEXT:
+      RunHandler([&] { page_->StepStock(key == VK_PRIOR ? -1 : 1); });
+      return true;
+    case VK_ESCAPE:
+    case VK_BACK:
+      RunHandler([&] { page_->btnBackClick(); });
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT ChartCanvas::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd_);
+      return 0;
+    case WM_MOUSEMOVE: {
+      paint_dpi_ = Dpi();
+      const Plot plot = PlotOf(ClientRect());
+      const int day = page_->Model.DayAt(GET_X_LPARAM(lparam), plot.left, plot.width);
+      if (day >= 0 && day != page_->Cursor) RunHandler([&] { page_->SetCursor(day); });
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (OnKey(wparam)) return 0;
+      break;
+    case WM_SIZE:
+    case WM_DPICHANGED_AFTERPARENT:
+      Invalidate();
+      return 0;
+    default:
+      break;
+  }
+  return DrawnWindow::OnMessage(message, wparam, lparam);
+}
+
+}  // namespace kestrin

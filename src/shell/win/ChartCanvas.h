@@ -1,0 +1,50 @@
+// The picture of the chart page: three panels over one day axis (capital
+// flow as stacked bars with its running total, main force as bars with its
+// running total, the growth coefficient as a line), a cursor on one day, all
+// drawn with GDI through a back buffer at the window's DPI. The mouse moves
+// the cursor; Left/Right step it, PageUp/PageDown change the stock, Escape
+// goes back.
+#pragma once
+
+#include "ui/DrawnWindow.h"
+#include "ui/Gdi.h"
+#include "views/ChartPage.h"
+
+namespace kestrin {
+
+class ChartCanvas : public ui::DrawnWindow {
+ public:
+  struct Options {
+    ChartPage* page = nullptr;  // what it draws; must outlive the canvas
+  };
+  void Create(HWND parent, Options options);
+  // Draws again when the page shows another stock or another cursor day.
+  void Sync() override;
+  // Draws the whole picture into a DC of the client's size, laid out for
+  // `dpi` (the window's own when painting on screen).
+  void PaintTo(HDC dc, const RECT& client, int dpi);
+
+ protected:
+  void Paint(HDC screen, const RECT& dirty) override;
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  struct Plot {
+    RECT area;  // where the days are drawn
+    int left, width;
+  };
+  // A size at 96 DPI scaled to the DPI being painted for.
+  int S(int pixels) const;
+  Plot PlotOf(const RECT& client) const;
+  void DrawPanel(HDC dc, const RECT& band, const wchar_t* title, const AxisScale& left_scale,
+                 const AxisScale* right_scale, const Plot& plot);
+  bool OnKey(WPARAM key);
+
+  ChartPage* page_ = nullptr;
+  ui::BackBuffer buffer_;
+  int shown_generation_ = -1;
+  int shown_cursor_ = -2;
+  int paint_dpi_ = 96;
+};
+
+}  // namespace kestrin
