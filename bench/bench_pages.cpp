@@ -10,6 +10,8 @@
 
 #include "BenchSupport.h"
 #include "data/ProgramFolder.h"
+#include "data/TextUtil.h"
+#include "data/Watchlist.h"
 #include "shell/Client.h"
 
 using namespace kestrin;
@@ -33,14 +35,15 @@ double ReadFiles(const std::vector<const char*>& files) {
 
 // Times `op` after `prepare` (not timed) puts the pages into their state.
 void Measure(const std::string& name, const std::function<void()>& prepare,
-             const std::function<void()>& op, const std::vector<const char*>& files) {
+             const std::function<void()>& op, const std::vector<const char*>& files,
+             double target = 10) {
   if (name.find(g_only) == std::string::npos) return;
   double best = 1e300;
   for (int k = 0; k < g_runs; ++k) {
     prepare();
     best = std::min(best, BestMs(1, op));
   }
-  Report(name, best, ReadFiles(files), 10);
+  Report(name, best, ReadFiles(files), target);
 }
 
 void SelectColumn(StringGrid& grid, int col) {
@@ -158,5 +161,25 @@ int main(int argc, char** argv) {
           {"xqmstockdata_9.bin", "xqmstockdata_6.bin", "xqmstockdata_7.bin"});
   Measure("hot-sector analysis", nothing, [&] { client.auto_pick.btnstep_1Click(); },
           {"xqmstockdata_4.bin", "xqmstockdata_3.bin"});
+
+  // The client's own pages. A watchlist of 50 stocks spread over the market.
+  Watchlist fifty;
+  const StringGrid& codes = client.main.SG_CODE;
+  for (int r = 1; r < codes.RowCount() && fifty.Size() < 50;
+       r += std::max(1, codes.RowCount() / 50)) {
+    fifty.Add(TrimView(codes.Cell(0, r)));
+  }
+  SaveWatchlist(context.files, fifty);
+  Measure(
+      "watchlist: open, 50 stocks (tolBar_11Click)", nothing, [&] { m.tolBar_11Click(); },
+      {"watchlist.ini", "xqmstockdata_1.bin", "xqmstockdata_3.bin", "xqmstockdata_9.bin",
+       "xqmstockdata_5.bin", "xqmstockdata_6.bin"},
+      3);
+  std::filesystem::remove(context.files.File(kWatchlistFile));
+  const std::string code = fifty.Codes().empty() ? "000001" : fifty.Codes().back();
+  Measure(
+      "chart: open one stock (its series and scales)", nothing,
+      [&] { client.chart.OpenCode(code); },
+      {"xqmstockdata_5.bin", "xqmstockdata_6.bin", "xqmstockdata_9.bin", "xqmstockdata_1.bin"}, 2);
   return 0;
 }

@@ -17,7 +17,7 @@ build/native/bench/bench_processes
 
 configure_win
 cmake --build build/win -j "$jobs" --target xqmxqm minimal_window bench_client_start \
-  bench_grid_paint bench_client_memory bench_update xqmdata >/dev/null
+  bench_grid_paint bench_client_memory bench_chart bench_update xqmdata >/dev/null
 folder="$root/build/bench-client"
 mkdir -p "$folder"
 build/native/tools/gensample/gensample "$folder" --stocks 5000 --days 60 --capital-days 60
@@ -31,6 +31,7 @@ scripts/wine-prefix.sh "$root/build/win"
 wine build/win/bench/win/bench_client_start.exe "$(winepath -w "$folder")" 5
 wine build/win/bench/win/bench_grid_paint.exe "$(winepath -w "$folder")" 20
 wine build/win/bench/win/bench_client_memory.exe "$(winepath -w "$folder")"
+wine build/win/bench/win/bench_chart.exe "$(winepath -w "$folder")" 20
 
 # The data update against nginx serving a full-market package; curl fetches
 # the same file for the throughput comparison.

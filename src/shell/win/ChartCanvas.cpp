@@ -62,9 +62,39 @@ ChartCanvas::Plot ChartCanvas::PlotOf(const RECT& client) const {
 
 void ChartCanvas::Paint(HDC screen, const RECT&) {
   const RECT client = ClientRect();
-  HDC dc = buffer_.Prepare(screen, client.right, client.bottom);
-  PaintTo(dc ? dc : screen, client, Dpi());
-  if (dc) BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  paint_dpi_ = Dpi();
+  HDC picture = picture_.Prepare(screen, client.right, client.bottom);
+  if (!picture) {
+    PaintTo(screen, client, paint_dpi_);
+    return;
+  }
+  const PictureKey key{page_->Generation, client.right, client.bottom, paint_dpi_};
+  if (!(key == drawn_)) {
+    DrawPicture(picture, client);
+    drawn_ = key;
+  }
+  BitBlt(screen, 0, 0, client.right, client.bottom, picture, 0, 0, SRCCOPY);
+  DrawCursor(screen, client);
+}
+
+void ChartCanvas::PaintTo(HDC dc, const RECT& client, int dpi) {
+  paint_dpi_ = dpi;
+  DrawPicture(dc, client);
+  DrawCursor(dc, client);
+}
+
+void ChartCanvas::DrawCursor(HDC dc, const RECT& client) {
+  const ChartModel& m = page_->Model;
+  if (page_->Cursor < 0 || page_->Cursor >= m.days) return;
+  const Plot plot = PlotOf(client);
+  const int x = Round(m.CentreOf(page_->Cursor, plot.left, plot.width));
+  HPEN pen = CreatePen(PS_DOT, 1, ui::theme::kText);
+  {
+    ui::Selected selected(dc, pen);
+    SetBkMode(dc, TRANSPARENT);
+    Line(dc, x, plot.area.top, x, plot.area.bottom);
+  }
+  DeleteObject(pen);
 }
 
 void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
@@ -107,8 +137,7 @@ void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
                  ui::theme::kText, DT_LEFT | DT_TOP | DT_SINGLELINE);
 }
 
-void ChartCanvas::PaintTo(HDC dc, const RECT& client, int dpi) {
-  paint_dpi_ = dpi;
+void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
   ui::FillRectColour(dc, client, ui::theme::kWindow);
   const ChartModel& m = page_->Model;
   ui::Selected font(dc, FontOf(ui::theme::kFace, S(11)).get());
@@ -197,17 +226,6 @@ void ChartCanvas::PaintTo(HDC dc, const RECT& client, int dpi) {
     ui::DrawTextIn(dc, GbkToWide(series.days[static_cast<size_t>(day)].name),
                    RECT{x - S(30), plot.area.bottom + S(3), x + S(30), plot.area.bottom + S(20)},
                    ui::theme::kTextDim, DT_CENTER | DT_TOP | DT_SINGLELINE);
-  }
-  // The cursor.
-  if (page_->Cursor >= 0 && page_->Cursor < m.days) {
-    const int x = Round(m.CentreOf(page_->Cursor, plot.left, plot.width));
-    HPEN pen = CreatePen(PS_DOT, 1, ui::theme::kText);
-    {
-      ui::Selected selected(dc, pen);
-      SetBkMode(dc, TRANSPARENT);
-      Line(dc, x, plot.area.top, x, plot.area.bottom);
-    }
-    DeleteObject(pen);
   }
 }
 

@@ -36,12 +36,21 @@ class ChartCanvas : public ui::DrawnWindow {
   // A size at 96 DPI scaled to the DPI being painted for.
   int S(int pixels) const;
   Plot PlotOf(const RECT& client) const;
+  // The chart without its cursor, and the cursor: the first is drawn again
+  // only for another stock, size or DPI; a cursor move copies it and draws
+  // one line.
+  void DrawPicture(HDC dc, const RECT& client);
+  void DrawCursor(HDC dc, const RECT& client);
   void DrawPanel(HDC dc, const RECT& band, const wchar_t* title, const AxisScale& left_scale,
                  const AxisScale* right_scale, const Plot& plot);
   bool OnKey(WPARAM key);
 
   ChartPage* page_ = nullptr;
-  ui::BackBuffer buffer_;
+  ui::BackBuffer picture_;
+  struct PictureKey {
+    int generation = -1, width = 0, height = 0, dpi = 0;
+    bool operator==(const PictureKey&) const = default;
+  } drawn_;
   int shown_generation_ = -1;
   int shown_cursor_ = -2;
   int paint_dpi_ = 96;

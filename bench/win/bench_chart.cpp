@@ -1,0 +1,119 @@
+// The per-stock chart: opening it (reading the stock's days and one paint)
+// against reading the files' bytes and painting once, and a repaint and a
+// cursor move of a 60-day chart, in the same run.
+//   bench_chart FOLDER [RUNS]   (FOLDER holds the data files)
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Measure.h"
+#include "platform/FileBytes.h"
+#include "shell/Client.h"
+#include "shell/win/ChartCanvas.h"
+#include "ui/Toolkit.h"
+
+using namespace kestrin;
+using kestrin::bench::BestMs;
+using kestrin::bench::Report;
+
+namespace {
+
+class Host : public ui::Window {
+ public:
+  void Build(ChartPage& page) {
+    UseToolkit(toolkit_);
+    Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, L"chart");
+    SetWindowPos(hwnd_, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    canvas.Create(hwnd_, {.page = &page});
+    const RECT client = ClientRect();
+    canvas.SetBounds(0, 0, client.right, client.bottom);
+  }
+  // Paints the canvas now, as WM_PAINT does.
+  void PaintNow() {
+    InvalidateRect(canvas.hwnd(), nullptr, FALSE);
+    UpdateWindow(canvas.hwnd());
+    GdiFlush();
+  }
+  ChartCanvas canvas;
+
+ private:
+  ui::Toolkit toolkit_{L"chart"};
+};
+
+size_t ReadBytes(const std::wstring& folder, const wchar_t* name) {
+  std::string bytes;
+  ReadWholeFile(std::filesystem::path(folder) / name, bytes);
+  return bytes.size();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fputs("usage: bench_chart FOLDER [RUNS]\n", stderr);
+    return 2;
+  }
+  const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 20;
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const std::wstring folder = argv[1];
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder, *services);
+  Client client(context);
+  client.Start();
+  const std::string code(client.main.SG_CODE.Cell(0, client.main.SG_CODE.RowCount() / 2));
+  ChartPage& page = client.chart;
+  page.OpenCode(code);
+  Host host;
+  host.Build(page);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+
+  // The whole picture drawn anew (what a new stock costs), and a repaint of
+  // the one on screen.
+  RECT area;
+  GetClientRect(host.canvas.hwnd(), &area);
+  HDC screen = GetDC(host.canvas.hwnd());
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const double drawing = BestMs(runs, [&] {
+    host.canvas.PaintTo(memory, area, 96);
+    GdiFlush();
+  });
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(host.canvas.hwnd(), screen);
+  const double repaint = BestMs(runs, [&] { host.PaintNow(); });
+  int day = 0;
+  const double cursor = BestMs(runs, [&] {
+    page.SetCursor(day++ % std::max(page.Model.days, 1));
+    host.canvas.Sync();
+    UpdateWindow(host.canvas.hwnd());
+    GdiFlush();
+  });
+  const double open = BestMs(runs, [&] {
+    page.OpenCode(code);
+    host.canvas.Sync();
+    UpdateWindow(host.canvas.hwnd());
+    GdiFlush();
+  });
+  size_t sink = 0;
+  const double read = BestMs(runs, [&] {
+    for (const wchar_t* file : {L"xqmstockdata_5.bin", L"xqmstockdata_6.bin", L"xqmstockdata_9.bin",
+                                L"xqmstockdata_1.bin"}) {
+      sink += ReadBytes(folder, file);
+    }
+  });
+  if (sink == 1) std::puts("");
+  std::printf("chart of %s: %d days\n", code.c_str(), page.Model.days);
+  Report("chart: open (series, scales, one paint)", open, read + drawing, 2);
+  std::printf("%-58s %8.3f ms\n", "chart: the whole picture drawn", drawing);
+  std::printf("%-58s %8.3f ms  (target <= 1 ms)%s\n", "chart: repaint", repaint,
+              repaint <= 1 ? "" : "  ** above target **");
+  std::printf("%-58s %8.3f ms  (target <= 1 ms)%s\n", "chart: cursor move", cursor,
+              cursor <= 1 ? "" : "  ** above target **");
+  return 0;
+}
