@@ -46,6 +46,19 @@ std::string CodeOf(std::string_view stored) {
 
 }  // namespace
 
+std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const StockFile& source,
+                                             const std::set<std::string>& codes,
+                                             std::vector<std::string>& notices) {
+  try {
+    auto rows = ReadStockRows(folder, source.file, source.header_rows, codes);
+    if (!rows) notices.push_back(std::string("缺少") + source.what + "数据 " + source.file + "。");
+    return rows;
+  } catch (const DataFileError&) {
+    notices.push_back(std::string(source.what) + "数据 " + source.file + " 已损坏。");
+    return std::nullopt;
+  }
+}
+
 std::string StockCodeAt(const StringGrid& grid, int row) {
   if (row < grid.FixedRows() || row >= grid.RowCount() || grid.ColCount() < 2) return "";
   std::string code(TrimView(grid.Cell(1, row)));

@@ -31,6 +31,18 @@ struct StockRows {
 std::optional<StockRows> ReadStockRows(ProgramFolder& folder, std::string_view file_name,
                                        int header_rows, const std::set<std::string>& codes);
 
+// A file the watchlist and the chart read, and the name its notices give it.
+struct StockFile {
+  const char* file;
+  const char* what;  // GBK: "资金流向"
+  int header_rows;
+};
+// ReadStockRows; a missing or damaged file gives nothing and a notice (GBK)
+// that says which.
+std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const StockFile& source,
+                                             const std::set<std::string>& codes,
+                                             std::vector<std::string>& notices);
+
 // The stock of a table's row: column 1's trimmed code, or empty for a fixed
 // row or a row that holds no code (a sector's name, an empty row).
 std::string StockCodeAt(const StringGrid& grid, int row);

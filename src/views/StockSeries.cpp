@@ -16,12 +16,6 @@ namespace kestrin {
 
 namespace {
 
-struct Source {
-  const char* file;
-  const char* what;
-  int header_rows;
-};
-
 std::string CellText(const RowCells& cells, size_t col) {
   return col < cells.size() ? std::string(TrimView(cells[col])) : std::string();
 }
@@ -38,16 +32,8 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   const std::set<std::string> wanted = {code};
   std::vector<std::string> notices;
   FileSnapshot snapshot(files);
-  auto read = [&](const Source& source) -> std::optional<StockRows> {
-    try {
-      auto rows = ReadStockRows(files, source.file, source.header_rows, wanted);
-      if (!rows)
-        notices.push_back(std::string("缺少") + source.what + "数据 " + source.file + "。");
-      return rows;
-    } catch (const DataFileError&) {
-      notices.push_back(std::string(source.what) + "数据 " + source.file + " 已损坏。");
-      return std::nullopt;
-    }
+  auto read = [&](const StockFile& source) {
+    return ReadStockRowsNoting(files, source, wanted, notices);
   };
   const auto capital = read({"xqmstockdata_5.bin", "资金流向", 2});
   const auto main_force = read({"xqmstockdata_6.bin", "主力追踪", 2});

@@ -17,17 +17,12 @@ constexpr char kCaption[] = "提示";
 constexpr char kEmptyNotice[] =
     "自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。";
 
-// Where a column of the page comes from.
-struct FileColumns {
-  const char* file;
-  const char* what;  // for the notice
-  int header_rows;
-};
-constexpr FileColumns kStrength{"xqmstockdata_1.bin", "强弱分析", 1};
-constexpr FileColumns kTurnover{"xqmstockdata_3.bin", "成交对比", 1};
-constexpr FileColumns kGrowth{"xqmstockdata_9.bin", "增势系数", 2};
-constexpr FileColumns kCapital{"xqmstockdata_5.bin", "资金流向", 2};
-constexpr FileColumns kMainForce{"xqmstockdata_6.bin", "主力追踪", 2};
+// Where the columns of the page come from.
+constexpr StockFile kStrength{"xqmstockdata_1.bin", "强弱分析", 1};
+constexpr StockFile kTurnover{"xqmstockdata_3.bin", "成交对比", 1};
+constexpr StockFile kGrowth{"xqmstockdata_9.bin", "增势系数", 2};
+constexpr StockFile kCapital{"xqmstockdata_5.bin", "资金流向", 2};
+constexpr StockFile kMainForce{"xqmstockdata_6.bin", "主力追踪", 2};
 
 const char* const kHeader[] = {"序号",      "代码",      "名称",     "5日涨幅%",  "10日涨幅%",
                                "20日涨幅%", "60日涨幅%", "5/10量比", "增势系数",  "超大单",
@@ -139,17 +134,9 @@ void WatchlistPage::Fill() {
   if (!list_notice_.empty()) notices.push_back(list_notice_);
 
   const std::set<std::string> wanted(list.Codes().begin(), list.Codes().end());
-  auto read = [&](const FileColumns& source) -> std::optional<StockRows> {
+  auto read = [&](const StockFile& source) -> std::optional<StockRows> {
     if (wanted.empty()) return StockRows{};
-    try {
-      auto rows = ReadStockRows(files_, source.file, source.header_rows, wanted);
-      if (!rows)
-        notices.push_back(std::string("缺少") + source.what + "数据 " + source.file + "。");
-      return rows;
-    } catch (const DataFileError&) {
-      notices.push_back(std::string(source.what) + "数据 " + source.file + " 已损坏。");
-      return std::nullopt;
-    }
+    return ReadStockRowsNoting(files_, source, wanted, notices);
   };
   // Each file is read once, as it is on disk now.
   FileSnapshot snapshot(files_);

@@ -128,6 +128,18 @@ TEST(StockSeries, ReadsEachFilesDaysOldestFirst) {
   const StockSeries none = ReadStockSeries(folder.files(), "688888", codes);
   EXPECT_FALSE(none.found);
   EXPECT_TRUE(none.days.empty());
+
+  // Tables without day columns: the stock is there, with no days to draw.
+  folder.WriteTable("xqmstockdata_5.bin", {{"序号", "代码", "名称"}, {}, {"1", "600000", "浦发"}},
+                    3);
+  folder.WriteTable("xqmstockdata_6.bin", {{"序号", "代码", "名称"}, {}, {"1", "600000", "浦发"}},
+                    3);
+  const StockSeries bare = ReadStockSeries(folder.files(), "600000", codes);
+  EXPECT_TRUE(bare.found);
+  EXPECT_TRUE(bare.days.empty());
+  const ChartModel model = ChartModel::From(bare);
+  EXPECT_EQ(model.days, 0);
+  EXPECT_EQ(model.DayAt(10, 0, 100), -1);
 }
 
 TEST(ChartPage, OpensFromAGridRowStepsAndGoesBack) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -111,16 +112,29 @@ class StderrUiHost : public kestrin::UiHost {
   void ProcessMessages() override {}
 };
 
-int PickCommand(const std::string& kind, const std::string& folder) {
+// Starts a headless client on the folder, its message boxes going to
+// standard error, and runs `work` on it; an error of the start or of the
+// work is reported and gives 1.
+int WithStartedClient(const std::string& folder,
+                      const std::function<int(kestrin::Client&, kestrin::ClientContext&)>& work) {
   using namespace kestrin;
   const auto services = MakeSystemUpdateServices();
   ClientContext context(folder, *services);
   StderrUiHost host;
   context.ui.Use(&host);
   Client client(context);
-  std::string out;
   try {
     client.Start();
+    return work(client, context);
+  } catch (const std::exception& e) {
+    Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
+    return 1;
+  }
+}
+
+int PickCommand(const std::string& kind, const std::string& folder) {
+  using namespace kestrin;
+  return WithStartedClient(folder, [&](Client& client, ClientContext&) {
     const StringGrid* result = nullptr;
     if (kind == "short") {
       client.auto_pick.spSkinButton1Click();
@@ -132,13 +146,11 @@ int PickCommand(const std::string& kind, const std::string& folder) {
       client.auto_pick.btnstep_1Click();
       result = &client.auto_pick.SG_1;
     }
+    std::string out;
     AppendCsvRows(out, *result);
-  } catch (const std::exception& e) {
-    Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
-    return 1;
-  }
-  Write(out, stdout);
-  return 0;
+    Write(out, stdout);
+    return 0;
+  });
 }
 
 int ExportCommand(const std::vector<std::string>& args) {
@@ -186,41 +198,22 @@ int ExportCommand(const std::vector<std::string>& args) {
 
 int WatchCommand(const std::vector<std::string>& args) {
   using namespace kestrin;
-  const auto services = MakeSystemUpdateServices();
-  ClientContext context(args[0], *services);
-  StderrUiHost host;
-  context.ui.Use(&host);
-  Client client(context);
-  WatchResult result;
-  try {
-    client.Start();
-    result = RunWatch(client, args[1], args.size() > 2 ? args[2] : "");
-  } catch (const std::exception& e) {
-    Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
-    return 1;
-  }
-  Write(result.out, stdout);
-  Write(result.err, stderr);
-  return result.status;
+  return WithStartedClient(args[0], [&](Client& client, ClientContext&) {
+    const WatchResult result = RunWatch(client, args[1], args.size() > 2 ? args[2] : "");
+    Write(result.out, stdout);
+    Write(result.err, stderr);
+    return result.status;
+  });
 }
 
 int SeriesCommand(const std::string& folder, const std::string& code) {
   using namespace kestrin;
-  const auto services = MakeSystemUpdateServices();
-  ClientContext context(folder, *services);
-  StderrUiHost host;
-  context.ui.Use(&host);
-  Client client(context);
-  try {
-    client.Start();
+  return WithStartedClient(folder, [&](Client& client, ClientContext& context) {
     const StockSeries series = ReadStockSeries(context.files, code, client.main.SG_CODE);
     Write(StockSeriesCsv(series), stdout);
     if (!series.notice.empty()) Write(GbkToUtf8(series.notice) + "\n", stderr);
     return series.found ? 0 : 1;
-  } catch (const std::exception& e) {
-    Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
-    return 1;
-  }
+  });
 }
 
 }  // namespace

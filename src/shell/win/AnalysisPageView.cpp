@@ -47,17 +47,4 @@ void AnalysisPageView::Layout() {
   tabs_->SetBounds(0, top, client.right, client.bottom - top);
 }
 
-LRESULT AnalysisPageView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_SIZE:
-    case WM_DPICHANGED_AFTERPARENT:
-      Layout();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    default:
-      return Window::OnMessage(message, wparam, lparam);
-  }
-}
-
 }  // namespace kestrin

@@ -35,11 +35,9 @@ class AnalysisPageView : public PageView {
   void Build(HWND parent) override;
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Layout() override;
 
  private:
-  void Layout();
-
   StockMenu& menu_;
   TabSet& tabs_model_;
   std::vector<ButtonSpec> button_specs_;

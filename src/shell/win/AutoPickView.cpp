@@ -95,16 +95,9 @@ class AutoPickView : public PageView {
   }
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    switch (message) {
-      case WM_SIZE:
-        tabs_->SetBounds(0, 0, LOWORD(lparam), HIWORD(lparam));
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      default:
-        return Window::OnMessage(message, wparam, lparam);
-    }
+  void Layout() override {
+    const RECT client = ClientRect();
+    tabs_->SetBounds(0, 0, client.right, client.bottom);
   }
 
  private:

@@ -44,21 +44,7 @@ class ChartView : public PageView {
   }
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    switch (message) {
-      case WM_SIZE:
-      case WM_DPICHANGED_AFTERPARENT:
-        Layout();
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      default:
-        return Window::OnMessage(message, wparam, lparam);
-    }
-  }
-
- private:
-  void Layout() {
+  void Layout() override {
     const RECT client = ClientRect();
     const int strip = Scale(54);
     strip_->SetBounds(0, 0, client.right, strip);
@@ -68,6 +54,7 @@ class ChartView : public PageView {
     canvas_->SetBounds(0, strip, client.right, std::max(0L, client.bottom - strip));
   }
 
+ private:
   ChartPage& page_;
   ui::Panel* strip_ = nullptr;
   ui::Button* back_ = nullptr;

@@ -40,17 +40,19 @@ class HelpView : public PageView {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    if (message == WM_SIZE) return Layout();
+    if (message == WM_SIZE) {
+      Layout();
+      return 0;
+    }
     return Window::OnMessage(message, wparam, lparam);
   }
 
  private:
-  LRESULT Layout() {
+  void Layout() override {
     const RECT client = ClientRect();
     tabs_->SetBounds(0, 0, client.right, client.bottom);
     const RECT inner = holders_[0]->ClientRect();
     for (ui::EditBox* memo : memos_) memo->SetBounds(0, 0, inner.right, inner.bottom);
-    return 0;
   }
 
   HelpPage& page_;

@@ -80,7 +80,7 @@ class LookupView : public PageView {
     return 0;
   }
 
-  void Layout() {
+  void Layout() override {
     const RECT client = ClientRect();
     edit_->SetBounds(Scale(5), Scale(5),
                      std::max(Scale(160), static_cast<int>(client.right) - Scale(9)), Scale(18));

@@ -22,6 +22,19 @@ ui::Button& PageView::AddButton(HWND parent, const std::string& name, ButtonMode
   return button;
 }
 
+LRESULT PageView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+    case WM_DPICHANGED_AFTERPARENT:
+      Layout();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      return Window::OnMessage(message, wparam, lparam);
+  }
+}
+
 void PageView::Sync() {
   for (auto& child : children_) child->Sync();
 }

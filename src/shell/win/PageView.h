@@ -47,6 +47,12 @@ class PageView : public ui::Window {
   void Name(const std::string& name, ui::Button& button) { buttons_[name] = &button; }
   void Name(const std::string& name, HWND control) { controls_[name] = control; }
 
+  // Places the controls in the client area; called on every size and DPI
+  // change by the default message handling, which also leaves the
+  // background to the controls (they cover it).
+  virtual void Layout() {}
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
   Page& page_;
   std::vector<std::unique_ptr<ui::Window>> children_;
 

@@ -70,7 +70,10 @@ class UpdateView : public PageView {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    if (message == WM_SIZE) return Layout();
+    if (message == WM_SIZE) {
+      Layout();
+      return 0;
+    }
     if (message == WM_TIMER && wparam == kBlinkTimer) {
       RunHandler([this] { page_.wzTimerTimer(); });
       return 0;
@@ -79,7 +82,7 @@ class UpdateView : public PageView {
   }
 
  private:
-  LRESULT Layout() {
+  void Layout() override {
     const RECT client = ClientRect();
     center_->SetBounds(0, 0, client.right, client.bottom);
     group_->SetBounds(Scale(48), Scale(8), Scale(609), Scale(209));
@@ -92,7 +95,6 @@ class UpdateView : public PageView {
     server_edit_->SetBounds(Scale(10), Scale(32), Scale(109), Scale(22));
     waiting_->SetBounds(Scale(48), Scale(224), Scale(609), Scale(321));
     label_->SetBounds(Scale(136), Scale(56), Scale(337), Scale(185));
-    return 0;
   }
 
   UpdatePage& page_;

@@ -56,7 +56,8 @@ class UpgradeView : public PageView {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
     switch (message) {
       case WM_SIZE:
-        return Layout();
+        Layout();
+        return 0;
       case kPostedMessage:
         RunHandler([this] { page_.Posted().RunPending(); });
         return 0;
@@ -70,7 +71,7 @@ class UpgradeView : public PageView {
   }
 
  private:
-  LRESULT Layout() {
+  void Layout() override {
     const RECT client = ClientRect();
     back_->SetBounds(0, 0, client.right, client.bottom);
     progress_->SetBounds(0, 0, client.right, Scale(21));
@@ -82,7 +83,6 @@ class UpgradeView : public PageView {
     download_->SetBounds(Scale(240), Scale(10), Scale(105), Scale(25));
     free_->SetBounds(Scale(368), Scale(10), Scale(75), Scale(25));
     return_->SetBounds(Scale(466), Scale(10), Scale(75), Scale(25));
-    return 0;
   }
 
   UpgradePage& page_;

@@ -38,30 +38,12 @@ class WatchlistView : public PageView {
   }
 
   void Sync() override {
-    const std::wstring text = GbkToWide(page_.Notice);
-    if (text != shown_) {
-      shown_ = text;
-      notice_->SetText(text);
-    }
+    notice_->SetText(GbkToWide(page_.Notice));
     PageView::Sync();
   }
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    switch (message) {
-      case WM_SIZE:
-      case WM_DPICHANGED_AFTERPARENT:
-        Layout();
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      default:
-        return Window::OnMessage(message, wparam, lparam);
-    }
-  }
-
- private:
-  void Layout() {
+  void Layout() override {
     const RECT client = ClientRect();
     const int strip = Scale(26);
     strip_->SetBounds(0, 0, client.right, strip);
@@ -69,13 +51,13 @@ class WatchlistView : public PageView {
     tabs_->SetBounds(0, strip, client.right, client.bottom - strip);
   }
 
+ private:
   WatchlistPage& page_;
   NameDirectory& directory_;
   StockMenu& menu_;
   ui::Panel* strip_ = nullptr;
   ui::Label* notice_ = nullptr;
   ui::TabView* tabs_ = nullptr;
-  std::wstring shown_;
 };
 
 }  // namespace
