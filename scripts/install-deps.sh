@@ -10,6 +10,7 @@ packages=(
   wine wine64 xvfb xauth x11-apps x11-utils imagemagick
   fonts-wqy-microhei locales
   nginx-light libssl-dev python3 curl
+  zlib1g-dev libz-mingw-w64-dev xdelta3
 )
 
 missing=()

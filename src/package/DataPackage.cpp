@@ -152,8 +152,15 @@ std::optional<PackageManifest> ParsePackageManifest(std::string_view text, uint6
       PackageFile file;
       file.name = std::string(NextWord(line));
       const std::string_view offset = NextWord(line), size = NextWord(line), hash = NextWord(line);
-      if (!IsPackageDataFileName(file.name) || !ParseWholeNumber(offset, file.offset) ||
-          !ParseWholeNumber(size, file.size) || !ParseHex32(hash, file.sha256) || !line.empty()) {
+      bool sound = IsPackageDataFileName(file.name) && ParseWholeNumber(offset, file.offset) &&
+                   ParseWholeNumber(size, file.size) && ParseHex32(hash, file.sha256);
+      file.unpacked_size = file.size;
+      if (sound && !line.empty()) {
+        // The form of a file not stored as it is.
+        file.form = PackageFile::Form::kDeflate;
+        sound = NextWord(line) == "deflate" && ParseWholeNumber(NextWord(line), file.unpacked_size);
+      }
+      if (!sound || !line.empty()) {
         error = "manifest line " + std::to_string(number) + " is malformed";
         return std::nullopt;
       }
@@ -185,14 +192,19 @@ std::string FormatPackageManifest(const PackageManifest& manifest) {
   text += "date " + manifest.date + "\n";
   for (const PackageFile& file : manifest.files) {
     text += "file " + file.name + " " + std::to_string(file.offset) + " " +
-            std::to_string(file.size) + " " + HexOf(file.sha256.data(), file.sha256.size()) + "\n";
+            std::to_string(file.size) + " " + HexOf(file.sha256.data(), file.sha256.size());
+    if (file.form == PackageFile::Form::kDeflate) {
+      text += " deflate " + std::to_string(file.unpacked_size);
+    }
+    text += "\n";
   }
   return text;
 }
 
 std::string AssemblePackage(std::string_view program, const std::vector<PackageContent>& files,
                             const std::string& date, const Sha256Function& sha256,
-                            const std::function<std::string(std::string_view)>& sign) {
+                            const std::function<std::string(std::string_view)>& sign,
+                            const std::function<std::string(std::string_view)>& deflate) {
   std::string package(program);
   PackageManifest manifest;
   manifest.date = date;
@@ -200,10 +212,18 @@ std::string AssemblePackage(std::string_view program, const std::vector<PackageC
     PackageFile file;
     file.name = content.name;
     file.offset = package.size();
-    file.size = content.bytes.size();
     file.sha256 = sha256(content.bytes);
+    file.unpacked_size = content.bytes.size();
+    if (deflate) {
+      file.form = PackageFile::Form::kDeflate;
+      const std::string stored = deflate(content.bytes);
+      file.size = stored.size();
+      package += stored;
+    } else {
+      file.size = content.bytes.size();
+      package += content.bytes;
+    }
     manifest.files.push_back(std::move(file));
-    package += content.bytes;
   }
   const std::string text = FormatPackageManifest(manifest);
   const uint64_t manifest_offset = package.size();

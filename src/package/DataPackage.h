@@ -12,8 +12,10 @@
 // The manifest is ASCII lines ending in LF:
 //   kestrin-data-package 1
 //   date <the data date, as the data service announces it>
-//   file <name> <offset> <size> <sha-256, 64 lower-case hex digits>
-// one file line per data file, at least one.
+//   file <name> <offset> <size> <sha-256, 64 lower-case hex digits> [deflate <unpacked size>]
+// one file line per data file, at least one. A file stored as it is has no
+// form; a deflated one (a zlib stream of <size> bytes) says so and gives its
+// size once unpacked. The digest is always of the unpacked bytes.
 #pragma once
 
 #include <array>
@@ -31,10 +33,13 @@ inline constexpr size_t kPackageSealSize = 16;
 inline constexpr size_t kPackageFooterSize = 24;
 
 struct PackageFile {
+  enum class Form { kPlain, kDeflate };
   std::string name;
   uint64_t offset = 0;
-  uint64_t size = 0;
+  uint64_t size = 0;  // stored
   std::array<unsigned char, 32> sha256{};
+  Form form = Form::kPlain;
+  uint64_t unpacked_size = 0;  // for a plain file, its size
 };
 
 struct PackageManifest {
@@ -80,8 +85,10 @@ struct PackageContent {
 
 // A whole package: the program, the files, the manifest and footer, then
 // the signature `sign` makes of the signed bytes (64 bytes) and the seal.
+// With `deflate`, each file is stored as the zlib stream it makes.
 std::string AssemblePackage(std::string_view program, const std::vector<PackageContent>& files,
                             const std::string& date, const Sha256Function& sha256,
-                            const std::function<std::string(std::string_view)>& sign);
+                            const std::function<std::string(std::string_view)>& sign,
+                            const std::function<std::string(std::string_view)>& deflate = {});
 
 }  // namespace kestrin

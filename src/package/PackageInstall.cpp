@@ -1,5 +1,6 @@
 #include "package/PackageInstall.h"
 
+#include "package/PackageUnpack.h"
 #include "platform/FileBytes.h"
 
 #include <system_error>
@@ -37,19 +38,30 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
       ParsePackageManifest(layout->manifest, files_end, error);
   if (!manifest) return InstallResult::kDamaged;
   for (const PackageFile& file : manifest->files) {
-    if (sha256(package.substr(file.offset, file.size)) != file.sha256) {
-      error = file.name + " is damaged";
+    if (file.unpacked_size > kMaxUnpackedFileSize) {
+      error = file.name + " is larger than any data file";
       return InstallResult::kDamaged;
     }
   }
 
-  // Every new file beside its data file first; nothing is replaced yet.
+  // Every new file beside its data file first, unpacked and checked one at
+  // a time; nothing is replaced yet.
   std::vector<std::filesystem::path> written;
+  auto undo = [&] {
+    for (const auto& path : written) RemoveQuietly(path);
+  };
   for (const PackageFile& file : manifest->files) {
+    const std::optional<std::string> bytes =
+        UnpackPackageFile(package.substr(file.offset, file.size), file, error);
+    if (!bytes || sha256(*bytes) != file.sha256) {
+      if (bytes) error = file.name + " is damaged";
+      undo();
+      return InstallResult::kDamaged;
+    }
     const std::filesystem::path fresh = WithSuffix(folder / file.name, ".new");
     written.push_back(fresh);
-    if (!ReplaceWholeFile(fresh, package.substr(file.offset, file.size))) {
-      for (const auto& path : written) RemoveQuietly(path);
+    if (!ReplaceWholeFile(fresh, *bytes)) {
+      undo();
       error = "cannot write " + fresh.string();
       return InstallResult::kNotWritten;
     }

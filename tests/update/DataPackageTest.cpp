@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 #include "package/DataPackage.h"
 #include "package/PackageInstall.h"
+#include "package/PackageUnpack.h"
 
 namespace kestrin::test {
 namespace {
@@ -184,6 +185,100 @@ TEST(PackageInstall, AnyFailureLeavesEveryDataFileAsItWas) {
       }
     }
   }
+}
+
+// A package whose files are stored as `store` makes them from their bytes.
+std::string MakeStoredPackage(const std::vector<PackageContent>& files,
+                              const std::function<std::string(std::string_view)>& store) {
+  const std::string key = FakeKey();
+  return AssemblePackage(
+      "MZ fake program\n", files, "d", FakeSha256,
+      [&](std::string_view bytes) { return FakeSign(bytes, key); }, store);
+}
+
+TEST(PackageInstall, DeflatedFilesAreUnpackedToTheirBytes) {
+  // Large, repetitive files, as the tables are.
+  std::vector<PackageContent> files = kFiles;
+  for (PackageContent& file : files) {
+    for (int k = 0; k < 20000; ++k) file.bytes += "\r\n" + std::to_string(k % 977) + ".25";
+  }
+  const std::string package = MakeStoredPackage(files, DeflateBytes);
+  const std::string plain = MakePackage(files, "d");
+  EXPECT_LT(package.size() * 3, plain.size());
+  std::string error;
+  const auto layout = FindPackageLayout(package, error);
+  ASSERT_TRUE(layout);
+  const auto manifest = ParsePackageManifest(layout->manifest, package.size(), error);
+  ASSERT_TRUE(manifest) << error;
+  EXPECT_EQ(manifest->files[0].form, PackageFile::Form::kDeflate);
+  EXPECT_EQ(manifest->files[0].unpacked_size, files[0].bytes.size());
+  // The manifest reads back as it was written.
+  EXPECT_EQ(FormatPackageManifest(*manifest), layout->manifest);
+
+  TempFolder folder;
+  folder.Write("xqmband.bin", "old codes");
+  EXPECT_EQ(InstallPackageFiles(package, folder.path(), FakeSha256, error),
+            InstallResult::kInstalled)
+      << error;
+  for (const PackageContent& file : files) EXPECT_EQ(Read(folder, file.name), file.bytes);
+}
+
+TEST(PackageInstall, AStreamThatIsNotItsFileChangesNothing) {
+  const struct {
+    const char* name;
+    std::function<std::string(std::string_view)> store;
+  } cases[] = {
+      {"unpacks to more than its size",
+       [](std::string_view bytes) { return DeflateBytes(std::string(bytes) + "more"); }},
+      {"unpacks to less", [](std::string_view bytes) { return DeflateBytes(bytes.substr(1)); }},
+      {"cut short",
+       [](std::string_view bytes) {
+         const std::string stream = DeflateBytes(bytes);
+         return stream.substr(0, stream.size() - 6);
+       }},
+      {"corrupt",
+       [](std::string_view bytes) {
+         std::string stream = DeflateBytes(bytes);
+         stream[stream.size() / 2] = static_cast<char>(stream[stream.size() / 2] ^ 0x5a);
+         return stream;
+       }},
+      {"bytes after its end", [](std::string_view bytes) { return DeflateBytes(bytes) + "junk"; }},
+      {"not a stream at all", [](std::string_view bytes) { return std::string(bytes); }},
+      {"empty", [](std::string_view) { return std::string(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Only the last file is bad: the ones before it were written aside and
+    // go again.
+    int count = 0;
+    const std::string package = MakeStoredPackage(kFiles, [&](std::string_view bytes) {
+      return ++count == 3 ? c.store(bytes) : DeflateBytes(bytes);
+    });
+    TempFolder folder;
+    folder.Write("xqmstockdata_1.bin", "old strength");
+    folder.Write("xqmband.bin", "old codes");
+    folder.Write("stocktype.bin", "old types");
+    std::string error;
+    EXPECT_EQ(InstallPackageFiles(package, folder.path(), FakeSha256, error),
+              InstallResult::kDamaged);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(folder, "xqmstockdata_1.bin"), "old strength");
+    EXPECT_EQ(Read(folder, "xqmband.bin"), "old codes");
+    EXPECT_EQ(Read(folder, "stocktype.bin"), "old types");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      ++entries;
+    }
+    EXPECT_EQ(entries, 3u);
+  }
+  // A size no data file has is refused before anything is unpacked.
+  PackageFile huge;
+  huge.name = "xqmband.bin";
+  huge.form = PackageFile::Form::kDeflate;
+  huge.unpacked_size = kMaxUnpackedFileSize + 1;
+  std::string error;
+  EXPECT_FALSE(UnpackPackageFile(DeflateBytes("x"), huge, error));
+  EXPECT_EQ(error, "xqmband.bin is larger than any data file");
 }
 
 }  // namespace

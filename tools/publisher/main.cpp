@@ -7,7 +7,8 @@
 //       ([Service] PublicKey=)
 //   xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR
 //       OUT_DIR/update/xqmdata.bin and xqmdata.exe (the same signed package:
-//       PROGRAM with every analysis data file of DATA_DIR appended) and
+//       PROGRAM with every analysis data file of DATA_DIR appended, each as
+//       a zlib stream at the best compression) and
 //       OUT_DIR/update/xqmdata.txt (the date between the markers), each
 //       written whole under another name and then renamed, the date last, so
 //       that a server never serves half a file or a date without its package
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "package/DataPackage.h"
+#include "package/PackageUnpack.h"
 #include "platform/FileBytes.h"
 
 namespace {
@@ -137,15 +139,17 @@ int Publish(const std::filesystem::path& data, const std::string& date,
     files.push_back(std::move(content));
   }
   bool signed_ok = true;
-  const std::string package =
-      AssemblePackage(program, files, date, Sha256, [&](std::string_view bytes) {
+  const std::string package = AssemblePackage(
+      program, files, date, Sha256,
+      [&](std::string_view bytes) {
         std::string signature = Sign(key.get(), bytes);
         if (signature.size() != 64) {
           signed_ok = false;
           signature.assign(64, '\0');
         }
         return signature;
-      });
+      },
+      DeflateBytes);
   if (!signed_ok) return Fail("cannot sign the package");
 
   const std::filesystem::path tree = out / "update";

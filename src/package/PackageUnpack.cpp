@@ -1,0 +1,86 @@
+#include "package/PackageUnpack.h"
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace kestrin {
+
+std::optional<std::string> UnpackPackageFile(std::string_view stored, const PackageFile& file,
+                                             std::string& error) {
+  if (file.form == PackageFile::Form::kPlain) return std::string(stored);
+  if (file.unpacked_size > kMaxUnpackedFileSize) {
+    error = file.name + " is larger than any data file";
+    return std::nullopt;
+  }
+  std::string out(static_cast<size_t>(file.unpacked_size), '\0');
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) {
+    error = "cannot unpack " + file.name;
+    return std::nullopt;
+  }
+  // The output buffer has exactly the announced size, and one byte more
+  // that only a stream too long for it reaches. Both sides go in chunks a
+  // stream's 32-bit counts can hold.
+  constexpr size_t kChunk = size_t{1} << 20;
+  char extra = 0;
+  bool extra_given = false;
+  size_t in_done = 0, out_done = 0;
+  int status = Z_OK;
+  for (;;) {
+    if (stream.avail_in == 0 && in_done < stored.size()) {
+      const size_t chunk = std::min(stored.size() - in_done, kChunk);
+      stream.next_in = reinterpret_cast<const Bytef*>(stored.data() + in_done);
+      stream.avail_in = static_cast<uInt>(chunk);
+      in_done += chunk;
+    }
+    if (stream.avail_out == 0) {
+      if (out_done < out.size()) {
+        const size_t chunk = std::min(out.size() - out_done, kChunk);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + out_done);
+        stream.avail_out = static_cast<uInt>(chunk);
+        out_done += chunk;
+      } else if (!extra_given) {
+        extra_given = true;
+        stream.next_out = reinterpret_cast<Bytef*>(&extra);
+        stream.avail_out = 1;
+      } else {
+        break;
+      }
+    }
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status == Z_STREAM_END) break;
+    // No progress with room to write: the input has run out.
+    if (status == Z_BUF_ERROR && stream.avail_in == 0 && in_done == stored.size()) break;
+    if (status != Z_OK && status != Z_BUF_ERROR) break;
+  }
+  const bool ended = status == Z_STREAM_END;
+  const uint64_t produced = stream.total_out;
+  const bool rest = stream.avail_in > 0 || in_done < stored.size();
+  inflateEnd(&stream);
+  if (produced > file.unpacked_size) {
+    error = file.name + " unpacks to more than its size";
+  } else if (!ended || produced != file.unpacked_size) {
+    error = file.name + " is damaged";
+  } else if (rest) {
+    error = file.name + " has bytes after its end";
+  } else {
+    return out;
+  }
+  return std::nullopt;
+}
+
+std::string DeflateBytes(std::string_view bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    return std::string();
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace kestrin
