@@ -62,7 +62,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
     written.push_back(fresh);
     if (!ReplaceWholeFile(fresh, *bytes)) {
       undo();
-      error = "cannot write " + fresh.string();
+      error = "cannot write " + file.name + ".new";
       return InstallResult::kNotWritten;
     }
   }
@@ -86,7 +86,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
       rename(step.target, step.aside, code);
       if (code) {
         failed = true;
-        error = "cannot move " + step.target.string() + ": " + code.message();
+        error = "cannot move " + file.name + " aside: " + code.message();
         break;
       }
       step.had_old = true;
@@ -95,7 +95,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
     rename(WithSuffix(step.target, ".new"), step.target, code);
     if (code) {
       failed = true;
-      error = "cannot replace " + step.target.string() + ": " + code.message();
+      error = "cannot replace " + file.name + ": " + code.message();
       break;
     }
     steps.back().placed = true;
