@@ -36,13 +36,15 @@ wine build/win/bench/win/bench_chart.exe "$(winepath -w "$folder")" 20
 # The data update against nginx serving a full-market package; curl fetches
 # the same file for the throughput comparison.
 update="$root/build/bench-update"
-rm -rf "$update/data" "$update/www" "$update/scratch"
+rm -rf "$update/data" "$update/www" "$update/stored" "$update/scratch"
 mkdir -p "$update/scratch"
 [ -f "$update/key.pem" ] || build/native/tools/xqmpublish keygen "$update/key.pem" "$update/key.pub"
 build/native/tools/gensample/gensample "$update/data" --stocks 5000 --days 60 --capital-days 60 \
   >/dev/null
 build/native/tools/xqmpublish publish "$update/data" 2026-12-15 "$update/key.pem" \
   build/win/programs/xqmdata.exe "$update/www" >/dev/null
+build/native/tools/xqmpublish publish "$update/data" 2026-12-15 "$update/key.pem" \
+  build/win/programs/xqmdata.exe "$update/stored" --store >/dev/null
 port="$(tests/net/nginx.sh start "$update/www" "$update/nginx" </dev/null 2>/dev/null)"
 curl_ms=1000000
 for _ in 1 2 3; do
@@ -50,7 +52,8 @@ for _ in 1 2 3; do
   curl_ms="$(awk -v a="$curl_ms" -v b="$seconds" 'BEGIN { b *= 1000; print (b < a ? b : a) }')"
 done
 wine build/win/bench/win/bench_update.exe "$port" "$(cat "$update/key.pub")" \
-  "$(winepath -w "$update/www/update/xqmdata.exe")" "$(winepath -w "$update/scratch")" "$curl_ms" ||
+  "$(winepath -w "$update/www/update/xqmdata.exe")" "$(winepath -w "$update/scratch")" "$curl_ms" \
+  "$(winepath -w "$update/stored/update/xqmdata.exe")" ||
   true
 tests/net/nginx.sh stop "$update/nginx" >/dev/null 2>&1 || true
 wineserver -k || true

@@ -3,9 +3,13 @@
 //   - the date query against a plain TCP round trip;
 //   - the download worker against curl fetching the same file (curl's time
 //     is measured by the script in the same run and passed in);
-//   - applying the package (signature check, then replacing every data
-//     file) against copying the same bytes.
-//   bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS
+//   - applying the package (signature check, unpacking, then replacing
+//     every data file) against writing the same files' bytes, and against
+//     applying the same data as a package of files stored as they are;
+//   - the package's size against the data files', and what a user on a
+//     20 Mbit/s line waits for each package (bytes at 2.5 MB/s plus the
+//     measured apply).
+//   bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS STORED_PACKAGE
 #include <winsock2.h>
 #include <ws2tcpip.h>
 // winsock2.h before windows.h
@@ -64,8 +68,9 @@ class QuietWorker : public DownloadHooks {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 6) {
-    std::fputs("usage: bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS\n", stderr);
+  if (argc != 7) {
+    std::fputs("usage: bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS STORED_PACKAGE\n",
+               stderr);
     return 2;
   }
   const uint16_t port = static_cast<uint16_t>(std::stoi(argv[1]));
@@ -74,6 +79,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::filesystem::path package_file = argv[3];
   const std::filesystem::path scratch = argv[4];
   const double curl_ms = std::stod(argv[5]);
+  const std::filesystem::path stored_file = argv[6];
   WSADATA wsa;
   WSAStartup(MAKEWORD(2, 2), &wsa);
   const auto system = MakeSystemUpdateServices();
@@ -116,10 +122,11 @@ int wmain(int argc, wchar_t** argv) {
               megabytes / (worker / 1000), megabytes / (curl_ms / 1000));
   Report("download worker vs curl (time; <= 2 is >= 50% throughput)", worker, curl_ms, 2);
 
-  // Applying: check the signature, then replace every data file, against
-  // writing the same files' bytes.
-  std::string package;
+  // Applying: check the signature, unpack and replace every data file,
+  // against writing the same files' bytes.
+  std::string package, stored;
   ReadWholeFile(package_file, package);
+  ReadWholeFile(stored_file, stored);
   const auto sha256 = [](std::string_view bytes) {
     return SystemSha256(bytes).value_or(Sha256Digest{});
   };
@@ -127,24 +134,46 @@ int wmain(int argc, wchar_t** argv) {
   std::filesystem::create_directories(target);
   std::filesystem::create_directories(copy);
   bool applied = true;
-  const double apply = BestMs(3, [&] {
-    const auto check = CheckPackage(package, key, PackageDates{}, services);
-    std::string error;
-    applied = applied && check.verdict == PackageVerdict::kGood &&
-              InstallPackageFiles(package, target, sha256, error) == InstallResult::kInstalled;
-  });
-  if (!applied) std::puts("the package was not applied");
+  auto applying = [&](const std::string& bytes) {
+    return BestMs(3, [&] {
+      const auto check = CheckPackage(bytes, key, PackageDates{}, services);
+      std::string error;
+      applied = applied && check.verdict == PackageVerdict::kGood &&
+                InstallPackageFiles(bytes, target, sha256, error) == InstallResult::kInstalled;
+    });
+  };
+  const double apply = applying(package);
+  const double apply_stored = applying(stored);
+  if (!applied) std::puts("a package was not applied");
   std::string error;
-  const auto layout = FindPackageLayout(package, error);
+  const auto layout = FindPackageLayout(stored, error);
   const auto manifest = ParsePackageManifest(
-      layout->manifest, static_cast<uint64_t>(layout->manifest.data() - package.data()), error);
+      layout->manifest, static_cast<uint64_t>(layout->manifest.data() - stored.data()), error);
+  uint64_t data_bytes = 0;
   const double copying = BestMs(3, [&] {
+    data_bytes = 0;
     for (const PackageFile& file : manifest->files) {
       std::ofstream out(copy / file.name, std::ios::binary | std::ios::trunc);
-      out.write(package.data() + file.offset, static_cast<std::streamsize>(file.size));
+      out.write(stored.data() + file.offset, static_cast<std::streamsize>(file.size));
+      data_bytes += file.size;
     }
   });
-  Report("applying the package vs copying its files' bytes", apply, copying, 3);
+  Report("applying the package vs writing its files' bytes", apply, copying, 3);
+  Report("applying the package vs applying its files stored as they are", apply, apply_stored, 1);
+  std::printf("%-58s %10.0f bytes  data files %10.0f bytes  ratio %5.3f  (target <= 0.35)%s\n",
+              "the package's size", static_cast<double>(package.size()),
+              static_cast<double>(data_bytes),
+              static_cast<double>(package.size()) / static_cast<double>(data_bytes),
+              package.size() <= data_bytes * 35 / 100 ? "" : "  ** above target **");
+  // A 20 Mbit/s line carries 2.5 MB a second.
+  const auto wait = [](size_t bytes, double apply_ms) {
+    return static_cast<double>(bytes) / 2.5e6 * 1000 + apply_ms;
+  };
+  std::printf(
+      "on a 20 Mbit/s line, download and apply: files as they are %.0f ms (%.1f MB), "
+      "compressed %.0f ms (%.1f MB)\n",
+      wait(stored.size(), apply_stored), static_cast<double>(stored.size()) / 1e6,
+      wait(package.size(), apply), static_cast<double>(package.size()) / 1e6);
   // Where applying goes: one SHA-256 pass over the package, and the
   // installation alone (which hashes each file again).
   const double hash = BestMs(3, [&] { SystemSha256(package); });

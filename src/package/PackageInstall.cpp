@@ -1,36 +1,13 @@
 #include "package/PackageInstall.h"
 
-#include "package/PackageUnpack.h"
-#include "platform/FileBytes.h"
-
-#include <system_error>
 #include <vector>
+
+#include "package/PackageUnpack.h"
 
 namespace kestrin {
 
-namespace {
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
-  std::filesystem::path named = file;
-  named += suffix;
-  return named;
-}
-
-void RemoveQuietly(const std::filesystem::path& file) {
-  std::error_code ignored;
-  std::filesystem::remove(file, ignored);
-}
-
-}  // namespace
-
-InstallResult InstallPackageFiles(std::string_view package, const std::filesystem::path& folder,
-                                  const Sha256Function& sha256, std::string& error,
-                                  const RenameFunction& rename_hook) {
-  const RenameFunction rename =
-      rename_hook
-          ? rename_hook
-          : RenameFunction([](const std::filesystem::path& from, const std::filesystem::path& to,
-                              std::error_code& code) { std::filesystem::rename(from, to, code); });
+InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folder,
+                                  const Sha256Function& sha256, std::string& error) {
   const std::optional<PackageLayout> layout = FindPackageLayout(package, error);
   if (!layout) return InstallResult::kDamaged;
   const uint64_t files_end = static_cast<uint64_t>(layout->manifest.data() - package.data());
@@ -46,9 +23,9 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
 
   // Every new file beside its data file first, unpacked and checked one at
   // a time; nothing is replaced yet.
-  std::vector<std::filesystem::path> written;
+  std::vector<std::string> written;
   auto undo = [&] {
-    for (const auto& path : written) RemoveQuietly(path);
+    for (const std::string& name : written) folder.Remove(name);
   };
   for (const PackageFile& file : manifest->files) {
     const std::optional<std::string> bytes =
@@ -58,11 +35,11 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
       undo();
       return InstallResult::kDamaged;
     }
-    const std::filesystem::path fresh = WithSuffix(folder / file.name, ".new");
+    const std::string fresh = file.name + ".new";
     written.push_back(fresh);
-    if (!ReplaceWholeFile(fresh, *bytes)) {
+    if (!folder.WriteWhole(fresh, *bytes)) {
       undo();
-      error = "cannot write " + file.name + ".new";
+      error = "cannot write " + fresh;
       return InstallResult::kNotWritten;
     }
   }
@@ -70,7 +47,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
   // Then each data file aside and the new one in its place; a failure puts
   // back every file moved so far.
   struct Step {
-    std::filesystem::path target, aside;
+    std::string target, aside;
     bool had_old = false;
     bool placed = false;
   };
@@ -78,44 +55,36 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
   bool failed = false;
   for (const PackageFile& file : manifest->files) {
     Step step;
-    step.target = folder / file.name;
-    step.aside = WithSuffix(step.target, ".old");
-    std::error_code code;
-    RemoveQuietly(step.aside);
-    if (std::filesystem::exists(step.target, code)) {
-      rename(step.target, step.aside, code);
-      if (code) {
+    step.target = file.name;
+    step.aside = file.name + ".old";
+    folder.Remove(step.aside);
+    if (folder.Exists(step.target)) {
+      if (!folder.Rename(step.target, step.aside, error)) {
         failed = true;
-        error = "cannot move " + file.name + " aside: " + code.message();
+        error = "cannot move " + step.target + " aside: " + error;
         break;
       }
       step.had_old = true;
     }
     steps.push_back(step);
-    rename(WithSuffix(step.target, ".new"), step.target, code);
-    if (code) {
+    if (!folder.Rename(file.name + ".new", step.target, error)) {
       failed = true;
-      error = "cannot replace " + file.name + ": " + code.message();
+      error = "cannot replace " + step.target + ": " + error;
       break;
     }
     steps.back().placed = true;
   }
   if (failed) {
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-      std::error_code ignored;
-      if (it->placed) std::filesystem::remove(it->target, ignored);
-      if (it->had_old) rename(it->aside, it->target, ignored);
+      std::string ignored;
+      if (it->placed) folder.Remove(it->target);
+      if (it->had_old) folder.Rename(it->aside, it->target, ignored);
     }
-    for (const auto& path : written) RemoveQuietly(path);
+    undo();
     return InstallResult::kNotReplaced;
   }
   for (const Step& step : steps) {
-    if (step.had_old) {
-      std::error_code ignored;
-      std::filesystem::permissions(step.aside, std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::add, ignored);
-      RemoveQuietly(step.aside);
-    }
+    if (step.had_old) folder.Remove(step.aside);
   }
   return InstallResult::kInstalled;
 }

@@ -1,7 +1,7 @@
-// What the data package does when it is started: it checks every file it
-// carries, writes each beside its data file under a temporary name, then
-// replaces the data files all at once. On any failure every data file is
-// as it was.
+// What the data package does when it is started: it unpacks and checks each
+// file it carries, writes it beside its data file under a temporary name,
+// then replaces the data files all at once. On any failure every data file
+// is as it was.
 #pragma once
 
 #include <filesystem>
@@ -21,14 +21,34 @@ enum class InstallResult {
   kNotReplaced = 4,  // a data file could not be replaced (locked, read-only)
 };
 
+// The folder the files go into, by their names (ASCII: the manifest allows
+// no other). The package's program gives one made of the system's own
+// calls, the tests and the tools one of the standard library's.
+class InstallFolder {
+ public:
+  virtual ~InstallFolder() = default;
+  // Writes a whole file (under another name first, then renamed); false,
+  // with no file left, on failure.
+  virtual bool WriteWhole(const std::string& name, std::string_view bytes) = 0;
+  virtual bool Exists(const std::string& name) = 0;
+  // Gives a file another name; false, with `error` set, on failure.
+  virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
+  // Removes a file if it is there, read-only or not; failures are ignored.
+  virtual void Remove(const std::string& name) = 0;
+};
+
+// Installs the files of a package (its whole bytes) into the folder. The
+// package's signature is not checked here: the client checked it before it
+// started the package. `error` gets what went wrong.
+InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folder,
+                                  const Sha256Function& sha256, std::string& error);
+
 // Moves a file to another name in the same folder; `error` is set on
 // failure (std::filesystem::rename's contract).
 using RenameFunction = std::function<void(const std::filesystem::path& from,
                                           const std::filesystem::path& to, std::error_code& error)>;
 
-// Installs the files of a package (its whole bytes) into `folder`. The
-// package's signature is not checked here: the client checked it before it
-// started the package. `error` gets what went wrong. `rename` moves files
+// The same into a folder through the standard library; `rename` moves files
 // (std::filesystem::rename when empty).
 InstallResult InstallPackageFiles(std::string_view package, const std::filesystem::path& folder,
                                   const Sha256Function& sha256, std::string& error,

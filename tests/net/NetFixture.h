@@ -71,6 +71,8 @@ struct Service {
   }
   std::filesystem::path Published(const std::string& name) const { return state / "data" / name; }
   std::filesystem::path FaultTree() const { return state / "faultwww" / "update"; }
+  // A package over 1 MB: a larger data set, its files stored as they are.
+  std::string LargePackage() const { return ReadAll(state / "stored" / "update" / "xqmdata.exe"); }
   std::string Package() const { return ReadAll(state / "www" / "update" / "xqmdata.bin"); }
 
   // Tells the fault server how to answer from now on.
@@ -123,7 +125,9 @@ class UpdateNet : public ::testing::Test {
   void TearDown() override {
     if (service) {
       service->Mode("normal");
+      // The fault tree's packages as published, whatever a test made of them.
       WriteAll(service->FaultTree() / "xqmdata.bin", service->Package());
+      WriteAll(service->FaultTree() / "xqmdata.exe", service->Package());
     }
   }
   void UseHost(uint16_t port, const std::string& host_name = "127.0.0.1") {

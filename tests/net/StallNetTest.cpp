@@ -100,8 +100,9 @@ TEST_F(UpgradeNet, AnAnnouncedSizeAboveTheLimitCreatesNoFile) {
   UseHost(service->fault);
   for (const char* mode : {"huge_length", "huge_length/4294967296", "normal"}) {
     SCOPED_TRACE(mode);
-    // The real package is over the limit of 1 MB set here.
+    // A real package over the limit of 1 MB set here.
     if (std::string(mode) == "normal") {
+      WriteAll(service->FaultTree() / "xqmdata.exe", service->LargePackage());
       folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1:" + std::to_string(service->fault) +
                                      "\r\nPublicKey=" + service->key +
                                      "\r\n[Update]\r\nMaxPackageMB=1\r\n");

@@ -31,12 +31,18 @@ start() {
   mkdir -p "$state"
   stop "$state"
   [ -f "$state/key.pem" ] || "$native/tools/xqmpublish" keygen "$state/key.pem" "$state/key.pub"
-  rm -rf "$state/data" "$state/www" "$state/faultwww"
+  rm -rf "$state/data" "$state/www" "$state/faultwww" "$state/large" "$state/stored"
   "$native/tools/gensample/gensample" "$state/data" --stocks 300 --days 20 --capital-days 5 \
     --seed 11 >/dev/null
   "$native/tools/xqmpublish" publish "$state/data" "$date_published" "$state/key.pem" \
     "$program" "$state/www" >/dev/null
   cp -r "$state/www" "$state/faultwww"
+  # A package over 1 MB, for the tests of the size limit: a larger data
+  # set with its files stored as they are (the form of earlier packages).
+  "$native/tools/gensample/gensample" "$state/large" --stocks 2000 --days 20 --capital-days 5 \
+    --seed 13 >/dev/null
+  "$native/tools/xqmpublish" publish "$state/large" "$date_published" "$state/key.pem" \
+    "$program" "$state/stored" --store >/dev/null
 
   # Both servers keep none of the caller's output open (a test runner waits
   # for its pipes to close).

@@ -47,6 +47,8 @@ expect 2 err "$gensample" folder --stocks many
 expect 2 err "$gensample" folder --colour 3
 expect 2 err "$publish" keygen only-one
 expect 2 err "$publish" publish a b c d -x
+expect 2 err "$publish" publish a b c d e --store -x
+expect 2 err "$publish" publish a b c d e --stored
 # Asking for help writes nothing.
 [ -z "$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')" ] || {
   echo "FAIL: the help wrote files: $(ls -A)"

@@ -5,10 +5,11 @@
 //       a new P-256 key pair: the private key as PEM (readable by its owner
 //       only), the public key as the 128 hex digits of "config.ini"
 //       ([Service] PublicKey=)
-//   xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR
+//   xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR [--store]
 //       OUT_DIR/update/xqmdata.bin and xqmdata.exe (the same signed package:
 //       PROGRAM with every analysis data file of DATA_DIR appended, each as
-//       a zlib stream at the best compression) and
+//       a zlib stream at the best compression, or as it is with --store,
+//       the form of earlier packages, which every client reads too) and
 //       OUT_DIR/update/xqmdata.txt (the date between the markers), each
 //       written whole under another name and then renamed, the date last, so
 //       that a server never serves half a file or a date without its package
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +112,7 @@ int KeyGen(const std::string& private_file, const std::string& public_file) {
 
 int Publish(const std::filesystem::path& data, const std::string& date,
             const std::string& private_file, const std::filesystem::path& program_file,
-            const std::filesystem::path& out) {
+            const std::filesystem::path& out, bool store) {
   if (date.empty() || date.find_first_of("\r\n") != std::string::npos ||
       date.find("=stockdatae") != std::string::npos) {
     return Fail("the date must be one line of text");
@@ -149,7 +151,7 @@ int Publish(const std::filesystem::path& data, const std::string& date,
         }
         return signature;
       },
-      DeflateBytes);
+      store ? std::function<std::string(std::string_view)>() : DeflateBytes);
   if (!signed_ok) return Fail("cannot sign the package");
 
   const std::filesystem::path tree = out / "update";
@@ -171,17 +173,21 @@ int main(int argc, char** argv) {
   const char usage[] =
       "usage:\n"
       "  xqmpublish keygen PRIVATE_KEY PUBLIC_KEY\n"
-      "  xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR\n";
+      "  xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR [--store]\n"
+      "      (--store: the files as they are, not compressed)\n";
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(usage, stdout);
     return 0;
   }
-  const bool options = std::any_of(args.begin() + (args.empty() ? 0 : 1), args.end(),
-                                   [](const std::string& arg) { return arg.rfind("-", 0) == 0; });
+  // The one option is publish's --store, last.
+  const bool store = args.size() == 7 && args[0] == "publish" && args[6] == "--store";
+  const bool options =
+      std::any_of(args.begin() + (args.empty() ? 0 : 1), args.end() - (store ? 1 : 0),
+                  [](const std::string& arg) { return arg.rfind("-", 0) == 0; });
   if (!options && args.size() == 3 && args[0] == "keygen") return KeyGen(args[1], args[2]);
-  if (!options && args.size() == 6 && args[0] == "publish")
-    return Publish(args[1], args[2], args[3], args[4], args[5]);
+  if (!options && (args.size() == 6 || store) && args[0] == "publish")
+    return Publish(args[1], args[2], args[3], args[4], args[5], store);
   std::fputs(usage, stderr);
   return 2;
 }
