@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "NextDay.h"
 #include "TempFolder.h"
 #include "data/DataFile.h"
 #include "data/LineList.h"
@@ -95,6 +96,86 @@ TEST(SampleData, HasTheShapeThePagesRead) {
     for (int c = 1; c <= industries; ++c) marks += TrimView(type.Cell(c, r)) == "8";
     EXPECT_EQ(marks, 1);
   }
+}
+
+TEST(NextDay, TheNextTradingDaySkipsTheWeekend) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2026-12-15", "2026-12-16"},
+      {"2026-12-18", "2026-12-21"},
+      {"2026-12-19", "2026-12-21"},
+      {"2026-12-31", "2027-01-01"},
+      {"2026-02-30", ""},
+      {"2026-12-15x", ""},
+      {"", ""},
+  };
+  for (const auto& [date, next] : cases) EXPECT_EQ(NextTradingDay(date), next) << date;
+}
+
+TEST(NextDay, DayTablesShiftByOneDayAndTheRestKeepItsShape) {
+  TempFolder day1, day2;
+  SampleOptions o = Small();
+  o.days = 6;
+  o.capital_days = 4;
+  WriteSampleData(day1.path().string(), o);
+  WriteNextDay(day1.path().string(), day2.path().string(), 7);
+  EXPECT_EQ(ReadFile(day2.File("xqmdata.txt")), "2026-12-16\r\n");
+  for (const char* same : {"xqmband.bin", "stocktype.bin", "xqmstockdata_7.bin"}) {
+    EXPECT_EQ(ReadFile(day2.File(same)), ReadFile(day1.File(same))) << same;
+  }
+  auto load = [](const TempFolder& folder, const char* name) {
+    StringGrid grid;
+    EXPECT_EQ(LoadTable(folder.files(), name, grid, StorageVariant::kReversedRecords),
+              ReadResult::kRead);
+    return grid;
+  };
+  // name, identity columns, values a day
+  const std::tuple<const char*, int, int> shifted[] = {{"xqmstockdata_4.bin", 2, 1},
+                                                       {"xqmstockdata_5.bin", 3, 4},
+                                                       {"xqmstockdata_6.bin", 3, 1},
+                                                       {"xqmstockdata_9.bin", 3, 1},
+                                                       {"xqmstockdata_11.bin", 2, 1}};
+  for (const auto& [name, identity, per_day] : shifted) {
+    SCOPED_TRACE(name);
+    const StringGrid a = load(day1, name), b = load(day2, name);
+    ASSERT_EQ(a.RowCount(), b.RowCount());
+    ASSERT_EQ(a.ColCount(), b.ColCount());
+    EXPECT_EQ(b.Cell(0, 1), "2026-12-16");
+    for (int r = 2; r < a.RowCount(); ++r) {
+      for (int c = 0; c < identity; ++c) EXPECT_EQ(b.Cell(c, r), a.Cell(c, r));
+      for (int c = identity + per_day; c < a.ColCount(); ++c) {
+        EXPECT_EQ(b.Cell(c, r), a.Cell(c - per_day, r)) << r << " " << c;
+      }
+      for (int c = identity; c < identity + per_day; ++c) {
+        double value;
+        EXPECT_TRUE(ParseNumberTo(b.Cell(c, r), value)) << b.Cell(c, r);
+      }
+    }
+  }
+  for (const char* name : {"xqmstockdata_1.bin", "xqmstockdata_2.bin", "xqmstockdata_3.bin"}) {
+    SCOPED_TRACE(name);
+    const StringGrid a = load(day1, name), b = load(day2, name);
+    ASSERT_EQ(a.RowCount(), b.RowCount());
+    int changed = 0;
+    for (int r = 1; r < a.RowCount(); ++r) {
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(b.Cell(c, r), a.Cell(c, r));
+      for (int c = 3; c < a.ColCount(); ++c) {
+        const std::string_view old = a.Cell(c, r), now = b.Cell(c, r);
+        const auto decimals = [](std::string_view text) {
+          const size_t point = text.find('.');
+          return point == std::string_view::npos ? 0 : text.size() - point - 1;
+        };
+        EXPECT_EQ(decimals(now), decimals(old)) << old << " " << now;
+        changed += now != old;
+      }
+    }
+    EXPECT_GT(changed, (a.RowCount() - 1) * (a.ColCount() - 3) / 2);
+  }
+  // The same day and seed: the same bytes; the day after that moves on.
+  TempFolder again;
+  WriteNextDay(day1.path().string(), again.path().string(), 7);
+  EXPECT_EQ(ReadFile(again.File("xqmstockdata_5.bin")), ReadFile(day2.File("xqmstockdata_5.bin")));
+  WriteNextDay(day2.path().string(), day2.path().string(), 7);
+  EXPECT_EQ(ReadFile(day2.File("xqmdata.txt")), "2026-12-17\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include "NextDay.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "DataWriter.h"
+#include "SampleRandom.h"
+#include "data/DataFile.h"
+#include "data/NumberText.h"
+#include "data/TextUtil.h"
+#include "platform/FileBytes.h"
+
+namespace kestrin {
+
+namespace {
+
+TextTable ReadTable(ProgramFolder& folder, const char* name) {
+  StringGrid grid;
+  if (LoadTable(folder, name, grid, StorageVariant::kReversedRecords) != ReadResult::kRead) {
+    throw std::runtime_error(std::string("no ") + name);
+  }
+  TextTable rows(static_cast<size_t>(grid.RowCount()));
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    for (int c = 0; c < grid.ColCount(); ++c)
+      rows[static_cast<size_t>(r)].emplace_back(grid.Cell(c, r));
+  }
+  return rows;
+}
+
+void WriteTableTo(const std::string& to, const char* name, const TextTable& rows) {
+  size_t cols = 0;
+  for (const auto& row : rows) cols = std::max(cols, row.size());
+  WriteBytes(to + "/" + name,
+             EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kReversedRecords));
+}
+
+int DecimalsOf(const std::string& text) {
+  const size_t point = text.find('.');
+  return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+// A new value of the shape of the row's values in [first, end): the same
+// decimals, a spread like theirs.
+std::string NewValue(const std::vector<std::string>& row, size_t first, size_t end, Random& rng) {
+  double spread = 0;
+  int count = 0, decimals = 2;
+  for (size_t c = first; c < end && c < row.size(); ++c) {
+    double value;
+    if (!ParseNumberTo(row[c], value)) continue;
+    spread += std::fabs(value);
+    decimals = DecimalsOf(std::string(TrimView(row[c])));
+    ++count;
+  }
+  spread = count > 0 ? spread / count : 1.0;
+  return FormatFixed(rng.Normal(0, 1.25 * spread), decimals);
+}
+
+// Each row below the header rows gains `per_day` new values in front of its
+// day columns (from `first`) and drops as many at the end; the second header
+// row's first cell takes the new date.
+void ShiftDays(TextTable& rows, size_t first, size_t per_day, const std::string& date,
+               Random& rng) {
+  if (rows.size() > 1 && !rows[1].empty()) rows[1][0] = date;
+  for (size_t r = 2; r < rows.size(); ++r) {
+    std::vector<std::string>& row = rows[r];
+    if (row.size() <= first) continue;
+    const size_t end = row.size();
+    std::vector<std::string> fresh;
+    for (size_t k = 0; k < per_day; ++k) fresh.push_back(NewValue(row, first + k, end, rng));
+    // Keeping the count: the oldest day goes.
+    row.insert(row.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
+    row.resize(end);
+  }
+}
+
+// New values of the same shapes for every value cell (column 3 on) of the
+// rows below the header row: near the old ones.
+void ChangeValues(TextTable& rows, Random& rng) {
+  for (size_t r = 1; r < rows.size(); ++r) {
+    for (size_t c = 3; c < rows[r].size(); ++c) {
+      double value;
+      const std::string old(TrimView(rows[r][c]));
+      if (!ParseNumberTo(old, value)) continue;
+      const double moved = value * 0.8 + rng.Normal(0, 0.25 * std::fabs(value) + 0.01);
+      rows[r][c] = FormatFixed(value < 0 || moved >= 0 ? moved : std::fabs(moved), DecimalsOf(old));
+    }
+  }
+}
+
+}  // namespace
+
+std::string NextTradingDay(const std::string& date) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  char extra = 0;
+  if (std::sscanf(date.c_str(), "%d-%u-%u%c", &y, &m, &d, &extra) != 3) return "";
+  const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month{m},
+                                        std::chrono::day{d}};
+  if (!day.ok()) return "";
+  std::chrono::sys_days next = std::chrono::sys_days(day);
+  do {
+    next += std::chrono::days{1};
+  } while (std::chrono::weekday(next) == std::chrono::Saturday ||
+           std::chrono::weekday(next) == std::chrono::Sunday);
+  const std::chrono::year_month_day out(next);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(out.year()),
+                static_cast<unsigned>(out.month()), static_cast<unsigned>(out.day()));
+  return text;
+}
+
+void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed) {
+  std::string date_text;
+  if (!ReadWholeFile(std::filesystem::path(from) / "xqmdata.txt", date_text)) {
+    throw std::runtime_error("no xqmdata.txt in " + from);
+  }
+  const std::string date = NextTradingDay(Trim(date_text));
+  if (date.empty()) throw std::runtime_error("xqmdata.txt holds no date");
+  ProgramFolder folder(from);
+  // The next day's numbers depend on the seed and the date only.
+  uint64_t mixed = seed;
+  for (char c : date) mixed = mixed * 131 + static_cast<unsigned char>(c);
+  Random rng(mixed);
+
+  TextTable strength = ReadTable(folder, "xqmstockdata_1.bin");
+  TextTable trend = ReadTable(folder, "xqmstockdata_2.bin");
+  TextTable turnover = ReadTable(folder, "xqmstockdata_3.bin");
+  TextTable industries = ReadTable(folder, "xqmstockdata_4.bin");
+  TextTable capital = ReadTable(folder, "xqmstockdata_5.bin");
+  TextTable main_force = ReadTable(folder, "xqmstockdata_6.bin");
+  TextTable growth = ReadTable(folder, "xqmstockdata_9.bin");
+  TextTable concepts = ReadTable(folder, "xqmstockdata_11.bin");
+
+  ChangeValues(strength, rng);
+  ChangeValues(trend, rng);
+  ChangeValues(turnover, rng);
+  ShiftDays(industries, 2, 1, date, rng);
+  ShiftDays(capital, 3, 4, date, rng);
+  ShiftDays(main_force, 3, 1, date, rng);
+  ShiftDays(growth, 3, 1, date, rng);
+  ShiftDays(concepts, 2, 1, date, rng);
+
+  WriteTableTo(to, "xqmstockdata_1.bin", strength);
+  WriteTableTo(to, "xqmstockdata_2.bin", trend);
+  WriteTableTo(to, "xqmstockdata_3.bin", turnover);
+  WriteTableTo(to, "xqmstockdata_4.bin", industries);
+  WriteTableTo(to, "xqmstockdata_5.bin", capital);
+  WriteTableTo(to, "xqmstockdata_6.bin", main_force);
+  WriteTableTo(to, "xqmstockdata_9.bin", growth);
+  WriteTableTo(to, "xqmstockdata_11.bin", concepts);
+  // What does not change from day to day, as it is.
+  if (!std::filesystem::equivalent(from, to)) {
+    for (const char* name : {"xqmband.bin", "stocktype.bin", "xqmstockdata_7.bin"}) {
+      std::string bytes;
+      if (!ReadWholeFile(std::filesystem::path(from) / name, bytes)) {
+        throw std::runtime_error(std::string("no ") + name + " in " + from);
+      }
+      WriteBytes(to + "/" + name, bytes);
+    }
+  }
+  WriteBytes(to + "/xqmdata.txt", date + "\r\n");
+}
+
+}  // namespace kestrin
