@@ -1,0 +1,202 @@
+// The decoder of the differential package's deltas.
+#include "package/Vcdiff.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "NextDay.h"
+#include "SampleData.h"
+#include "TempFolder.h"
+#include "platform/FileBytes.h"
+
+namespace kestrin::test {
+namespace {
+
+std::string Integer(uint64_t value) {
+  std::string digits(1, static_cast<char>(value & 0x7f));
+  for (value >>= 7; value; value >>= 7)
+    digits.insert(0, 1, static_cast<char>(0x80 | (value & 0x7f)));
+  return digits;
+}
+
+struct Window {
+  int indicator = 0;  // 1 source, 2 target
+  uint64_t segment_length = 0, segment_position = 0;
+  uint64_t target_length = 0;
+  std::string data, instructions, addresses;
+  int delta_indicator = 0;
+};
+
+std::string Delta(const std::vector<Window>& windows, int header_indicator = 0) {
+  std::string delta = "\xD6\xC3\xC4";
+  delta += '\0';
+  delta += static_cast<char>(header_indicator);
+  for (const Window& w : windows) {
+    delta += static_cast<char>(w.indicator);
+    if (w.indicator) delta += Integer(w.segment_length) + Integer(w.segment_position);
+    std::string encoding = Integer(w.target_length);
+    encoding += static_cast<char>(w.delta_indicator);
+    encoding += Integer(w.data.size()) + Integer(w.instructions.size()) +
+                Integer(w.addresses.size()) + w.data + w.instructions + w.addresses;
+    delta += Integer(encoding.size()) + encoding;
+  }
+  return delta;
+}
+
+// Codes of the default table.
+const char kRun = 0;                  // RUN, size follows
+const char kAdd3 = 4;                 // ADD 3
+const char kAdd2 = 3;                 // ADD 2
+const char kCopySelf = 19;            // COPY, size follows, address as is
+const char kCopy4Here = 19 + 16 + 1;  // COPY 4, address back from here
+
+TEST(Vcdiff, DecodesWhatTheFormatSays) {
+  const std::string source = "0123456789";
+  const struct {
+    const char* name;
+    std::string delta;
+    std::string target;
+  } cases[] = {
+      {"add", Delta({{.target_length = 3, .data = "abc", .instructions = {kAdd3}}}), "abc"},
+      {"run", Delta({{.target_length = 5, .data = "z", .instructions = {kRun, 5}}}), "zzzzz"},
+      {"a copy of the bytes it writes",
+       Delta({{.target_length = 6,
+               .data = "ab",
+               .instructions = {kAdd2, kCopySelf, 4},
+               .addresses = std::string(1, '\0')}}),
+       "ababab"},
+      {"from the source",
+       Delta({{.indicator = 1,
+               .segment_length = 4,
+               .segment_position = 3,
+               .target_length = 4,
+               .instructions = {kCopy4Here},
+               .addresses = std::string(1, 4)}}),
+       "3456"},
+      {"two windows, the second from the first's target",
+       Delta({{.target_length = 3, .data = "xyz", .instructions = {kAdd3}},
+              {.indicator = 2,
+               .segment_length = 2,
+               .segment_position = 1,
+               .target_length = 2,
+               .instructions = {kCopySelf, 2},
+               .addresses = std::string(1, '\0')}}),
+       "xyzyz"},
+      {"an application header",
+       Delta({{.target_length = 1, .data = "q", .instructions = {2}}}, 4)
+           .insert(5, Integer(3) + "app"),
+       "q"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto target = DecodeVcdiff(c.delta, source, 100, error);
+    ASSERT_TRUE(target) << error;
+    EXPECT_EQ(*target, c.target);
+  }
+}
+
+TEST(Vcdiff, RefusesWhatReachesOutsideOrIsNotWhole) {
+  const std::string source = "0123456789";
+  const Window add{.target_length = 3, .data = "abc", .instructions = {kAdd3}};
+  Window outside_source{.indicator = 1,
+                        .segment_length = 5,
+                        .segment_position = 6,
+                        .target_length = 4,
+                        .instructions = {kCopy4Here},
+                        .addresses = std::string(1, 4)};
+  Window copy_ahead{
+      .target_length = 4, .instructions = {kCopySelf, 4}, .addresses = std::string(1, 0)};
+  Window longer{.target_length = 2, .data = "abc", .instructions = {kAdd3}};
+  Window shorter{.target_length = 4, .data = "abc", .instructions = {kAdd3}};
+  Window extra_data{.target_length = 3, .data = "abcd", .instructions = {kAdd3}};
+  // A run far past its window: refused before anything is made.
+  Window huge_run{.target_length = 3,
+                  .data = "z",
+                  .instructions = std::string(1, kRun) + Integer(uint64_t{1} << 40)};
+  Window compressed = add;
+  compressed.delta_indicator = 1;
+  Window from_target_beyond{.indicator = 2,
+                            .segment_length = 9,
+                            .segment_position = 0,
+                            .target_length = 1,
+                            .data = "a",
+                            .instructions = {2}};
+  const struct {
+    const char* name;
+    std::string delta;
+    uint64_t max = 100;
+  } cases[] = {
+      {"a segment outside the source", Delta({outside_source})},
+      {"a copy from ahead of here", Delta({copy_ahead})},
+      {"more than the window's length", Delta({longer})},
+      {"less than the window's length", Delta({shorter})},
+      {"a run far past its window", Delta({huge_run})},
+      {"data left over", Delta({extra_data})},
+      {"more than the file's size", Delta({add}), 2},
+      {"a compressed section", Delta({compressed})},
+      {"secondary compression", Delta({add}, 1)},
+      {"its own code table", Delta({add}, 2)},
+      {"a target segment beyond the target", Delta({add, from_target_beyond})},
+      {"not VCDIFF", "PK\x03\x04 not a delta"},
+      {"an unknown window bit", Delta({add}).replace(5, 1, std::string(1, 0x10))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(DecodeVcdiff(c.delta, source, c.max, error));
+    EXPECT_FALSE(error.empty());
+  }
+  // Cut anywhere, a delta is refused.
+  const std::string whole =
+      Delta({add, {.target_length = 5, .data = "z", .instructions = {kRun, 5}}});
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    std::string error;
+    const auto target = DecodeVcdiff(whole.substr(0, cut), source, 100, error);
+    // Only a cut between two windows leaves a whole delta: of none (just
+    // the header) or of the first. The package's sizes and digests catch
+    // those.
+    if (target) {
+      EXPECT_TRUE(*target == "" || *target == "abc") << cut;
+    }
+  }
+}
+
+#ifndef _WIN32
+// What xdelta3 makes of a day's data files and the next day's decodes to
+// the next day's bytes.
+TEST(Vcdiff, DecodesXdelta3sDeltasOfTheNextDay) {
+  TempFolder day1, day2;
+  SampleOptions o;
+  o.stocks = 800;
+  o.days = 30;
+  o.capital_days = 30;
+  WriteSampleData(day1.path().string(), o);
+  WriteNextDay(day1.path().string(), day2.path().string(), 5);
+  for (const char* name : {"xqmstockdata_5.bin", "xqmstockdata_6.bin", "xqmstockdata_1.bin"}) {
+    SCOPED_TRACE(name);
+    const std::string delta_file = day2.File(std::string(name) + ".vcdiff");
+    const std::string command = "xdelta3 -e -f -n -S none -s '" + day1.File(name) + "' '" +
+                                day2.File(name) + "' '" + delta_file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string source, target, delta;
+    ASSERT_TRUE(ReadWholeFile(day1.File(name), source));
+    ASSERT_TRUE(ReadWholeFile(day2.File(name), target));
+    ASSERT_TRUE(ReadWholeFile(delta_file, delta));
+    EXPECT_LT(delta.size() * 2, target.size());
+    std::string error;
+    const auto decoded = DecodeVcdiff(delta, source, target.size(), error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_TRUE(*decoded == target);
+    // Against another base the delta makes something else or nothing.
+    const auto wrong = DecodeVcdiff(delta, target, target.size(), error);
+    EXPECT_FALSE(wrong && *wrong == target);
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace kestrin::test
