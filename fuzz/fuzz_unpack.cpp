@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.name = "xqmband.bin";
   file.form = PackageFile::Form::kDeflate;
   // The first two bytes are the announced size, up to 64 KB.
-  file.unpacked_size = uint64_t{data[0]} | uint64_t{data[1]} << 8;
+  file.unpacked_size = file.stream_size = uint64_t{data[0]} | uint64_t{data[1]} << 8;
   const std::string_view stream(reinterpret_cast<const char*>(data) + 2, size - 2);
   file.size = stream.size();
   std::string error;

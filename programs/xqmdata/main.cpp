@@ -12,6 +12,7 @@
 #include <string>
 
 #include "package/PackageInstall.h"
+#include "package/PackageUnpack.h"
 #include "platform/LateBinding_win32.h"
 #include "platform/Sha256.h"
 
@@ -45,6 +46,23 @@ class Win32Folder : public InstallFolder {
     }
     DeleteFileW(temporary.c_str());
     return false;
+  }
+  bool ReadWhole(const std::string& name, std::string& bytes) override {
+    HANDLE in = CreateFileW(Path(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool read = GetFileSizeEx(in, &size) && size.QuadPart >= 0 &&
+                static_cast<uint64_t>(size.QuadPart) <= kMaxUnpackedFileSize;
+    if (read) bytes.resize(static_cast<size_t>(size.QuadPart));
+    for (size_t done = 0; read && done < bytes.size();) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 24));
+      DWORD got = 0;
+      read = ReadFile(in, bytes.data() + done, chunk, &got, nullptr) && got == chunk;
+      done += got;
+    }
+    CloseHandle(in);
+    return read;
   }
   bool Exists(const std::string& name) override {
     return GetFileAttributesW(Path(name).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -154,11 +154,22 @@ std::optional<PackageManifest> ParsePackageManifest(std::string_view text, uint6
       const std::string_view offset = NextWord(line), size = NextWord(line), hash = NextWord(line);
       bool sound = IsPackageDataFileName(file.name) && ParseWholeNumber(offset, file.offset) &&
                    ParseWholeNumber(size, file.size) && ParseHex32(hash, file.sha256);
-      file.unpacked_size = file.size;
+      file.unpacked_size = file.stream_size = file.size;
       if (sound && !line.empty()) {
         // The form of a file not stored as it is.
-        file.form = PackageFile::Form::kDeflate;
-        sound = NextWord(line) == "deflate" && ParseWholeNumber(NextWord(line), file.unpacked_size);
+        const std::string_view form = NextWord(line);
+        if (form == "deflate") {
+          file.form = PackageFile::Form::kDeflate;
+          sound = ParseWholeNumber(NextWord(line), file.unpacked_size);
+          file.stream_size = file.unpacked_size;
+        } else if (form == "vcdiff") {
+          file.form = PackageFile::Form::kVcdiff;
+          sound = ParseWholeNumber(NextWord(line), file.stream_size) &&
+                  ParseWholeNumber(NextWord(line), file.unpacked_size) &&
+                  ParseHex32(NextWord(line), file.base_sha256);
+        } else {
+          sound = false;
+        }
       }
       if (!sound || !line.empty()) {
         error = "manifest line " + std::to_string(number) + " is malformed";
@@ -195,6 +206,10 @@ std::string FormatPackageManifest(const PackageManifest& manifest) {
             std::to_string(file.size) + " " + HexOf(file.sha256.data(), file.sha256.size());
     if (file.form == PackageFile::Form::kDeflate) {
       text += " deflate " + std::to_string(file.unpacked_size);
+    } else if (file.form == PackageFile::Form::kVcdiff) {
+      text += " vcdiff " + std::to_string(file.stream_size) + " " +
+              std::to_string(file.unpacked_size) + " " +
+              HexOf(file.base_sha256.data(), file.base_sha256.size());
     }
     text += "\n";
   }
@@ -205,24 +220,37 @@ std::string AssemblePackage(std::string_view program, const std::vector<PackageC
                             const std::string& date, const Sha256Function& sha256,
                             const std::function<std::string(std::string_view)>& sign,
                             const std::function<std::string(std::string_view)>& deflate) {
+  std::vector<StoredPackageFile> stored;
+  for (const PackageContent& content : files) {
+    StoredPackageFile entry;
+    PackageFile& file = entry.file;
+    file.name = content.name;
+    file.sha256 = sha256(content.bytes);
+    file.unpacked_size = file.stream_size = content.bytes.size();
+    if (deflate) {
+      file.form = PackageFile::Form::kDeflate;
+      entry.stored = deflate(content.bytes);
+    } else {
+      entry.stored = content.bytes;
+    }
+    file.size = entry.stored.size();
+    stored.push_back(std::move(entry));
+  }
+  return AssembleStoredPackage(program, stored, date, sign);
+}
+
+std::string AssembleStoredPackage(std::string_view program,
+                                  const std::vector<StoredPackageFile>& files,
+                                  const std::string& date,
+                                  const std::function<std::string(std::string_view)>& sign) {
   std::string package(program);
   PackageManifest manifest;
   manifest.date = date;
-  for (const PackageContent& content : files) {
-    PackageFile file;
-    file.name = content.name;
+  for (const StoredPackageFile& entry : files) {
+    PackageFile file = entry.file;
     file.offset = package.size();
-    file.sha256 = sha256(content.bytes);
-    file.unpacked_size = content.bytes.size();
-    if (deflate) {
-      file.form = PackageFile::Form::kDeflate;
-      const std::string stored = deflate(content.bytes);
-      file.size = stored.size();
-      package += stored;
-    } else {
-      file.size = content.bytes.size();
-      package += content.bytes;
-    }
+    file.size = entry.stored.size();
+    package += entry.stored;
     manifest.files.push_back(std::move(file));
   }
   const std::string text = FormatPackageManifest(manifest);

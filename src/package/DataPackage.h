@@ -12,10 +12,14 @@
 // The manifest is ASCII lines ending in LF:
 //   kestrin-data-package 1
 //   date <the data date, as the data service announces it>
-//   file <name> <offset> <size> <sha-256, 64 lower-case hex digits> [deflate <unpacked size>]
+//   file <name> <offset> <size> <sha-256, 64 lower-case hex digits> [<form>]
 // one file line per data file, at least one. A file stored as it is has no
-// form; a deflated one (a zlib stream of <size> bytes) says so and gives its
-// size once unpacked. The digest is always of the unpacked bytes.
+// form; the others are zlib streams of <size> bytes:
+//   deflate <unpacked size>                        the file itself
+//   vcdiff <delta size> <unpacked size> <base sha-256>
+//       a VCDIFF delta (RFC 3284) from the data file of that digest, as the
+//       user has it from an earlier date, to the new file
+// The digest after the offset and size is always of the new file's bytes.
 #pragma once
 
 #include <array>
@@ -33,13 +37,15 @@ inline constexpr size_t kPackageSealSize = 16;
 inline constexpr size_t kPackageFooterSize = 24;
 
 struct PackageFile {
-  enum class Form { kPlain, kDeflate };
+  enum class Form { kPlain, kDeflate, kVcdiff };
   std::string name;
   uint64_t offset = 0;
   uint64_t size = 0;  // stored
   std::array<unsigned char, 32> sha256{};
   Form form = Form::kPlain;
-  uint64_t unpacked_size = 0;  // for a plain file, its size
+  uint64_t unpacked_size = 0;  // the new file's size (a plain file's: its size)
+  uint64_t stream_size = 0;    // what the zlib stream unpacks to: the file or the delta
+  std::array<unsigned char, 32> base_sha256{};  // a delta's base
 };
 
 struct PackageManifest {
@@ -90,5 +96,16 @@ std::string AssemblePackage(std::string_view program, const std::vector<PackageC
                             const std::string& date, const Sha256Function& sha256,
                             const std::function<std::string(std::string_view)>& sign,
                             const std::function<std::string(std::string_view)>& deflate = {});
+
+// The same from files described already (all but their offsets) with their
+// stored bytes.
+struct StoredPackageFile {
+  PackageFile file;
+  std::string stored;
+};
+std::string AssembleStoredPackage(std::string_view program,
+                                  const std::vector<StoredPackageFile>& files,
+                                  const std::string& date,
+                                  const std::function<std::string(std::string_view)>& sign);
 
 }  // namespace kestrin

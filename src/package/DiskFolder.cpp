@@ -16,6 +16,9 @@ class DiskFolder : public InstallFolder {
   bool WriteWhole(const std::string& name, std::string_view bytes) override {
     return ReplaceWholeFile(folder_ / name, bytes);
   }
+  bool ReadWhole(const std::string& name, std::string& bytes) override {
+    return ReadWholeFile(folder_ / name, bytes);
+  }
   bool Exists(const std::string& name) override {
     std::error_code ignored;
     return std::filesystem::exists(folder_ / name, ignored);

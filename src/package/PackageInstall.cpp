@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "package/PackageUnpack.h"
+#include "package/Vcdiff.h"
 
 namespace kestrin {
 
@@ -15,9 +16,18 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
       ParsePackageManifest(layout->manifest, files_end, error);
   if (!manifest) return InstallResult::kDamaged;
   for (const PackageFile& file : manifest->files) {
-    if (file.unpacked_size > kMaxUnpackedFileSize) {
+    if (file.unpacked_size > kMaxUnpackedFileSize || file.stream_size > kMaxUnpackedFileSize) {
       error = file.name + " is larger than any data file";
       return InstallResult::kDamaged;
+    }
+  }
+  // A delta's base is the user's file of the date it was made from.
+  for (const PackageFile& file : manifest->files) {
+    std::string base;
+    if (file.form == PackageFile::Form::kVcdiff &&
+        (!folder.ReadWhole(file.name, base) || sha256(base) != file.base_sha256)) {
+      error = file.name + " is not the file the package changes";
+      return InstallResult::kOtherBase;
     }
   }
 
@@ -28,8 +38,22 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
     for (const std::string& name : written) folder.Remove(name);
   };
   for (const PackageFile& file : manifest->files) {
-    const std::optional<std::string> bytes =
+    std::optional<std::string> bytes =
         UnpackPackageFile(package.substr(file.offset, file.size), file, error);
+    if (bytes && file.form == PackageFile::Form::kVcdiff) {
+      std::string base;
+      if (!folder.ReadWhole(file.name, base)) {
+        error = "cannot read " + file.name;
+        undo();
+        return InstallResult::kOtherBase;
+      }
+      bytes = DecodeVcdiff(*bytes, base, file.unpacked_size, error);
+      if (!bytes) error = file.name + ": " + error;
+    }
+    if (bytes && bytes->size() != file.unpacked_size) {
+      bytes.reset();
+      error = file.name + " is damaged";
+    }
     if (!bytes || sha256(*bytes) != file.sha256) {
       if (bytes) error = file.name + " is damaged";
       undo();

@@ -19,6 +19,7 @@ enum class InstallResult {
   kDamaged = 2,      // the package or one of its files is not whole
   kNotWritten = 3,   // a new file could not be written (a full disk)
   kNotReplaced = 4,  // a data file could not be replaced (locked, read-only)
+  kOtherBase = 5,    // a differential package whose base is not the user's file
 };
 
 // The folder the files go into, by their names (ASCII: the manifest allows
@@ -30,6 +31,8 @@ class InstallFolder {
   // Writes a whole file (under another name first, then renamed); false,
   // with no file left, on failure.
   virtual bool WriteWhole(const std::string& name, std::string_view bytes) = 0;
+  // Reads a whole file; false when it is missing or cannot be read.
+  virtual bool ReadWhole(const std::string& name, std::string& bytes) = 0;
   virtual bool Exists(const std::string& name) = 0;
   // Gives a file another name; false, with `error` set, on failure.
   virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
@@ -39,7 +42,9 @@ class InstallFolder {
 
 // Installs the files of a package (its whole bytes) into the folder. The
 // package's signature is not checked here: the client checked it before it
-// started the package. `error` gets what went wrong.
+// started the package. A differential package's bases are checked first:
+// unless every data file it changes is the one its delta starts from,
+// nothing is done. `error` gets what went wrong.
 InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folder,
                                   const Sha256Function& sha256, std::string& error);
 

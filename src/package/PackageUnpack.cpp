@@ -10,11 +10,11 @@ namespace kestrin {
 std::optional<std::string> UnpackPackageFile(std::string_view stored, const PackageFile& file,
                                              std::string& error) {
   if (file.form == PackageFile::Form::kPlain) return std::string(stored);
-  if (file.unpacked_size > kMaxUnpackedFileSize) {
+  if (file.stream_size > kMaxUnpackedFileSize) {
     error = file.name + " is larger than any data file";
     return std::nullopt;
   }
-  std::string out(static_cast<size_t>(file.unpacked_size), '\0');
+  std::string out(static_cast<size_t>(file.stream_size), '\0');
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) {
     error = "cannot unpack " + file.name;
@@ -59,9 +59,9 @@ std::optional<std::string> UnpackPackageFile(std::string_view stored, const Pack
   const uint64_t produced = stream.total_out;
   const bool rest = stream.avail_in > 0 || in_done < stored.size();
   inflateEnd(&stream);
-  if (produced > file.unpacked_size) {
+  if (produced > file.stream_size) {
     error = file.name + " unpacks to more than its size";
-  } else if (!ended || produced != file.unpacked_size) {
+  } else if (!ended || produced != file.stream_size) {
     error = file.name + " is damaged";
   } else if (rest) {
     error = file.name + " has bytes after its end";

@@ -16,9 +16,9 @@ namespace kestrin {
 // anything is unpacked.
 inline constexpr uint64_t kMaxUnpackedFileSize = uint64_t{1} << 30;
 
-// The unpacked bytes of `file`, whose stored bytes are `stored`; nullopt
-// with `error` for a stream that is damaged, ends before its size, would
-// unpack to more, or has bytes after its end.
+// What the stored bytes of `file` unpack to (the file, or its delta);
+// nullopt with `error` for a stream that is damaged, ends before its size,
+// would unpack to more, or has bytes after its end.
 std::optional<std::string> UnpackPackageFile(std::string_view stored, const PackageFile& file,
                                              std::string& error);
 

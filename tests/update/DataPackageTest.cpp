@@ -1,7 +1,9 @@
 // The data package's format and what the package does when it runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "FakeServices.h"
 #include "TempFolder.h"
@@ -275,11 +277,118 @@ TEST(PackageInstall, AStreamThatIsNotItsFileChangesNothing) {
   PackageFile huge;
   huge.name = "xqmband.bin";
   huge.form = PackageFile::Form::kDeflate;
-  huge.unpacked_size = kMaxUnpackedFileSize + 1;
+  huge.unpacked_size = huge.stream_size = kMaxUnpackedFileSize + 1;
   std::string error;
   EXPECT_FALSE(UnpackPackageFile(DeflateBytes("x"), huge, error));
   EXPECT_EQ(error, "xqmband.bin is larger than any data file");
 }
+
+#ifndef _WIN32
+// The user's files of one day and the next day's, as a differential package
+// of xdelta3's deltas.
+struct TwoDays {
+  TempFolder user, next;
+  std::vector<StoredPackageFile> files;
+};
+void MakeTwoDays(TwoDays& days) {
+  const std::vector<std::pair<std::string, std::string>> changes = {
+      {"xqmstockdata_5.bin", "0.2500,-1.1250,"},
+      {"xqmstockdata_6.bin", "0.013,"},
+      {"xqmband.bin", "600000"}};
+  for (const auto& [name, pattern] : changes) {
+    std::string old_bytes, new_bytes;
+    for (int k = 0; k < 3000; ++k) old_bytes += pattern + std::to_string(k % 311) + "\r\n";
+    new_bytes = "new day\r\n" + old_bytes.substr(0, old_bytes.size() - 40);
+    days.user.Write(name, old_bytes);
+    days.next.Write(name, new_bytes);
+    const std::string delta_file = days.next.File(name + ".vcdiff");
+    const std::string command = "xdelta3 -e -f -n -S none -s '" + days.user.File(name) + "' '" +
+                                days.next.File(name) + "' '" + delta_file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string delta;
+    ASSERT_TRUE(ReadWholeFile(delta_file, delta));
+    StoredPackageFile entry;
+    entry.file.name = name;
+    entry.file.form = PackageFile::Form::kVcdiff;
+    entry.file.sha256 = FakeSha256(new_bytes);
+    entry.file.base_sha256 = FakeSha256(old_bytes);
+    entry.file.stream_size = delta.size();
+    entry.file.unpacked_size = new_bytes.size();
+    entry.stored = DeflateBytes(delta);
+    days.files.push_back(entry);
+  }
+}
+
+std::string SignedStored(const std::vector<StoredPackageFile>& files) {
+  const std::string key = FakeKey();
+  return AssembleStoredPackage("MZ fake program\n", files, "d",
+                               [&](std::string_view bytes) { return FakeSign(bytes, key); });
+}
+
+TEST(PackageInstall, ADifferentialPackageRebuildsTheUsersFiles) {
+  TwoDays days;
+  MakeTwoDays(days);
+  const std::string package = SignedStored(days.files);
+  std::string error;
+  const auto layout = FindPackageLayout(package, error);
+  const auto manifest = ParsePackageManifest(layout->manifest, package.size(), error);
+  ASSERT_TRUE(manifest) << error;
+  EXPECT_EQ(FormatPackageManifest(*manifest), layout->manifest);
+  EXPECT_EQ(manifest->files[0].form, PackageFile::Form::kVcdiff);
+  EXPECT_EQ(InstallPackageFiles(package, days.user.path(), FakeSha256, error),
+            InstallResult::kInstalled)
+      << error;
+  for (const StoredPackageFile& entry : days.files) {
+    EXPECT_EQ(Read(days.user, entry.file.name), Read(days.next, entry.file.name));
+  }
+}
+
+TEST(PackageInstall, ADifferentialPackageForOtherFilesChangesNothing) {
+  const struct {
+    const char* name;
+    std::function<void(TwoDays&)> spoil;
+    InstallResult result;
+  } cases[] = {
+      {"a base of another date",
+       [](TwoDays& d) { d.user.Write("xqmstockdata_6.bin", "another day"); },
+       InstallResult::kOtherBase},
+      {"a base missing", [](TwoDays& d) { std::filesystem::remove(d.user.path() / "xqmband.bin"); },
+       InstallResult::kOtherBase},
+      {"a delta that makes another file",
+       [](TwoDays& d) { d.files[2].file.sha256 = FakeSha256("something else"); },
+       InstallResult::kDamaged},
+      {"a delta of another size", [](TwoDays& d) { d.files[1].file.unpacked_size -= 1; },
+       InstallResult::kDamaged},
+      {"a corrupt delta",
+       [](TwoDays& d) {
+         std::string delta = "\xD6\xC3\xC4";
+         delta += std::string(1, '\0') + "garbage";
+         d.files[2].stored = DeflateBytes(delta);
+         d.files[2].file.stream_size = delta.size();
+       },
+       InstallResult::kDamaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoDays days;
+    MakeTwoDays(days);
+    c.spoil(days);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(days.user.path())) {
+      before[entry.path().filename().string()] = Read(days.user, entry.path().filename().string());
+    }
+    std::string error;
+    EXPECT_EQ(InstallPackageFiles(SignedStored(days.files), days.user.path(), FakeSha256, error),
+              c.result);
+    EXPECT_FALSE(error.empty());
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(days.user.path())) {
+      after[entry.path().filename().string()] = Read(days.user, entry.path().filename().string());
+    }
+    EXPECT_TRUE(after == before);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kestrin::test
