@@ -5,7 +5,7 @@
 //       a new P-256 key pair: the private key as PEM (readable by its owner
 //       only), the public key as the 128 hex digits of "config.ini"
 //       ([Service] PublicKey=)
-//   xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR [--store]
+//   xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR [--store] [--keep N]
 //       OUT_DIR/update/xqmdata.bin and xqmdata.exe (the same signed package:
 //       PROGRAM with every analysis data file of DATA_DIR appended, each as
 //       a zlib stream at the best compression, or as it is with --store,
@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "Differential.h"
+#include "data/TextUtil.h"
 #include "package/DataPackage.h"
 #include "package/PackageUnpack.h"
 #include "platform/FileBytes.h"
@@ -112,7 +114,7 @@ int KeyGen(const std::string& private_file, const std::string& public_file) {
 
 int Publish(const std::filesystem::path& data, const std::string& date,
             const std::string& private_file, const std::filesystem::path& program_file,
-            const std::filesystem::path& out, bool store) {
+            const std::filesystem::path& out, bool store, size_t keep) {
   if (date.empty() || date.find_first_of("\r\n") != std::string::npos ||
       date.find("=stockdatae") != std::string::npos) {
     return Fail("the date must be one line of text");
@@ -141,29 +143,45 @@ int Publish(const std::filesystem::path& data, const std::string& date,
     files.push_back(std::move(content));
   }
   bool signed_ok = true;
-  const std::string package = AssemblePackage(
-      program, files, date, Sha256,
-      [&](std::string_view bytes) {
-        std::string signature = Sign(key.get(), bytes);
-        if (signature.size() != 64) {
-          signed_ok = false;
-          signature.assign(64, '\0');
-        }
-        return signature;
-      },
-      store ? std::function<std::string(std::string_view)>() : DeflateBytes);
+  const auto sign = [&](std::string_view bytes) {
+    std::string signature = Sign(key.get(), bytes);
+    if (signature.size() != 64) {
+      signed_ok = false;
+      signature.assign(64, '\0');
+    }
+    return signature;
+  };
+  const std::string package =
+      AssemblePackage(program, files, date, Sha256, sign,
+                      store ? std::function<std::string(std::string_view)>() : DeflateBytes);
   if (!signed_ok) return Fail("cannot sign the package");
 
   const std::filesystem::path tree = out / "update";
   std::filesystem::create_directories(tree, error);
   if (error) return Fail("cannot make " + tree.string());
+  // The differential packages from the dates kept before; a date that
+  // cannot name a file gets none.
+  int diffs = 0;
+  if (IsPathSafeDate(date) && keep > 0) {
+    std::string why;
+    diffs = PublishDiffs({.data = data,
+                          .out = out,
+                          .date = date,
+                          .keep = keep,
+                          .program = program,
+                          .sign = sign,
+                          .sha256 = Sha256},
+                         files, why);
+    if (diffs < 0) return Fail(why);
+    if (!signed_ok) return Fail("cannot sign the differential packages");
+  }
   if (!ReplaceWholeFile(tree / "xqmdata.bin", package) ||
       !ReplaceWholeFile(tree / "xqmdata.exe", package) ||
       !ReplaceWholeFile(tree / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n")) {
     return Fail("cannot write into " + tree.string());
   }
-  std::printf("published %zu files, %zu bytes, data date %s\n", files.size(), package.size(),
-              date.c_str());
+  std::printf("published %zu files, %zu bytes, data date %s, %d differential packages\n",
+              files.size(), package.size(), date.c_str(), diffs);
   return 0;
 }
 
@@ -173,21 +191,39 @@ int main(int argc, char** argv) {
   const char usage[] =
       "usage:\n"
       "  xqmpublish keygen PRIVATE_KEY PUBLIC_KEY\n"
-      "  xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR [--store]\n"
-      "      (--store: the files as they are, not compressed)\n";
+      "  xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR [--store] [--keep N]\n"
+      "      --store: the files as they are, not compressed\n"
+      "      --keep N: the dates kept for differential packages, today's included\n"
+      "                (default 5; 0 publishes none)\n";
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(usage, stdout);
     return 0;
   }
-  // The one option is publish's --store, last.
-  const bool store = args.size() == 7 && args[0] == "publish" && args[6] == "--store";
+  // Publish's options come after its five arguments.
+  bool store = false, options_sound = true;
+  size_t keep = 5;
+  const size_t positional = !args.empty() && args[0] == "publish" ? 6 : args.size();
+  for (size_t k = positional; k < args.size(); ++k) {
+    uint64_t number = 0;
+    if (args[k] == "--store") {
+      store = true;
+    } else if (args[k] == "--keep" && k + 1 < args.size() &&
+               ParseWholeNumber(args[k + 1], number) && number <= 1000) {
+      keep = static_cast<size_t>(number);
+      ++k;
+    } else {
+      options_sound = false;
+    }
+  }
   const bool options =
-      std::any_of(args.begin() + (args.empty() ? 0 : 1), args.end() - (store ? 1 : 0),
+      !options_sound ||
+      std::any_of(args.begin() + (args.empty() ? 0 : 1),
+                  args.begin() + static_cast<std::ptrdiff_t>(std::min(positional, args.size())),
                   [](const std::string& arg) { return arg.rfind("-", 0) == 0; });
   if (!options && args.size() == 3 && args[0] == "keygen") return KeyGen(args[1], args[2]);
-  if (!options && (args.size() == 6 || store) && args[0] == "publish")
-    return Publish(args[1], args[2], args[3], args[4], args[5], store);
+  if (!options && args.size() >= 6 && args[0] == "publish")
+    return Publish(args[1], args[2], args[3], args[4], args[5], store, keep);
   std::fputs(usage, stderr);
   return 2;
 }

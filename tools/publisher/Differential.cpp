@@ -1,0 +1,134 @@
+#include "Differential.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "package/PackageUnpack.h"
+#include "platform/FileBytes.h"
+
+extern char** environ;
+
+namespace kestrin {
+
+namespace {
+
+// xdelta3's delta from `base` to `target` (no secondary compression, no
+// window checksums: the package's digests check the result).
+std::optional<std::string> MakeDelta(const std::filesystem::path& base,
+                                     const std::filesystem::path& target,
+                                     const std::filesystem::path& scratch) {
+  const std::string base_s = base.string(), target_s = target.string(), out_s = scratch.string();
+  std::vector<std::string> args = {"xdelta3", "-e", "-f",   "-n",     "-S", "none",
+                                   "-9",      "-s", base_s, target_s, out_s};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawnp(&pid, "xdelta3", nullptr, nullptr, argv.data(), environ) != 0) {
+    return std::nullopt;
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  std::string delta;
+  if (!ReadWholeFile(scratch, delta)) return std::nullopt;
+  std::error_code ignored;
+  std::filesystem::remove(scratch, ignored);
+  return delta;
+}
+
+}  // namespace
+
+bool IsPathSafeDate(std::string_view date) {
+  if (date.empty() || date.find_first_not_of('.') == std::string_view::npos) return false;
+  return std::all_of(date.begin(), date.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+           c == '_' || c == '.';
+  });
+}
+
+int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& today,
+                 std::string& error) {
+  const std::filesystem::path history = p.out / "history", diffs = p.out / "update" / "diff";
+  std::error_code code;
+  std::filesystem::create_directories(history, code);
+  std::filesystem::create_directories(diffs, code);
+  if (code) {
+    error = "cannot make " + history.string();
+    return -1;
+  }
+  std::vector<std::string> dates;
+  for (const auto& entry : std::filesystem::directory_iterator(history, code)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && IsPathSafeDate(name) && name != p.date) dates.push_back(name);
+  }
+  std::sort(dates.begin(), dates.end());
+  // The newest dates before today's that are kept.
+  const size_t earlier = p.keep > 0 ? p.keep - 1 : 0;
+  std::vector<std::string> dropped;
+  if (dates.size() > earlier) {
+    dropped.assign(dates.begin(), dates.end() - static_cast<std::ptrdiff_t>(earlier));
+    dates.erase(dates.begin(), dates.end() - static_cast<std::ptrdiff_t>(earlier));
+  }
+
+  int written = 0;
+  const std::filesystem::path scratch = history / ".delta";
+  for (const std::string& date : dates) {
+    std::vector<StoredPackageFile> files;
+    for (const PackageContent& content : today) {
+      const std::filesystem::path base_file = history / date / content.name;
+      std::string base;
+      StoredPackageFile entry;
+      PackageFile& file = entry.file;
+      file.name = content.name;
+      file.sha256 = p.sha256(content.bytes);
+      file.unpacked_size = content.bytes.size();
+      if (ReadWholeFile(base_file, base)) {
+        if (base == content.bytes) continue;  // unchanged: not in the package
+        const auto delta = MakeDelta(base_file, p.data / content.name, scratch);
+        if (!delta) {
+          error = "xdelta3 cannot make the delta of " + content.name + " from " + date;
+          return -1;
+        }
+        file.form = PackageFile::Form::kVcdiff;
+        file.stream_size = delta->size();
+        file.base_sha256 = p.sha256(base);
+        entry.stored = DeflateBytes(*delta);
+      } else {
+        // New since that date: whole.
+        file.form = PackageFile::Form::kDeflate;
+        file.stream_size = content.bytes.size();
+        entry.stored = DeflateBytes(content.bytes);
+      }
+      files.push_back(std::move(entry));
+    }
+    if (files.empty()) continue;  // nothing changed since that date
+    const std::string package = AssembleStoredPackage(p.program, files, p.date, p.sign);
+    if (!ReplaceWholeFile(diffs / (date + ".bin"), package)) {
+      error = "cannot write " + (diffs / (date + ".bin")).string();
+      return -1;
+    }
+    ++written;
+  }
+
+  // Today's files kept; the oldest dates and their packages go.
+  const std::filesystem::path kept = history / p.date;
+  std::filesystem::create_directories(kept, code);
+  for (const PackageContent& content : today) {
+    if (!ReplaceWholeFile(kept / content.name, content.bytes)) {
+      error = "cannot keep " + content.name + " in " + kept.string();
+      return -1;
+    }
+  }
+  for (const std::string& date : dropped) {
+    std::filesystem::remove_all(history / date, code);
+    std::filesystem::remove(diffs / (date + ".bin"), code);
+  }
+  return written;
+}
+
+}  // namespace kestrin
