@@ -21,8 +21,8 @@ std::optional<std::string> MakeDelta(const std::filesystem::path& base,
                                      const std::filesystem::path& target,
                                      const std::filesystem::path& scratch) {
   const std::string base_s = base.string(), target_s = target.string(), out_s = scratch.string();
-  std::vector<std::string> args = {"xdelta3", "-e", "-f",   "-n",     "-S", "none",
-                                   "-9",      "-s", base_s, target_s, out_s};
+  std::vector<std::string> args = {"xdelta3", "-e", "-f",   "-n",     "-S",
+                                   "none",    "-s", base_s, target_s, out_s};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
