@@ -83,6 +83,16 @@ bool IsPackageDataFileName(std::string_view name) {
   return true;
 }
 
+bool IsPathSafeDate(std::string_view date) {
+  if (date.empty() || date.find_first_not_of('.') == std::string_view::npos) return false;
+  for (char c : date) {
+    const bool sound = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                       c == '-' || c == '_' || c == '.';
+    if (!sound) return false;
+  }
+  return true;
+}
+
 std::optional<PackageLayout> FindPackageLayout(std::string_view bytes, std::string& error) {
   constexpr size_t kTail = kPackageSignatureSize + kPackageSealSize;
   if (bytes.size() < kTail + kPackageFooterSize) {

@@ -74,6 +74,11 @@ std::optional<PackageManifest> ParsePackageManifest(std::string_view text, uint6
 // may carry: "xqmstockdata_<number>.bin", "xqmband.bin", "stocktype.bin".
 bool IsPackageDataFileName(std::string_view name);
 
+// Whether a data date can name a file of the service (the differential
+// package of that date, /update/diff/DATE.bin): letters, digits, "-", "_"
+// and "." only, and not only dots.
+bool IsPathSafeDate(std::string_view date);
+
 // Builds the manifest text, the footer and the seal around signed bytes.
 std::string FormatPackageManifest(const PackageManifest& manifest);
 std::string FormatPackageFooter(uint64_t manifest_offset, uint64_t manifest_size);

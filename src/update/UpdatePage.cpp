@@ -8,6 +8,7 @@
 
 #include "data/ProgramFolder.h"
 #include "data/TextUtil.h"
+#include "package/DataPackage.h"
 #include "platform/FileBytes.h"
 #include "platform/IniFile.h"
 #include "platform/UiHost.h"
@@ -160,14 +161,54 @@ void UpdatePage::btnQuery_3Click() {
   }
 }
 
-void UpdatePage::DownloadAndApply() {
+bool UpdatePage::SavePackage(const std::string& package) {
   const std::filesystem::path bin = files_.File("xqmdata.bin");
+  const std::filesystem::path exe = files_.File("xqmdata.exe");
+  RemoveQuietly(bin);
+  ui_.ProcessMessages();
+  const bool written = ReplaceWholeFile(bin, package);
+  ui_.ProcessMessages();
+  std::error_code error;
+  if (written) std::filesystem::rename(bin, exe, error);
+  if (!written || error) {
+    RemoveQuietly(bin);
+    return false;
+  }
+  return true;
+}
+
+bool UpdatePage::TryDifferential() {
+  const std::string local = Trim(edtLocal);
+  if (!IsPathSafeDate(local)) return false;
+  std::string package;
+  if (HttpDownload("/update/diff/" + local + ".bin", package) != HttpGetResult::kWhole ||
+      LooksLikeErrorPage(package) || !SavePackage(package)) {
+    return false;
+  }
+  std::string date;
+  return VerifyAndRunPackage(files_.File("xqmdata.exe"), PackageDates{edtServer, std::nullopt},
+                             date, true);
+}
+
+void UpdatePage::DownloadAndApply() {
   const std::filesystem::path exe = files_.File("xqmdata.exe");
   RemoveQuietly(exe);
   WaitingLabelVisible = true;
   wzTimerEnabled = true;
   ui_.RefreshNow();
 
+  // The day's difference first: a few hundred kilobytes instead of the
+  // whole data.
+  if (TryDifferential()) {
+    Tell("数据包下载完毕,并且已完成数据更新,请查阅!");
+    StopWaiting();
+    DownloadOK();
+    return;
+  }
+  if (ui_.Quitting()) {
+    StopWaiting();
+    return;
+  }
   std::string package;
   const HttpGetResult download = DownloadDataPackage(package);
   if (download != HttpGetResult::kWhole) {
@@ -179,14 +220,7 @@ void UpdatePage::DownloadAndApply() {
     }
     return;
   }
-  RemoveQuietly(bin);
-  ui_.ProcessMessages();
-  const bool written = ReplaceWholeFile(bin, package);
-  ui_.ProcessMessages();
-  std::error_code error;
-  if (written) std::filesystem::rename(bin, exe, error);
-  if (!written || error) {
-    RemoveQuietly(bin);
+  if (!SavePackage(package)) {
     StopWaiting();
     Tell("数据包无法保存到程序目录,未进行数据更新!");
     return;
@@ -202,18 +236,21 @@ void UpdatePage::DownloadAndApply() {
 }
 
 bool UpdatePage::VerifyAndRunPackage(const std::filesystem::path& program,
-                                     const PackageDates& dates, std::string& date) {
+                                     const PackageDates& dates, std::string& date, bool quiet) {
+  const auto tell = [&](std::string_view text) {
+    if (!quiet) Tell(text);
+  };
   std::string bytes;
   if (!ReadWholeFile(program, bytes)) {
     RemoveQuietly(program);
-    Tell("数据包无法读取,未进行数据更新!");
+    tell("数据包无法读取,未进行数据更新!");
     return false;
   }
   const std::string key = ReadIniValue(files_.File("config.ini"), "Service", "PublicKey");
   const PackageCheckResult check = CheckPackage(bytes, key, dates, services_);
   if (check.verdict != PackageVerdict::kGood) {
     RemoveQuietly(program);
-    Tell(check.verdict == PackageVerdict::kOtherDate
+    tell(check.verdict == PackageVerdict::kOtherDate
              ? "数据包的日期与服务器数据日期不符,已删除,未进行数据更新!"
          : check.verdict == PackageVerdict::kNotNewer
              ? "数据包的日期不晚于本地数据的日期,已删除,未进行数据更新!"
@@ -224,12 +261,12 @@ bool UpdatePage::VerifyAndRunPackage(const std::filesystem::path& program,
   const std::optional<uint32_t> code = services_.RunHidden(program, [this] { return KeepGoing(); });
   if (!code) {
     RemoveQuietly(program);
-    Tell("数据包无法启动,未进行数据更新!");
+    tell("数据包无法启动,未进行数据更新!");
     return false;
   }
   if (*code != 0) {
     RemoveQuietly(program);
-    Tell("数据包未能完成数据更新,原有数据保持不变,请稍后再试!");
+    tell("数据包未能完成数据更新,原有数据保持不变,请稍后再试!");
     return false;
   }
   return true;

@@ -57,11 +57,11 @@ class UpdatePage : public Page {
   HttpGetResult DownloadDataPackage(std::string& package);
 
   // Verifies the package file `program` (signature; its date by `dates`),
-  // then starts it and waits for it. On any failure the user is told, the
-  // file is deleted, and false is returned. `date` gets the package's signed
-  // date.
+  // then starts it and waits for it. On any failure the user is told
+  // (unless `quiet`), the file is deleted, and false is returned. `date`
+  // gets the package's signed date.
   bool VerifyAndRunPackage(const std::filesystem::path& program, const PackageDates& dates,
-                           std::string& date);
+                           std::string& date, bool quiet = false);
   // The same for a package another window downloaded: refused (false, no
   // message) while an operation of this page runs.
   bool ApplyPackage(const std::filesystem::path& program, const PackageDates& dates,
@@ -93,6 +93,13 @@ class UpdatePage : public Page {
  private:
   void StopWaiting();
   void DownloadAndApply();
+  // The differential package from the local data's date, if the service
+  // has one: downloaded, verified and run as the full package is. False,
+  // with every file as it was and nothing said, when there is none or it
+  // cannot be used (the full package is fetched then).
+  bool TryDifferential();
+  // Writes a downloaded package as "xqmdata.exe" (through "xqmdata.bin").
+  bool SavePackage(const std::string& package);
   void Tell(std::string_view text);
   // Lets the window handle its waiting messages; false once the user has
   // closed the client, which ends what waits.

@@ -163,6 +163,7 @@ HttpGetResult FakeServices::HttpGet(const std::string&, uint16_t, const std::str
                                     std::string& body, const std::function<bool()>& pump,
                                     uint64_t max_size) {
   last_max_size = max_size;
+  gets.push_back(path);
   if (pump && !pump()) return HttpGetResult::kCancelled;
   const auto it = bodies.find(path);
   if (get_fails || it == bodies.end()) return HttpGetResult::kFailed;

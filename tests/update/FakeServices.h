@@ -58,6 +58,7 @@ class FakeServices : public UpdateServices {
 
   // HttpGet: path -> body; a missing path fails.
   std::map<std::string, std::string> bodies;
+  std::vector<std::string> gets;  // the paths asked for, in order
   bool get_fails = false;
   uint64_t last_max_size = 0;
   // False from the pump cancels the fake download.

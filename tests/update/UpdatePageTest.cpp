@@ -8,6 +8,7 @@
 
 #include "ClientFixture.h"
 #include "FakeServices.h"
+#include "package/PackageInstall.h"
 #include "platform/UiHost.h"
 #include "update/PackageCheck.h"
 #include "update/UpdatePage.h"
@@ -326,6 +327,88 @@ TEST_F(UpdatePageTest, NoSecondDownloadStartsWhileThePackageRuns) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(services.runs, 1);
   EXPECT_GT(host.pumps, 0);  // the window handled its messages meanwhile
+}
+
+TEST_F(UpdatePageTest, TheDaysDifferenceIsTakenFirst) {
+  Query();
+  Serve(NewPackage());
+  services.bodies["/update/diff/2026-12-14.bin"] =
+      MakePackage({{"xqmstockdata_5.bin", "capital of the 15th"}}, "2026-12-15");
+  page().btnQuery_3Click();
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
+  EXPECT_EQ(services.gets, std::vector<std::string>{"/update/diff/2026-12-14.bin"});
+  const auto files = Snapshot(f.folder);
+  EXPECT_EQ(files.at("xqmstockdata_5.bin"), "capital of the 15th");
+  EXPECT_EQ(files.at("xqmstockdata_1.bin"), "old strength");  // unchanged since: not in it
+  EXPECT_EQ(files.at("xqmdata.txt"), "2026-12-15\r\n");
+}
+
+TEST_F(UpdatePageTest, ADifferenceThatCannotBeUsedFallsBackToTheWholePackage) {
+  const std::string diff = MakePackage({{"xqmstockdata_5.bin", "from the diff"}}, "2026-12-15");
+  std::string tampered = diff;
+  tampered[30] ^= 1;
+  const struct {
+    const char* name;
+    std::function<void(UpdatePageTest&)> arrange;
+    int runs;
+  } cases[] = {
+      {"none published", [](UpdatePageTest&) {}, 1},
+      {"an error page",
+       [](UpdatePageTest& t) {
+         t.services.bodies["/update/diff/2026-12-14.bin"] = "<html><title>404</title></html>";
+       },
+       1},
+      {"a changed byte",
+       [&](UpdatePageTest& t) { t.services.bodies["/update/diff/2026-12-14.bin"] = tampered; }, 1},
+      {"signed for another date",
+       [](UpdatePageTest& t) {
+         t.services.bodies["/update/diff/2026-12-14.bin"] =
+             MakePackage({{"xqmstockdata_5.bin", "x"}}, "2026-12-16");
+       },
+       1},
+      {"made for other files (the package refuses)",
+       [&](UpdatePageTest& t) {
+         t.services.bodies["/update/diff/2026-12-14.bin"] = diff;
+         t.services.run = [&t, runs = 0](const std::filesystem::path& program) mutable {
+           if (++runs == 1) return std::optional<uint32_t>(5);
+           std::string bytes, error;
+           ReadWholeFile(program, bytes);
+           return std::optional<uint32_t>(static_cast<uint32_t>(
+               InstallPackageFiles(bytes, program.parent_path(), FakeSha256, error)));
+         };
+       },
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.bodies.clear();
+    services.gets.clear();
+    services.run = nullptr;
+    services.runs = 0;
+    f.folder.Write("xqmdata.txt", "2026-12-14\r\n");
+    f.folder.Write("xqmstockdata_5.bin", "old capital");
+    Query();
+    Serve(NewPackage());
+    host.messages.clear();
+    c.arrange(*this);
+    page().btnQuery_3Click();
+    // Silently: the whole package's outcome is all the user hears of.
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
+    EXPECT_EQ(services.gets,
+              (std::vector<std::string>{"/update/diff/2026-12-14.bin", "/update/xqmdata.bin"}));
+    EXPECT_EQ(services.runs, c.runs);
+    EXPECT_EQ(Snapshot(f.folder).at("xqmstockdata_5.bin"), "new capital");
+  }
+}
+
+TEST_F(UpdatePageTest, ALocalDateThatCannotNameAFileAsksForNoDifference) {
+  f.folder.Write("xqmdata.txt", "../../etc/passwd\r\n");
+  Query();
+  Serve(NewPackage());
+  page().btnQuery_3Click();
+  EXPECT_EQ(services.gets, std::vector<std::string>{"/update/xqmdata.bin"});
 }
 
 TEST(ErrorPageRule, JudgesOnlyTheTextBeforeTheFirstNul) {

@@ -43,14 +43,6 @@ std::optional<std::string> MakeDelta(const std::filesystem::path& base,
 
 }  // namespace
 
-bool IsPathSafeDate(std::string_view date) {
-  if (date.empty() || date.find_first_not_of('.') == std::string_view::npos) return false;
-  return std::all_of(date.begin(), date.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-           c == '_' || c == '.';
-  });
-}
-
 int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& today,
                  std::string& error) {
   const std::filesystem::path history = p.out / "history", diffs = p.out / "update" / "diff";

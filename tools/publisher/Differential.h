@@ -16,10 +16,6 @@
 
 namespace kestrin {
 
-// Whether a date can name a history folder and a diff file: letters,
-// digits, "-", "_" and "." only, and not only dots.
-bool IsPathSafeDate(std::string_view date);
-
 struct DiffPublishing {
   std::filesystem::path data;  // today's data files
   std::filesystem::path out;   // the tree the server serves from (history beside update)
