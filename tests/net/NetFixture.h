@@ -70,6 +70,12 @@ struct Service {
     return service;
   }
   std::filesystem::path Published(const std::string& name) const { return state / "data" / name; }
+  // The data published on 2026-12-01, and the package that brings it to
+  // the data published.
+  std::filesystem::path DayBefore(const std::string& name) const { return state / "day0" / name; }
+  std::string Difference() const {
+    return ReadAll(state / "www" / "update" / "diff" / "2026-12-01.bin");
+  }
   std::filesystem::path FaultTree() const { return state / "faultwww" / "update"; }
   // A package over 1 MB: a larger data set, its files stored as they are.
   std::string LargePackage() const { return ReadAll(state / "stored" / "update" / "xqmdata.exe"); }

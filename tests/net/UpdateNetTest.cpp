@@ -84,6 +84,26 @@ TEST_F(UpdateNet, AnUpdateReplacesEveryDataFileAndRecordsTheDate) {
   }
 }
 
+TEST_F(UpdateNet, AUserWithTheDayBeforesDataGetsOnlyTheDifference) {
+  for (const char* name : kDataFiles) {
+    if (std::filesystem::exists(service->DayBefore(name))) {
+      folder.Write(name, ReadAll(service->DayBefore(name)));
+    }
+  }
+  const std::string difference = service->Difference();
+  ASSERT_FALSE(difference.empty());
+  EXPECT_LT(difference.size(), service->Package().size());
+  update.btnQuery_1Click();
+  ASSERT_EQ(update.edtServer, kPublishedDate);
+  update.btnQuery_3Click();
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
+  ExpectPublishedData();
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+  // The package run was the difference, and only it was fetched.
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), difference);
+}
+
 TEST_F(UpdateNet, EveryFaultOfTheDownloadLeavesTheUsersFilesAsTheyWere) {
   const std::string package = service->Package();
   std::string tampered = package;

@@ -7,7 +7,9 @@
 #   service.sh stop STATE_DIR
 #
 # STATE_DIR afterwards holds: key.pem and key.pub (the public key for
-# config.ini), data/ (the published data files), www/ (nginx's tree),
+# config.ini), day0/ (the data published on 2026-12-01), data/ (the data
+# published on 2026-12-15, the next trading day's changes), www/ (nginx's
+# tree, with the differential package from 2026-12-01),
 # faultwww/ (the fault server's tree), nginx.port, fault.port, the servers'
 # logs, and client/: a program folder with older data and a config.ini that
 # points at nginx. NATIVE_BUILD is the native build folder (gensample,
@@ -31,12 +33,22 @@ start() {
   mkdir -p "$state"
   stop "$state"
   [ -f "$state/key.pem" ] || "$native/tools/xqmpublish" keygen "$state/key.pem" "$state/key.pub"
-  rm -rf "$state/data" "$state/www" "$state/faultwww" "$state/large" "$state/stored"
-  "$native/tools/gensample/gensample" "$state/data" --stocks 300 --days 20 --capital-days 5 \
+  rm -rf "$state/day0" "$state/data" "$state/www" "$state/faultwww" "$state/large" \
+    "$state/stored"
+  # Two publications: the data of 2026-12-01 (day0/), then the data
+  # published, its next trading day's changes: the service then has the
+  # differential package from 2026-12-01 too.
+  "$native/tools/gensample/gensample" "$state/day0" --stocks 300 --days 20 --capital-days 5 \
     --seed 11 >/dev/null
+  printf '2026-12-01\r\n' >"$state/day0/xqmdata.txt"
+  "$native/tools/xqmpublish" publish "$state/day0" 2026-12-01 "$state/key.pem" \
+    "$program" "$state/www" >/dev/null
+  "$native/tools/gensample/gensample" "$state/data" --next-day "$state/day0" >/dev/null
   "$native/tools/xqmpublish" publish "$state/data" "$date_published" "$state/key.pem" \
     "$program" "$state/www" >/dev/null
+  # The fault server serves the whole packages only.
   cp -r "$state/www" "$state/faultwww"
+  rm -rf "$state/faultwww/update/diff" "$state/faultwww/history"
   # A package over 1 MB, for the tests of the size limit: a larger data
   # set with its files stored as they are (the form of earlier packages).
   "$native/tools/gensample/gensample" "$state/large" --stocks 2000 --days 20 --capital-days 5 \
