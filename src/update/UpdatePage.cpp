@@ -177,17 +177,27 @@ bool UpdatePage::SavePackage(const std::string& package) {
   return true;
 }
 
-bool UpdatePage::TryDifferential() {
-  const std::string local = Trim(edtLocal);
+bool UpdatePage::TryDifferential(const PackageDates& dates, std::string& date) {
+  // The date of the data the user has, as "xqmdata.txt" gives it now.
+  const std::string local = LocalDate().value_or("");
   if (!IsPathSafeDate(local)) return false;
   std::string package;
   if (HttpDownload("/update/diff/" + local + ".bin", package) != HttpGetResult::kWhole ||
       LooksLikeErrorPage(package) || !SavePackage(package)) {
     return false;
   }
-  std::string date;
-  return VerifyAndRunPackage(files_.File("xqmdata.exe"), PackageDates{edtServer, std::nullopt},
-                             date, true);
+  return VerifyAndRunPackage(files_.File("xqmdata.exe"), dates, date, true);
+}
+
+bool UpdatePage::ApplyDifferential(const PackageDates& dates, std::string& date) {
+  RunGuard guard(running_);
+  if (!guard.Acquired()) return false;
+  try {
+    return TryDifferential(dates, date);
+  } catch (const std::exception&) {
+    RemoveQuietly(files_.File("xqmdata.exe"));
+    return false;  // the whole package's way tells what is missing
+  }
 }
 
 void UpdatePage::DownloadAndApply() {
@@ -199,7 +209,8 @@ void UpdatePage::DownloadAndApply() {
 
   // The day's difference first: a few hundred kilobytes instead of the
   // whole data.
-  if (TryDifferential()) {
+  std::string date;
+  if (TryDifferential(PackageDates{edtServer, std::nullopt}, date)) {
     Tell("数据包下载完毕,并且已完成数据更新,请查阅!");
     StopWaiting();
     DownloadOK();
@@ -225,7 +236,6 @@ void UpdatePage::DownloadAndApply() {
     Tell("数据包无法保存到程序目录,未进行数据更新!");
     return;
   }
-  std::string date;
   if (!VerifyAndRunPackage(exe, PackageDates{edtServer, std::nullopt}, date)) {
     StopWaiting();
     return;

@@ -62,6 +62,11 @@ class UpdatePage : public Page {
   // gets the package's signed date.
   bool VerifyAndRunPackage(const std::filesystem::path& program, const PackageDates& dates,
                            std::string& date, bool quiet = false);
+  // The differential package from the local data's date, for another
+  // window (the upgrade window), with its rule for dates: false (nothing
+  // said, every file as it was) when there is none, it cannot be used, or
+  // an operation of this page runs. `date` gets the package's signed date.
+  bool ApplyDifferential(const PackageDates& dates, std::string& date);
   // The same for a package another window downloaded: refused (false, no
   // message) while an operation of this page runs.
   bool ApplyPackage(const std::filesystem::path& program, const PackageDates& dates,
@@ -97,7 +102,7 @@ class UpdatePage : public Page {
   // has one: downloaded, verified and run as the full package is. False,
   // with every file as it was and nothing said, when there is none or it
   // cannot be used (the full package is fetched then).
-  bool TryDifferential();
+  bool TryDifferential(const PackageDates& dates, std::string& date);
   // Writes a downloaded package as "xqmdata.exe" (through "xqmdata.bin").
   bool SavePackage(const std::string& package);
   void Tell(std::string_view text);

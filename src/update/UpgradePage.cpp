@@ -176,6 +176,8 @@ void UpgradePage::btnDownloadClick() {
     worker_->Worker().RequestStop();
     btnDownload.caption = "等待暂停";
     btnDownload.enabled = false;
+  } else if (btnDownload.caption == "自动升级" && ApplyDifferential()) {
+    return;  // the day's difference did it: no whole package to fetch
   } else {
     downloadEXE = "othe";
     if (url_.find("mv_upd_") != std::string::npos) downloadEXE = "upd";
@@ -222,6 +224,18 @@ void UpgradePage::DownloadPaused() {
   btnDownload.enabled = true;
   running_ = false;
   if (release_when_back_) ReleaseWorker();
+}
+
+bool UpgradePage::ApplyDifferential() {
+  std::string date;
+  if (!update_.ApplyDifferential(PackageDates{std::nullopt, update_.LocalDate()}, date)) {
+    return false;
+  }
+  AddLogLine("数据下载完毕");
+  AddLogLine("数据更新完毕");
+  if (Trim(update_.edtServer) != Trim(date)) update_.edtServer = date;
+  update_.DownloadOK();
+  return true;
 }
 
 void UpgradePage::DownloadFinished() {

@@ -30,6 +30,8 @@ class UpgradePage : public Page {
   // Deletes the resume state of an earlier run and makes the worker.
   void FormCreate();
   // Starts or resumes the download, or asks a running one to pause.
+  // A new download first asks for the day's differential package; a
+  // resumed one goes on with the whole package.
   void btnDownloadClick();
   // Releases the worker (a running transfer is asked to stop and released
   // when it reports back), empties the log and resets the progress bar.
@@ -67,6 +69,9 @@ class UpgradePage : public Page {
   void AddLogLine(std::string line);
 
  private:
+  // The day's difference, applied as the data-update page applies it; false
+  // when there is none or it cannot be used.
+  bool ApplyDifferential();
   friend class UpgradeDownloader;
   void ReleaseWorker();
 

@@ -167,6 +167,35 @@ TEST_F(UpgradePageTest, APackageOfALaterDateIsAppliedAndOneNotLaterIsRefused) {
   }
 }
 
+TEST_F(UpgradePageTest, ANewUpgradeTakesTheDaysDifferenceFirst) {
+  services.bodies["/update/diff/2026-12-01.bin"] =
+      MakePackage({{"xqmband.bin", "codes by the difference"}}, "2026-12-15");
+  services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
+  UpgradePage upgrade(update);
+  upgrade.btnDownloadClick();
+  ASSERT_TRUE(upgrade.WaitIdle(30));
+  EXPECT_EQ(Read("xqmband.bin"), "codes by the difference");
+  EXPECT_EQ(Read("xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_TRUE(services.range_starts.empty());  // no whole package fetched
+  EXPECT_EQ(upgrade.lstDownloadLog.lines,
+            (std::vector<std::string>{"数据下载完毕", "数据更新完毕"}));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(UpgradePageTest, ADifferenceThatIsNoUpgradeFallsBackToTheWholePackage) {
+  // Signed for the local data's own date: a rollback, refused quietly.
+  services.bodies["/update/diff/2026-12-01.bin"] =
+      MakePackage({{"xqmband.bin", "stale codes"}}, "2026-12-01");
+  services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
+  UpgradePage upgrade(update);
+  upgrade.btnDownloadClick();
+  ASSERT_TRUE(upgrade.WaitIdle(30));
+  EXPECT_EQ(Read("xqmband.bin"), "new codes");
+  EXPECT_EQ(Read("xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_FALSE(services.range_starts.empty());
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST(PackageDates, LaterMeansLaterInItsNumbers) {
   const struct {
     const char* a;
