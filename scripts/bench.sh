@@ -36,14 +36,19 @@ wine build/win/bench/win/bench_chart.exe "$(winepath -w "$folder")" 20
 # The data update against nginx serving a full-market package; curl fetches
 # the same file for the throughput comparison.
 update="$root/build/bench-update"
-rm -rf "$update/data" "$update/www" "$update/stored" "$update/scratch"
+rm -rf "$update/before" "$update/data" "$update/www" "$update/stored" "$update/scratch"
 mkdir -p "$update/scratch"
 [ -f "$update/key.pem" ] || build/native/tools/xqmpublish keygen "$update/key.pem" "$update/key.pub"
-build/native/tools/gensample/gensample "$update/data" --stocks 5000 --days 60 --capital-days 60 \
-  >/dev/null
-build/native/tools/xqmpublish publish "$update/data" 2026-12-15 "$update/key.pem" \
+# Two trading days: the day before, then the day published, with the
+# differential package from the day before.
+build/native/tools/gensample/gensample "$update/before" --stocks 5000 --days 60 \
+  --capital-days 60 >/dev/null
+build/native/tools/xqmpublish publish "$update/before" 2026-12-15 "$update/key.pem" \
   build/win/programs/xqmdata.exe "$update/www" >/dev/null
-build/native/tools/xqmpublish publish "$update/data" 2026-12-15 "$update/key.pem" \
+build/native/tools/gensample/gensample "$update/data" --next-day "$update/before" >/dev/null
+build/native/tools/xqmpublish publish "$update/data" 2026-12-16 "$update/key.pem" \
+  build/win/programs/xqmdata.exe "$update/www" >/dev/null
+build/native/tools/xqmpublish publish "$update/data" 2026-12-16 "$update/key.pem" \
   build/win/programs/xqmdata.exe "$update/stored" --store >/dev/null
 port="$(tests/net/nginx.sh start "$update/www" "$update/nginx" </dev/null 2>/dev/null)"
 curl_ms=1000000
@@ -53,7 +58,8 @@ for _ in 1 2 3; do
 done
 wine build/win/bench/win/bench_update.exe "$port" "$(cat "$update/key.pub")" \
   "$(winepath -w "$update/www/update/xqmdata.exe")" "$(winepath -w "$update/scratch")" "$curl_ms" \
-  "$(winepath -w "$update/stored/update/xqmdata.exe")" ||
+  "$(winepath -w "$update/stored/update/xqmdata.exe")" \
+  "$(winepath -w "$update/www/update/diff/2026-12-15.bin")" "$(winepath -w "$update/before")" ||
   true
 tests/net/nginx.sh stop "$update/nginx" >/dev/null 2>&1 || true
 wineserver -k || true

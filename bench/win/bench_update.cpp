@@ -6,10 +6,12 @@
 //   - applying the package (signature check, unpacking, then replacing
 //     every data file) against writing the same files' bytes, and against
 //     applying the same data as a package of files stored as they are;
-//   - the package's size against the data files', and what a user on a
+//   - the differential package from the day before: its size, and applying
+//     it to that day's files;
+//   - the packages' sizes against the data files', and what a user on a
 //     20 Mbit/s line waits for each package (bytes at 2.5 MB/s plus the
 //     measured apply).
-//   bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS STORED_PACKAGE
+//   bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS STORED_PACKAGE DIFF_PACKAGE DAY_BEFORE
 #include <winsock2.h>
 #include <ws2tcpip.h>
 // winsock2.h before windows.h
@@ -68,9 +70,11 @@ class QuietWorker : public DownloadHooks {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 7) {
-    std::fputs("usage: bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS STORED_PACKAGE\n",
-               stderr);
+  if (argc != 9) {
+    std::fputs(
+        "usage: bench_update PORT PUBLIC_KEY PACKAGE SCRATCH CURL_MS STORED_PACKAGE "
+        "DIFF_PACKAGE DAY_BEFORE\n",
+        stderr);
     return 2;
   }
   const uint16_t port = static_cast<uint16_t>(std::stoi(argv[1]));
@@ -80,6 +84,8 @@ int wmain(int argc, wchar_t** argv) {
   const std::filesystem::path scratch = argv[4];
   const double curl_ms = std::stod(argv[5]);
   const std::filesystem::path stored_file = argv[6];
+  const std::filesystem::path diff_file = argv[7];
+  const std::filesystem::path day_before = argv[8];
   WSADATA wsa;
   WSAStartup(MAKEWORD(2, 2), &wsa);
   const auto system = MakeSystemUpdateServices();
@@ -124,9 +130,10 @@ int wmain(int argc, wchar_t** argv) {
 
   // Applying: check the signature, unpack and replace every data file,
   // against writing the same files' bytes.
-  std::string package, stored;
+  std::string package, stored, diff;
   ReadWholeFile(package_file, package);
   ReadWholeFile(stored_file, stored);
+  ReadWholeFile(diff_file, diff);
   const auto sha256 = [](std::string_view bytes) {
     return SystemSha256(bytes).value_or(Sha256Digest{});
   };
@@ -165,15 +172,49 @@ int wmain(int argc, wchar_t** argv) {
               static_cast<double>(data_bytes),
               static_cast<double>(package.size()) / static_cast<double>(data_bytes),
               package.size() <= data_bytes * 35 / 100 ? "" : "  ** above target **");
+  // The difference, applied to the day before's files (put back, untimed,
+  // before each run).
+  const std::filesystem::path diff_target = scratch / "diff";
+  double apply_diff = 1e300;
+  for (int run = 0; run < 3; ++run) {
+    std::filesystem::remove_all(diff_target);
+    std::filesystem::create_directories(diff_target);
+    for (const auto& entry : std::filesystem::directory_iterator(day_before)) {
+      std::string bytes;
+      ReadWholeFile(entry.path(), bytes);
+      ReplaceWholeFile(diff_target / entry.path().filename(), bytes);
+    }
+    apply_diff = std::min(apply_diff, BestMs(1, [&] {
+                            const auto check = CheckPackage(diff, key, PackageDates{}, services);
+                            std::string why;
+                            applied = applied && check.verdict == PackageVerdict::kGood &&
+                                      InstallPackageFiles(diff, diff_target, sha256, why) ==
+                                          InstallResult::kInstalled;
+                          }));
+  }
+  if (!applied) std::puts("the differential package was not applied");
+  Report("applying the day's difference vs applying its files stored as they are", apply_diff,
+         apply_stored, 1);
+  std::printf("%-58s %10.0f bytes  data files %10.0f bytes  ratio %5.3f  (target <= 0.03)%s\n",
+              "the day's differential package's size", static_cast<double>(diff.size()),
+              static_cast<double>(data_bytes),
+              static_cast<double>(diff.size()) / static_cast<double>(data_bytes),
+              diff.size() <= data_bytes * 3 / 100 ? "" : "  ** above target **");
+  std::printf("%-58s %10.0f bytes  compressed %10.0f bytes  ratio %5.3f  (target <= 0.10)%s\n",
+              "  the same against the compressed package", static_cast<double>(diff.size()),
+              static_cast<double>(package.size()),
+              static_cast<double>(diff.size()) / static_cast<double>(package.size()),
+              diff.size() <= package.size() / 10 ? "" : "  ** above target **");
   // A 20 Mbit/s line carries 2.5 MB a second.
   const auto wait = [](size_t bytes, double apply_ms) {
     return static_cast<double>(bytes) / 2.5e6 * 1000 + apply_ms;
   };
   std::printf(
       "on a 20 Mbit/s line, download and apply: files as they are %.0f ms (%.1f MB), "
-      "compressed %.0f ms (%.1f MB)\n",
+      "compressed %.0f ms (%.1f MB), the day's difference %.0f ms (%.2f MB)\n",
       wait(stored.size(), apply_stored), static_cast<double>(stored.size()) / 1e6,
-      wait(package.size(), apply), static_cast<double>(package.size()) / 1e6);
+      wait(package.size(), apply), static_cast<double>(package.size()) / 1e6,
+      wait(diff.size(), apply_diff), static_cast<double>(diff.size()) / 1e6);
   // Where applying goes: one SHA-256 pass over the package, and the
   // installation alone (which hashes each file again).
   const double hash = BestMs(3, [&] { SystemSha256(package); });
