@@ -1,5 +1,6 @@
 #include "package/PackageInstall.h"
 
+#include <new>
 #include <vector>
 
 #include "package/PackageUnpack.h"
@@ -38,17 +39,25 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
     for (const std::string& name : written) folder.Remove(name);
   };
   for (const PackageFile& file : manifest->files) {
-    std::optional<std::string> bytes =
-        UnpackPackageFile(package.substr(file.offset, file.size), file, error);
-    if (bytes && file.form == PackageFile::Form::kVcdiff) {
-      std::string base;
-      if (!folder.ReadWhole(file.name, base)) {
-        error = "cannot read " + file.name;
-        undo();
-        return InstallResult::kOtherBase;
+    std::optional<std::string> bytes;
+    try {
+      bytes = UnpackPackageFile(package.substr(file.offset, file.size), file, error);
+      if (bytes && file.form == PackageFile::Form::kVcdiff) {
+        std::string base;
+        if (!folder.ReadWhole(file.name, base)) {
+          error = "cannot read " + file.name;
+          undo();
+          return InstallResult::kOtherBase;
+        }
+        bytes = DecodeVcdiff(*bytes, base, file.unpacked_size, error);
+        if (!bytes) error = file.name + ": " + error;
       }
-      bytes = DecodeVcdiff(*bytes, base, file.unpacked_size, error);
-      if (!bytes) error = file.name + ": " + error;
+    } catch (const std::bad_alloc&) {
+      // One file at a time, up to its size, may still be more than memory
+      // holds: nothing is replaced.
+      undo();
+      error = "not enough memory for " + file.name;
+      return InstallResult::kNotWritten;
     }
     if (bytes && bytes->size() != file.unpacked_size) {
       bytes.reset();

@@ -1,5 +1,6 @@
 #include "package/Vcdiff.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kestrin {
@@ -147,6 +148,9 @@ std::optional<std::string> DecodeVcdiff(std::string_view delta, std::string_view
   }
 
   std::string target;
+  // The size the caller expects, at once: no copying as the target grows
+  // (and copies from the target's own bytes stay where they are).
+  target.reserve(static_cast<size_t>(std::min<uint64_t>(max_size, uint64_t{1} << 30)));
   while (!file.AtEnd()) {
     uint8_t window;
     if (!file.Byte(window)) return fail("the delta is cut");
@@ -218,6 +222,12 @@ std::optional<std::string> DecodeVcdiff(std::string_view delta, std::string_view
         if (address + size <= segment.size()) {
           // All from the segment, at once.
           target.append(segment.substr(static_cast<size_t>(address), static_cast<size_t>(size)));
+          return true;
+        }
+        const uint64_t window_at = address - segment.size();
+        if (address >= segment.size() && window_at + size <= target.size() - start) {
+          // All from the window's bytes made before it, at once.
+          target.append(target, start + static_cast<size_t>(window_at), static_cast<size_t>(size));
           return true;
         }
         for (uint64_t k = 0; k < size; ++k, ++address) {
