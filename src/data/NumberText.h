@@ -28,6 +28,12 @@ inline std::optional<double> ParseNumber(std::string_view text) {
 // The same as a flag and a value: what a loop over a table's cells keeps in
 // registers (an optional goes through memory). `value` is set only for a
 // number.
+// How many digits a number's text has after its point (0 without one).
+inline int DecimalPlaces(std::string_view text) {
+  const size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
 inline bool ParseNumberTo(std::string_view text, double& value) {
   if (number_text::ParsePlainNumber(text, value)) return true;
   const auto any = ParseAnyNumber(text);

@@ -59,11 +59,7 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
       error = "not enough memory for " + file.name;
       return InstallResult::kNotWritten;
     }
-    if (bytes && bytes->size() != file.unpacked_size) {
-      bytes.reset();
-      error = file.name + " is damaged";
-    }
-    if (!bytes || sha256(*bytes) != file.sha256) {
+    if (!bytes || bytes->size() != file.unpacked_size || sha256(*bytes) != file.sha256) {
       if (bytes) error = file.name + " is damaged";
       undo();
       return InstallResult::kDamaged;

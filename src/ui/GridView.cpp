@@ -564,6 +564,22 @@ LRESULT GridView::OnHScroll(WPARAM wparam) {
   return 0;
 }
 
+bool GridView::IsMoveKey(WPARAM key) {
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool GridView::OnKeyDown(WPARAM key) {
   const StringGrid& grid = *grid_;
   int col = grid.Col(), row = grid.Row();
@@ -654,7 +670,10 @@ LRESULT GridView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HSCROLL:
       return OnHScroll(wparam);
     case WM_KEYDOWN:
-      if (events_.key) {
+      // The grid's own moves go straight to it (one handler a key, also
+      // while a key repeats); any other key, or a move with Ctrl, is the
+      // owner's first.
+      if (events_.key && !(IsMoveKey(wparam) && GetKeyState(VK_CONTROL) >= 0)) {
         bool taken = false;
         RunHandler([&] { taken = events_.key(wparam, hwnd_); });
         if (taken) return 0;

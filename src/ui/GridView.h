@@ -56,8 +56,9 @@ class GridView : public DrawnWindow {
     // current cell): the cell, where a menu goes (screen coordinates) and
     // the grid's window (a menu's owner).
     std::function<void(int col, int row, POINT screen, HWND grid)> context_menu;
-    // A key pressed in the grid, before the grid's own keys: true when the
-    // owner took it.
+    // A key pressed in the grid other than the grid's own moves (those with
+    // Ctrl included), before the grid handles it: true when the owner took
+    // it.
     std::function<bool(WPARAM key, HWND grid)> key;
   };
 
@@ -94,6 +95,8 @@ class GridView : public DrawnWindow {
   LRESULT OnRepeatTimer();
   LRESULT OnVScroll(WPARAM wparam);
   LRESULT OnHScroll(WPARAM wparam);
+  // The keys that move the current cell (OnKeyDown's).
+  static bool IsMoveKey(WPARAM key);
   bool OnKeyDown(WPARAM key);
   LRESULT OnContextMenu(LPARAM lparam);
 

@@ -232,10 +232,15 @@ bool UpgradePage::ApplyDifferential() {
     return false;
   }
   AddLogLine("数据下载完毕");
+  Updated(date);
+  return true;
+}
+
+void UpgradePage::Updated(const std::string& date) {
   AddLogLine("数据更新完毕");
+  // The date shown stays as it is shown when it is the package's.
   if (Trim(update_.edtServer) != Trim(date)) update_.edtServer = date;
   update_.DownloadOK();
-  return true;
 }
 
 void UpgradePage::DownloadFinished() {
@@ -253,10 +258,7 @@ void UpgradePage::DownloadFinished() {
     AddLogLine("数据未更新");
     return;
   }
-  AddLogLine("数据更新完毕");
-  // The date shown stays as it is shown when it is the package's.
-  if (Trim(update_.edtServer) != Trim(date)) update_.edtServer = date;
-  update_.DownloadOK();
+  Updated(date);
 }
 
 bool UpgradePage::WaitIdle(double seconds) {

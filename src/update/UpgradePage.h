@@ -72,6 +72,9 @@ class UpgradePage : public Page {
   // The day's difference, applied as the data-update page applies it; false
   // when there is none or it cannot be used.
   bool ApplyDifferential();
+  // What a package that replaced the data leaves: the log line, the date
+  // shown and recorded.
+  void Updated(const std::string& date);
   friend class UpgradeDownloader;
   void ReleaseWorker();
 

@@ -65,6 +65,24 @@ std::string StockCodeAt(const StringGrid& grid, int row) {
   return IsWellFormedCode(code) ? code : "";
 }
 
+std::string CellAt(const RowCells* row, size_t col) {
+  if (!row || col >= row->size()) return "";
+  return std::string(TrimView((*row)[col]));
+}
+
+std::string JoinNotices(const std::vector<std::string>& notices) {
+  std::string line;
+  for (const std::string& notice : notices) line += (line.empty() ? "" : " ") + notice;
+  return line;
+}
+
+int CodeListRow(const StringGrid& codes, std::string_view code) {
+  for (int r = 1; r < codes.RowCount(); ++r) {
+    if (TrimView(codes.Cell(0, r)) == code) return r;
+  }
+  return -1;
+}
+
 RowCells SplitRecord(std::string_view text, int cols) {
   RowCells cells;
   SplitLines(text, [&](std::string_view line) {

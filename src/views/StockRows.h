@@ -37,6 +37,11 @@ struct StockFile {
   const char* what;  // GBK: "资金流向"
   int header_rows;
 };
+inline constexpr StockFile kStrengthFile{"xqmstockdata_1.bin", "强弱分析", 1};
+inline constexpr StockFile kTurnoverFile{"xqmstockdata_3.bin", "成交对比", 1};
+inline constexpr StockFile kCapitalFile{"xqmstockdata_5.bin", "资金流向", 2};
+inline constexpr StockFile kMainForceFile{"xqmstockdata_6.bin", "主力追踪", 2};
+inline constexpr StockFile kGrowthFile{"xqmstockdata_9.bin", "增势系数", 2};
 // ReadStockRows; a missing or damaged file gives nothing and a notice (GBK)
 // that says which.
 std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const StockFile& source,
@@ -46,6 +51,16 @@ std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const StockF
 // The stock of a table's row: column 1's trimmed code, or empty for a fixed
 // row or a row that holds no code (a sector's name, an empty row).
 std::string StockCodeAt(const StringGrid& grid, int row);
+
+// A row's cell, trimmed; empty without the row or past its end.
+std::string CellAt(const RowCells* row, size_t col);
+
+// The notices of a reading as one line (GBK).
+std::string JoinNotices(const std::vector<std::string>& notices);
+
+// The row of a code in the code list (code and name per row from row 1),
+// or -1.
+int CodeListRow(const StringGrid& codes, std::string_view code);
 
 // The cells of a restored record's text, at most `cols` of them.
 RowCells SplitRecord(std::string_view text, int cols);

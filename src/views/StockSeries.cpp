@@ -14,20 +14,12 @@
 
 namespace kestrin {
 
-namespace {
-
-std::string CellText(const RowCells& cells, size_t col) {
-  return col < cells.size() ? std::string(TrimView(cells[col])) : std::string();
-}
-
-}  // namespace
-
 StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
                             const StringGrid& codes) {
   StockSeries series;
   series.code = code;
-  for (int r = 1; r < codes.RowCount() && series.name.empty(); ++r) {
-    if (TrimView(codes.Cell(0, r)) == code) series.name = std::string(TrimView(codes.Cell(1, r)));
+  if (const int row = CodeListRow(codes, code); row >= 0) {
+    series.name = std::string(TrimView(codes.Cell(1, row)));
   }
   const std::set<std::string> wanted = {code};
   std::vector<std::string> notices;
@@ -35,10 +27,10 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   auto read = [&](const StockFile& source) {
     return ReadStockRowsNoting(files, source, wanted, notices);
   };
-  const auto capital = read({"xqmstockdata_5.bin", "资金流向", 2});
-  const auto main_force = read({"xqmstockdata_6.bin", "主力追踪", 2});
-  const auto growth = read({"xqmstockdata_9.bin", "增势系数", 2});
-  const auto strength = read({"xqmstockdata_1.bin", "强弱分析", 1});
+  const auto capital = read(kCapitalFile);
+  const auto main_force = read(kMainForceFile);
+  const auto growth = read(kGrowthFile);
+  const auto strength = read(kStrengthFile);
 
   auto row_of = [&](const std::optional<StockRows>& rows) -> const RowCells* {
     if (!rows) return nullptr;
@@ -53,8 +45,8 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   const RowCells* s = row_of(strength);
   if (s) {
     const size_t gain_cols[] = {3, 4, 5, 6, 7, 8};
-    for (size_t k = 0; k < 6; ++k) series.gains[k] = CellText(*s, gain_cols[k]);
-    if (series.name.empty()) series.name = CellText(*s, 2);
+    for (size_t k = 0; k < 6; ++k) series.gains[k] = CellAt(s, gain_cols[k]);
+    if (series.name.empty()) series.name = CellAt(s, 2);
   }
 
   // Days from the files' column counts: four columns a day in the capital
@@ -68,7 +60,7 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   auto name_of = [&](int day) {
     for (const auto* rows : {&main_force, &growth}) {
       if (*rows && (*rows)->headers.size() > 1) {
-        const std::string name = CellText((*rows)->headers[1], static_cast<size_t>(3 + day));
+        const std::string name = CellAt(&(*rows)->headers[1], static_cast<size_t>(3 + day));
         if (!name.empty()) return name;
       }
     }
@@ -79,21 +71,16 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
     // Day 0 is the newest; the series runs oldest first.
     StockSeries::Day& d = series.days[static_cast<size_t>(count - 1 - day)];
     d.name = name_of(day);
-    for (size_t k = 0; k < 4; ++k) {
-      if (c) d.texts[k] = CellText(*c, static_cast<size_t>(3 + 4 * day) + k);
-    }
-    if (m) d.texts[StockSeries::kMainForce] = CellText(*m, static_cast<size_t>(3 + day));
-    if (g) d.texts[StockSeries::kGrowth] = CellText(*g, static_cast<size_t>(3 + day));
+    for (size_t k = 0; k < 4; ++k) d.texts[k] = CellAt(c, static_cast<size_t>(3 + 4 * day) + k);
+    d.texts[StockSeries::kMainForce] = CellAt(m, static_cast<size_t>(3 + day));
+    d.texts[StockSeries::kGrowth] = CellAt(g, static_cast<size_t>(3 + day));
     for (size_t k = 0; k < StockSeries::kValues; ++k) {
-      double value = std::nan("");
-      if (d.texts[k].empty() || !ParseNumberTo(d.texts[k], value)) value = std::nan("");
-      d.values[k] = value;
+      double value;
+      d.values[k] = ParseNumberTo(d.texts[k], value) ? value : std::nan("");
     }
   }
   if (!series.found) notices.push_back("数据文件中没有股票 " + code + "。");
-  for (const std::string& notice : notices) {
-    series.notice += (series.notice.empty() ? "" : " ") + notice;
-  }
+  series.notice = JoinNotices(notices);
   return series;
 }
 

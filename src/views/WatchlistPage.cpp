@@ -17,30 +17,12 @@ constexpr char kCaption[] = "提示";
 constexpr char kEmptyNotice[] =
     "自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。";
 
-// Where the columns of the page come from.
-constexpr StockFile kStrength{"xqmstockdata_1.bin", "强弱分析", 1};
-constexpr StockFile kTurnover{"xqmstockdata_3.bin", "成交对比", 1};
-constexpr StockFile kGrowth{"xqmstockdata_9.bin", "增势系数", 2};
-constexpr StockFile kCapital{"xqmstockdata_5.bin", "资金流向", 2};
-constexpr StockFile kMainForce{"xqmstockdata_6.bin", "主力追踪", 2};
-
 const char* const kHeader[] = {"序号",      "代码",      "名称",     "5日涨幅%",  "10日涨幅%",
                                "20日涨幅%", "60日涨幅%", "5/10量比", "增势系数",  "超大单",
                                "大单",      "中单",      "小单",     "5日超大单", "5日大单",
                                "5日中单",   "5日小单",   "主力资金", "5日主力"};
 constexpr int kCols = static_cast<int>(std::size(kHeader));
 constexpr int kTurnoverCol = 7;  // red from 1 on, like the turnover page's ratios
-
-std::string CellOf(const RowCells* row, int col) {
-  if (!row || col >= static_cast<int>(row->size())) return "";
-  const std::string_view text = TrimView((*row)[static_cast<size_t>(col)]);
-  return std::string(text);
-}
-
-int DecimalsOf(std::string_view text) {
-  const size_t point = text.find('.');
-  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
-}
 
 // The total of the numbers in columns first, first + stride, ... (five of
 // them at most, fewer when the row has fewer days), with as many decimals
@@ -51,11 +33,11 @@ std::string FiveDayTotal(const RowCells* row, int first, int stride) {
   int decimals = 0;
   bool any = false;
   for (int day = 0; day < 5; ++day) {
-    const std::string text = CellOf(row, first + day * stride);
+    const std::string text = CellAt(row, static_cast<size_t>(first + day * stride));
     double value;
     if (text.empty() || !ParseNumberTo(text, value)) continue;
     total += value;
-    decimals = std::max(decimals, std::min(DecimalsOf(text), 4));
+    decimals = std::max(decimals, std::min(DecimalPlaces(text), 4));
     any = true;
   }
   return any ? FormatFixed(total, decimals) : "";
@@ -140,11 +122,11 @@ void WatchlistPage::Fill() {
   };
   // Each file is read once, as it is on disk now.
   FileSnapshot snapshot(files_);
-  const auto strength = read(kStrength);
-  const auto turnover = read(kTurnover);
-  const auto growth = read(kGrowth);
-  const auto capital = read(kCapital);
-  const auto main_force = read(kMainForce);
+  const auto strength = read(kStrengthFile);
+  const auto turnover = read(kTurnoverFile);
+  const auto growth = read(kGrowthFile);
+  const auto capital = read(kCapitalFile);
+  const auto main_force = read(kMainForceFile);
   auto row_in = [](const std::optional<StockRows>& rows, const std::string& code) {
     if (!rows) return static_cast<const RowCells*>(nullptr);
     const auto it = rows->rows.find(code);
@@ -163,13 +145,13 @@ void WatchlistPage::Fill() {
   SG_1.SetRowCount(std::max(n + 1, 2));
   SG_1.SetColCount(kCols);
   for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, 0, kHeader[c]);
+  // An empty list leaves its one row empty.
+  if (n == 0) {
+    for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, 1, "");
+  }
   int unknown = 0;
-  for (int k = 0; k < std::max(n, 1); ++k) {
+  for (int k = 0; k < n; ++k) {
     const int r = k + 1;
-    if (k >= n) {
-      for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, r, "");
-      break;
-    }
     const std::string& code = list.Codes()[static_cast<size_t>(k)];
     const RowCells* s = row_in(strength, code);
     const RowCells* t = row_in(turnover, code);
@@ -181,22 +163,22 @@ void WatchlistPage::Fill() {
     const std::string cells[kCols] = {
         std::to_string(r),
         code,
-        name != names.end() ? name->second : CellOf(s, 2),
-        CellOf(s, 3),
-        CellOf(s, 4),
-        CellOf(s, 5),
-        CellOf(s, 8),
-        CellOf(t, 3),
-        CellOf(g, 3),
-        CellOf(f, 3),
-        CellOf(f, 4),
-        CellOf(f, 5),
-        CellOf(f, 6),
+        name != names.end() ? name->second : CellAt(s, 2),
+        CellAt(s, 3),
+        CellAt(s, 4),
+        CellAt(s, 5),
+        CellAt(s, 8),
+        CellAt(t, 3),
+        CellAt(g, 3),
+        CellAt(f, 3),
+        CellAt(f, 4),
+        CellAt(f, 5),
+        CellAt(f, 6),
         FiveDayTotal(f, 3, 4),
         FiveDayTotal(f, 4, 4),
         FiveDayTotal(f, 5, 4),
         FiveDayTotal(f, 6, 4),
-        CellOf(m, 3),
+        CellAt(m, 3),
         FiveDayTotal(m, 3, 1),
     };
     for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, r, cells[c]);
@@ -211,8 +193,7 @@ void WatchlistPage::Fill() {
     notices.push_back("共 " + std::to_string(n) +
                       " 只自选股。Delete 删除选中的股票，Ctrl+↑/↓ 调整顺序。");
   }
-  Notice.clear();
-  for (const std::string& notice : notices) Notice += (Notice.empty() ? "" : " ") + notice;
+  Notice = JoinNotices(notices);
 }
 
 bool WatchlistPage::Save(const Watchlist& changed) {
@@ -228,10 +209,7 @@ bool WatchlistPage::Save(const Watchlist& changed) {
 bool WatchlistPage::AddStock(std::string_view code_text) {
   const std::string code(TrimView(code_text));
   Watchlist changed = Loaded();
-  const StringGrid& codes = codes_();
-  bool listed = false;
-  for (int r = 1; r < codes.RowCount() && !listed; ++r) listed = TrimView(codes.Cell(0, r)) == code;
-  if (!listed) {
+  if (CodeListRow(codes_(), code) < 0) {
     ui_.ShowMessage(kCaption, "代码表中没有股票“" + code + "”，不能加入自选股。",
                     MessageButtons::kOk);
     return false;

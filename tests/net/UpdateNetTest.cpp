@@ -68,14 +68,19 @@ TEST_F(UpdateNet, TheDateQueryReadsTheAnswerOfEveryKindOfServer) {
   }
 }
 
-TEST_F(UpdateNet, AnUpdateReplacesEveryDataFileAndRecordsTheDate) {
-  update.btnQuery_1Click();
-  ASSERT_EQ(update.edtServer, kPublishedDate);
-  update.btnQuery_3Click();
-  EXPECT_EQ(host.messages,
+// Queries, updates, and finds the published data and date in place.
+void UpdateToThePublishedData(UpdateNet& t) {
+  t.update.btnQuery_1Click();
+  ASSERT_EQ(t.update.edtServer, kPublishedDate);
+  t.update.btnQuery_3Click();
+  EXPECT_EQ(t.host.messages,
             std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
-  ExpectPublishedData();
-  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+  t.ExpectPublishedData();
+  EXPECT_EQ(ReadAll(t.folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+}
+
+TEST_F(UpdateNet, AnUpdateReplacesEveryDataFileAndRecordsTheDate) {
+  UpdateToThePublishedData(*this);
   EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), service->Package());
   EXPECT_FALSE(update.btnQuery_3.enabled);
   for (const auto& [name, bytes] : Files()) {
@@ -93,14 +98,8 @@ TEST_F(UpdateNet, AUserWithTheDayBeforesDataGetsOnlyTheDifference) {
   const std::string difference = service->Difference();
   ASSERT_FALSE(difference.empty());
   EXPECT_LT(difference.size(), service->Package().size());
-  update.btnQuery_1Click();
-  ASSERT_EQ(update.edtServer, kPublishedDate);
-  update.btnQuery_3Click();
-  EXPECT_EQ(host.messages,
-            std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
-  ExpectPublishedData();
-  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
-  // The package run was the difference, and only it was fetched.
+  UpdateToThePublishedData(*this);
+  // The package run was the difference.
   EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), difference);
 }
 

@@ -38,11 +38,6 @@ void WriteTableTo(const std::string& to, const char* name, const TextTable& rows
              EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kReversedRecords));
 }
 
-int DecimalsOf(const std::string& text) {
-  const size_t point = text.find('.');
-  return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
-}
-
 // A new value of the shape of the row's values in [first, end): the same
 // decimals, a spread like theirs.
 std::string NewValue(const std::vector<std::string>& row, size_t first, size_t end, Random& rng) {
@@ -52,7 +47,7 @@ std::string NewValue(const std::vector<std::string>& row, size_t first, size_t e
     double value;
     if (!ParseNumberTo(row[c], value)) continue;
     spread += std::fabs(value);
-    decimals = DecimalsOf(std::string(TrimView(row[c])));
+    decimals = DecimalPlaces(TrimView(row[c]));
     ++count;
   }
   spread = count > 0 ? spread / count : 1.0;
@@ -86,7 +81,8 @@ void ChangeValues(TextTable& rows, Random& rng) {
       const std::string old(TrimView(rows[r][c]));
       if (!ParseNumberTo(old, value)) continue;
       const double moved = value * 0.8 + rng.Normal(0, 0.25 * std::fabs(value) + 0.01);
-      rows[r][c] = FormatFixed(value < 0 || moved >= 0 ? moved : std::fabs(moved), DecimalsOf(old));
+      rows[r][c] =
+          FormatFixed(value < 0 || moved >= 0 ? moved : std::fabs(moved), DecimalPlaces(old));
     }
   }
 }

@@ -67,17 +67,21 @@ int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& tod
     dates.erase(dates.begin(), dates.end() - static_cast<std::ptrdiff_t>(earlier));
   }
 
+  // Today's digests, once for all the dates.
+  std::vector<Sha256Digest> digests;
+  for (const PackageContent& content : today) digests.push_back(p.sha256(content.bytes));
   int written = 0;
   const std::filesystem::path scratch = history / ".delta";
   for (const std::string& date : dates) {
     std::vector<StoredPackageFile> files;
-    for (const PackageContent& content : today) {
+    for (size_t k = 0; k < today.size(); ++k) {
+      const PackageContent& content = today[k];
       const std::filesystem::path base_file = history / date / content.name;
       std::string base;
       StoredPackageFile entry;
       PackageFile& file = entry.file;
       file.name = content.name;
-      file.sha256 = p.sha256(content.bytes);
+      file.sha256 = digests[k];
       file.unpacked_size = content.bytes.size();
       if (ReadWholeFile(base_file, base)) {
         if (base == content.bytes) continue;  // unchanged: not in the package
