@@ -9,6 +9,7 @@
 // machinery into a program that is downloaded with every update.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "package/PackageInstall.h"
@@ -113,6 +114,16 @@ class MappedView {
 };
 
 }  // namespace
+
+// The standard library's default end for an uncaught exception prints the
+// exception's demangled type, which brings the whole demangler into every
+// package. This program shows nothing: it ends with the abort's status and
+// the user's files as they were, the files not yet replaced.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+  std::abort();
+}
+}  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   LoadLibrariesFromSystemOnly();

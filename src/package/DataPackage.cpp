@@ -9,20 +9,10 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view kFooterMagic = "KSTNMAN1";
-constexpr std::string_view kSealMagic = "KSTNSIG1";
-constexpr std::string_view kFirstLine = "kestrin-data-package 1";
-
 uint64_t ReadU64(std::string_view bytes) {
   uint64_t value = 0;
   for (size_t k = 0; k < 8; ++k) value |= uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
   return value;
-}
-
-std::string U64Bytes(uint64_t value) {
-  std::string bytes(8, '\0');
-  for (size_t k = 0; k < 8; ++k) bytes[k] = static_cast<char>((value >> (8 * k)) & 0xff);
-  return bytes;
 }
 
 bool ParseHex32(std::string_view text, std::array<unsigned char, 32>& out) {
@@ -100,7 +90,7 @@ std::optional<PackageLayout> FindPackageLayout(std::string_view bytes, std::stri
     return std::nullopt;
   }
   const std::string_view seal = bytes.substr(bytes.size() - kPackageSealSize);
-  if (seal.substr(0, 8) != kSealMagic) {
+  if (seal.substr(0, 8) != kPackageSealMagic) {
     error = "the package has no signature";
     return std::nullopt;
   }
@@ -114,7 +104,7 @@ std::optional<PackageLayout> FindPackageLayout(std::string_view bytes, std::stri
   layout.signature = bytes.substr(signed_size, kPackageSignatureSize);
   const std::string_view footer =
       layout.signed_bytes.substr(layout.signed_bytes.size() - kPackageFooterSize);
-  if (footer.substr(0, 8) != kFooterMagic) {
+  if (footer.substr(0, 8) != kPackageFooterMagic) {
     error = "the package has no manifest";
     return std::nullopt;
   }
@@ -144,7 +134,7 @@ std::optional<PackageManifest> ParsePackageManifest(std::string_view text, uint6
     text.remove_prefix(end + 1);
     ++number;
     if (number == 1) {
-      if (line != kFirstLine) {
+      if (line != kPackageFirstLine) {
         error = "the manifest is of another kind";
         return std::nullopt;
       }
@@ -206,79 +196,6 @@ std::optional<PackageManifest> ParsePackageManifest(std::string_view text, uint6
     return std::nullopt;
   }
   return manifest;
-}
-
-std::string FormatPackageManifest(const PackageManifest& manifest) {
-  std::string text = std::string(kFirstLine) + "\n";
-  text += "date " + manifest.date + "\n";
-  for (const PackageFile& file : manifest.files) {
-    text += "file " + file.name + " " + std::to_string(file.offset) + " " +
-            std::to_string(file.size) + " " + HexOf(file.sha256.data(), file.sha256.size());
-    if (file.form == PackageFile::Form::kDeflate) {
-      text += " deflate " + std::to_string(file.unpacked_size);
-    } else if (file.form == PackageFile::Form::kVcdiff) {
-      text += " vcdiff " + std::to_string(file.stream_size) + " " +
-              std::to_string(file.unpacked_size) + " " +
-              HexOf(file.base_sha256.data(), file.base_sha256.size());
-    }
-    text += "\n";
-  }
-  return text;
-}
-
-std::string AssemblePackage(std::string_view program, const std::vector<PackageContent>& files,
-                            const std::string& date, const Sha256Function& sha256,
-                            const std::function<std::string(std::string_view)>& sign,
-                            const std::function<std::string(std::string_view)>& deflate) {
-  std::vector<StoredPackageFile> stored;
-  for (const PackageContent& content : files) {
-    StoredPackageFile entry;
-    PackageFile& file = entry.file;
-    file.name = content.name;
-    file.sha256 = sha256(content.bytes);
-    file.unpacked_size = file.stream_size = content.bytes.size();
-    if (deflate) {
-      file.form = PackageFile::Form::kDeflate;
-      entry.stored = deflate(content.bytes);
-    } else {
-      entry.stored = content.bytes;
-    }
-    file.size = entry.stored.size();
-    stored.push_back(std::move(entry));
-  }
-  return AssembleStoredPackage(program, stored, date, sign);
-}
-
-std::string AssembleStoredPackage(std::string_view program,
-                                  const std::vector<StoredPackageFile>& files,
-                                  const std::string& date,
-                                  const std::function<std::string(std::string_view)>& sign) {
-  std::string package(program);
-  PackageManifest manifest;
-  manifest.date = date;
-  for (const StoredPackageFile& entry : files) {
-    PackageFile file = entry.file;
-    file.offset = package.size();
-    file.size = entry.stored.size();
-    package += entry.stored;
-    manifest.files.push_back(std::move(file));
-  }
-  const std::string text = FormatPackageManifest(manifest);
-  const uint64_t manifest_offset = package.size();
-  package += text;
-  package += FormatPackageFooter(manifest_offset, text.size());
-  const uint64_t signed_size = package.size();
-  package += sign(package);
-  package += FormatPackageSeal(signed_size);
-  return package;
-}
-
-std::string FormatPackageFooter(uint64_t manifest_offset, uint64_t manifest_size) {
-  return std::string(kFooterMagic) + U64Bytes(manifest_offset) + U64Bytes(manifest_size);
-}
-
-std::string FormatPackageSeal(uint64_t signed_size) {
-  return std::string(kSealMagic) + U64Bytes(signed_size);
 }
 
 }  // namespace kestrin

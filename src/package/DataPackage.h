@@ -35,6 +35,9 @@ namespace kestrin {
 inline constexpr size_t kPackageSignatureSize = 64;
 inline constexpr size_t kPackageSealSize = 16;
 inline constexpr size_t kPackageFooterSize = 24;
+inline constexpr std::string_view kPackageFooterMagic = "KSTNMAN1";
+inline constexpr std::string_view kPackageSealMagic = "KSTNSIG1";
+inline constexpr std::string_view kPackageFirstLine = "kestrin-data-package 1";
 
 struct PackageFile {
   enum class Form { kPlain, kDeflate, kVcdiff };

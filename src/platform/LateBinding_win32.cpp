@@ -1,7 +1,5 @@
 #include "platform/LateBinding_win32.h"
 
-#include "platform/Gbk.h"
-
 namespace kestrin {
 
 HMODULE SystemLibrary(const wchar_t* name) {
@@ -19,18 +17,5 @@ void LoadLibrariesFromSystemOnly() {
   // search on every system).
   SetDllDirectoryW(L"");
 }
-
-namespace {
-
-std::string Describe(const wchar_t* library, const char* function) {
-  const std::string name = WideToGbk(library);
-  if (!SystemLibrary(library)) return "系统缺少 " + name + "，无法完成这项操作。";
-  return "系统的 " + name + " 缺少 " + function + "，无法完成这项操作。";
-}
-
-}  // namespace
-
-MissingSystemFunction::MissingSystemFunction(const wchar_t* library, const char* function)
-    : std::runtime_error(Describe(library, function)) {}
 
 }  // namespace kestrin

@@ -41,6 +41,8 @@ class LateFunction {
     }
   }
   explicit operator bool() const { return proc_ != nullptr; }
+  // The function itself; null when the system lacks it.
+  Function get() const { return proc_; }
   template <class... Args>
   auto operator()(Args&&... args) const {
     if (!proc_) throw MissingSystemFunction(library_, name_);
