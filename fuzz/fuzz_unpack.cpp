@@ -18,15 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.unpacked_size = file.stream_size = uint64_t{data[0]} | uint64_t{data[1]} << 8;
   const std::string_view stream(reinterpret_cast<const char*>(data) + 2, size - 2);
   file.size = stream.size();
-  std::string error;
-  const auto bytes = UnpackPackageFile(stream, file, error);
-  if (bytes) {
-    if (bytes->size() != file.unpacked_size) __builtin_trap();
+  std::string error, bytes, round;
+  if (UnpackPackageFile(stream, file, bytes, error)) {
+    if (bytes.size() != file.unpacked_size) __builtin_trap();
     // What was unpacked is what a stream of it unpacks to again.
-    const std::string again = DeflateBytes(*bytes);
+    const std::string again = DeflateBytes(bytes);
     file.size = again.size();
-    const auto round = UnpackPackageFile(again, file, error);
-    if (!round || *round != *bytes) __builtin_trap();
+    if (!UnpackPackageFile(again, file, round, error) || round != bytes) __builtin_trap();
   } else if (error.empty()) {
     __builtin_trap();
   }

@@ -12,10 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string source = "0123456789abcdefghijklmnopqrstuvwxyz\r\n-0.0123\r\n";
   // The first byte sets the size allowed, up to 64 KB.
   const uint64_t max_size = size > 0 ? uint64_t{data[0]} << 8 : 0;
-  std::string error;
-  const auto target =
-      kestrin::DecodeVcdiff(bytes.substr(size > 0 ? 1 : 0), source, max_size, error);
-  if (target && target->size() > max_size) __builtin_trap();
-  if (!target && error.empty()) __builtin_trap();
+  std::string error, target;
+  const bool made =
+      kestrin::DecodeVcdiff(bytes.substr(size > 0 ? 1 : 0), source, max_size, target, error);
+  if (made && target.size() > max_size) __builtin_trap();
+  if (!made && error.empty()) __builtin_trap();
   return 0;
 }

@@ -26,6 +26,7 @@
 
 #include "Measure.h"
 #include "package/PackageInstall.h"
+#include "package/Win32Folder_win32.h"
 #include "platform/FileBytes.h"
 #include "platform/Sha256.h"
 #include "platform/UpdateServices.h"
@@ -134,11 +135,10 @@ int wmain(int argc, wchar_t** argv) {
   ReadWholeFile(package_file, package);
   ReadWholeFile(stored_file, stored);
   ReadWholeFile(diff_file, diff);
-  const auto sha256 = [](std::string_view bytes) {
-    return SystemSha256(bytes).value_or(Sha256Digest{});
-  };
   const std::filesystem::path target = scratch / "apply", copy = scratch / "copy";
   std::filesystem::create_directories(target);
+  // The folder the package's program works with.
+  Win32Folder target_folder(target.wstring()), diff_folder((scratch / "diff").wstring());
   std::filesystem::create_directories(copy);
   bool applied = true;
   auto applying = [&](const std::string& bytes) {
@@ -146,7 +146,8 @@ int wmain(int argc, wchar_t** argv) {
       const auto check = CheckPackage(bytes, key, PackageDates{}, services);
       std::string error;
       applied = applied && check.verdict == PackageVerdict::kGood &&
-                InstallPackageFiles(bytes, target, sha256, error) == InstallResult::kInstalled;
+                InstallPackageFiles(bytes, target_folder, SystemSha256Pieces, error) ==
+                    InstallResult::kInstalled;
     });
   };
   const double apply = applying(package);
@@ -188,8 +189,8 @@ int wmain(int argc, wchar_t** argv) {
                             const auto check = CheckPackage(diff, key, PackageDates{}, services);
                             std::string why;
                             applied = applied && check.verdict == PackageVerdict::kGood &&
-                                      InstallPackageFiles(diff, diff_target, sha256, why) ==
-                                          InstallResult::kInstalled;
+                                      InstallPackageFiles(diff, diff_folder, SystemSha256Pieces,
+                                                          why) == InstallResult::kInstalled;
                           }));
   }
   if (!applied) std::puts("the differential package was not applied");
@@ -218,7 +219,8 @@ int wmain(int argc, wchar_t** argv) {
   // Where applying goes: one SHA-256 pass over the package, and the
   // installation alone (which hashes each file again).
   const double hash = BestMs(3, [&] { SystemSha256(package); });
-  const double install = BestMs(3, [&] { InstallPackageFiles(package, target, sha256, error); });
+  const double install =
+      BestMs(3, [&] { InstallPackageFiles(package, target_folder, SystemSha256Pieces, error); });
   std::printf("  (SHA-256 of the whole package %.2f ms, installing alone %.2f ms)\n", hash,
               install);
   WSACleanup();

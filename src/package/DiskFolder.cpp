@@ -1,4 +1,5 @@
 // The install folder through the standard library.
+#include <fstream>
 #include <system_error>
 
 #include "package/PackageInstall.h"
@@ -8,16 +9,62 @@ namespace kestrin {
 
 namespace {
 
+// Writes to NAME.part, renamed to NAME on commit.
+class DiskWriter : public FileWriter {
+ public:
+  explicit DiskWriter(std::filesystem::path file)
+      : file_(std::move(file)), part_(file_.string() + ".part") {
+    out_.open(part_, std::ios::binary | std::ios::trunc);
+  }
+  ~DiskWriter() override {
+    if (committed_) return;
+    out_.close();
+    std::error_code ignored;
+    std::filesystem::remove(part_, ignored);
+  }
+  DiskWriter(const DiskWriter&) = delete;
+  DiskWriter& operator=(const DiskWriter&) = delete;
+
+  bool open() const { return out_.is_open(); }
+  bool Append(std::string_view bytes) override {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out_);
+  }
+  bool Commit() override {
+    out_.close();
+    if (!out_) return false;
+    std::error_code code;
+    std::filesystem::rename(part_, file_, code);
+    committed_ = !code;
+    return committed_;
+  }
+
+ private:
+  std::filesystem::path file_, part_;
+  std::ofstream out_;
+  bool committed_ = false;
+};
+
+class BytesView : public FileView {
+ public:
+  std::string_view bytes() const override { return bytes_; }
+  std::string bytes_;
+};
+
 class DiskFolder : public InstallFolder {
  public:
   DiskFolder(const std::filesystem::path& folder, const RenameFunction& rename)
       : folder_(folder), rename_(rename) {}
 
-  bool WriteWhole(const std::string& name, std::string_view bytes) override {
-    return ReplaceWholeFile(folder_ / name, bytes);
+  std::unique_ptr<FileWriter> Create(const std::string& name) override {
+    auto writer = std::make_unique<DiskWriter>(folder_ / name);
+    if (!writer->open()) return nullptr;
+    return writer;
   }
-  bool ReadWhole(const std::string& name, std::string& bytes) override {
-    return ReadWholeFile(folder_ / name, bytes);
+  std::unique_ptr<FileView> ViewWhole(const std::string& name) override {
+    auto view = std::make_unique<BytesView>();
+    if (!ReadWholeFile(folder_ / name, view->bytes_)) return nullptr;
+    return view;
   }
   bool Exists(const std::string& name) override {
     std::error_code ignored;
@@ -51,7 +98,7 @@ InstallResult InstallPackageFiles(std::string_view package, const std::filesyste
                                   const Sha256Function& sha256, std::string& error,
                                   const RenameFunction& rename) {
   DiskFolder disk(folder, rename);
-  return InstallPackageFiles(package, disk, sha256, error);
+  return InstallPackageFiles(package, disk, GatheredPieces(sha256), error);
 }
 
 }  // namespace kestrin

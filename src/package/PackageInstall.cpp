@@ -1,6 +1,11 @@
 #include "package/PackageInstall.h"
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "package/PackageUnpack.h"
@@ -8,8 +13,196 @@
 
 namespace kestrin {
 
+namespace {
+
+// A thread kept for the whole install, running one job at a time: starting
+// a thread costs more than digesting a small file.
+class Helper {
+ public:
+  Helper() {
+    try {
+      thread_ = std::thread([this] { Loop(); });
+    } catch (...) {
+    }
+  }
+  ~Helper() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+
+  // False when no thread could be had: a job then runs where it is given.
+  bool threaded() const { return thread_.joinable(); }
+  // Starts a job (which throws nothing); one at a time.
+  void Start(std::function<void()> job) {
+    if (!threaded()) {
+      job();
+      return;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      job_ = std::move(job);
+      busy_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Returns once the job started last has ended.
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  void Loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return quit_ || job_; });
+      if (!job_) return;
+      const std::function<void()> job = std::move(job_);
+      job_ = nullptr;
+      lock.unlock();
+      job();
+      lock.lock();
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> job_;
+  bool busy_ = false, quit_ = false;
+  std::thread thread_;
+};
+
+// The digest of bytes that stay unchanged meanwhile, taken by a helper.
+class BackgroundDigest {
+ public:
+  BackgroundDigest(std::string_view bytes, const Sha256PiecesMaker& digests, Helper& helper)
+      : helper_(helper) {
+    helper_.Start([this, bytes, &digests] {
+      try {
+        const std::unique_ptr<Sha256Pieces> pieces = digests();
+        pieces->Add(bytes);
+        digest_ = pieces->Finish();
+      } catch (...) {
+        digest_.reset();  // no digest: it matches no file
+      }
+    });
+  }
+  ~BackgroundDigest() { helper_.Wait(); }
+  BackgroundDigest(const BackgroundDigest&) = delete;
+  BackgroundDigest& operator=(const BackgroundDigest&) = delete;
+
+  std::optional<Sha256Digest> Get() {
+    helper_.Wait();
+    return digest_;
+  }
+
+ private:
+  Helper& helper_;
+  std::optional<Sha256Digest> digest_;
+};
+
+// Digests and writes a new file's bytes while they are made, through a
+// helper: the making tells how far its bytes are final, and this follows.
+class Follower {
+ public:
+  Follower(FileWriter& writer, Sha256Pieces& digest, Helper& helper)
+      : writer_(writer), digest_(digest), helper_(helper) {
+    helper_.Start([this] { Run(); });
+  }
+  ~Follower() { Stop(); }
+  Follower(const Follower&) = delete;
+  Follower& operator=(const Follower&) = delete;
+
+  // The bytes made so far, from the first; those told before are unchanged.
+  void Made(std::string_view so_far) {
+    if (!helper_.threaded()) {
+      while (done_ < so_far.size()) Take(so_far.substr(done_, kMadeStep));
+      return;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      so_far_ = so_far;
+    }
+    wake_.notify_one();
+  }
+  // Every byte made: returns once all are digested and written; false when
+  // writing failed.
+  bool Finish(std::string_view whole) {
+    Made(whole);
+    Stop();
+    return writing_;
+  }
+
+ private:
+  void Run() {
+    if (!helper_.threaded()) return;  // it follows where it is told
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || so_far_.size() > done_; });
+      if (so_far_.size() == done_) return;  // stopped, and nothing is left
+      // In steps: each is still in the cache when it is written.
+      const std::string_view next = so_far_.substr(done_, kMadeStep);
+      lock.unlock();
+      Take(next);
+      lock.lock();
+    }
+  }
+  void Take(std::string_view bytes) {
+    try {
+      digest_.Add(bytes);
+      writing_ = writing_ && writer_.Append(bytes);
+    } catch (...) {
+      writing_ = false;  // out of memory: nothing is replaced
+    }
+    done_ += bytes.size();
+  }
+  void Stop() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    helper_.Wait();
+  }
+
+  FileWriter& writer_;
+  Sha256Pieces& digest_;
+  Helper& helper_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::string_view so_far_;
+  size_t done_ = 0;  // the following side's alone while it runs
+  bool stop_ = false;
+  bool writing_ = true;
+};
+
+class GatheredDigest : public Sha256Pieces {
+ public:
+  explicit GatheredDigest(const Sha256Function& sha256) : sha256_(sha256) {}
+  void Add(std::string_view bytes) override { bytes_ += bytes; }
+  std::optional<Sha256Digest> Finish() override { return sha256_(bytes_); }
+
+ private:
+  Sha256Function sha256_;
+  std::string bytes_;
+};
+
+}  // namespace
+
+Sha256PiecesMaker GatheredPieces(const Sha256Function& sha256) {
+  return [sha256] { return std::make_unique<GatheredDigest>(sha256); };
+}
+
 InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folder,
-                                  const Sha256Function& sha256, std::string& error) {
+                                  const Sha256PiecesMaker& digests, std::string& error) {
   const std::optional<PackageLayout> layout = FindPackageLayout(package, error);
   if (!layout) return InstallResult::kDamaged;
   const uint64_t files_end = static_cast<uint64_t>(layout->manifest.data() - package.data());
@@ -22,36 +215,56 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
       return InstallResult::kDamaged;
     }
   }
-  // A delta's base is the user's file of the date it was made from.
-  for (const PackageFile& file : manifest->files) {
-    std::string base;
-    if (file.form == PackageFile::Form::kVcdiff &&
-        (!folder.ReadWhole(file.name, base) || sha256(base) != file.base_sha256)) {
-      error = file.name + " is not the file the package changes";
-      return InstallResult::kOtherBase;
-    }
-  }
-
-  // Every new file beside its data file first, unpacked and checked one at
-  // a time; nothing is replaced yet.
+  // Every new file beside its data file first, made, written and checked
+  // one at a time; nothing is replaced yet. A stored file is written from
+  // the package's own bytes; the others are made in memory taken once, for
+  // the largest file, and used again for each.
+  std::string made, delta;
   std::vector<std::string> written;
+  Helper follower_thread;
+  std::optional<Helper> base_thread;  // for the first delta
   auto undo = [&] {
     for (const std::string& name : written) folder.Remove(name);
   };
   for (const PackageFile& file : manifest->files) {
-    std::optional<std::string> bytes;
+    const std::string fresh = file.name + ".new";
+    const std::unique_ptr<FileWriter> writer = folder.Create(fresh);
+    if (!writer) {
+      undo();
+      error = "cannot write " + fresh;
+      return InstallResult::kNotWritten;
+    }
+    const std::unique_ptr<Sha256Pieces> digest = digests();
+    const std::string_view stored = package.substr(file.offset, file.size);
+    std::string_view bytes = stored;
+    bool made_whole = true, other_base = false, wrote = false;
     try {
-      bytes = UnpackPackageFile(package.substr(file.offset, file.size), file, error);
-      if (bytes && file.form == PackageFile::Form::kVcdiff) {
-        std::string base;
-        if (!folder.ReadWhole(file.name, base)) {
-          error = "cannot read " + file.name;
-          undo();
-          return InstallResult::kOtherBase;
+      Follower follower(*writer, *digest, follower_thread);
+      const MadeSoFar tell = [&](std::string_view so_far) { follower.Made(so_far); };
+      if (file.form == PackageFile::Form::kDeflate) {
+        made_whole = UnpackPackageFile(stored, file, made, error, tell);
+        bytes = made;
+      } else if (file.form == PackageFile::Form::kVcdiff) {
+        // A delta's base is the user's file of the date it was made from.
+        // Its digest is taken beside the rebuilding, and checked before
+        // the file made from it is.
+        if (const std::unique_ptr<FileView> base = folder.ViewWhole(file.name)) {
+          if (!base_thread) base_thread.emplace();
+          BackgroundDigest base_digest(base->bytes(), digests, *base_thread);
+          made_whole = UnpackPackageFile(stored, file, delta, error) &&
+                       DecodeVcdiff(delta, base->bytes(), file.unpacked_size, made, error, tell);
+          if (!made_whole) error = file.name + ": " + error;
+          other_base = base_digest.Get() != file.base_sha256;
+        } else {
+          other_base = true;
         }
-        bytes = DecodeVcdiff(*bytes, base, file.unpacked_size, error);
-        if (!bytes) error = file.name + ": " + error;
+        bytes = made;
       }
+      if (made_whole && bytes.size() != file.unpacked_size) {
+        made_whole = false;
+        error = file.name + " is damaged";
+      }
+      wrote = made_whole && !other_base && follower.Finish(bytes);
     } catch (const std::bad_alloc&) {
       // One file at a time, up to its size, may still be more than memory
       // holds: nothing is replaced.
@@ -59,18 +272,31 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
       error = "not enough memory for " + file.name;
       return InstallResult::kNotWritten;
     }
-    if (!bytes || bytes->size() != file.unpacked_size || sha256(*bytes) != file.sha256) {
-      if (bytes) error = file.name + " is damaged";
+    if (other_base) {
+      undo();
+      error = file.name + " is not the file the package changes";
+      return InstallResult::kOtherBase;
+    }
+    if (!made_whole) {
       undo();
       return InstallResult::kDamaged;
     }
-    const std::string fresh = file.name + ".new";
-    written.push_back(fresh);
-    if (!folder.WriteWhole(fresh, *bytes)) {
+    if (!wrote) {
       undo();
       error = "cannot write " + fresh;
       return InstallResult::kNotWritten;
     }
+    if (digest->Finish() != file.sha256) {
+      undo();
+      error = file.name + " is damaged";
+      return InstallResult::kDamaged;
+    }
+    if (!writer->Commit()) {
+      undo();
+      error = "cannot write " + fresh;
+      return InstallResult::kNotWritten;
+    }
+    written.push_back(fresh);
   }
 
   // Then each data file aside and the new one in its place; a failure puts

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "package/DataPackage.h"
+#include "platform/Sha256.h"
 
 namespace kestrin {
 
@@ -22,17 +24,35 @@ enum class InstallResult {
   kOtherBase = 5,    // a differential package whose base is not the user's file
 };
 
+// A file written piece by piece under another name. Commit puts it in
+// place; without a commit the object takes it away when it goes.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  // False when the bytes could not be written (a full disk).
+  virtual bool Append(std::string_view bytes) = 0;
+  // False, with nothing left, when the file could not be put in place.
+  virtual bool Commit() = 0;
+};
+
+// A read-only view of a whole file, there while the object lives.
+class FileView {
+ public:
+  virtual ~FileView() = default;
+  virtual std::string_view bytes() const = 0;
+};
+
 // The folder the files go into, by their names (ASCII: the manifest allows
 // no other). The package's program gives one made of the system's own
 // calls, the tests and the tools one of the standard library's.
 class InstallFolder {
  public:
   virtual ~InstallFolder() = default;
-  // Writes a whole file (under another name first, then renamed); false,
-  // with no file left, on failure.
-  virtual bool WriteWhole(const std::string& name, std::string_view bytes) = 0;
-  // Reads a whole file; false when it is missing or cannot be read.
-  virtual bool ReadWhole(const std::string& name, std::string& bytes) = 0;
+  // A new file of that name, written first under another; null when it
+  // cannot be made.
+  virtual std::unique_ptr<FileWriter> Create(const std::string& name) = 0;
+  // A view of a whole file; null when it is missing or cannot be read.
+  virtual std::unique_ptr<FileView> ViewWhole(const std::string& name) = 0;
   virtual bool Exists(const std::string& name) = 0;
   // Gives a file another name; false, with `error` set, on failure.
   virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
@@ -40,13 +60,24 @@ class InstallFolder {
   virtual void Remove(const std::string& name) = 0;
 };
 
+// Makes a digest to be taken piece by piece.
+using Sha256PiecesMaker = std::function<std::unique_ptr<Sha256Pieces>()>;
+
+// Digests of the whole bytes made from their pieces, gathered in memory:
+// for a digest that is a whole-bytes function (the tests', the tools').
+Sha256PiecesMaker GatheredPieces(const Sha256Function& sha256);
+
 // Installs the files of a package (its whole bytes) into the folder. The
 // package's signature is not checked here: the client checked it before it
-// started the package. A differential package's bases are checked first:
-// unless every data file it changes is the one its delta starts from,
-// nothing is done. `error` gets what went wrong.
+// started the package. Each base of a differential package is checked
+// before the file made from it: unless every data file it changes is the
+// one its delta starts from, nothing is replaced. `error` gets what went
+// wrong.
+//
+// A file is digested and written as it is unpacked or rebuilt, on a thread
+// of its own (a base's digest on another), so that the three go on at once.
 InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folder,
-                                  const Sha256Function& sha256, std::string& error);
+                                  const Sha256PiecesMaker& digests, std::string& error);
 
 // Moves a file to another name in the same folder; `error` is set on
 // failure (std::filesystem::rename's contract).

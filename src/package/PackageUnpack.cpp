@@ -7,26 +7,29 @@
 
 namespace kestrin {
 
-std::optional<std::string> UnpackPackageFile(std::string_view stored, const PackageFile& file,
-                                             std::string& error) {
-  if (file.form == PackageFile::Form::kPlain) return std::string(stored);
+bool UnpackPackageFile(std::string_view stored, const PackageFile& file, std::string& out,
+                       std::string& error, const MadeSoFar& made) {
+  if (file.form == PackageFile::Form::kPlain) {
+    out.assign(stored);
+    return true;
+  }
   if (file.stream_size > kMaxUnpackedFileSize) {
     error = file.name + " is larger than any data file";
-    return std::nullopt;
+    return false;
   }
-  std::string out(static_cast<size_t>(file.stream_size), '\0');
+  out.resize(static_cast<size_t>(file.stream_size));
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) {
     error = "cannot unpack " + file.name;
-    return std::nullopt;
+    return false;
   }
   // The output buffer has exactly the announced size, and one byte more
   // that only a stream too long for it reaches. Both sides go in chunks a
-  // stream's 32-bit counts can hold.
+  // stream's 32-bit counts can hold; the output in steps that are told.
   constexpr size_t kChunk = size_t{1} << 20;
   char extra = 0;
   bool extra_given = false;
-  size_t in_done = 0, out_done = 0;
+  size_t in_done = 0, out_done = 0, told = 0;
   int status = Z_OK;
   for (;;) {
     if (stream.avail_in == 0 && in_done < stored.size()) {
@@ -37,7 +40,7 @@ std::optional<std::string> UnpackPackageFile(std::string_view stored, const Pack
     }
     if (stream.avail_out == 0) {
       if (out_done < out.size()) {
-        const size_t chunk = std::min(out.size() - out_done, kChunk);
+        const size_t chunk = std::min(out.size() - out_done, kMadeStep);
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + out_done);
         stream.avail_out = static_cast<uInt>(chunk);
         out_done += chunk;
@@ -50,6 +53,13 @@ std::optional<std::string> UnpackPackageFile(std::string_view stored, const Pack
       }
     }
     status = inflate(&stream, Z_NO_FLUSH);
+    if (made) {
+      const size_t so_far = std::min<size_t>(stream.total_out, out.size());
+      if (so_far - told >= kMadeStep || (status == Z_STREAM_END && so_far > told)) {
+        told = so_far;
+        made(std::string_view(out.data(), told));
+      }
+    }
     if (status == Z_STREAM_END) break;
     // No progress with room to write: the input has run out.
     if (status == Z_BUF_ERROR && stream.avail_in == 0 && in_done == stored.size()) break;
@@ -66,9 +76,9 @@ std::optional<std::string> UnpackPackageFile(std::string_view stored, const Pack
   } else if (rest) {
     error = file.name + " has bytes after its end";
   } else {
-    return out;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace kestrin

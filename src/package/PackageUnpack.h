@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "package/DataPackage.h"
+#include "package/Vcdiff.h"  // MadeSoFar
 
 namespace kestrin {
 
@@ -16,11 +16,12 @@ namespace kestrin {
 // anything is unpacked.
 inline constexpr uint64_t kMaxUnpackedFileSize = uint64_t{1} << 30;
 
-// What the stored bytes of `file` unpack to (the file, or its delta);
-// nullopt with `error` for a stream that is damaged, ends before its size,
-// would unpack to more, or has bytes after its end.
-std::optional<std::string> UnpackPackageFile(std::string_view stored, const PackageFile& file,
-                                             std::string& error);
+// Puts in `out` (its memory used again) what the stored bytes of `file`
+// unpack to (the file, or its delta); false with `error` for a stream that
+// is damaged, ends before its size, would unpack to more, or has bytes after
+// its end. The bytes are told to `made` as they are unpacked.
+bool UnpackPackageFile(std::string_view stored, const PackageFile& file, std::string& out,
+                       std::string& error, const MadeSoFar& made = {});
 
 // The bytes as a zlib stream at the best compression (the publisher's).
 std::string DeflateBytes(std::string_view bytes);

@@ -120,12 +120,12 @@ class AddressCache {
 
 }  // namespace
 
-std::optional<std::string> DecodeVcdiff(std::string_view delta, std::string_view source,
-                                        uint64_t max_size, std::string& error) {
+bool DecodeVcdiff(std::string_view delta, std::string_view source, uint64_t max_size,
+                  std::string& target, std::string& error, const MadeSoFar& made) {
   static const std::array<Code, 256> kTable = DefaultCodeTable();
-  auto fail = [&](const char* why) -> std::optional<std::string> {
+  auto fail = [&](const char* why) {
     error = why;
-    return std::nullopt;
+    return false;
   };
   Reader file(delta);
   uint8_t magic[4];
@@ -147,10 +147,19 @@ std::optional<std::string> DecodeVcdiff(std::string_view delta, std::string_view
     if (!file.Integer(length) || !file.Take(length, skipped)) return fail("the delta is cut");
   }
 
-  std::string target;
+  target.clear();
   // The size the caller expects, at once: no copying as the target grows
   // (and copies from the target's own bytes stay where they are).
   target.reserve(static_cast<size_t>(std::min<uint64_t>(max_size, uint64_t{1} << 30)));
+  // What is made so far is told only while the target cannot move.
+  const bool steady = made && target.capacity() >= max_size;
+  size_t told = 0;
+  auto tell = [&] {
+    if (steady && target.size() > told) {
+      told = target.size();
+      made(std::string_view(target.data(), told));
+    }
+  };
   while (!file.AtEnd()) {
     uint8_t window;
     if (!file.Byte(window)) return fail("the delta is cut");
@@ -245,12 +254,14 @@ std::optional<std::string> DecodeVcdiff(std::string_view delta, std::string_view
       instructions.Byte(index);
       const Code& code = kTable[index];
       if (!run(code.first) || !run(code.second)) return fail("a window of the delta is damaged");
+      if (target.size() - told >= kMadeStep) tell();
     }
     if (target.size() != end || !data.AtEnd() || !addresses.AtEnd()) {
       return fail("a window of the delta does not make its length");
     }
   }
-  return target;
+  tell();
+  return true;
 }
 
 }  // namespace kestrin

@@ -6,17 +6,25 @@
 // length and size is checked before it is used.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kestrin {
 
-// The target the delta makes from `source`; nullopt with `error` for a
-// delta that is damaged, uses what is not supported, reaches outside its
-// source or its window, or would make more than `max_size` bytes.
-std::optional<std::string> DecodeVcdiff(std::string_view delta, std::string_view source,
-                                        uint64_t max_size, std::string& error);
+// Told the bytes made so far, from the first, as they grow by about
+// kMadeStep; they stay where they are until the making ends.
+using MadeSoFar = std::function<void(std::string_view made)>;
+inline constexpr size_t kMadeStep = size_t{1} << 18;
+
+// Makes in `target` (its memory used again) what the delta makes from
+// `source`; false with `error` for a delta that is damaged, uses what is not
+// supported, reaches outside its source or its window, or would make more
+// than `max_size` bytes. `target` must not hold `source`. Up to 1 GiB, the
+// target's bytes are told to `made` as they are made.
+bool DecodeVcdiff(std::string_view delta, std::string_view source, uint64_t max_size,
+                  std::string& target, std::string& error, const MadeSoFar& made = {});
 
 }  // namespace kestrin

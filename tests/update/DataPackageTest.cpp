@@ -179,7 +179,7 @@ TEST(PackageInstall, AnyFailureLeavesEveryDataFileAsItWas) {
     EXPECT_EQ(Read(folder, "stocktype.bin"), "old types");
     // No file of the package is left behind (what the arranging made aside).
     for (const PackageContent& file : kFiles) {
-      for (const char* suffix : {".new", ".old"}) {
+      for (const char* suffix : {".new", ".old", ".new.part"}) {
         const std::filesystem::path left = folder.path() / (file.name + suffix);
         if (!std::filesystem::is_directory(left)) {
           EXPECT_FALSE(std::filesystem::exists(left)) << left;
@@ -223,6 +223,116 @@ TEST(PackageInstall, DeflatedFilesAreUnpackedToTheirBytes) {
             InstallResult::kInstalled)
       << error;
   for (const PackageContent& file : files) EXPECT_EQ(Read(folder, file.name), file.bytes);
+}
+
+// A folder in memory that counts the pieces each file is written in, and
+// where one piece can fail to be written.
+class MemoryFolder : public InstallFolder {
+ public:
+  std::map<std::string, std::string> files;
+  std::map<std::string, int> pieces;  // of each file put in place
+  std::string failing_file;           // and its piece, from 0, that fails
+  int failing_piece = -1;
+  int writers = 0;  // not yet gone
+
+  class Writer : public FileWriter {
+   public:
+    Writer(MemoryFolder& folder, std::string name) : folder_(folder), name_(std::move(name)) {
+      ++folder_.writers;
+    }
+    ~Writer() override { --folder_.writers; }
+    bool Append(std::string_view bytes) override {
+      const int piece = pieces_++;
+      if (name_ == folder_.failing_file && piece == folder_.failing_piece) return false;
+      bytes_ += bytes;
+      return true;
+    }
+    bool Commit() override {
+      folder_.files[name_] = bytes_;
+      folder_.pieces[name_] = pieces_;
+      return true;
+    }
+
+   private:
+    MemoryFolder& folder_;
+    std::string name_, bytes_;
+    int pieces_ = 0;
+  };
+  class View : public FileView {
+   public:
+    explicit View(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::string_view bytes() const override { return bytes_; }
+
+   private:
+    std::string bytes_;
+  };
+
+  std::unique_ptr<FileWriter> Create(const std::string& name) override {
+    return std::make_unique<Writer>(*this, name);
+  }
+  std::unique_ptr<FileView> ViewWhole(const std::string& name) override {
+    if (!files.contains(name)) return nullptr;
+    return std::make_unique<View>(files[name]);
+  }
+  bool Exists(const std::string& name) override { return files.contains(name); }
+  bool Rename(const std::string& from, const std::string& to, std::string&) override {
+    files[to] = files[from];
+    files.erase(from);
+    return true;
+  }
+  void Remove(const std::string& name) override { files.erase(name); }
+};
+
+TEST(PackageInstall, LargeFilesAreDigestedAndWrittenAsTheyAreUnpacked) {
+  // Files of many steps of unpacking, one stored as it is.
+  std::vector<PackageContent> files = kFiles;
+  for (size_t k = 0; k < files.size(); ++k) {
+    for (int n = 0; n < 150000 * static_cast<int>(k + 1); ++n) {
+      files[k].bytes += "\r\n" + std::to_string(n % 9973) + ".25";
+    }
+  }
+  std::vector<StoredPackageFile> entries;
+  for (const PackageContent& content : files) {
+    StoredPackageFile entry;
+    entry.file.name = content.name;
+    entry.file.sha256 = FakeSha256(content.bytes);
+    entry.file.unpacked_size = entry.file.stream_size = content.bytes.size();
+    entry.stored = content.bytes;
+    if (entries.size() > 0) {
+      entry.file.form = PackageFile::Form::kDeflate;
+      entry.stored = DeflateBytes(content.bytes);
+    }
+    entries.push_back(entry);
+  }
+  const std::string key = FakeKey();
+  const std::string package =
+      AssembleStoredPackage("MZ fake program\n", entries, "d",
+                            [&](std::string_view bytes) { return FakeSign(bytes, key); });
+  MemoryFolder folder;
+  folder.files = {{"xqmband.bin", "old codes"}, {"stocktype.bin", "old types"}};
+  std::string error;
+  ASSERT_EQ(InstallPackageFiles(package, folder, GatheredPieces(FakeSha256), error),
+            InstallResult::kInstalled)
+      << error;
+  for (const PackageContent& file : files) {
+    EXPECT_TRUE(folder.files[file.name] == file.bytes) << file.name;
+  }
+  // Written while unpacked: the largest file in many pieces.
+  EXPECT_GT(folder.pieces["stocktype.bin.new"], 4);
+  EXPECT_EQ(folder.writers, 0);
+
+  // One piece that cannot be written, part way through a file: nothing is
+  // replaced.
+  MemoryFolder full;
+  full.files = {{"xqmband.bin", "old codes"}, {"stocktype.bin", "old types"}};
+  full.failing_file = "xqmband.bin.new";
+  full.failing_piece = 1;
+  const auto before = full.files;
+  EXPECT_EQ(InstallPackageFiles(package, full, GatheredPieces(FakeSha256), error),
+            InstallResult::kNotWritten);
+  EXPECT_EQ(error, "cannot write xqmband.bin.new");
+  EXPECT_TRUE(full.files == before);
+  EXPECT_EQ(full.writers, 0);
 }
 
 TEST(PackageInstall, AStreamThatIsNotItsFileChangesNothing) {
@@ -278,8 +388,8 @@ TEST(PackageInstall, AStreamThatIsNotItsFileChangesNothing) {
   huge.name = "xqmband.bin";
   huge.form = PackageFile::Form::kDeflate;
   huge.unpacked_size = huge.stream_size = kMaxUnpackedFileSize + 1;
-  std::string error;
-  EXPECT_FALSE(UnpackPackageFile(DeflateBytes("x"), huge, error));
+  std::string error, out;
+  EXPECT_FALSE(UnpackPackageFile(DeflateBytes("x"), huge, out, error));
   EXPECT_EQ(error, "xqmband.bin is larger than any data file");
 }
 

@@ -90,12 +90,13 @@ TEST(Vcdiff, DecodesWhatTheFormatSays) {
            .insert(5, Integer(3) + "app"),
        "q"},
   };
+  // One target for all: what an earlier delta made is not kept.
+  std::string target = "bytes of an earlier file";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    const auto target = DecodeVcdiff(c.delta, source, 100, error);
-    ASSERT_TRUE(target) << error;
-    EXPECT_EQ(*target, c.target);
+    ASSERT_TRUE(DecodeVcdiff(c.delta, source, 100, target, error)) << error;
+    EXPECT_EQ(target, c.target);
   }
 }
 
@@ -146,21 +147,20 @@ TEST(Vcdiff, RefusesWhatReachesOutsideOrIsNotWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    EXPECT_FALSE(DecodeVcdiff(c.delta, source, c.max, error));
+    std::string error, target;
+    EXPECT_FALSE(DecodeVcdiff(c.delta, source, c.max, target, error));
     EXPECT_FALSE(error.empty());
   }
   // Cut anywhere, a delta is refused.
   const std::string whole =
       Delta({add, {.target_length = 5, .data = "z", .instructions = {kRun, 5}}});
   for (size_t cut = 0; cut < whole.size(); ++cut) {
-    std::string error;
-    const auto target = DecodeVcdiff(whole.substr(0, cut), source, 100, error);
+    std::string error, target;
     // Only a cut between two windows leaves a whole delta: of none (just
     // the header) or of the first. The package's sizes and digests catch
     // those.
-    if (target) {
-      EXPECT_TRUE(*target == "" || *target == "abc") << cut;
+    if (DecodeVcdiff(whole.substr(0, cut), source, 100, target, error)) {
+      EXPECT_TRUE(target == "" || target == "abc") << cut;
     }
   }
 }
@@ -187,13 +187,27 @@ TEST(Vcdiff, DecodesXdelta3sDeltasOfTheNextDay) {
     ASSERT_TRUE(ReadWholeFile(day2.File(name), target));
     ASSERT_TRUE(ReadWholeFile(delta_file, delta));
     EXPECT_LT(delta.size() * 2, target.size());
-    std::string error;
-    const auto decoded = DecodeVcdiff(delta, source, target.size(), error);
-    ASSERT_TRUE(decoded) << error;
-    EXPECT_TRUE(*decoded == target);
+    std::string error, decoded;
+    // What is told along the way is the target's start, growing, and stays
+    // where it is.
+    std::vector<std::string_view> told;
+    ASSERT_TRUE(DecodeVcdiff(delta, source, target.size(), decoded, error,
+                             [&](std::string_view so_far) { told.push_back(so_far); }))
+        << error;
+    EXPECT_TRUE(decoded == target);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().size(), target.size());
+    for (size_t k = 0; k < told.size(); ++k) {
+      EXPECT_EQ(told[k].data(), decoded.data());
+      if (k > 0) {
+        EXPECT_GT(told[k].size(), told[k - 1].size());
+      }
+    }
+    if (target.size() > 3 * kMadeStep) {
+      EXPECT_GE(told.size(), 3u);
+    }
     // Against another base the delta makes something else or nothing.
-    const auto wrong = DecodeVcdiff(delta, target, target.size(), error);
-    EXPECT_FALSE(wrong && *wrong == target);
+    EXPECT_FALSE(DecodeVcdiff(delta, target, target.size(), decoded, error) && decoded == target);
   }
 }
 #endif
