@@ -1,6 +1,8 @@
 #include "package/PackageInstall.h"
 
+#include <array>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -110,7 +112,7 @@ class BackgroundDigest {
 };
 
 // Digests and writes a new file's bytes while they are made, through a
-// helper: the making tells how far its bytes are final, and this follows.
+// helper: the making hands over its pieces in order, and this follows.
 class Follower {
  public:
   Follower(FileWriter& writer, Sha256Pieces& digest, Helper& helper)
@@ -121,22 +123,26 @@ class Follower {
   Follower(const Follower&) = delete;
   Follower& operator=(const Follower&) = delete;
 
-  // The bytes made so far, from the first; those told before are unchanged.
-  void Made(std::string_view so_far) {
+  // The next bytes of the file; they stay as they are until taken.
+  void Add(std::string_view piece) {
     if (!helper_.threaded()) {
-      while (done_ < so_far.size()) Take(so_far.substr(done_, kMadeStep));
+      Take(piece);
       return;
     }
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      so_far_ = so_far;
+      pieces_.push_back(piece);
     }
-    wake_.notify_one();
+    changed_.notify_all();
   }
-  // Every byte made: returns once all are digested and written; false when
-  // writing failed.
-  bool Finish(std::string_view whole) {
-    Made(whole);
+  // Returns once the first `bytes` bytes are digested and written.
+  void WaitUntilTaken(uint64_t bytes) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return taken_ >= bytes; });
+  }
+  // Every piece added: returns once all are taken; false when writing
+  // failed.
+  bool Finish() {
     Stop();
     return writing_;
   }
@@ -146,30 +152,38 @@ class Follower {
     if (!helper_.threaded()) return;  // it follows where it is told
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stop_ || so_far_.size() > done_; });
-      if (so_far_.size() == done_) return;  // stopped, and nothing is left
-      // In steps: each is still in the cache when it is written.
-      const std::string_view next = so_far_.substr(done_, kMadeStep);
+      changed_.wait(lock, [this] { return stop_ || !pieces_.empty(); });
+      if (pieces_.empty()) return;  // stopped, and nothing is left
+      const std::string_view piece = pieces_.front();
+      pieces_.pop_front();
       lock.unlock();
-      Take(next);
+      Take(piece);
       lock.lock();
     }
   }
-  void Take(std::string_view bytes) {
-    try {
-      digest_.Add(bytes);
-      writing_ = writing_ && writer_.Append(bytes);
-    } catch (...) {
-      writing_ = false;  // out of memory: nothing is replaced
+  void Take(std::string_view piece) {
+    // In steps: each is still in the cache when it is written.
+    for (size_t at = 0; at < piece.size(); at += kMadeStep) {
+      const std::string_view step = piece.substr(at, kMadeStep);
+      try {
+        digest_.Add(step);
+        writing_ = writing_ && writer_.Append(step);
+      } catch (...) {
+        writing_ = false;  // out of memory: nothing is replaced
+      }
     }
-    done_ += bytes.size();
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      taken_ += piece.size();
+    }
+    changed_.notify_all();
   }
   void Stop() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    wake_.notify_one();
+    changed_.notify_all();
     helper_.Wait();
   }
 
@@ -177,11 +191,11 @@ class Follower {
   Sha256Pieces& digest_;
   Helper& helper_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::string_view so_far_;
-  size_t done_ = 0;  // the following side's alone while it runs
+  std::condition_variable changed_;
+  std::deque<std::string_view> pieces_;
+  uint64_t taken_ = 0;
   bool stop_ = false;
-  bool writing_ = true;
+  bool writing_ = true;  // the following side's alone while it runs
 };
 
 class GatheredDigest : public Sha256Pieces {
@@ -217,9 +231,10 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
   }
   // Every new file beside its data file first, made, written and checked
   // one at a time; nothing is replaced yet. A stored file is written from
-  // the package's own bytes; the others are made in memory taken once, for
-  // the largest file, and used again for each.
-  std::string made, delta;
+  // the package's own bytes, a deflated one through a ring of a few steps;
+  // a rebuilt one is made in memory taken once, for the largest file, and
+  // used again for each.
+  std::string ring, made, delta;
   std::vector<std::string> written;
   Helper follower_thread;
   std::optional<Helper> base_thread;  // for the first delta
@@ -236,35 +251,58 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
     }
     const std::unique_ptr<Sha256Pieces> digest = digests();
     const std::string_view stored = package.substr(file.offset, file.size);
-    std::string_view bytes = stored;
+    uint64_t size = 0;  // made
     bool made_whole = true, other_base = false, wrote = false;
     try {
       Follower follower(*writer, *digest, follower_thread);
-      const MadeSoFar tell = [&](std::string_view so_far) { follower.Made(so_far); };
-      if (file.form == PackageFile::Form::kDeflate) {
-        made_whole = UnpackPackageFile(stored, file, made, error, tell);
-        bytes = made;
-      } else if (file.form == PackageFile::Form::kVcdiff) {
+      if (file.form == PackageFile::Form::kPlain) {
+        follower.Add(stored);
+        size = stored.size();
+      } else if (file.form == PackageFile::Form::kDeflate) {
+        // A step goes into a slot of the ring once the step that was there
+        // last is taken.
+        constexpr size_t kSlots = 8;
+        ring.resize(kSlots * kMadeStep);
+        std::array<uint64_t, kSlots> slot_end{};  // of the step last there
+        size_t step = 0;
+        made_whole = UnpackPackageFileInSteps(
+            stored, file,
+            [&] {
+              follower.WaitUntilTaken(slot_end[step % kSlots]);
+              return std::span<char>(ring.data() + step % kSlots * kMadeStep, kMadeStep);
+            },
+            [&](size_t bytes) {
+              follower.Add(std::string_view(ring.data() + step % kSlots * kMadeStep, bytes));
+              size += bytes;
+              slot_end[step % kSlots] = size;
+              ++step;
+            },
+            error);
+      } else {
         // A delta's base is the user's file of the date it was made from.
         // Its digest is taken beside the rebuilding, and checked before
         // the file made from it is.
         if (const std::unique_ptr<FileView> base = folder.ViewWhole(file.name)) {
           if (!base_thread) base_thread.emplace();
           BackgroundDigest base_digest(base->bytes(), digests, *base_thread);
+          const MadeSoFar tell = [&](std::string_view so_far) {
+            follower.Add(so_far.substr(size));
+            size = so_far.size();
+          };
           made_whole = UnpackPackageFile(stored, file, delta, error) &&
                        DecodeVcdiff(delta, base->bytes(), file.unpacked_size, made, error, tell);
+          if (made_whole) tell(made);  // what was not told yet
           if (!made_whole) error = file.name + ": " + error;
           other_base = base_digest.Get() != file.base_sha256;
         } else {
           other_base = true;
         }
-        bytes = made;
       }
-      if (made_whole && bytes.size() != file.unpacked_size) {
+      if (made_whole && size != file.unpacked_size) {
         made_whole = false;
         error = file.name + " is damaged";
       }
-      wrote = made_whole && !other_base && follower.Finish(bytes);
+      wrote = made_whole && !other_base && follower.Finish();
     } catch (const std::bad_alloc&) {
       // One file at a time, up to its size, may still be more than memory
       // holds: nothing is replaced.

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeServices.h"
 #include "NextDay.h"
 #include "SampleData.h"
 #include "TempFolder.h"
 #include "package/PackageInstall.h"
+#include "package/PackageUnpack.h"
 #include "platform/FileBytes.h"
 
 namespace kestrin::test {
@@ -64,10 +67,25 @@ TEST(Differential, EachKeptDayIsBroughtToTheLastOne) {
     SCOPED_TRACE(dates[from]);
     std::string package;
     ASSERT_TRUE(ReadWholeFile(diff / (dates[from] + ".bin"), package));
+    // Each file as the smaller of its delta and itself; the capital table,
+    // whose days moved, as a delta.
+    std::string error;
+    const auto layout = FindPackageLayout(package, error);
+    ASSERT_TRUE(layout) << error;
+    const auto manifest = ParsePackageManifest(layout->manifest, package.size(), error);
+    ASSERT_TRUE(manifest) << error;
+    for (const PackageFile& file : manifest->files) {
+      const auto today = std::find_if(last.begin(), last.end(),
+                                      [&](const PackageContent& c) { return c.name == file.name; });
+      ASSERT_NE(today, last.end());
+      EXPECT_LE(file.size, DeflateBytes(today->bytes).size()) << file.name;
+      if (file.name == "xqmstockdata_5.bin") {
+        EXPECT_EQ(file.form, PackageFile::Form::kVcdiff);
+      }
+    }
     // The user's folder of that day.
     TempFolder user;
     for (const PackageContent& file : DataFiles(day(from))) user.Write(file.name, file.bytes);
-    std::string error;
     ASSERT_EQ(InstallPackageFiles(package, user.path(), FakeSha256, error),
               InstallResult::kInstalled)
         << error;

@@ -1,9 +1,11 @@
 // The data package's format and what the package does when it runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "FakeServices.h"
 #include "TempFolder.h"
@@ -233,7 +235,8 @@ class MemoryFolder : public InstallFolder {
   std::map<std::string, int> pieces;  // of each file put in place
   std::string failing_file;           // and its piece, from 0, that fails
   int failing_piece = -1;
-  int writers = 0;  // not yet gone
+  std::chrono::milliseconds slow{0};  // a disk that takes its time
+  int writers = 0;                    // not yet gone
 
   class Writer : public FileWriter {
    public:
@@ -244,6 +247,7 @@ class MemoryFolder : public InstallFolder {
     bool Append(std::string_view bytes) override {
       const int piece = pieces_++;
       if (name_ == folder_.failing_file && piece == folder_.failing_piece) return false;
+      std::this_thread::sleep_for(folder_.slow);
       bytes_ += bytes;
       return true;
     }
@@ -308,8 +312,10 @@ TEST(PackageInstall, LargeFilesAreDigestedAndWrittenAsTheyAreUnpacked) {
   const std::string package =
       AssembleStoredPackage("MZ fake program\n", entries, "d",
                             [&](std::string_view bytes) { return FakeSign(bytes, key); });
+  // A slow disk: the unpacking waits for the writing, never overtakes it.
   MemoryFolder folder;
   folder.files = {{"xqmband.bin", "old codes"}, {"stocktype.bin", "old types"}};
+  folder.slow = std::chrono::milliseconds(1);
   std::string error;
   ASSERT_EQ(InstallPackageFiles(package, folder, GatheredPieces(FakeSha256), error),
             InstallResult::kInstalled)

@@ -15,13 +15,14 @@ namespace kestrin {
 
 namespace {
 
-// xdelta3's delta from `base` to `target` (no secondary compression, no
-// window checksums: the package's digests check the result).
+// xdelta3's delta from `base` to `target` at a level of its own (no
+// secondary compression, no window checksums: the package's digests check
+// the result).
 std::optional<std::string> MakeDelta(const std::filesystem::path& base,
                                      const std::filesystem::path& target,
-                                     const std::filesystem::path& scratch) {
+                                     const std::filesystem::path& scratch, const char* level) {
   const std::string base_s = base.string(), target_s = target.string(), out_s = scratch.string();
-  std::vector<std::string> args = {"xdelta3", "-e", "-f",   "-n",     "-S",
+  std::vector<std::string> args = {"xdelta3", "-e", level,  "-f",     "-n", "-S",
                                    "none",    "-s", base_s, target_s, out_s};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -83,22 +84,28 @@ int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& tod
       file.name = content.name;
       file.sha256 = digests[k];
       file.unpacked_size = content.bytes.size();
+      // Whole, unless a delta is smaller (always, for a file new since
+      // that date). xdelta3's default level finds the long runs of a table
+      // whose days moved, its best the short ones of one whose values
+      // changed: the smaller of the two.
+      file.form = PackageFile::Form::kDeflate;
+      file.stream_size = content.bytes.size();
+      entry.stored = DeflateBytes(content.bytes);
       if (ReadWholeFile(base_file, base)) {
         if (base == content.bytes) continue;  // unchanged: not in the package
-        const auto delta = MakeDelta(base_file, p.data / content.name, scratch);
-        if (!delta) {
-          error = "xdelta3 cannot make the delta of " + content.name + " from " + date;
-          return -1;
+        for (const char* level : {"-3", "-9"}) {
+          const auto delta = MakeDelta(base_file, p.data / content.name, scratch, level);
+          if (!delta) {
+            error = "xdelta3 cannot make the delta of " + content.name + " from " + date;
+            return -1;
+          }
+          std::string stored = DeflateBytes(*delta);
+          if (stored.size() >= entry.stored.size()) continue;
+          file.form = PackageFile::Form::kVcdiff;
+          file.stream_size = delta->size();
+          file.base_sha256 = p.sha256(base);
+          entry.stored = std::move(stored);
         }
-        file.form = PackageFile::Form::kVcdiff;
-        file.stream_size = delta->size();
-        file.base_sha256 = p.sha256(base);
-        entry.stored = DeflateBytes(*delta);
-      } else {
-        // New since that date: whole.
-        file.form = PackageFile::Form::kDeflate;
-        file.stream_size = content.bytes.size();
-        entry.stored = DeflateBytes(content.bytes);
       }
       files.push_back(std::move(entry));
     }
