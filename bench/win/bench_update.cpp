@@ -87,6 +87,11 @@ int wmain(int argc, wchar_t** argv) {
   const std::filesystem::path stored_file = argv[6];
   const std::filesystem::path diff_file = argv[7];
   const std::filesystem::path day_before = argv[8];
+  // A folder the shell failed to name would put the scratch files here.
+  if (!scratch.is_absolute()) {
+    std::fputs("bench_update: SCRATCH must be an absolute folder\n", stderr);
+    return 2;
+  }
   WSADATA wsa;
   WSAStartup(MAKEWORD(2, 2), &wsa);
   const auto system = MakeSystemUpdateServices();

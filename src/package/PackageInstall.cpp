@@ -56,14 +56,16 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
   auto undo = [&] {
     for (const std::string& name : written) folder.Remove(name);
   };
+  // Takes away the new files written so far.
+  auto fail = [&](InstallResult result, std::string why) {
+    undo();
+    error = std::move(why);
+    return result;
+  };
   for (const PackageFile& file : manifest->files) {
     const std::string fresh = file.name + ".new";
     const std::unique_ptr<FileWriter> writer = folder.Create(fresh);
-    if (!writer) {
-      undo();
-      error = "cannot write " + fresh;
-      return InstallResult::kNotWritten;
-    }
+    if (!writer) return fail(InstallResult::kNotWritten, "cannot write " + fresh);
     const std::unique_ptr<Sha256Pieces> digest = digests();
     const std::string_view stored = package.substr(file.offset, file.size);
     uint64_t size = 0;  // made
@@ -106,8 +108,11 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
           };
           made_whole = UnpackPackageFile(stored, file, delta, error) &&
                        DecodeVcdiff(delta, base->bytes(), file.unpacked_size, made, error, tell);
-          if (made_whole) tell(made);  // what was not told yet
-          if (!made_whole) error = file.name + ": " + error;
+          if (made_whole) {
+            tell(made);  // what was not told yet
+          } else {
+            error = file.name + ": " + error;
+          }
           other_base = base_digest.Get() != file.base_sha256;
         } else {
           other_base = true;
@@ -121,34 +126,17 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
     } catch (const std::bad_alloc&) {
       // One file at a time, up to its size, may still be more than memory
       // holds: nothing is replaced.
-      undo();
-      error = "not enough memory for " + file.name;
-      return InstallResult::kNotWritten;
+      return fail(InstallResult::kNotWritten, "not enough memory for " + file.name);
     }
     if (other_base) {
-      undo();
-      error = file.name + " is not the file the package changes";
-      return InstallResult::kOtherBase;
+      return fail(InstallResult::kOtherBase, file.name + " is not the file the package changes");
     }
-    if (!made_whole) {
-      undo();
-      return InstallResult::kDamaged;
-    }
-    if (!wrote) {
-      undo();
-      error = "cannot write " + fresh;
-      return InstallResult::kNotWritten;
-    }
+    if (!made_whole) return fail(InstallResult::kDamaged, error);
+    if (!wrote) return fail(InstallResult::kNotWritten, "cannot write " + fresh);
     if (digest->Finish() != file.sha256) {
-      undo();
-      error = file.name + " is damaged";
-      return InstallResult::kDamaged;
+      return fail(InstallResult::kDamaged, file.name + " is damaged");
     }
-    if (!writer->Commit()) {
-      undo();
-      error = "cannot write " + fresh;
-      return InstallResult::kNotWritten;
-    }
+    if (!writer->Commit()) return fail(InstallResult::kNotWritten, "cannot write " + fresh);
     written.push_back(fresh);
   }
 

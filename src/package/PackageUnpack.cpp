@@ -77,11 +77,7 @@ bool UnpackPackageFileInSteps(std::string_view stored, const PackageFile& file,
 }
 
 bool UnpackPackageFile(std::string_view stored, const PackageFile& file, std::string& out,
-                       std::string& error, const MadeSoFar& made) {
-  if (file.form == PackageFile::Form::kPlain) {
-    out.assign(stored);
-    return true;
-  }
+                       std::string& error) {
   if (file.stream_size > kMaxUnpackedFileSize) {
     error = file.name + " is larger than any data file";
     return false;
@@ -90,11 +86,7 @@ bool UnpackPackageFile(std::string_view stored, const PackageFile& file, std::st
   size_t at = 0;
   return UnpackPackageFileInSteps(
       stored, file, [&] { return std::span<char>(out.data() + at, out.size() - at); },
-      [&](size_t bytes) {
-        at += bytes;
-        if (made) made(std::string_view(out.data(), at));
-      },
-      error);
+      [&](size_t bytes) { at += bytes; }, error);
 }
 
 }  // namespace kestrin

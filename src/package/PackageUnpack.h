@@ -1,6 +1,5 @@
-// The bytes a package's file stands for: a plain file as it is stored, a
-// deflated one (a zlib stream) unpacked, never past the size its manifest
-// line gives.
+// The zlib streams of a package's files (a deflated file, or a delta),
+// unpacked never past the size their manifest line gives.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +9,7 @@
 #include <string_view>
 
 #include "package/DataPackage.h"
-#include "package/Vcdiff.h"  // MadeSoFar
+#include "package/Vcdiff.h"  // kMadeStep
 
 namespace kestrin {
 
@@ -30,12 +29,10 @@ using StepFilled = std::function<void(size_t bytes)>;
 bool UnpackPackageFileInSteps(std::string_view stored, const PackageFile& file,
                               const StepRoom& room, const StepFilled& filled, std::string& error);
 
-// Puts in `out` (its memory used again) what the stored bytes of `file`
-// unpack to (the file, or its delta); false with `error` for a stream that
-// is damaged, ends before its size, would unpack to more, or has bytes after
-// its end. The bytes are told to `made` as they are unpacked.
+// Puts in `out` (its memory used again) what the zlib stream of `file`
+// unpacks to (a deflated file, or a delta); false with `error` as above.
 bool UnpackPackageFile(std::string_view stored, const PackageFile& file, std::string& out,
-                       std::string& error, const MadeSoFar& made = {});
+                       std::string& error);
 
 // The bytes as a zlib stream at the best compression (the publisher's).
 std::string DeflateBytes(std::string_view bytes);

@@ -93,6 +93,7 @@ int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& tod
       entry.stored = DeflateBytes(content.bytes);
       if (ReadWholeFile(base_file, base)) {
         if (base == content.bytes) continue;  // unchanged: not in the package
+        const Sha256Digest base_digest = p.sha256(base);
         for (const char* level : {"-3", "-9"}) {
           const auto delta = MakeDelta(base_file, p.data / content.name, scratch, level);
           if (!delta) {
@@ -103,7 +104,7 @@ int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& tod
           if (stored.size() >= entry.stored.size()) continue;
           file.form = PackageFile::Form::kVcdiff;
           file.stream_size = delta->size();
-          file.base_sha256 = p.sha256(base);
+          file.base_sha256 = base_digest;
           entry.stored = std::move(stored);
         }
       }
