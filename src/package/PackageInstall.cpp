@@ -106,12 +106,15 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
             follower.Add(so_far.substr(size));
             size = so_far.size();
           };
-          made_whole = UnpackPackageFile(stored, file, delta, error) &&
-                       DecodeVcdiff(delta, base->bytes(), file.unpacked_size, made, error, tell);
+          // The unpacking's errors name the file already, the decoder's not.
+          made_whole = UnpackPackageFile(stored, file, delta, error);
           if (made_whole) {
-            tell(made);  // what was not told yet
-          } else {
-            error = file.name + ": " + error;
+            made_whole = DecodeVcdiff(delta, base->bytes(), file.unpacked_size, made, error, tell);
+            if (made_whole) {
+              tell(made);  // what was not told yet
+            } else {
+              error = file.name + ": " + error;
+            }
           }
           other_base = base_digest.Get() != file.base_sha256;
         } else {

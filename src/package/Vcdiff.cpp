@@ -1,5 +1,8 @@
 #include "package/Vcdiff.h"
 
+#define ZLIB_CONST
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 
@@ -60,7 +63,7 @@ class Reader {
     for (int digits = 0; digits < 10; ++digits) {
       uint8_t b;
       if (!Byte(b)) return false;
-      if (out >> 55) return false;
+      if (out >> 57) return false;  // seven more bits would not fit
       out = out << 7 | (b & 0x7f);
       if (!(b & 0x80)) return out <= (uint64_t{1} << 62);
     }
@@ -79,10 +82,17 @@ class Reader {
   size_t at_ = 0;
 };
 
-// The address caches of a window (RFC 3284, 5.1), default sizes.
+// The address caches of a window (RFC 3284, 5.1), default sizes. Each
+// window starts them empty; starting again costs nothing however many
+// windows a delta has.
 class AddressCache {
  public:
   static constexpr int kNear = 4, kSame = 3;
+  void Restart() {
+    near_.fill(0);
+    next_ = 0;
+    ++window_;
+  }
   // The address of a COPY in `mode`, with `here` the current position in
   // the window's address space; false when the addresses run out or the
   // address is not before `here`.
@@ -101,22 +111,43 @@ class AddressCache {
     } else if (mode < 2 + kNear + kSame) {
       uint8_t b;
       if (!addresses.Byte(b)) return false;
-      address = same_[static_cast<size_t>(mode - (2 + kNear)) * 256 + b];
+      const Same& same = same_[static_cast<size_t>(mode - (2 + kNear)) * 256 + b];
+      address = same.window == window_ ? same.address : 0;
     } else {
       return false;
     }
     if (address >= here) return false;
     near_[next_] = address;
     next_ = (next_ + 1) % kNear;
-    same_[address % (kSame * 256)] = address;
+    same_[address % (kSame * 256)] = {address, window_};
     return true;
   }
 
  private:
+  // An entry of the same cache counts only in the window that set it.
+  struct Same {
+    uint64_t address = 0;
+    uint64_t window = 0;
+  };
   std::array<uint64_t, kNear> near_{};
-  std::array<uint64_t, kSame * 256> same_{};
+  std::array<Same, kSame * 256> same_{};
   size_t next_ = 0;
+  uint64_t window_ = 1;
 };
+
+// The Adler-32 of a window's target bytes, as the encoder stored it (most
+// significant byte first).
+bool SameChecksum(std::string_view stored, std::string_view made) {
+  uLong sum = adler32(0L, nullptr, 0);
+  constexpr size_t kChunk = size_t{1} << 30;  // zlib's lengths are 32 bits
+  for (size_t at = 0; at < made.size(); at += kChunk) {
+    const size_t length = std::min(kChunk, made.size() - at);
+    sum = adler32(sum, reinterpret_cast<const Bytef*>(made.data() + at), static_cast<uInt>(length));
+  }
+  uint32_t expected = 0;
+  for (char c : stored) expected = expected << 8 | static_cast<uint8_t>(c);
+  return expected == static_cast<uint32_t>(sum);
+}
 
 }  // namespace
 
@@ -137,9 +168,10 @@ bool DecodeVcdiff(std::string_view delta, std::string_view source, uint64_t max_
   }
   uint8_t indicator;
   if (!file.Byte(indicator)) return fail("the delta is too short");
-  if (indicator & (kDecompress | kCodeTable) ||
-      indicator & ~(kDecompress | kCodeTable | kAppHeader)) {
-    return fail("the delta needs a decoder it does not name");
+  if (indicator & kDecompress) return fail("secondary compression (djw/lzma) not supported");
+  if (indicator & kCodeTable) return fail("a code table of the delta's own is not supported");
+  if (indicator & ~(kDecompress | kCodeTable | kAppHeader)) {
+    return fail("the delta's header is malformed");
   }
   if (indicator & kAppHeader) {
     uint64_t length;
@@ -151,8 +183,15 @@ bool DecodeVcdiff(std::string_view delta, std::string_view source, uint64_t max_
   // The size the caller expects, at once: no copying as the target grows
   // (and copies from the target's own bytes stay where they are).
   target.reserve(static_cast<size_t>(std::min<uint64_t>(max_size, uint64_t{1} << 30)));
-  // What is made so far is told only while the target cannot move.
-  const bool steady = made && target.capacity() >= max_size;
+  // While the target cannot move, a window reads the target's segment in
+  // place and what is made so far is told.
+  const bool in_place = target.capacity() >= max_size;
+  const bool steady = made && in_place;
+  // Otherwise a window's target segment is copied apart, never more bytes
+  // in all than the file's size (a delta of many windows each copying the
+  // whole target so far would cost time in the square of its size).
+  uint64_t segments_copied = 0;
+  AddressCache cache;
   size_t told = 0;
   auto tell = [&] {
     if (steady && target.size() > told) {
@@ -189,7 +228,7 @@ bool DecodeVcdiff(std::string_view delta, std::string_view source, uint64_t max_
         !parts.Integer(addresses_length)) {
       return fail("a window of the delta is cut");
     }
-    if (delta_indicator != 0) return fail("a window needs a decoder it does not name");
+    if (delta_indicator != 0) return fail("secondary compression (djw/lzma) not supported");
     if (window_length > max_size - target.size()) {
       return fail("the delta makes more than its file's size");
     }
@@ -199,16 +238,20 @@ bool DecodeVcdiff(std::string_view delta, std::string_view source, uint64_t max_
         !parts.Take(addresses_length, address_bytes) || !parts.AtEnd()) {
       return fail("a window's sections do not fit it");
     }
-    // If the segment is the target so far, keep it apart from the growing
-    // target (appending may move the target's bytes).
+    // A segment of the target so far is read in place when the target
+    // cannot move; else it is kept apart from the growing target.
     std::string target_segment;
-    if (window & kTarget) {
+    if (window & kTarget && !in_place) {
+      if (segment.size() > max_size - segments_copied) {
+        return fail("the delta's windows copy more than its file's size");
+      }
+      segments_copied += segment.size();
       target_segment = std::string(segment);
       segment = target_segment;
     }
 
     Reader data(data_bytes), instructions(instruction_bytes), addresses(address_bytes);
-    AddressCache cache;
+    cache.Restart();
     const size_t start = target.size();
     const uint64_t end = start + window_length;
     auto run = [&](const Instruction& ins) -> bool {
@@ -258,6 +301,9 @@ bool DecodeVcdiff(std::string_view delta, std::string_view source, uint64_t max_
     }
     if (target.size() != end || !data.AtEnd() || !addresses.AtEnd()) {
       return fail("a window of the delta does not make its length");
+    }
+    if (window & kAdler32 && !SameChecksum(checksum, std::string_view(target).substr(start))) {
+      return fail("a window of the delta fails its checksum");
     }
   }
   tell();

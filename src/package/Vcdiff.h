@@ -2,8 +2,10 @@
 // each data file as the delta from the user's file of an earlier date. It
 // takes what the standard encoders write with the default code table and no
 // secondary compression, including the application header and the window
-// checksums xdelta3 adds; it refuses everything else, and every copy,
-// length and size is checked before it is used.
+// checksums xdelta3 adds (each window's Adler-32 is checked); it refuses
+// everything else, and every copy, length and size is checked before it is
+// used. Its time is linear in the delta's and the target's sizes, however
+// the windows are cut.
 #pragma once
 
 #include <cstddef>

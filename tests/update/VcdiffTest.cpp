@@ -23,11 +23,12 @@ std::string Integer(uint64_t value) {
 }
 
 struct Window {
-  int indicator = 0;  // 1 source, 2 target
+  int indicator = 0;  // 1 source, 2 target, 4 a checksum
   uint64_t segment_length = 0, segment_position = 0;
   uint64_t target_length = 0;
   std::string data, instructions, addresses;
   int delta_indicator = 0;
+  std::string checksum;  // four bytes when the indicator says so
 };
 
 std::string Delta(const std::vector<Window>& windows, int header_indicator = 0) {
@@ -36,14 +37,27 @@ std::string Delta(const std::vector<Window>& windows, int header_indicator = 0) 
   delta += static_cast<char>(header_indicator);
   for (const Window& w : windows) {
     delta += static_cast<char>(w.indicator);
-    if (w.indicator) delta += Integer(w.segment_length) + Integer(w.segment_position);
+    if (w.indicator & 3) delta += Integer(w.segment_length) + Integer(w.segment_position);
     std::string encoding = Integer(w.target_length);
     encoding += static_cast<char>(w.delta_indicator);
     encoding += Integer(w.data.size()) + Integer(w.instructions.size()) +
-                Integer(w.addresses.size()) + w.data + w.instructions + w.addresses;
+                Integer(w.addresses.size()) + w.checksum + w.data + w.instructions + w.addresses;
     delta += Integer(encoding.size()) + encoding;
   }
   return delta;
+}
+
+// The Adler-32 of some bytes, most significant byte first, worked out
+// from its definition.
+std::string Adler32(std::string_view bytes) {
+  uint32_t a = 1, b = 0;
+  for (char c : bytes) {
+    a = (a + static_cast<uint8_t>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint32_t sum = b << 16 | a;
+  return {static_cast<char>(sum >> 24), static_cast<char>(sum >> 16 & 0xff),
+          static_cast<char>(sum >> 8 & 0xff), static_cast<char>(sum & 0xff)};
 }
 
 // Codes of the default table.
@@ -89,6 +103,13 @@ TEST(Vcdiff, DecodesWhatTheFormatSays) {
        Delta({{.target_length = 1, .data = "q", .instructions = {2}}}, 4)
            .insert(5, Integer(3) + "app"),
        "q"},
+      {"a window with its checksum",
+       Delta({{.indicator = 4,
+               .target_length = 5,
+               .data = "z",
+               .instructions = {kRun, 5},
+               .checksum = Adler32("zzzzz")}}),
+       "zzzzz"},
   };
   // One target for all: what an earlier delta made is not kept.
   std::string target = "bytes of an earlier file";
@@ -165,6 +186,59 @@ TEST(Vcdiff, RefusesWhatReachesOutsideOrIsNotWhole) {
   }
 }
 
+// What a refused delta is told: the number read, the check that failed.
+TEST(Vcdiff, SaysWhyItRefuses) {
+  const std::string source = "0123456789";
+  const Window add{.target_length = 3, .data = "abc", .instructions = {kAdd3}};
+  Window largest = add, above = add, bad_sum = add;
+  largest.target_length = uint64_t{1} << 62;  // a number, but too long a window
+  above.target_length = (uint64_t{1} << 62) + 1;
+  bad_sum.indicator = 4;
+  bad_sum.checksum = Adler32("abc");
+  bad_sum.checksum[3] ^= 1;
+  Window compressed = add;
+  compressed.delta_indicator = 1;
+  const struct {
+    const char* name;
+    std::string delta;
+    const char* error;
+  } cases[] = {
+      {"2^62", Delta({largest}), "the delta makes more than its file's size"},
+      {"above 2^62", Delta({above}), "a window of the delta is cut"},
+      {"a flipped checksum", Delta({bad_sum}), "a window of the delta fails its checksum"},
+      {"secondary compression", Delta({add}, 1), "secondary compression (djw/lzma) not supported"},
+      {"a compressed section", Delta({compressed}),
+       "secondary compression (djw/lzma) not supported"},
+      {"its own code table", Delta({add}, 2), "a code table of the delta's own is not supported"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error, target;
+    EXPECT_FALSE(DecodeVcdiff(c.delta, source, 100, target, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// A window may copy from all of the target made so far: a short delta of
+// many such windows costs no more than its target (the decoder once copied
+// the whole target apart for each, some 400 s for this one; the suite's
+// time-out holds it).
+TEST(Vcdiff, ManyWindowsOverTheWholeTargetCostItsSizeOnce) {
+  const uint64_t size = uint64_t{64} << 20;
+  std::vector<Window> windows = {
+      {.target_length = size, .data = "r", .instructions = std::string(1, kRun) + Integer(size)}};
+  std::string delta = Delta(windows);
+  for (int k = 0; k < 1000; ++k) {
+    // An empty window whose segment is everything made so far.
+    delta += Delta({{.indicator = 2, .segment_length = size}}).substr(5);
+  }
+  EXPECT_LT(delta.size(), 20000u);
+  std::string error, target;
+  ASSERT_TRUE(DecodeVcdiff(delta, "", size, target, error)) << error;
+  EXPECT_EQ(target.size(), size);
+  EXPECT_EQ(target.find_first_not_of('r'), std::string::npos);
+}
+
 #ifndef _WIN32
 // What xdelta3 makes of a day's data files and the next day's decodes to
 // the next day's bytes.
@@ -179,7 +253,8 @@ TEST(Vcdiff, DecodesXdelta3sDeltasOfTheNextDay) {
   for (const char* name : {"xqmstockdata_5.bin", "xqmstockdata_6.bin", "xqmstockdata_1.bin"}) {
     SCOPED_TRACE(name);
     const std::string delta_file = day2.File(std::string(name) + ".vcdiff");
-    const std::string command = "xdelta3 -e -f -n -S none -s '" + day1.File(name) + "' '" +
+    // With each window's checksum, which the decoder checks.
+    const std::string command = "xdelta3 -e -f -S none -s '" + day1.File(name) + "' '" +
                                 day2.File(name) + "' '" + delta_file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::string source, target, delta;
@@ -209,6 +284,17 @@ TEST(Vcdiff, DecodesXdelta3sDeltasOfTheNextDay) {
     // Against another base the delta makes something else or nothing.
     EXPECT_FALSE(DecodeVcdiff(delta, target, target.size(), decoded, error) && decoded == target);
   }
+  // xdelta3's own default compresses the sections again, which is said.
+  const std::string name = "xqmstockdata_5.bin";
+  const std::string delta_file = day2.File(name + ".default");
+  const std::string command =
+      "xdelta3 -e -f -s '" + day1.File(name) + "' '" + day2.File(name) + "' '" + delta_file + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string source, delta, decoded, error;
+  ASSERT_TRUE(ReadWholeFile(day1.File(name), source));
+  ASSERT_TRUE(ReadWholeFile(delta_file, delta));
+  EXPECT_FALSE(DecodeVcdiff(delta, source, 1 << 30, decoded, error));
+  EXPECT_EQ(error, "secondary compression (djw/lzma) not supported");
 }
 #endif
 
