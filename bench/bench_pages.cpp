@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
        r += std::max(1, codes.RowCount() / 50)) {
     fifty.Add(TrimView(codes.Cell(0, r)));
   }
-  SaveWatchlist(context.files, fifty);
+  SaveWatchlist(context.files, fifty, LoadWatchlist(context.files));
   Measure(
       "watchlist: open, 50 stocks (tolBar_11Click)", nothing, [&] { m.tolBar_11Click(); },
       {"watchlist.ini", "xqmstockdata_1.bin", "xqmstockdata_3.bin", "xqmstockdata_9.bin",

@@ -33,6 +33,26 @@ void ForEachLine(std::string_view text, Take&& take) {
   }
 }
 
+// The file's text as lines of bytes: past a UTF-8 byte order mark, or read
+// as UTF-16 after a UTF-16 one, each character beyond ASCII made a byte
+// that no text line holds.
+std::string_view Decoded(std::string_view bytes, std::string& decoded, bool& utf16) {
+  utf16 = false;
+  if (bytes.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
+  const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+  if (!little && !big) return bytes;
+  utf16 = true;
+  decoded.clear();
+  decoded.reserve(bytes.size() / 2);
+  for (size_t k = 2; k + 1 < bytes.size(); k += 2) {
+    const auto first = static_cast<uint8_t>(bytes[k]), second = static_cast<uint8_t>(bytes[k + 1]);
+    const unsigned unit = little ? (second << 8 | first) : (first << 8 | second);
+    decoded.push_back(unit < 0x80 ? static_cast<char>(unit) : '\x7f');
+  }
+  if (bytes.size() % 2) decoded.push_back('\x7f');  // half a character
+  return decoded;
+}
+
 }  // namespace
 
 bool IsWellFormedCode(std::string_view code) {
@@ -42,26 +62,34 @@ bool IsWellFormedCode(std::string_view code) {
   });
 }
 
-Watchlist Watchlist::FromText(std::string_view text, ReadReport* report) {
+Watchlist Watchlist::FromText(std::string_view bytes, ReadReport* report) {
   Watchlist list;
   ReadReport found;
+  std::string decoded;
+  const std::string_view text = Decoded(bytes, decoded, found.utf16);
   bool in_section = false;
   ForEachLine(text, [&](std::string_view line) {
-    found.has_text = found.has_text || line.find_first_not_of(" \t") != std::string_view::npos;
-    std::string name;
-    if (IsTextLine(line) && ini::SectionOf(line, name)) {
-      in_section = ini::SameName(name, kSection);
-      found.has_section = found.has_section || in_section;
-      return;
-    }
-    if (!in_section) return;
     const bool blank =
         std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-    if (blank || line.front() == ';') return;
+    if (blank) return;
+    found.has_text = true;
+    std::string name;
+    if (IsTextLine(line) && ini::SectionOf(line, name)) {
+      // The list's text has its section once, and no other.
+      const bool ours = ini::SameName(name, kSection);
+      if (!ours || found.has_section) ++found.dropped;
+      in_section = ours;
+      found.has_section = found.has_section || ours;
+      return;
+    }
+    ++found.dropped;  // taken back below for a code the list holds
+    if (!in_section || line.front() == ';') return;
     std::string key, code;
     if (!IsTextLine(line) || !ini::KeyOf(line, key, code) || key.empty() ||
         list.Add(code) != Change::kDone) {
       ++found.skipped;
+    } else {
+      --found.dropped;
     }
   });
   if (report) *report = found;
@@ -113,17 +141,30 @@ LoadedWatchlist LoadWatchlist(const ProgramFolder& folder) {
   std::error_code error;
   loaded.exists = std::filesystem::exists(file, error);
   if (!loaded.exists) return loaded;
-  std::string bytes;
-  if (!ReadWholeFile(file, bytes)) {
+  if (!ReadWholeFile(file, loaded.bytes)) {
+    loaded.bytes.clear();
     loaded.unreadable = true;
     return loaded;
   }
-  loaded.list = Watchlist::FromText(bytes, &loaded.report);
+  loaded.list = Watchlist::FromText(loaded.bytes, &loaded.report);
   return loaded;
 }
 
-bool SaveWatchlist(const ProgramFolder& folder, const Watchlist& list) {
-  return ReplaceWholeFile(folder.File(kWatchlistFile), list.Text());
+WatchlistSave SaveWatchlist(const ProgramFolder& folder, const Watchlist& list,
+                            const LoadedWatchlist& loaded) {
+  if (loaded.unreadable) return WatchlistSave::kUnreadable;
+  const auto file = folder.File(kWatchlistFile);
+  // The file as it is now, which may not be what was read.
+  std::error_code error;
+  const bool exists = std::filesystem::exists(file, error) || error;
+  std::string now;
+  if (exists && !ReadWholeFile(file, now)) return WatchlistSave::kUnreadable;
+  const bool backup = exists && (!loaded.Lossless() || !loaded.exists || now != loaded.bytes);
+  if (backup && !ReplaceWholeFile(folder.File(kWatchlistBackup), now)) {
+    return WatchlistSave::kFailed;
+  }
+  if (!ReplaceWholeFile(file, list.Text())) return WatchlistSave::kFailed;
+  return backup ? WatchlistSave::kSavedWithBackup : WatchlistSave::kSaved;
 }
 
 }  // namespace kestrin

@@ -2,7 +2,7 @@
 // folder: the codes in the user's order, none twice, at most kMaxStocks.
 // Only the client writes the file (the installer and the data updates never
 // do), whole, under another name first; a damaged or foreign file is read
-// as far as it is sound.
+// as far as it is sound, and never saved over without a copy of it kept.
 #pragma once
 
 #include <string>
@@ -28,11 +28,17 @@ class Watchlist {
     bool has_text = false;     // a line that is not blank was found
     int skipped = 0;           // lines of the section not taken (damaged, a
                                // code twice, past the limit)
+    int dropped = 0;           // lines that are not blank and that the
+                               // list's own text would not hold (the
+                               // skipped ones, comments, other sections)
+    bool utf16 = false;        // the text was UTF-16, by its byte order mark
   };
   // The codes of the text's [Watchlist] section, in the order of its lines:
   // every "key=code" line with a well-formed code not taken before, up to
   // the limit. Lines break at CR LF, CR or LF; any other line of the section
-  // is skipped and counted, and nothing stops the reading.
+  // is skipped and counted, and nothing stops the reading. A UTF-8 byte
+  // order mark is passed over; a text with a UTF-16 one is read as UTF-16
+  // (a character beyond ASCII makes its line one that is skipped).
   static Watchlist FromText(std::string_view text, ReadReport* report = nullptr);
   // The file's text: the section, one "n=code" line per stock, CR LF.
   std::string Text() const;
@@ -55,6 +61,8 @@ class Watchlist {
   std::vector<std::string> codes_;
 };
 
+inline constexpr char kWatchlistBackup[] = "watchlist.bak";
+
 // The list in the program folder. A missing file is an empty list; a file
 // that cannot be read is an empty list with `unreadable` set.
 struct LoadedWatchlist {
@@ -62,10 +70,26 @@ struct LoadedWatchlist {
   Watchlist::ReadReport report;
   bool exists = false;
   bool unreadable = false;
+  std::string bytes;  // the file as it was read
+
+  // Whether the list's own text holds all that the file held.
+  bool Lossless() const { return !exists || (!unreadable && report.dropped == 0); }
 };
 LoadedWatchlist LoadWatchlist(const ProgramFolder& folder);
-// Writes the list whole under another name, then renames it into place;
-// false (the old file as it was) when that fails.
-bool SaveWatchlist(const ProgramFolder& folder, const Watchlist& list);
+
+enum class WatchlistSave {
+  kSaved,
+  kSavedWithBackup,  // saved; the file before it kept as watchlist.bak
+  kUnreadable,       // the file could not be read: left as it is
+  kFailed,           // not written: the file as it was
+};
+// Writes the list whole under another name, then renames it into place.
+// `loaded` is the file as the list was read from it (and saved since).
+// The file is never saved over when it cannot be read; when saving would
+// drop something of it (a line the list did not take, another section) or
+// it changed since it was read, it is first kept whole as watchlist.bak.
+// The old file stays as it was unless the result is a save.
+WatchlistSave SaveWatchlist(const ProgramFolder& folder, const Watchlist& list,
+                            const LoadedWatchlist& loaded);
 
 }  // namespace kestrin

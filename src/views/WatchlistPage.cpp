@@ -81,12 +81,12 @@ WatchlistPage::WatchlistPage(ProgramFolder& files, UiHost& ui,
 }
 
 Watchlist& WatchlistPage::Loaded() {
-  if (!list_) {
-    LoadedWatchlist loaded = LoadWatchlist(files_);
-    list_ = std::move(loaded.list);
+  if (!loaded_) {
+    loaded_ = LoadWatchlist(files_);
+    const LoadedWatchlist& loaded = *loaded_;
     list_notice_.clear();
     if (loaded.unreadable) {
-      list_notice_ = "自选股文件 watchlist.ini 无法读取。";
+      list_notice_ = "自选股文件 watchlist.ini 无法读取，自选股的改动不会保存。";
     } else if (loaded.report.has_text && !loaded.report.has_section) {
       list_notice_ = "watchlist.ini 不是自选股文件，未读到股票。";
     } else if (loaded.report.skipped > 0) {
@@ -94,7 +94,7 @@ Watchlist& WatchlistPage::Loaded() {
                      " 行无法识别或重复，已略过。";
     }
   }
-  return *list_;
+  return loaded_->list;
 }
 
 const Watchlist& WatchlistPage::List() {
@@ -106,7 +106,7 @@ bool WatchlistPage::IsWatched(std::string_view code) {
 }
 
 void WatchlistPage::btnLoadData() {
-  list_.reset();
+  loaded_.reset();
   Fill();
 }
 
@@ -114,6 +114,7 @@ void WatchlistPage::Fill() {
   const Watchlist& list = Loaded();
   std::vector<std::string> notices;
   if (!list_notice_.empty()) notices.push_back(list_notice_);
+  if (!backup_notice_.empty()) notices.push_back(backup_notice_);
 
   const std::set<std::string> wanted(list.Codes().begin(), list.Codes().end());
   auto read = [&](const StockFile& source) -> std::optional<StockRows> {
@@ -197,12 +198,29 @@ void WatchlistPage::Fill() {
 }
 
 bool WatchlistPage::Save(const Watchlist& changed) {
-  if (!SaveWatchlist(files_, changed)) {
-    ui_.ShowMessage(kCaption, "自选股无法保存到 watchlist.ini，本次改动未生效。",
-                    MessageButtons::kOk);
-    return false;
+  switch (SaveWatchlist(files_, changed, *loaded_)) {
+    case WatchlistSave::kUnreadable:
+      ui_.ShowMessage(kCaption,
+                      "自选股文件 watchlist.ini 无法读取，为免其中的股票丢失，本次改动未保存。",
+                      MessageButtons::kOk);
+      return false;
+    case WatchlistSave::kFailed:
+      ui_.ShowMessage(kCaption, "自选股无法保存到 watchlist.ini，本次改动未生效。",
+                      MessageButtons::kOk);
+      return false;
+    case WatchlistSave::kSavedWithBackup:
+      backup_notice_ = "保存自选股时，原 watchlist.ini 已另存为 watchlist.bak。";
+      break;
+    case WatchlistSave::kSaved:
+      break;
   }
-  list_ = changed;
+  // The file is now the list's own text.
+  LoadedWatchlist saved;
+  saved.list = changed;
+  saved.exists = true;
+  saved.bytes = changed.Text();
+  saved.report.has_section = saved.report.has_text = true;
+  loaded_ = std::move(saved);
   return true;
 }
 
@@ -249,7 +267,7 @@ bool WatchlistPage::RemoveStock(std::string_view code_text) {
     RenumberRows(SG_1, 1);
     break;
   }
-  if (list_->Size() == 0) Notice = kEmptyNotice;
+  if (loaded_->list.Size() == 0) Notice = kEmptyNotice;
   return true;
 }
 

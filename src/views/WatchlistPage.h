@@ -58,8 +58,9 @@ class WatchlistPage : public Page {
   ProgramFolder& files_;
   UiHost& ui_;
   std::function<const StringGrid&()> codes_;
-  std::optional<Watchlist> list_;
+  std::optional<LoadedWatchlist> loaded_;  // the list and the file it was read from
   std::string list_notice_;
+  std::string backup_notice_;  // for the rest of the run, once the file was kept aside
   DblClickSettings dbl_click_;
   PaintRule paint_;
 };

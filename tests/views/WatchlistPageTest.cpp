@@ -169,6 +169,72 @@ TEST(WatchlistPage, AddsOnlyListedCodesAndKeepsTheFileWhenItCannotSave) {
                                       "自选股无法保存到 watchlist.ini，本次改动未生效。"}));
 }
 
+// The stocks of a list file are never lost to a save: a file as Notepad
+// writes it is read whole, one the list cannot hold whole is kept aside,
+// one that cannot be read is not written.
+TEST(WatchlistPage, KeepsTheUsersStocksWhateverTheFileLooksLike) {
+  const struct {
+    const char* name;
+    std::string file;
+    bool unreadable;
+    std::vector<std::string> codes;  // after adding 600003
+    bool backup;
+    std::string notice;
+  } cases[] = {
+      {"a UTF-8 byte order mark",
+       "\xEF\xBB\xBF[Watchlist]\r\n1=600001\r\n2=600000\r\n",
+       false,
+       {"600001", "600000", "600003"},
+       false,
+       "共 3 只自选股。Delete 删除选中的股票，Ctrl+↑/↓ 调整顺序。"},
+      {"a line it cannot read",
+       "[Watchlist]\r\n1=600001\r\n2=60 0000\r\n",
+       false,
+       {"600001", "600003"},
+       true,
+       // The file read again is the list's own; the copy stays said.
+       "保存自选股时，原 watchlist.ini 已另存为 watchlist.bak。"},
+      {"unreadable",
+       "",
+       true,
+       {},
+       false,
+       "自选股文件 watchlist.ini 无法读取，自选股的改动不会保存。 "
+       "自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientFixture f;
+    WriteFiles(f.folder);
+    if (c.unreadable) {
+      std::filesystem::remove(f.folder.File(kWatchlistFile));
+      std::filesystem::create_directories(f.folder.File(kWatchlistFile));
+    } else {
+      f.folder.Write(kWatchlistFile, c.file);
+    }
+    Client& client = f.Start();
+    MessageLog log;
+    f.context().ui.Use(&log);
+    EXPECT_EQ(client.watchlist.AddStock("600003"), !c.unreadable);
+    if (c.unreadable) {
+      EXPECT_EQ(log.said,
+                (std::vector<std::string>{
+                    "自选股文件 watchlist.ini 无法读取，为免其中的股票丢失，本次改动未保存。"}));
+      EXPECT_TRUE(std::filesystem::is_directory(f.folder.File(kWatchlistFile)));
+    } else {
+      EXPECT_TRUE(log.said.empty());
+      std::string kept;
+      EXPECT_EQ(ReadWholeFile(f.folder.File(kWatchlistBackup), kept), c.backup);
+      if (c.backup) {
+        EXPECT_EQ(kept, c.file);
+      }
+    }
+    client.main.tolBar_11Click();  // the page, read again from the file
+    EXPECT_EQ(client.watchlist.List().Codes(), c.codes);
+    EXPECT_EQ(client.watchlist.Notice, c.notice);
+  }
+}
+
 TEST(WatchlistPage, RefusesTheFiveHundredAndFirstStock) {
   ClientFixture f;
   TextTable codes = {{"代码", "名称"}};
@@ -186,6 +252,9 @@ TEST(WatchlistPage, RefusesTheFiveHundredAndFirstStock) {
   f.context().ui.Use(&log);
   EXPECT_FALSE(c.watchlist.AddStock("000500"));
   EXPECT_EQ(log.said, (std::vector<std::string>{"自选股最多 500 只，请先删除一些再加入。"}));
+  // A listed stock is not refused as one too many.
+  EXPECT_FALSE(c.watchlist.AddStock("000007"));
+  EXPECT_EQ(log.said.size(), 1u);
   EXPECT_TRUE(c.watchlist.RemoveStock("000499"));
   EXPECT_TRUE(c.watchlist.AddStock("000500"));
   EXPECT_EQ(c.watchlist.List().Size(), 500u);
