@@ -94,6 +94,13 @@ class DiskFolder : public InstallFolder {
 
 }  // namespace
 
+#ifndef _WIN32
+std::unique_ptr<InstallFolder> OpenSystemFolder(const std::filesystem::path& folder) {
+  static const RenameFunction kRename;
+  return std::make_unique<DiskFolder>(folder, kRename);
+}
+#endif
+
 InstallResult InstallPackageFiles(std::string_view package, const std::filesystem::path& folder,
                                   const Sha256Function& sha256, std::string& error,
                                   const RenameFunction& rename) {

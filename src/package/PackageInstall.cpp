@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "package/CommitJournal.h"
 #include "package/InstallThreads.h"
 #include "package/PackageUnpack.h"
 #include "package/Vcdiff.h"
@@ -32,6 +33,15 @@ Sha256PiecesMaker GatheredPieces(const Sha256Function& sha256) {
 
 InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folder,
                                   const Sha256PiecesMaker& digests, std::string& error) {
+  const std::unique_ptr<InstallFolder::Hold> held = folder.HoldFiles();
+  if (!held) {
+    error = "another package is at work in the folder";
+    return InstallResult::kBusy;
+  }
+  // An earlier commit that was cut off is undone before anything else.
+  if (RecoverCommit(folder, error) == CommitRecovery::kUnresolved) {
+    return InstallResult::kNotRestored;
+  }
   const std::optional<PackageLayout> layout = FindPackageLayout(package, error);
   if (!layout) return InstallResult::kDamaged;
   const uint64_t files_end = static_cast<uint64_t>(layout->manifest.data() - package.data());
@@ -143,47 +153,52 @@ InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folde
     written.push_back(fresh);
   }
 
-  // Then each data file aside and the new one in its place; a failure puts
-  // back every file moved so far.
-  struct Step {
-    std::string target, aside;
-    bool had_old = false;
-    bool placed = false;
-  };
-  std::vector<Step> steps;
-  bool failed = false;
+  // Then the journal, and each data file aside and the new one in its
+  // place. An ".old" file left from before goes first: while the journal is
+  // there, an ".old" file is one this commit moved aside.
+  CommitJournal journal;
   for (const PackageFile& file : manifest->files) {
-    Step step;
-    step.target = file.name;
-    step.aside = file.name + ".old";
-    folder.Remove(step.aside);
-    if (folder.Exists(step.target)) {
-      if (!folder.Rename(step.target, step.aside, error)) {
-        failed = true;
-        error = "cannot move " + step.target + " aside: " + error;
-        break;
-      }
-      step.had_old = true;
-    }
-    steps.push_back(step);
-    if (!folder.Rename(file.name + ".new", step.target, error)) {
+    const std::string aside = file.name + ".old";
+    folder.Remove(aside);
+    if (folder.Exists(aside)) return fail(InstallResult::kNotReplaced, "cannot remove " + aside);
+    journal.files.push_back({file.name, folder.Exists(file.name)});
+  }
+  if (!WriteCommitJournal(folder, journal)) {
+    folder.Remove(kCommitJournal);
+    return fail(InstallResult::kNotWritten, "cannot write the commit's journal");
+  }
+  bool failed = false;
+  for (const CommitJournal::File& file : journal.files) {
+    if (file.had_old && !folder.Rename(file.name, file.name + ".old", error)) {
+      error = "cannot move " + file.name + " aside: " + error;
       failed = true;
-      error = "cannot replace " + step.target + ": " + error;
       break;
     }
-    steps.back().placed = true;
+    if (!folder.Rename(file.name + ".new", file.name, error)) {
+      error = "cannot replace " + file.name + ": " + error;
+      failed = true;
+      break;
+    }
+  }
+  // The commit is made when its journal is gone; until then a failure puts
+  // back every file moved so far.
+  if (!failed) {
+    folder.Remove(kCommitJournal);
+    failed = folder.Exists(kCommitJournal);
+    if (failed) error = "cannot remove the commit's journal";
   }
   if (failed) {
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-      std::string ignored;
-      if (it->placed) folder.Remove(it->target);
-      if (it->had_old) folder.Rename(it->aside, it->target, ignored);
+    if (!UndoCommit(folder, journal)) {
+      // The journal and the files moved aside stay for the next start.
+      error += "; the data files could not be put back";
+      return InstallResult::kNotRestored;
     }
+    folder.Remove(kCommitJournal);
     undo();
     return InstallResult::kNotReplaced;
   }
-  for (const Step& step : steps) {
-    if (step.had_old) folder.Remove(step.aside);
+  for (const CommitJournal::File& file : journal.files) {
+    if (file.had_old) folder.Remove(file.name + ".old");
   }
   return InstallResult::kInstalled;
 }

@@ -1,7 +1,9 @@
 // What the data package does when it is started: it unpacks and checks each
 // file it carries, writes it beside its data file under a temporary name,
 // then replaces the data files all at once. On any failure every data file
-// is as it was.
+// is as it was; a replacing that is cut off (an ended process, a power cut)
+// is undone by the next start of a package or of the client, through the
+// commit's journal (CommitJournal.h).
 #pragma once
 
 #include <filesystem>
@@ -22,6 +24,10 @@ enum class InstallResult {
   kNotWritten = 3,   // a new file could not be written (a full disk)
   kNotReplaced = 4,  // a data file could not be replaced (locked, read-only)
   kOtherBase = 5,    // a differential package whose base is not the user's file
+  kNotRestored = 6,  // the data files could not be put back as they were (a
+                     // failed undoing, or an earlier commit's journal that
+                     // cannot be resolved): the journal stays for the next start
+  kBusy = 7,         // another package is at work in the folder: nothing done
 };
 
 // A file written piece by piece under another name. Commit puts it in
@@ -31,7 +37,8 @@ class FileWriter {
   virtual ~FileWriter() = default;
   // False when the bytes could not be written (a full disk).
   virtual bool Append(std::string_view bytes) = 0;
-  // False, with nothing left, when the file could not be put in place.
+  // Puts the file in place once its bytes are on the disk (flushed); false,
+  // with nothing left, when it could not be.
   virtual bool Commit() = 0;
 };
 
@@ -54,11 +61,26 @@ class InstallFolder {
   // A view of a whole file; null when it is missing or cannot be read.
   virtual std::unique_ptr<FileView> ViewWhole(const std::string& name) = 0;
   virtual bool Exists(const std::string& name) = 0;
-  // Gives a file another name; false, with `error` set, on failure.
+  // Gives a file another name (there is none of that name), on the disk
+  // before it returns; false, with `error` set, on failure.
   virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
   // Removes a file if it is there, read-only or not; failures are ignored.
   virtual void Remove(const std::string& name) = 0;
+
+  // Held while a package works on the folder's data files, or the client
+  // undoes a commit there.
+  class Hold {
+   public:
+    virtual ~Hold() = default;
+  };
+  // Null while another process holds the folder. A folder of the tests and
+  // the tools, which one process uses at a time, is always given.
+  virtual std::unique_ptr<Hold> HoldFiles() { return std::make_unique<Hold>(); }
 };
+
+// The folder through the system's own calls: the Windows one on Windows
+// (held across processes), the standard library's elsewhere.
+std::unique_ptr<InstallFolder> OpenSystemFolder(const std::filesystem::path& folder);
 
 // Makes a digest to be taken piece by piece.
 using Sha256PiecesMaker = std::function<std::unique_ptr<Sha256Pieces>()>;
@@ -69,7 +91,8 @@ Sha256PiecesMaker GatheredPieces(const Sha256Function& sha256);
 
 // Installs the files of a package (its whole bytes) into the folder. The
 // package's signature is not checked here: the client checked it before it
-// started the package. Each base of a differential package is checked
+// started the package. It holds the folder for the whole run and first
+// undoes an earlier commit that was cut off. Each base of a differential package is checked
 // before the file made from it: unless every data file it changes is the
 // one its delta starts from, nothing is replaced. `error` gets what went
 // wrong.

@@ -56,10 +56,14 @@ class Win32Writer : public FileWriter {
     return true;
   }
   bool Commit() override {
-    const bool closed = CloseHandle(out_);
+    // On the disk before it takes the name: a power cut after the commit
+    // never leaves a file of that name without its bytes.
+    const bool flushed = FlushFileBuffers(out_) != FALSE;
+    const bool closed = CloseHandle(out_) != FALSE;
     out_ = INVALID_HANDLE_VALUE;
-    committed_ =
-        closed && MoveFileExW(part_.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    committed_ = flushed && closed &&
+                 MoveFileExW(part_.c_str(), file_.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     return committed_;
   }
 
@@ -88,7 +92,7 @@ bool Win32Folder::Exists(const std::string& name) {
 }
 
 bool Win32Folder::Rename(const std::string& from, const std::string& to, std::string& error) {
-  if (MoveFileExW(Path(from).c_str(), Path(to).c_str(), 0)) return true;
+  if (MoveFileExW(Path(from).c_str(), Path(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
   error = "system error " + std::to_string(GetLastError());
   return false;
 }
@@ -97,6 +101,30 @@ void Win32Folder::Remove(const std::string& name) {
   const std::wstring file = Path(name);
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileW(file.c_str());
+}
+
+namespace {
+
+class LockFile : public InstallFolder::Hold {
+ public:
+  explicit LockFile(HANDLE file) : file_(file) {}
+  ~LockFile() override { CloseHandle(file_); }
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+ private:
+  HANDLE file_;
+};
+
+}  // namespace
+
+std::unique_ptr<InstallFolder::Hold> Win32Folder::HoldFiles() {
+  // Shared with nobody: a second holder gets a sharing violation.
+  const HANDLE file =
+      CreateFileW(Path("xqmdata.lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<LockFile>(file);
 }
 
 std::wstring Win32Folder::Path(const std::string& name) const {

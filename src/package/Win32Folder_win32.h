@@ -41,6 +41,9 @@ class Win32Folder : public InstallFolder {
   bool Exists(const std::string& name) override;
   bool Rename(const std::string& from, const std::string& to, std::string& error) override;
   void Remove(const std::string& name) override;
+  // A lock file in the folder opened for this process alone, deleted when
+  // the last handle to it goes (the process's end included).
+  std::unique_ptr<Hold> HoldFiles() override;
 
  private:
   std::wstring Path(const std::string& name) const;
