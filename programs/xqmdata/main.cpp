@@ -1,7 +1,9 @@
 // The data package: this program with the analysis data files appended.
 // Started with no arguments, it replaces the data files of its own folder
 // with the ones it carries, all or none. Exit status 0 only when every file
-// is in place; otherwise every data file is as it was.
+// is in place; otherwise every data file is as it was (InstallResult says
+// why), or, when they could not be put back, the commit's journal keeps
+// what the next start needs.
 //
 // It reads itself through a read-only mapping (the files' streams are
 // unpacked one at a time from it) and works with the system's own file
@@ -9,12 +11,9 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <string>
 
-#include "package/PackageInstall.h"
+#include "package/PackageProgram_win32.h"
 #include "package/Win32Folder_win32.h"
-#include "platform/LateBinding_win32.h"
-#include "platform/Sha256.h"
 
 using namespace kestrin;
 
@@ -28,23 +27,7 @@ void __verbose_terminate_handler() {
 }  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  LoadLibrariesFromSystemOnly();
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD got = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (got == 0) return 1;
-    if (got < path.size()) {
-      path.resize(got);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const MappedView package(path);
-  if (package.bytes().empty()) return 1;
-  Win32Folder folder(path.substr(0, path.find_last_of(L"\\/")));
-  std::string error;
-  // A digest that cannot be had matches no file: the package refuses.
-  const InstallResult result =
-      InstallPackageFiles(package.bytes(), folder, SystemSha256Pieces, error);
-  return static_cast<int>(result);
+  return RunPackageProgram([](const std::wstring& folder) -> std::unique_ptr<InstallFolder> {
+    return std::make_unique<Win32Folder>(folder);
+  });
 }

@@ -1,6 +1,6 @@
 #include "package/CommitJournal.h"
 
-#include <set>
+#include <algorithm>
 
 #include "package/DataPackage.h"
 
@@ -36,7 +36,6 @@ std::optional<CommitJournal> ParseCommitJournal(std::string_view text) {
   std::string_view line;
   if (!NextLine(text, at, line) || line != kHeading) return std::nullopt;
   CommitJournal journal;
-  std::set<std::string, std::less<>> names;
   while (NextLine(text, at, line)) {
     if (line.starts_with("end ")) {
       // The last line, and it counts the files.
@@ -54,7 +53,9 @@ std::optional<CommitJournal> ParseCommitJournal(std::string_view text) {
     } else {
       return std::nullopt;
     }
-    if (!IsPackageDataFileName(line) || !names.emplace(line).second) return std::nullopt;
+    const bool twice = std::any_of(journal.files.begin(), journal.files.end(),
+                                   [&](const CommitJournal::File& f) { return f.name == line; });
+    if (!IsPackageDataFileName(line) || twice) return std::nullopt;
     file.name = std::string(line);
     journal.files.push_back(std::move(file));
   }

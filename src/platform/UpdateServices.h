@@ -8,6 +8,7 @@
 // nothing for the time-out ends as a failure.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -51,6 +52,18 @@ enum class HttpGetResult {
   kCancelled,  // the caller's pump asked to stop
 };
 
+// How a started program ended.
+struct ProgramRun {
+  enum class End {
+    kNotStarted,
+    kExited,   // by itself, with `code`
+    kStopped,  // ended by the caller after the time it was given
+    kRunning,  // left running (the caller is ending)
+  };
+  End end = End::kNotStarted;
+  uint32_t code = 0;
+};
+
 class UpdateServices {
  public:
   virtual ~UpdateServices() = default;
@@ -87,12 +100,13 @@ class UpdateServices {
                                std::string_view public_key) = 0;
 
   // Starts a program with no arguments and no window of its own, and waits
-  // for it to end, running `pump` whenever window messages wait. When `pump`
-  // returns false (the client is ending) it waits a few seconds more without
-  // it. The program's exit code; nullopt when it could not be started or
-  // had not ended.
-  virtual std::optional<uint32_t> RunHidden(const std::filesystem::path& program,
-                                            const std::function<bool()>& pump) = 0;
+  // for it to end, running `pump` whenever window messages wait. A program
+  // still running after `limit` is ended (and its end waited for). When
+  // `pump` returns false (the client is ending) it waits a few seconds more
+  // without it, then leaves the program running.
+  virtual ProgramRun RunHidden(const std::filesystem::path& program,
+                               const std::function<bool()>& pump,
+                               std::chrono::milliseconds limit) = 0;
 };
 
 // The system's services: each program makes one and hands it to its client.

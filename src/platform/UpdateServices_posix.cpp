@@ -23,9 +23,9 @@ class UnavailableServices : public UpdateServices {
   bool VerifySignature(std::string_view, std::string_view, std::string_view) override {
     return false;
   }
-  std::optional<uint32_t> RunHidden(const std::filesystem::path&,
-                                    const std::function<bool()>&) override {
-    return std::nullopt;
+  ProgramRun RunHidden(const std::filesystem::path&, const std::function<bool()>&,
+                       std::chrono::milliseconds) override {
+    return {};
   }
 };
 

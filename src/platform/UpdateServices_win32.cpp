@@ -225,8 +225,8 @@ class WindowsServices : public UpdateServices {
     return status == 0;
   }
 
-  std::optional<uint32_t> RunHidden(const std::filesystem::path& program,
-                                    const std::function<bool()>& pump) override {
+  ProgramRun RunHidden(const std::filesystem::path& program, const std::function<bool()>& pump,
+                       std::chrono::milliseconds limit) override {
     const std::wstring file = program.wstring();
     const std::wstring folder = program.parent_path().wstring();
     SHELLEXECUTEINFOW info{};
@@ -236,25 +236,50 @@ class WindowsServices : public UpdateServices {
     info.lpFile = file.c_str();
     info.lpDirectory = folder.c_str();
     info.nShow = SW_HIDE;
-    if (!LATE(L"shell32.dll", ShellExecuteExW)(&info) || !info.hProcess) return std::nullopt;
-    bool ended = false;
-    for (bool pumping = static_cast<bool>(pump); pumping;) {
-      const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT);
-      if (woke == WAIT_OBJECT_0) {
-        ended = true;
+    if (!LATE(L"shell32.dll", ShellExecuteExW)(&info) || !info.hProcess) return {};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto left = [&] {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+      return static_cast<DWORD>(std::clamp<long long>(ms, 0, 0x7fffffff));
+    };
+    bool ended = false, quitting = false;
+    if (pump) {
+      for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, left(), QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) {
+          ended = true;
+        } else if (woke == WAIT_OBJECT_0 + 1) {
+          if (pump()) continue;
+          quitting = true;
+        }
         break;
       }
-      if (woke != WAIT_OBJECT_0 + 1) break;
-      pumping = pump();
+    } else {
+      ended = WaitForSingleObject(info.hProcess, left()) == WAIT_OBJECT_0;
     }
-    // The client is ending, or nobody handles its messages: the package is
-    // given some seconds more, which is far more than it takes.
-    if (!ended) ended = WaitForSingleObject(info.hProcess, pump ? 10000 : 60000) == WAIT_OBJECT_0;
-    DWORD code = 1;
-    if (ended) GetExitCodeProcess(info.hProcess, &code);
+    ProgramRun run;
+    if (!ended && quitting) {
+      // The client is ending: the package is given some seconds more, which
+      // is far more than it takes, then left to finish by itself.
+      ended = WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0;
+      run.end = ProgramRun::End::kRunning;
+    } else if (!ended) {
+      // Past its time: it is ended, and what it left is the caller's to
+      // look at once it has gone.
+      TerminateProcess(info.hProcess, 1);
+      WaitForSingleObject(info.hProcess, 10000);
+      run.end = ProgramRun::End::kStopped;
+    }
+    if (ended) {
+      DWORD code = 1;
+      GetExitCodeProcess(info.hProcess, &code);
+      run.end = ProgramRun::End::kExited;
+      run.code = code;
+    }
     CloseHandle(info.hProcess);
-    if (!ended) return std::nullopt;
-    return static_cast<uint32_t>(code);
+    return run;
   }
 
  private:

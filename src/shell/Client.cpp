@@ -56,6 +56,8 @@ std::vector<Page*> Client::Pages() {
 }
 
 void Client::Start() {
+  // Before any data file is read.
+  update.UndoCutUpdate();
   main.tolBar_01Click();
   main.LoadCode();
 }

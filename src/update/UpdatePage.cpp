@@ -8,7 +8,9 @@
 
 #include "data/ProgramFolder.h"
 #include "data/TextUtil.h"
+#include "package/CommitJournal.h"
 #include "package/DataPackage.h"
+#include "package/PackageInstall.h"
 #include "platform/FileBytes.h"
 #include "platform/IniFile.h"
 #include "platform/UiHost.h"
@@ -21,6 +23,9 @@ namespace {
 constexpr const char* kCaption = "提示信息";
 constexpr const char* kDefaultHost = "data.lumaro.cn";
 constexpr uint64_t kDefaultMaxPackageMB = 1024;
+constexpr uint64_t kDefaultPackageWaitSeconds = 600;
+constexpr const char* kNotRestored =
+    "数据文件未能恢复到更新前的状态,请关闭其他使用数据文件的程序后重新启动本软件!";
 // Left free on the program folder's disk after the largest package.
 constexpr uint64_t kReserveBytes = uint64_t{64} << 20;
 
@@ -268,18 +273,53 @@ bool UpdatePage::VerifyAndRunPackage(const std::filesystem::path& program,
     return false;
   }
   date = check.date;
-  const std::optional<uint32_t> code = services_.RunHidden(program, [this] { return KeepGoing(); });
-  if (!code) {
-    RemoveQuietly(program);
+  const std::chrono::seconds limit = PackageWaitLimit();
+  const ProgramRun run = services_.RunHidden(
+      program, [this] { return KeepGoing(); },
+      std::chrono::duration_cast<std::chrono::milliseconds>(limit));
+  if (run.end == ProgramRun::End::kExited && run.code == 0) return true;
+  RemoveQuietly(program);
+  if (run.end == ProgramRun::End::kStopped) {
+    // Ended where it was: its commit, if it had begun one, is undone.
+    if (!UndoCutCommit()) {
+      tell(kNotRestored);
+    } else {
+      tell("数据包运行超过 " + std::to_string(limit.count()) +
+           " 秒仍未结束,已被终止,原有数据保持不变,请稍后再试!");
+    }
+  } else if (run.end != ProgramRun::End::kExited) {
     tell("数据包无法启动,未进行数据更新!");
-    return false;
-  }
-  if (*code != 0) {
-    RemoveQuietly(program);
+  } else if (run.code == static_cast<uint32_t>(InstallResult::kNotRestored)) {
+    tell(kNotRestored);
+  } else if (run.code == static_cast<uint32_t>(InstallResult::kBusy)) {
+    tell("另一个数据包正在更新数据,原有数据保持不变,请稍后再试!");
+  } else {
     tell("数据包未能完成数据更新,原有数据保持不变,请稍后再试!");
-    return false;
   }
-  return true;
+  return false;
+}
+
+std::chrono::seconds UpdatePage::PackageWaitLimit() const {
+  uint64_t seconds = kDefaultPackageWaitSeconds;
+  const std::string setting =
+      Trim(ReadIniValue(files_.File("config.ini"), "Update", "PackageWaitSeconds"));
+  if (uint64_t value = 0; ParseWholeNumber(setting, value) && value > 0) {
+    seconds = std::min<uint64_t>(value, 7 * 24 * 3600);
+  }
+  return std::chrono::seconds(seconds);
+}
+
+bool UpdatePage::UndoCutCommit() {
+  const std::unique_ptr<InstallFolder> folder = OpenSystemFolder(files_.Path());
+  const std::unique_ptr<InstallFolder::Hold> held = folder->HoldFiles();
+  // A package still at work there undoes or finishes its own commit.
+  if (!held) return true;
+  std::string error;
+  return RecoverCommit(*folder, error) != CommitRecovery::kUnresolved;
+}
+
+void UpdatePage::UndoCutUpdate() {
+  if (!UndoCutCommit()) Tell(kNotRestored);
 }
 
 bool UpdatePage::ApplyPackage(const std::filesystem::path& program, const PackageDates& dates,

@@ -4,6 +4,7 @@
 // messages and no second one starts.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -82,6 +83,14 @@ class UpdatePage : public Page {
   // The local data date: the trimmed first line of "xqmdata.txt"; nullopt
   // when the file is missing or empty.
   std::optional<std::string> LocalDate() const;
+  // How long a started package is waited for before it is ended:
+  // "config.ini" [Update] PackageWaitSeconds (600 when not set).
+  std::chrono::seconds PackageWaitLimit() const;
+  // What the client does at its start: a data update whose package was
+  // cut off while it replaced the data files (the client or the machine
+  // ended) is undone, so the data files are all the old ones again. Says
+  // so when the files cannot be put back.
+  void UndoCutUpdate();
 
   ButtonModel btnQuery_1{"第一步：查询最新数据"};
   ButtonModel btnQuery_3{"第三步：下载更新数据", false};
@@ -106,6 +115,9 @@ class UpdatePage : public Page {
   // Writes a downloaded package as "xqmdata.exe" (through "xqmdata.bin").
   bool SavePackage(const std::string& package);
   void Tell(std::string_view text);
+  // Undoes a commit cut off in the program folder (a package ended from
+  // outside); false when the files cannot be put back.
+  bool UndoCutCommit();
   // Lets the window handle its waiting messages; false once the user has
   // closed the client, which ends what waits.
   bool KeepGoing();

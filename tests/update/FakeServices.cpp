@@ -182,17 +182,19 @@ bool FakeServices::VerifySignature(std::string_view data, std::string_view signa
   return signature == FakeSign(data, std::string(public_key));
 }
 
-std::optional<uint32_t> FakeServices::RunHidden(const std::filesystem::path& program,
-                                                const std::function<bool()>& pump) {
+ProgramRun FakeServices::RunHidden(const std::filesystem::path& program,
+                                   const std::function<bool()>& pump,
+                                   std::chrono::milliseconds limit) {
   ++runs;
+  last_limit = limit;
   if (during_run) during_run();
   if (pump) pump();
   if (run) return run(program);
   std::string bytes;
-  if (!ReadWholeFile(program, bytes)) return std::nullopt;
+  if (!ReadWholeFile(program, bytes)) return {};
   std::string error;
-  return static_cast<uint32_t>(
-      InstallPackageFiles(bytes, program.parent_path(), FakeSha256, error));
+  return Exited(
+      static_cast<uint32_t>(InstallPackageFiles(bytes, program.parent_path(), FakeSha256, error)));
 }
 
 }  // namespace kestrin::test

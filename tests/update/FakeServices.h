@@ -24,6 +24,11 @@ std::string FakeKey(char seed = 7);
 std::string FakeKeyHex(char seed = 7);
 std::string FakeSign(std::string_view bytes, const std::string& key);
 
+// A program that ended by itself with `code`.
+inline ProgramRun Exited(uint32_t code) {
+  return {ProgramRun::End::kExited, code};
+}
+
 // A package in the real format, signed with the fake signature.
 std::string MakePackage(const std::vector<PackageContent>& files, const std::string& date,
                         char key_seed = 7);
@@ -71,7 +76,8 @@ class FakeServices : public UpdateServices {
   std::function<void(uint64_t position)> before_block;
 
   // RunHidden: the started program; by default it installs the package.
-  std::function<std::optional<uint32_t>(const std::filesystem::path&)> run;
+  std::function<ProgramRun(const std::filesystem::path&)> run;
+  std::chrono::milliseconds last_limit{0};  // the time the last run was given
   int runs = 0;
   std::function<void()> during_run;  // e.g. a click while the package runs
 
@@ -84,8 +90,8 @@ class FakeServices : public UpdateServices {
   std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port) override;
   bool VerifySignature(std::string_view data, std::string_view signature,
                        std::string_view public_key) override;
-  std::optional<uint32_t> RunHidden(const std::filesystem::path& program,
-                                    const std::function<bool()>& pump) override;
+  ProgramRun RunHidden(const std::filesystem::path& program, const std::function<bool()>& pump,
+                       std::chrono::milliseconds limit) override;
 };
 
 }  // namespace kestrin::test

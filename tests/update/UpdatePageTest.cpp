@@ -45,6 +45,23 @@ std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
   return files;
 }
 
+// The package ended from outside at its `renames`th rename.
+void RunCutOff(const std::filesystem::path& program, int renames) {
+  struct Cut {};
+  std::string bytes, error;
+  ReadWholeFile(program, bytes);
+  int made = 0;
+  try {
+    InstallPackageFiles(bytes, program.parent_path(), FakeSha256, error,
+                        [&](const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code& code) {
+                          if (++made == renames) throw Cut{};
+                          std::filesystem::rename(from, to, code);
+                        });
+  } catch (const Cut&) {
+  }
+}
+
 class UpdatePageTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -228,15 +245,30 @@ TEST_F(UpdatePageTest, EveryFaultLeavesTheFilesAsTheyWereAndTheButtonReady) {
       {"package fails half-way",
        [&](UpdatePageTest& t) {
          t.Serve(good);
-         t.services.run = [](const std::filesystem::path&) { return std::optional<uint32_t>(4); };
+         t.services.run = [](const std::filesystem::path&) { return Exited(4); };
        },
        "数据包未能完成数据更新,原有数据保持不变,请稍后再试!"},
       {"package cannot start",
        [&](UpdatePageTest& t) {
          t.Serve(good);
-         t.services.run = [](const std::filesystem::path&) { return std::optional<uint32_t>(); };
+         t.services.run = [](const std::filesystem::path&) { return ProgramRun{}; };
        },
        "数据包无法启动,未进行数据更新!"},
+      {"another package at work in the folder",
+       [&](UpdatePageTest& t) {
+         t.Serve(good);
+         t.services.run = [](const std::filesystem::path&) { return Exited(7); };
+       },
+       "另一个数据包正在更新数据,原有数据保持不变,请稍后再试!"},
+      {"package ended past its time, half-way through its commit",
+       [&](UpdatePageTest& t) {
+         t.Serve(good);
+         t.services.run = [](const std::filesystem::path& program) {
+           RunCutOff(program, 2);
+           return ProgramRun{ProgramRun::End::kStopped, 0};
+         };
+       },
+       "数据包运行超过 600 秒仍未结束,已被终止,原有数据保持不变,请稍后再试!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,10 +403,10 @@ TEST_F(UpdatePageTest, ADifferenceThatCannotBeUsedFallsBackToTheWholePackage) {
        [&](UpdatePageTest& t) {
          t.services.bodies["/update/diff/2026-12-14.bin"] = diff;
          t.services.run = [&t, runs = 0](const std::filesystem::path& program) mutable {
-           if (++runs == 1) return std::optional<uint32_t>(5);
+           if (++runs == 1) return Exited(5);
            std::string bytes, error;
            ReadWholeFile(program, bytes);
-           return std::optional<uint32_t>(static_cast<uint32_t>(
+           return Exited(static_cast<uint32_t>(
                InstallPackageFiles(bytes, program.parent_path(), FakeSha256, error)));
          };
        },
@@ -424,6 +456,63 @@ TEST(ErrorPageRule, JudgesOnlyTheTextBeforeTheFirstNul) {
       {"HTML in capitals", false},
   };
   for (const auto& c : cases) EXPECT_EQ(LooksLikeErrorPage(c.answer), c.error_page) << c.answer;
+}
+
+// A package that cannot put the data files back says so, and so does the
+// client's start until they can be; then the start undoes the commit.
+TEST_F(UpdatePageTest, FilesThatCannotBePutBackAreSaidUntilTheNextStartCan) {
+  Query();
+  Serve(NewPackage());
+  const auto before = Snapshot(f.folder);
+  services.run = [&](const std::filesystem::path& program) {
+    RunCutOff(program, 2);  // the first data file moved aside
+    // Something in the way of putting it back.
+    std::filesystem::create_directories(f.folder.path() / "xqmstockdata_1.bin" / "x");
+    return ProgramRun{ProgramRun::End::kStopped, 0};
+  };
+  host.messages.clear();
+  page().btnQuery_3Click();
+  const std::string not_restored =
+      "提示信息: 数据文件未能恢复到更新前的状态,请关闭其他使用数据文件的程序后重新启动本软件!";
+  EXPECT_EQ(host.messages, std::vector<std::string>{not_restored});
+  EXPECT_TRUE(std::filesystem::exists(f.folder.path() / "xqmdata.journal"));
+
+  // What the client's start does first.
+  host.messages.clear();
+  page().UndoCutUpdate();
+  EXPECT_EQ(host.messages, std::vector<std::string>{not_restored});
+
+  std::filesystem::remove_all(f.folder.path() / "xqmstockdata_1.bin");
+  host.messages.clear();
+  page().UndoCutUpdate();
+  EXPECT_TRUE(host.messages.empty());
+  auto now = Snapshot(f.folder);
+  now.erase("xqmdata.exe");
+  auto expected = before;
+  expected.erase("xqmdata.exe");
+  EXPECT_EQ(now, expected);
+}
+
+TEST_F(UpdatePageTest, APackageIsGivenTheTimeTheSettingsSay) {
+  const struct {
+    const char* setting;
+    std::chrono::milliseconds limit;
+  } cases[] = {
+      {"", std::chrono::minutes(10)},
+      {"PackageWaitSeconds=30\r\n", std::chrono::seconds(30)},
+      {"PackageWaitSeconds=0\r\n", std::chrono::minutes(10)},
+      {"PackageWaitSeconds=ten\r\n", std::chrono::minutes(10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    f.folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1:8080\r\nPublicKey=" + FakeKeyHex() +
+                                     "\r\n[Update]\r\n" + c.setting);
+    f.folder.Write("xqmdata.txt", "2026-12-14\r\n");
+    Query();
+    Serve(NewPackage());
+    page().btnQuery_3Click();
+    EXPECT_EQ(services.last_limit, c.limit);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ClientFixture.h"
 #include "platform/UiHost.h"
 
@@ -60,6 +62,19 @@ TEST(Shell, StartOpensTheStrengthPageAndLoadsTheCodeList) {
   EXPECT_EQ(c.main.SG_CODE.Cell(0, 1), "600000");
   EXPECT_EQ(c.main.StockTypes().Cell(1, 0), "0_银行");
   for (int g = 0; g < 3; ++g) EXPECT_FALSE(c.main.GroupOpen[static_cast<size_t>(g)]);
+}
+
+// A data update cut off while it replaced the files (the machine went off)
+// is undone before the client reads any of them.
+TEST(Shell, StartUndoesADataUpdateCutOffWhileItReplacedTheFiles) {
+  ClientFixture f;
+  f.folder.WriteTable("xqmstockdata_1.bin.old", TextTable{{"序号", "代码"}, {"1", "600000"}});
+  f.folder.WriteTable("xqmstockdata_1.bin", TextTable{{"序号", "代码"}, {"1", "000001"}});
+  f.folder.Write("xqmdata.journal", "xqmdata journal 1\nold xqmstockdata_1.bin\nend 1\n");
+  Client& c = f.Start();
+  EXPECT_EQ(c.strength.SG_1.Cell(1, 1), "600000");
+  EXPECT_FALSE(std::filesystem::exists(f.folder.path() / "xqmdata.journal"));
+  EXPECT_FALSE(std::filesystem::exists(f.folder.path() / "xqmstockdata_1.bin.old"));
 }
 
 TEST(Shell, WithoutTheCodeListTheStockTypeTableIsNotLoaded) {

@@ -1,0 +1,192 @@
+// The real package's program under Wine, cut off at every rename of its
+// commit: the next start of the client, or of a package, leaves every old
+// data file or every new one, byte for byte. And a package that does not
+// end is ended by the client after the time it is given.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "TempFolder.h"
+#include "package/CommitJournal.h"
+#include "package/DataPackage.h"
+#include "package/PackageInstall.h"
+#include "platform/FileBytes.h"
+#include "platform/Sha256.h"
+#include "platform/UpdateServices.h"
+
+namespace kestrin::test {
+namespace {
+
+const std::map<std::string, std::string> kOld = {{"xqmstockdata_1.bin", "old strength"},
+                                                 {"xqmband.bin", "old codes"},
+                                                 {"stocktype.bin", "old types"}};
+const std::vector<PackageContent> kNew = {{"xqmstockdata_1.bin", "new strength"},
+                                          {"xqmband.bin", "new codes"},
+                                          {"stocktype.bin", "new types"},
+                                          {"xqmstockdata_11.bin", "new growth"}};
+constexpr int kRenames = 7;
+constexpr DWORD kEndedByTheTest = 99;
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::string bytes;
+  if (!ReadWholeFile(file, bytes)) return "<missing>";
+  return bytes;
+}
+
+// A package of the new files around a program (unsigned: the program does
+// not check its signature, the client does before it starts it).
+std::string Package(const std::wstring& program) {
+  return AssemblePackage(
+      ReadAll(program), kNew, "2026-12-16",
+      [](std::string_view bytes) { return SystemSha256(bytes).value(); },
+      [](std::string_view) { return std::string(64, '\0'); });
+}
+
+std::map<std::string, std::string> Everything(const TempFolder& folder) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    found[entry.path().filename().string()] = ReadAll(entry.path());
+  }
+  return found;
+}
+
+std::map<std::string, std::string> OldFolder() {
+  auto files = kOld;
+  files["xqmxqm.exe"] = "the client";
+  return files;
+}
+
+std::map<std::string, std::string> NewFolder() {
+  auto files = OldFolder();
+  for (const PackageContent& file : kNew) files[file.name] = file.bytes;
+  return files;
+}
+
+// Runs the package in the folder as `name` with a setting of the cutting
+// program; its exit status.
+DWORD RunPackage(const TempFolder& folder, const std::string& package,
+                 const wchar_t* setting = nullptr, int at = 0, const char* name = "xqmdata.exe") {
+  const std::filesystem::path exe = folder.path() / name;
+  std::ofstream(exe, std::ios::binary).write(package.data(), std::streamsize(package.size()));
+  if (setting) SetEnvironmentVariableW(setting, std::to_wstring(at).c_str());
+  std::wstring command = L"\"" + exe.wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  const BOOL made = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   folder.path().c_str(), &startup, &started);
+  if (setting) SetEnvironmentVariableW(setting, nullptr);
+  if (!made) return 0xFFFFFFFF;
+  CloseHandle(started.hThread);
+  DWORD code = 0xFFFFFFFF;
+  if (WaitForSingleObject(started.hProcess, 60000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(started.hProcess, &code);
+  }
+  CloseHandle(started.hProcess);
+  std::filesystem::remove(exe);
+  return code;
+}
+
+void WriteOld(const TempFolder& folder) {
+  for (const auto& [name, bytes] : OldFolder()) folder.Write(name, bytes);
+}
+
+TEST(PackageCut, EndedAtEveryRenameTheNextStartLeavesAllOldOrAllNew) {
+  const std::string cutting = Package(KESTRIN_CUT_PACKAGE_EXE);
+  const std::string real = Package(KESTRIN_PACKAGE_EXE);
+  for (int cut = 1; cut <= kRenames + 1; ++cut) {
+    SCOPED_TRACE("ended at rename " + std::to_string(cut));
+    TempFolder folder;
+    WriteOld(folder);
+    const DWORD code = RunPackage(folder, cutting, L"KESTRIN_END_AT_RENAME", cut);
+    if (cut > kRenames) {
+      EXPECT_EQ(code, 0u);
+      EXPECT_EQ(Everything(folder), NewFolder());
+      continue;
+    }
+    ASSERT_EQ(code, kEndedByTheTest);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / kCommitJournal));
+    if (cut % 2) {
+      // The client starts.
+      std::string error;
+      EXPECT_EQ(RecoverCommit(*OpenSystemFolder(folder.path()), error), CommitRecovery::kUndone)
+          << error;
+      EXPECT_EQ(Everything(folder), OldFolder());
+    } else {
+      // A package starts, and fails after its own checks: the old files.
+      std::string damaged = real;
+      damaged[damaged.find("new codes")] = 'N';
+      EXPECT_EQ(RunPackage(folder, damaged), DWORD(InstallResult::kDamaged));
+      EXPECT_EQ(Everything(folder), OldFolder());
+    }
+    // The same package again, whole.
+    EXPECT_EQ(RunPackage(folder, real), 0u);
+    EXPECT_EQ(Everything(folder), NewFolder());
+  }
+}
+
+TEST(PackageCut, APackageThatDoesNotEndIsEndedAfterItsTimeAndItsCommitUndone) {
+  TempFolder folder;
+  WriteOld(folder);
+  const std::string hanging = Package(KESTRIN_CUT_PACKAGE_EXE);
+  const std::filesystem::path exe = folder.path() / "xqmdata.exe";
+  std::ofstream(exe, std::ios::binary).write(hanging.data(), std::streamsize(hanging.size()));
+  // Held at its third rename: the first file in place, the second aside.
+  SetEnvironmentVariableW(L"KESTRIN_HANG_AT_RENAME", L"3");
+  const auto services = MakeSystemUpdateServices();
+  const ProgramRun run = services->RunHidden(exe, {}, std::chrono::seconds(3));
+  SetEnvironmentVariableW(L"KESTRIN_HANG_AT_RENAME", nullptr);
+  EXPECT_EQ(run.end, ProgramRun::End::kStopped);
+  std::filesystem::remove(exe);
+  // Once it has gone, its hold on the folder has gone with it.
+  {
+    const std::unique_ptr<InstallFolder> files = OpenSystemFolder(folder.path());
+    const auto held = files->HoldFiles();
+    ASSERT_TRUE(held);
+    std::string error;
+    EXPECT_EQ(RecoverCommit(*files, error), CommitRecovery::kUndone) << error;
+  }
+  // The lock file goes with the hold.
+  EXPECT_EQ(Everything(folder), OldFolder());
+}
+
+TEST(PackageCut, WhileAPackageHoldsTheFolderNothingElseTouchesItsFiles) {
+  TempFolder folder;
+  WriteOld(folder);
+  const std::string hanging = Package(KESTRIN_CUT_PACKAGE_EXE);
+  const std::filesystem::path exe = folder.path() / "xqmdata.exe";
+  std::ofstream(exe, std::ios::binary).write(hanging.data(), std::streamsize(hanging.size()));
+  const HANDLE held_there = CreateEventW(nullptr, TRUE, FALSE, L"KestrinPackageHeld");
+  ASSERT_TRUE(held_there);
+  SetEnvironmentVariableW(L"KESTRIN_HANG_AT_RENAME", L"2");
+  std::wstring command = L"\"" + exe.wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.path().c_str(), &startup, &started));
+  SetEnvironmentVariableW(L"KESTRIN_HANG_AT_RENAME", nullptr);
+  CloseHandle(started.hThread);
+  // It is held at its second rename, the first file aside.
+  EXPECT_EQ(WaitForSingleObject(held_there, 60000), WAIT_OBJECT_0);
+  CloseHandle(held_there);
+  const std::filesystem::path aside = folder.path() / "xqmstockdata_1.bin.old";
+  EXPECT_TRUE(std::filesystem::exists(aside));
+  const std::unique_ptr<InstallFolder> files = OpenSystemFolder(folder.path());
+  EXPECT_FALSE(files->HoldFiles());
+  // A second package leaves the folder to it.
+  EXPECT_EQ(RunPackage(folder, Package(KESTRIN_PACKAGE_EXE), nullptr, 0, "second.exe"),
+            DWORD(InstallResult::kBusy));
+  EXPECT_TRUE(std::filesystem::exists(aside));
+  TerminateProcess(started.hProcess, kEndedByTheTest);
+  WaitForSingleObject(started.hProcess, 10000);
+  CloseHandle(started.hProcess);
+  std::filesystem::remove(exe);
+  EXPECT_TRUE(files->HoldFiles());
+}
+
+}  // namespace
+}  // namespace kestrin::test
