@@ -12,6 +12,7 @@
 #include "platform/FileBytes.h"
 #include "shell/Client.h"
 #include "shell/win/ChartCanvas.h"
+#include "ui/Gdi.h"
 #include "ui/Toolkit.h"
 
 using namespace kestrin;
@@ -75,17 +76,17 @@ int wmain(int argc, wchar_t** argv) {
   RECT area;
   GetClientRect(host.canvas.hwnd(), &area);
   HDC screen = GetDC(host.canvas.hwnd());
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  const double drawing = BestMs(runs, [&] {
-    host.canvas.PaintTo(memory, area, 96);
-    GdiFlush();
-  });
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  const ui::MemoryDc memory(screen);
+  const ui::Bitmap bitmap = ui::Bitmap::Compatible(screen, area.right, area.bottom);
   ReleaseDC(host.canvas.hwnd(), screen);
+  double drawing = 0;
+  {
+    const ui::Selected selected(memory.get(), bitmap);
+    drawing = BestMs(runs, [&] {
+      host.canvas.PaintTo(memory.get(), area, 96);
+      GdiFlush();
+    });
+  }
   const double repaint = BestMs(runs, [&] { host.PaintNow(); });
   int day = 0;
   const double cursor = BestMs(runs, [&] {

@@ -13,6 +13,7 @@
 #include "platform/Gbk.h"
 #include "shell/Client.h"
 #include "shell/win/TableStyle.h"
+#include "ui/Gdi.h"
 #include "ui/GridView.h"
 #include "ui/Toolkit.h"
 
@@ -48,14 +49,15 @@ class Host : public ui::Window {
 // What a straightforward painter does for the same cells: fill, one font, one
 // colour, DrawTextW per cell, into a memory DC, then one copy to the screen.
 void PlainPaint(HWND hwnd, const StringGrid& table, int top_row, int row_height,
-                const std::vector<int>& widths, HFONT font) {
+                const std::vector<int>& widths, const ui::OwnedFont& font) {
   RECT client;
   GetClientRect(hwnd, &client);
   HDC screen = GetDC(hwnd);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
-  HGDIOBJ old_font = SelectObject(dc, font);
+  const ui::MemoryDc memory(screen);
+  const ui::Bitmap bitmap = ui::Bitmap::Compatible(screen, client.right, client.bottom);
+  HDC dc = memory.get();
+  const ui::Selected select_bitmap(dc, bitmap);
+  const ui::Selected select_font(dc, font);
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   FillRect(dc, &client, black);
   SetBkMode(dc, TRANSPARENT);
@@ -76,10 +78,6 @@ void PlainPaint(HWND hwnd, const StringGrid& table, int top_row, int row_height,
     row_at(r, y);
   }
   BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, old_font);
-  SelectObject(dc, old_bitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
   ReleaseDC(hwnd, screen);
 }
 
@@ -121,14 +119,17 @@ int wmain(int argc, wchar_t** argv) {
   const StringGrid& table = *binding->grid;
   std::vector<int> widths;
   for (int c = 0; c < table.ColCount(); ++c) widths.push_back(std::max(0, table.ColWidth(c)));
-  HFONT font =
-      CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
+  LOGFONTW plain_font{};
+  plain_font.lfHeight = -11;
+  plain_font.lfWeight = FW_NORMAL;
+  plain_font.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(plain_font.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+  const ui::OwnedFont font(plain_font);
   int top = 1;
   const double plain = best([&] {
     PlainPaint(host.grid.hwnd(), table, top, 18, widths, font);
     top += 40;
   });
-  DeleteObject(font);
   std::printf("%-58s ours %8.2f ms  baseline %8.2f ms  ratio %5.2f  (target <= 2.0)%s\n",
               "strength grid (5,000 rows): full repaint", repaint, plain, repaint / plain,
               repaint / plain <= 2.0 ? "" : "  ** above target **");

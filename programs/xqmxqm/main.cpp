@@ -74,6 +74,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   kestrin::ClientContext context(exe.parent_path(), *services);
 
   kestrin::Client client(context);
+  // The window's icons, kept until the window is gone.
+  kestrin::AppIcons icons;
   ClientWindow window(toolkit, client, kestrin::LoadSettings(context.files));
   window.client = &client;
   window.hooks = kestrin::TestHooksEnabled();
@@ -82,7 +84,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   context.ui.Use(&host);
   toolkit.SetAfterHandler([&window] { window.Sync(); });
   window.Build(kestrin::GetFileVersion(exe.wstring()));
-  kestrin::SetAppIcon(window.hwnd());
+  icons = kestrin::SetAppIcon(window.hwnd());
 
   try {
     // The strength page opens and loads; the window shows it as soon as it

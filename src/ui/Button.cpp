@@ -41,7 +41,7 @@ void Button::PaintFace(HDC dc, const RECT& client, const State& state) {
   if (state.pressed) std::swap(top, bottom);
   FillGradient(dc, client, top, bottom);
   FrameRectColour(dc, client, state.focused ? theme::kAccent : theme::kBorder);
-  Selected select(dc, font_.get());
+  Selected select(dc, font_);
   DrawTextIn(dc, GbkToWide(model_->caption), client, enabled ? theme::kText : theme::kTextDim,
              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

@@ -39,17 +39,15 @@ void CheckBox::PaintFace(HDC dc, const RECT& client, const State& state) {
   if (options_.model->checked) {
     // The tick: two strokes.
     const COLORREF ink = options_.model->enabled ? RGB(0, 0, 0) : RGB(140, 140, 140);
-    HPEN pen = CreatePen(PS_SOLID, std::max(1, Scale(2)), ink);
-    HGDIOBJ old = SelectObject(dc, pen);
+    const Pen pen(PS_SOLID, std::max(1, Scale(2)), ink);
+    const Selected select(dc, pen);
     MoveToEx(dc, box.left + size / 5, box.top + size / 2, nullptr);
     LineTo(dc, box.left + size * 2 / 5, box.bottom - size / 4);
     LineTo(dc, box.right - size / 6, box.top + size / 5);
-    SelectObject(dc, old);
-    DeleteObject(pen);
   }
   RECT text = client;
   text.left = box.right + Scale(5);
-  Selected select(dc, font_.get());
+  Selected select(dc, font_);
   DrawTextIn(dc, GbkToWide(options_.model->caption), text,
              options_.model->enabled ? options_.text : RGB(140, 140, 140),
              DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -4,10 +4,6 @@
 
 namespace kestrin::ui {
 
-EditBox::~EditBox() {
-  if (brush_) DeleteObject(brush_);
-}
-
 void EditBox::Create(HWND parent, const Options& options) {
   options_ = options;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -20,7 +16,7 @@ void EditBox::Create(HWND parent, const Options& options) {
   CreateSystemControl(L"EDIT", parent, style, options.border ? WS_EX_CLIENTEDGE : 0);
   font_ = FontOf(options.face, options.font_pixels);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
-  brush_ = CreateSolidBrush(options.back);
+  brush_ = Brush(options.back);
 }
 
 std::string EditBox::GbkText() const {
@@ -60,7 +56,7 @@ bool EditBox::OnNotification(UINT message, WPARAM wparam, LPARAM, LRESULT* resul
       HDC dc = reinterpret_cast<HDC>(wparam);
       SetTextColor(dc, options_.text);
       SetBkColor(dc, options_.back);
-      *result = reinterpret_cast<LRESULT>(brush_);
+      *result = reinterpret_cast<LRESULT>(brush_.get());
       return true;
     }
     default:

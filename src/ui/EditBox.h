@@ -23,7 +23,6 @@ class EditBox : public Window {
     int font_pixels = 13;
     const wchar_t* face = theme::kListViewFace;
   };
-  ~EditBox() override;
 
   void Create(HWND parent, const Options& options);
   // Text in GBK. Setting it does not report a change.
@@ -42,7 +41,7 @@ class EditBox : public Window {
  private:
   Options options_;
   Font font_;
-  HBRUSH brush_ = nullptr;
+  Brush brush_;  // the background
   bool setting_ = false;
 };
 

@@ -1,39 +1,33 @@
 #include "ui/Gdi.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/LateBinding_win32.h"
 
 namespace kestrin::ui {
 
-BackBuffer::~BackBuffer() {
-  Release();
-}
-
 void BackBuffer::Release() {
-  if (dc_) {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-  }
-  if (bitmap_) DeleteObject(bitmap_);
-  dc_ = nullptr;
-  bitmap_ = nullptr;
+  selected_.reset();
+  bitmap_ = Bitmap();
+  dc_ = MemoryDc();
 }
 
 HDC BackBuffer::Prepare(HDC screen, int width, int height) {
-  if (dc_ && width <= width_ && height <= height_) return dc_;
+  if (dc_ && width <= width_ && height <= height_) return dc_.get();
   Release();
   width_ = std::max(width, width_);
   height_ = std::max(height, height_);
-  dc_ = CreateCompatibleDC(screen);
-  bitmap_ = CreateCompatibleBitmap(screen, std::max(width_, 1), std::max(height_, 1));
-  if (!dc_ || !bitmap_) {
-    Release();
+  MemoryDc dc(screen);
+  Bitmap bitmap = Bitmap::Compatible(screen, std::max(width_, 1), std::max(height_, 1));
+  if (!dc || !bitmap) {
     width_ = height_ = 0;
     return nullptr;
   }
-  old_ = SelectObject(dc_, bitmap_);
-  return dc_;
+  dc_ = std::move(dc);
+  bitmap_ = std::move(bitmap);
+  selected_.emplace(dc_.get(), bitmap_);
+  return dc_.get();
 }
 
 void FillRectColour(HDC dc, const RECT& rect, COLORREF colour) {
@@ -73,9 +67,8 @@ void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
   const COLORREF middle =
       RGB((GetRValue(top) + GetRValue(bottom)) / 2, (GetGValue(top) + GetGValue(bottom)) / 2,
           (GetBValue(top) + GetBValue(bottom)) / 2);
-  HBRUSH brush = CreateSolidBrush(middle);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
+  const Brush brush(middle);
+  FillRect(dc, &rect, brush.get());
 }
 
 void DrawTextIn(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, UINT flags) {

@@ -1,53 +1,21 @@
-// Small owners of GDI objects.
+// Drawing with GDI: the owners of its objects and their selection (through
+// GdiObjects.h and Selected.h), a back buffer, and a few fills.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
+#include "ui/GdiObjects.h"
+#include "ui/Selected.h"
+
 namespace kestrin::ui {
-
-// A font of the toolkit, which owns it (Window::FontOf).
-class Font {
- public:
-  Font() = default;
-  explicit Font(HFONT handle) : handle_(handle) {}
-  HFONT get() const { return handle_; }
-
- private:
-  HFONT handle_ = nullptr;
-};
-
-class Brush {
- public:
-  explicit Brush(COLORREF colour) : handle_(CreateSolidBrush(colour)) {}
-  ~Brush() { DeleteObject(handle_); }
-  Brush(const Brush&) = delete;
-  Brush& operator=(const Brush&) = delete;
-  HBRUSH get() const { return handle_; }
-
- private:
-  HBRUSH handle_;
-};
-
-// Selects an object into a DC for a scope.
-class Selected {
- public:
-  Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-  ~Selected() { SelectObject(dc_, old_); }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
 
 // An off-screen bitmap that a window paints into, then copies in one go.
 class BackBuffer {
  public:
   BackBuffer() = default;
-  ~BackBuffer();
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
   // A DC of at least width x height, compatible with `screen`; null when
@@ -57,9 +25,10 @@ class BackBuffer {
  private:
   void Release();
 
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  // In this order: the selection of the bitmap into the DC ends first.
+  MemoryDc dc_;
+  Bitmap bitmap_;
+  std::optional<Selected> selected_;
   int width_ = 0, height_ = 0;
 };
 

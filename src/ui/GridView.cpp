@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Gbk.h"
 #include "ui/Theme.h"
@@ -32,14 +33,14 @@ void GridView::MakeFonts() {
   underline_ = FontOf(style_.face, style_.font_pixels, false, true);
 }
 
-HFONT GridView::FontFor(CellStyle::Font font) const {
+Font GridView::FontFor(CellStyle::Font font) const {
   switch (font) {
     case CellStyle::Font::kBold:
-      return bold_.get();
+      return bold_;
     case CellStyle::Font::kUnderline:
-      return underline_.get();
+      return underline_;
     default:
-      return normal_.get();
+      return normal_;
   }
 }
 
@@ -223,17 +224,19 @@ GridView::FontMetrics& GridView::MetricsOf(HDC dc, HFONT font) {
 
 void GridView::DrawTexts(HDC dc) {
   std::stable_sort(texts_.begin(), texts_.end(), [](const PendingText& a, const PendingText& b) {
-    return a.font != b.font ? a.font < b.font : a.colour < b.colour;
+    return a.font.get() != b.font.get() ? a.font.get() < b.font.get() : a.colour < b.colour;
   });
   HFONT font = nullptr;
   COLORREF colour = CLR_INVALID;
+  std::optional<Selected> selected;  // the font of the texts being drawn
   for (auto t = texts_.begin(); t != texts_.end(); ++t) {
-    if (t->font != font) {
-      SelectObject(dc, t->font);
-      font = t->font;
+    if (t->font.get() != font) {
+      selected.reset();
+      selected.emplace(dc, t->font);
+      font = t->font.get();
       // The new characters of this font's centred texts, measured at once.
       std::wstring chars;
-      for (auto u = t; u != texts_.end() && u->font == font; ++u) {
+      for (auto u = t; u != texts_.end() && u->font.get() == font; ++u) {
         if (u->centred) chars += u->text;
       }
       MetricsOf(dc, font).Learn(dc, chars);
@@ -265,7 +268,6 @@ void GridView::PaintCells(HDC dc, const RECT& dirty) {
   FillRectColour(dc, area, style_.back);
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, cells.left, cells.top, cells.right, cells.bottom);
-  SelectObject(dc, normal_.get());
   SetBkMode(dc, TRANSPARENT);
   texts_.clear();
   const int row_height = RowHeight();

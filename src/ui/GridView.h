@@ -117,7 +117,7 @@ class GridView : public DrawnWindow {
   void DrawCell(HDC dc, int col, int row, const RECT& rect);
   void DrawTexts(HDC dc);
   void MakeFonts();
-  HFONT FontFor(CellStyle::Font font) const;
+  Font FontFor(CellStyle::Font font) const;
 
   // Actions.
   // Takes the table as it is: the scroll position kept inside it, the
@@ -147,7 +147,7 @@ class GridView : public DrawnWindow {
   // grouped by font and colour, so that the DC changes font a few times a
   // paint, not once a cell.
   struct PendingText {
-    HFONT font;
+    Font font;
     COLORREF colour;
     RECT rect;
     bool centred;

@@ -24,7 +24,7 @@ void Label::Paint(HDC dc, const RECT&) {
   SetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
   SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
   SetViewportOrgEx(dc, 0, 0, nullptr);
-  Selected select(dc, font_.get());
+  Selected select(dc, font_);
   DrawTextIn(dc, Text(), ClientRect(), colour_,
              wrap_ ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }

@@ -54,7 +54,7 @@ void LinkLabel::Click() {
 
 void LinkLabel::PaintFace(HDC dc, const RECT& client, const State& state) {
   FillRectColour(dc, client, back_);
-  Selected select(dc, font_.get());
+  Selected select(dc, font_);
   const COLORREF ink = state.hot ? RGB(255, 0, 0) : colour_;
   DrawTextIn(dc, Text(), client, ink, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }

@@ -17,17 +17,13 @@ void ListBox::Create(HWND parent, Options options) {
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
-ListBox::~ListBox() {
-  if (brush_) DeleteObject(brush_);
-}
-
 bool ListBox::OnNotification(UINT message, WPARAM wparam, LPARAM, LRESULT* result) {
   if (message != WM_CTLCOLORLISTBOX) return false;
-  if (!brush_) brush_ = CreateSolidBrush(theme::kListBack);
+  if (!brush_) brush_ = Brush(theme::kListBack);
   HDC dc = reinterpret_cast<HDC>(wparam);
   SetTextColor(dc, theme::kListText);
   SetBkColor(dc, theme::kListBack);
-  *result = reinterpret_cast<LRESULT>(brush_);
+  *result = reinterpret_cast<LRESULT>(brush_.get());
   return true;
 }
 

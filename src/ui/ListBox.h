@@ -20,7 +20,6 @@ class ListBox : public Window {
   void Create(HWND parent, Options options);
   // Shows the model's lines; only what changed is redrawn.
   void Sync() override;
-  ~ListBox() override;
 
  protected:
   // The list's colours: the toolkit's list colours.
@@ -30,7 +29,7 @@ class ListBox : public Window {
   const LogListModel* model_ = nullptr;
   std::vector<std::string> shown_;
   Font font_;
-  HBRUSH brush_ = nullptr;
+  Brush brush_;  // the background, made on first use
 };
 
 }  // namespace kestrin::ui

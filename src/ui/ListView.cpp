@@ -58,7 +58,7 @@ void ListView::Paint(HDC screen, const RECT&) {
   HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
   HDC dc = buffer ? buffer : screen;
   FillRectColour(dc, client, RGB(255, 255, 255));
-  Selected select(dc, font_.get());
+  Selected select(dc, font_);
   const auto& entries = events_.entries();
   const int key_width = Scale(key_width_);
   for (int row = top_, y = 0; row < Count() && y < client.bottom; ++row, y += RowHeight()) {

@@ -15,7 +15,7 @@ void Panel::Paint(HDC dc, const RECT&) {
   const std::wstring& caption = Text();
   if (!caption.empty()) {
     const Font font = FontOf(theme::kFace, 12);
-    Selected select(dc, font.get());
+    Selected select(dc, font);
     RECT frame = client;
     frame.top += Scale(7);
     FrameRectColour(dc, frame, theme::kBorder);

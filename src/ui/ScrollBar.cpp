@@ -40,15 +40,13 @@ RECT ScrollBar::ThumbRect() const {
   return {rect_.left + start, rect_.top + 2, rect_.left + start + size, rect_.bottom - 2};
 }
 
-void ScrollBar::Draw(HDC dc) const {
-  if (rect_.right <= rect_.left || rect_.bottom <= rect_.top) return;
-  FillRectColour(dc, rect_, theme::kListBack);
+void ScrollBar::DrawArrows(HDC dc, COLORREF colour) const {
+  // The owners first: their selections end before they delete the objects.
+  const Brush brush(colour);
+  const Pen pen(PS_SOLID, 1, colour);
+  const Selected select_brush(dc, brush);
+  const Selected select_pen(dc, pen);
   const int a = ArrowSize();
-  const COLORREF arrow = count_ > page_ ? theme::kTextDim : theme::kPanelLight;
-  HBRUSH brush = CreateSolidBrush(arrow);
-  HPEN pen = CreatePen(PS_SOLID, 1, arrow);
-  Selected select_brush(dc, brush);
-  Selected select_pen(dc, pen);
   const int m = a / 3;
   if (vertical_) {
     const int cx = (rect_.left + rect_.right) / 2;
@@ -71,8 +69,12 @@ void ScrollBar::Draw(HDC dc) const {
     Polygon(dc, left, 3);
     Polygon(dc, right, 3);
   }
-  DeleteObject(brush);
-  DeleteObject(pen);
+}
+
+void ScrollBar::Draw(HDC dc) const {
+  if (rect_.right <= rect_.left || rect_.bottom <= rect_.top) return;
+  FillRectColour(dc, rect_, theme::kListBack);
+  DrawArrows(dc, count_ > page_ ? theme::kTextDim : theme::kPanelLight);
   const RECT thumb = ThumbRect();
   if (thumb.right > thumb.left) {
     FillRectColour(dc, thumb, theme::kPanelLight);

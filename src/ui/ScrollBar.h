@@ -27,6 +27,8 @@ class ScrollBar {
   RECT ThumbRect() const;
   int Length() const;  // the track between the arrows, in pixels
   int ArrowSize() const;
+  // The two arrows, filled with one colour.
+  void DrawArrows(HDC dc, COLORREF colour) const;
 
   bool vertical_;
   RECT rect_{};

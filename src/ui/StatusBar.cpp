@@ -13,7 +13,7 @@ void StatusBar::Create(HWND parent, Options options) {
 void StatusBar::Paint(HDC dc, const RECT&) {
   const RECT client = ClientRect();
   FillGradient(dc, client, theme::kButtonTop, theme::kWindow);
-  Selected select(dc, font_.get());
+  Selected select(dc, font_);
   int x = 0;
   for (const Panel& panel : panels_) {
     const RECT box = {x + Scale(1), Scale(2), x + Scale(panel.width) - Scale(1),

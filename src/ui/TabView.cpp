@@ -24,7 +24,7 @@ void TabButton::PaintFace(HDC dc, const RECT& tab, const State& state) {
   FillGradient(dc, tab, active || state.hot ? theme::kButtonHot : theme::kButtonTop,
                active ? theme::kPanel : theme::kButtonBottom);
   FrameRectColour(dc, tab, active ? theme::kAccent : theme::kBorder);
-  Selected select(dc, owner_->TabFont().get());
+  Selected select(dc, owner_->TabFont());
   DrawTextIn(dc, Text(), tab, active ? theme::kAccent : theme::kText,
              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }

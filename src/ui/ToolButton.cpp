@@ -49,7 +49,7 @@ void ToolButton::PaintFace(HDC dc, const RECT& r, const State& state) {
   const RECT picture = {(r.left + r.right - size) / 2, r.top + Scale(5),
                         (r.left + r.right + size) / 2, r.top + Scale(5) + size};
   if (picture_) picture_(dc, picture);
-  Selected select(dc, font_.get());
+  Selected select(dc, font_);
   const RECT caption = {r.left, picture.bottom + Scale(2), r.right, r.bottom - Scale(2)};
   DrawTextIn(dc, Text(), caption, theme::kText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

@@ -12,12 +12,13 @@
 #include <string>
 #include <tuple>
 
+#include "ui/GdiObjects.h"
+
 namespace kestrin::ui {
 
 class Toolkit {
  public:
   explicit Toolkit(std::wstring title) : title_(std::move(title)) {}
-  ~Toolkit();
   Toolkit(const Toolkit&) = delete;
   Toolkit& operator=(const Toolkit&) = delete;
 
@@ -34,26 +35,12 @@ class Toolkit {
 
   // The font of a face, a height in pixels (already scaled) and a style;
   // made on first use, deleted with the toolkit.
-  HFONT Font(const wchar_t* face, int pixels, bool bold = false, bool underline = false);
+  const OwnedFont& Font(const wchar_t* face, int pixels, bool bold = false, bool underline = false);
 
  private:
   std::wstring title_;
   std::function<void()> after_;
-  std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> fonts_;
-};
-
-// A font made for one piece of drawing with no window at hand, deleted at
-// the end of its scope.
-class OwnedFont {
- public:
-  OwnedFont(const wchar_t* face, int pixels, bool bold = false, bool underline = false);
-  ~OwnedFont();
-  OwnedFont(const OwnedFont&) = delete;
-  OwnedFont& operator=(const OwnedFont&) = delete;
-  HFONT get() const { return handle_; }
-
- private:
-  HFONT handle_;
+  std::map<std::tuple<std::wstring, int, bool, bool>, OwnedFont> fonts_;
 };
 
 }  // namespace kestrin::ui

@@ -19,6 +19,7 @@
 #include "installer/InstallLog.h"
 #include "platform/Gbk.h"
 #include "platform/ShellFolders.h"
+#include "ui/Gdi.h"
 #include "ui/PngWriter.h"
 
 namespace kestrin::test {
@@ -78,19 +79,20 @@ void Photograph(HWND control, const std::string& name) {
   GetWindowRect(window, &r);
   const int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+  const ui::MemoryDc memory(screen);
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  std::vector<uint8_t> pixels(static_cast<const uint8_t*>(bits),
-                              static_cast<const uint8_t*>(bits) + size_t(w) * h * 4);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  const ui::Bitmap bitmap = ui::Bitmap::Pixels32(screen, w, h, &bits);
+  const bool made = memory && bitmap;
+  std::vector<uint8_t> pixels;
+  if (made) {
+    const ui::Selected selected(memory.get(), bitmap);
+    BitBlt(memory.get(), 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    pixels.assign(static_cast<const uint8_t*>(bits),
+                  static_cast<const uint8_t*>(bits) + size_t(w) * h * 4);
+  }
   ReleaseDC(nullptr, screen);
+  ASSERT_TRUE(made);
   fs::create_directories(KESTRIN_SCREENSHOT_DIR);
   ui::WritePng(std::wstring(KESTRIN_SCREENSHOT_DIR) + L"/" + GbkToWide(name) + L".png", w, h,
                pixels);

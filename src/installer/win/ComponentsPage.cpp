@@ -29,7 +29,7 @@ class ComponentsPage : public WizardPage {
           ui::FrameRectColour(dc, icon, RGB(150, 110, 20));
           RECT text = {box.left + 30 * s, box.top + 6 * s, box.right, box.top + 24 * s};
           const ui::Font font = tree.FontOf(ui::theme::kFace, 12);
-          ui::Selected select(dc, font.get());
+          ui::Selected select(dc, font);
           RECT selection = text;
           selection.right = text.left + 110 * s;
           ui::FillRectColour(dc, selection, RGB(0, 120, 215));

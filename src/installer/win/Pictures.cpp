@@ -5,7 +5,6 @@
 
 #include "ui/Gdi.h"
 #include "ui/Theme.h"
-#include "ui/Toolkit.h"
 
 namespace kestrin::installer {
 
@@ -22,28 +21,25 @@ void PaintChart(HDC dc, const RECT& box, COLORREF line, COLORREF bars) {
   const int w = box.right - box.left, h = box.bottom - box.top;
   const int count = 9;
   const double heights[count] = {0.30, 0.42, 0.36, 0.55, 0.48, 0.66, 0.60, 0.78, 0.92};
-  HBRUSH bar_brush = CreateSolidBrush(bars);
+  const ui::Brush bar_brush(bars);
   POINT points[count];
   for (int k = 0; k < count; ++k) {
     const int x0 = box.left + k * w / count + w / (count * 5);
     const int x1 = box.left + (k + 1) * w / count - w / (count * 5);
     const int top = box.bottom - static_cast<int>(heights[k] * h * 0.7);
     RECT r = {x0, top, x1, box.bottom};
-    FillRect(dc, &r, bar_brush);
+    FillRect(dc, &r, bar_brush.get());
     points[k] = {(x0 + x1) / 2, box.bottom - static_cast<int>(heights[k] * h)};
   }
-  DeleteObject(bar_brush);
-  HPEN pen = CreatePen(PS_SOLID, std::max(2, h / 28), line);
-  HGDIOBJ old = SelectObject(dc, pen);
+  const ui::Pen pen(PS_SOLID, std::max(2, h / 28), line);
+  const ui::Selected select(dc, pen);
   Polyline(dc, points, count);
-  SelectObject(dc, old);
-  DeleteObject(pen);
 }
 
 void Text(HDC dc, const wchar_t* text, RECT box, int pixels, bool bold, COLORREF colour,
           UINT format, const wchar_t* face = ui::theme::kHeadingFace) {
   const ui::OwnedFont font(face, pixels, bold);
-  ui::Selected select(dc, font.get());
+  const ui::Selected select(dc, font);
   ui::DrawTextIn(dc, text, box, colour, format);
 }
 
@@ -87,13 +83,12 @@ void PaintHeaderPicture(HDC dc, const RECT& area) {
   const int h = area.bottom - area.top;
   RECT disc = {area.right - h - h / 10, area.top + h / 10, area.right - h / 10,
                area.bottom - h / 10};
-  HBRUSH brush = CreateSolidBrush(RGB(14, 44, 96));
-  HGDIOBJ old_brush = SelectObject(dc, brush);
-  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
-  Ellipse(dc, disc.left, disc.top, disc.right, disc.bottom);
-  SelectObject(dc, old_pen);
-  SelectObject(dc, old_brush);
-  DeleteObject(brush);
+  {
+    const ui::Brush brush(RGB(14, 44, 96));
+    const ui::Selected select_brush(dc, brush);
+    const ui::Selected select_pen(dc, ui::Stock::kNullPen);
+    Ellipse(dc, disc.left, disc.top, disc.right, disc.bottom);
+  }
   const int inset = (disc.right - disc.left) / 4;
   RECT chart = {disc.left + inset, disc.top + inset, disc.right - inset, disc.bottom - inset};
   PaintChart(dc, chart, RGB(255, 196, 60), RGB(70, 130, 210));

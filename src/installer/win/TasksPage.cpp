@@ -47,7 +47,7 @@ class TasksPage : public WizardPage {
     note.Create(uninstall.hwnd(), {.painter = [text, &note](HDC dc, const RECT& box) {
                   ui::FillRectColour(dc, box, RGB(255, 255, 255));
                   const ui::Font font = note.FontOf(ui::theme::kFace, 12);
-                  ui::Selected select(dc, font.get());
+                  ui::Selected select(dc, font);
                   ui::DrawTextIn(dc, text, box, RGB(0, 0, 255), DT_LEFT | DT_WORDBREAK);
                 }});
     note.SetText(text);

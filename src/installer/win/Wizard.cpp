@@ -80,7 +80,7 @@ void WizardPage::Build() {
       label.Create(header.hwnd(), {.painter = [t, pixels, bold, &label](HDC dc, const RECT& box) {
                      ui::FillRectColour(dc, box, kWhite);
                      const ui::Font font = label.FontOf(ui::theme::kFace, pixels, bold);
-                     ui::Selected select(dc, font.get());
+                     ui::Selected select(dc, font);
                      ui::DrawTextIn(dc, t, box, RGB(0, 0, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
                    }});
       label.SetText(t);
@@ -134,7 +134,7 @@ void WizardPage::AddText(const std::wstring& text, int x, int y, int width, int 
       area_, {.painter = [text, pixels, bold, colour, wrap, &label](HDC dc, const RECT& box) {
         ui::FillRectColour(dc, box, kWhite);
         const ui::Font font = label.FontOf(ui::theme::kFace, pixels, bold);
-        ui::Selected select(dc, font.get());
+        ui::Selected select(dc, font);
         ui::DrawTextIn(dc, text, box, colour,
                        wrap ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       }});

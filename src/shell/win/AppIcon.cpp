@@ -12,7 +12,7 @@ namespace kestrin {
 namespace {
 // The icon's pixels made in memory (no drawing surface: a start should not
 // wait for one): a dark gradient, three rising bars and a gold frame.
-HICON MakeIcon(int size) {
+ui::Icon MakeIcon(int size) {
   std::vector<uint32_t> pixels(static_cast<size_t>(size * size));
   auto argb = [](COLORREF c) {
     return 0xFF000000u | uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 |
@@ -40,21 +40,19 @@ HICON MakeIcon(int size) {
   fill(0, size - 1, size, size, ui::theme::kAccent);
   fill(0, 0, 1, size, ui::theme::kAccent);
   fill(size - 1, 0, size, size, ui::theme::kAccent);
-  HBITMAP colour = CreateBitmap(size, size, 1, 32, pixels.data());
+  const ui::Bitmap colour = ui::Bitmap::FromBits(size, size, 32, pixels.data());
   // All opaque: a mask of zeros (rows of whole 16-bit words).
   const std::vector<BYTE> opaque(static_cast<size_t>((size + 15) / 16 * 2 * size), 0);
-  HBITMAP mask = CreateBitmap(size, size, 1, 1, opaque.data());
-  ICONINFO info{TRUE, 0, 0, mask, colour};
-  HICON icon = CreateIconIndirect(&info);
-  DeleteObject(colour);
-  DeleteObject(mask);
-  return icon;
+  const ui::Bitmap mask = ui::Bitmap::FromBits(size, size, 1, opaque.data());
+  return ui::Icon(colour, mask);
 }
 }  // namespace
 
-void SetAppIcon(HWND window) {
-  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(MakeIcon(32)));
-  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(MakeIcon(16)));
+AppIcons SetAppIcon(HWND window) {
+  AppIcons icons{MakeIcon(32), MakeIcon(16)};
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.large_icon.get()));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small_icon.get()));
+  return icons;
 }
 
 void SignalFirstPaintWhenAsked(HWND window) {

@@ -4,10 +4,18 @@
 
 #include <windows.h>
 
+#include "ui/GdiObjects.h"
+
 namespace kestrin {
 
-// Gives the window the client's icon.
-void SetAppIcon(HWND window);
+// The client's icons, which a window shows only while they live.
+struct AppIcons {
+  ui::Icon large_icon;
+  ui::Icon small_icon;
+};
+// Gives the window the client's icon; what it returns is kept until the
+// window is gone.
+[[nodiscard]] AppIcons SetAppIcon(HWND window);
 // When KESTRIN_FIRST_PAINT_EVENT names an event, paints the window and all its
 // children now, then sets that event.
 void SignalFirstPaintWhenAsked(HWND window);

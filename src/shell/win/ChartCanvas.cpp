@@ -88,13 +88,10 @@ void ChartCanvas::DrawCursor(HDC dc, const RECT& client) {
   if (page_->Cursor < 0 || page_->Cursor >= m.days) return;
   const Plot plot = PlotOf(client);
   const int x = Round(m.CentreOf(page_->Cursor, plot.left, plot.width));
-  HPEN pen = CreatePen(PS_DOT, 1, ui::theme::kText);
-  {
-    ui::Selected selected(dc, pen);
-    SetBkMode(dc, TRANSPARENT);
-    Line(dc, x, plot.area.top, x, plot.area.bottom);
-  }
-  DeleteObject(pen);
+  const ui::Pen pen(PS_DOT, 1, ui::theme::kText);
+  const ui::Selected selected(dc, pen);
+  SetBkMode(dc, TRANSPARENT);
+  Line(dc, x, plot.area.top, x, plot.area.bottom);
 }
 
 void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
@@ -102,9 +99,9 @@ void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
                             const Plot& plot) {
   ui::FrameRectColour(dc, RECT{plot.left, band.top, plot.left + plot.width, band.bottom},
                       ui::theme::kBorder);
-  HPEN grid = CreatePen(PS_SOLID, 1, kGrid);
   {
-    ui::Selected pen(dc, grid);
+    const ui::Pen grid(PS_SOLID, 1, kGrid);
+    const ui::Selected pen(dc, grid);
     for (double tick : left_scale.Ticks()) {
       const int y = Round(left_scale.Y(tick, band.top, band.bottom));
       Line(dc, plot.left + 1, y, plot.left + plot.width - 1, y);
@@ -123,15 +120,13 @@ void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
       }
     }
   }
-  DeleteObject(grid);
-  // The zero line.
-  HPEN zero = CreatePen(PS_SOLID, 1, ui::theme::kTextDim);
   {
-    ui::Selected pen(dc, zero);
+    // The zero line.
+    const ui::Pen zero(PS_SOLID, 1, ui::theme::kTextDim);
+    const ui::Selected pen(dc, zero);
     const int y = Round(left_scale.Y(0, band.top, band.bottom));
     Line(dc, plot.left + 1, y, plot.left + plot.width - 1, y);
   }
-  DeleteObject(zero);
   ui::DrawTextIn(dc, title,
                  RECT{plot.left + S(6), band.top + S(2), plot.left + plot.width, band.top + S(18)},
                  ui::theme::kText, DT_LEFT | DT_TOP | DT_SINGLELINE);
@@ -140,7 +135,7 @@ void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
 void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
   ui::FillRectColour(dc, client, ui::theme::kWindow);
   const ChartModel& m = page_->Model;
-  ui::Selected font(dc, FontOf(ui::theme::kFace, S(11)).get());
+  const ui::Selected font(dc, FontOf(ui::theme::kFace, S(11)));
   SetBkMode(dc, TRANSPARENT);
   if (m.days == 0) {
     ui::DrawTextIn(dc, L"没有该股票的逐日数据。", client, ui::theme::kTextDim,
@@ -194,8 +189,8 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
   // The lines, broken where a day has no value.
   auto polyline = [&](const std::vector<double>& values, const AxisScale& scale, const RECT& band,
                       COLORREF colour) {
-    HPEN pen = CreatePen(PS_SOLID, std::max(1, S(2)), colour);
-    ui::Selected selected(dc, pen);
+    const ui::Pen pen(PS_SOLID, std::max(1, S(2)), colour);
+    const ui::Selected selected(dc, pen);
     std::vector<POINT> run;
     auto flush = [&] {
       if (run.size() == 1) run.push_back({run[0].x + 1, run[0].y});
@@ -212,7 +207,6 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
                      Round(scale.Y(v, band.top, band.bottom))});
     }
     flush();
-    DeleteObject(pen);
   };
   polyline(m.capital_total, m.capital_line, bands[0], kTotalLine);
   polyline(m.main_force_total, m.main_force_line, bands[1], kTotalLine);

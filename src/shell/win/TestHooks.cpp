@@ -11,6 +11,7 @@
 #include "shell/win/ChartCanvas.h"
 #include "shell/win/MainWindow.h"
 #include "ui/Dpi.h"
+#include "ui/Gdi.h"
 #include "ui/PngWriter.h"
 
 namespace kestrin {
@@ -27,31 +28,20 @@ bool SaveDrawing(int width, int height, const std::function<void(HDC)>& draw,
                  const std::wstring& path) {
   if (width <= 0 || height <= 0) return false;
   HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const ui::MemoryDc memory(screen);
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool saved = false;
-  if (bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    draw(memory);
-    GdiFlush();
-    const std::vector<uint8_t> pixels(
-        static_cast<const uint8_t*>(bits),
-        static_cast<const uint8_t*>(bits) + static_cast<size_t>(width) * height * 4);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    saved = ui::WritePng(path, width, height, pixels);
-  }
-  DeleteDC(memory);
+  const ui::Bitmap bitmap = ui::Bitmap::Pixels32(screen, width, height, &bits);
   ReleaseDC(nullptr, screen);
-  return saved;
+  if (!memory || !bitmap) return false;
+  std::vector<uint8_t> pixels;
+  {
+    const ui::Selected selected(memory.get(), bitmap);
+    draw(memory.get());
+    GdiFlush();
+    pixels.assign(static_cast<const uint8_t*>(bits),
+                  static_cast<const uint8_t*>(bits) + static_cast<size_t>(width) * height * 4);
+  }
+  return ui::WritePng(path, width, height, pixels);
 }
 
 }  // namespace

@@ -14,10 +14,9 @@ namespace {
 constexpr int kPicture = 28;
 
 void Poly(HDC dc, const std::vector<POINT>& points, COLORREF colour, int width) {
-  HPEN pen = CreatePen(PS_SOLID, width, colour);
-  ui::Selected select(dc, pen);
+  const ui::Pen pen(PS_SOLID, width, colour);
+  const ui::Selected select(dc, pen);
   Polyline(dc, points.data(), static_cast<int>(points.size()));
-  DeleteObject(pen);
 }
 
 void Box(HDC dc, int l, int t, int r, int b, COLORREF colour) {
@@ -53,26 +52,22 @@ void DrawPicture(Picture picture, HDC dc, const RECT& b) {
            w);
       break;
     case Picture::kSectors: {
-      HBRUSH red = CreateSolidBrush(colours::kRed);
-      HBRUSH gold = CreateSolidBrush(ui::theme::kAccent);
-      HBRUSH green = CreateSolidBrush(colours::kGreen);
-      HPEN none = static_cast<HPEN>(GetStockObject(NULL_PEN));
-      ui::Selected pen(dc, none);
+      const ui::Brush red(colours::kRed);
+      const ui::Brush gold(ui::theme::kAccent);
+      const ui::Brush green(colours::kGreen);
+      const ui::Selected pen(dc, ui::Stock::kNullPen);
       {
-        ui::Selected brush(dc, gold);
+        const ui::Selected brush(dc, gold);
         Ellipse(dc, X(2), Y(2), X(26), Y(26));
       }
       {
-        ui::Selected brush(dc, red);
+        const ui::Selected brush(dc, red);
         Pie(dc, X(2), Y(2), X(26), Y(26), X(26), Y(14), X(14), Y(2));
       }
       {
-        ui::Selected brush(dc, green);
+        const ui::Selected brush(dc, green);
         Pie(dc, X(2), Y(2), X(26), Y(26), X(2), Y(20), X(14), Y(26));
       }
-      DeleteObject(red);
-      DeleteObject(gold);
-      DeleteObject(green);
       break;
     }
     case Picture::kMainForce:
@@ -83,10 +78,9 @@ void DrawPicture(Picture picture, HDC dc, const RECT& b) {
       break;
     case Picture::kCapital:
       for (int k = 0; k < 4; ++k) {
-        HBRUSH coin = CreateSolidBrush(k % 2 ? ui::theme::kAccent : colours::kIdentity);
-        ui::Selected brush(dc, coin);
+        const ui::Brush coin(k % 2 ? ui::theme::kAccent : colours::kIdentity);
+        const ui::Selected brush(dc, coin);
         Ellipse(dc, X(5), Y(17 - k * 5), X(23), Y(25 - k * 5));
-        DeleteObject(coin);
       }
       break;
     case Picture::kWatchlist: {
@@ -98,15 +92,11 @@ void DrawPicture(Picture picture, HDC dc, const RECT& b) {
         star[k] = {X(14) + static_cast<int>(radius * s / kPicture * std::cos(angle)),
                    Y(15) + static_cast<int>(radius * s / kPicture * std::sin(angle))};
       }
-      HBRUSH gold = CreateSolidBrush(ui::theme::kAccent);
-      HPEN edge = CreatePen(PS_SOLID, 1, colours::kIdentity);
-      {
-        ui::Selected brush(dc, gold);
-        ui::Selected pen(dc, edge);
-        Polygon(dc, star, 10);
-      }
-      DeleteObject(gold);
-      DeleteObject(edge);
+      const ui::Brush gold(ui::theme::kAccent);
+      const ui::Pen edge(PS_SOLID, 1, colours::kIdentity);
+      const ui::Selected brush(dc, gold);
+      const ui::Selected pen(dc, edge);
+      Polygon(dc, star, 10);
       break;
     }
     case Picture::kUpdate:
