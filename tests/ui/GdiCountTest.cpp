@@ -7,11 +7,14 @@
 // DeleteObject refuses an object still selected into a DC, which then stays
 // for good: a paint that deletes its pen before the pen's selection ends
 // adds one to the count every time. Wine (8.0) answers 0 to GetGuiResources,
-// so there the objects are counted one by one (below). Wine's DeleteObject
-// of a selected object succeeds and frees it once it is deselected: under
-// Wine this test shows an object that is never deleted, not one deleted
-// while selected. That one is ruled out by construction: the owner types
-// (ui/GdiObjects.h, ui/Selected.h) and the source check gdi_owners.
+// so there the objects are counted one by one (below): about 80 before and
+// after, and 1,080 after when the scroll bars' pen is never deleted. Wine's
+// DeleteObject of a selected object succeeds and frees it once it is
+// deselected: under Wine this test shows an object that is never deleted,
+// not one deleted while selected (the scroll bars deleting their pen and
+// brush before the selections end leave the count level). That one is ruled
+// out by construction: the owner types (ui/GdiObjects.h, ui/Selected.h) and
+// the source check gdi_owners.
 #include <gtest/gtest.h>
 #include <windows.h>
 
