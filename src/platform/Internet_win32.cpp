@@ -122,6 +122,10 @@ struct Connection {
     request_ = made;
     return true;
   }
+  // The request's handle for one call on it, taken afresh for each call
+  // (never kept in a variable): null once it was closed, so that a call
+  // left behind fails there (a null handle is an invalid one) and never
+  // uses a value the system may since have given to another request.
   HINTERNET Request() {
     std::lock_guard lock(mutex_);
     return request_;
@@ -139,25 +143,23 @@ struct Connection {
 
   // The call thread's calls. Each notes whether it worked and its error.
   void Send() {
-    HINTERNET request = Request();
-    ok = request && NET(HttpSendRequestA)(request, nullptr, 0, nullptr, 0);
+    ok = NET(HttpSendRequestA)(Request(), nullptr, 0, nullptr, 0);
     error = ok ? 0 : GetLastError();
-    status = ok ? StatusOf(request) : 0;
-    length = ok ? ContentLengthOf(request) : std::nullopt;
+    status = ok ? StatusOf(Request()) : 0;
+    length = ok ? ContentLengthOf(Request()) : std::nullopt;
   }
   // Reads what arrives for a trip: each time waits for some of the body,
   // then takes what has come without waiting, `read_size` bytes at most per
   // read, until the trip's bytes or time are used up or the body has ended.
   void ReadArrived(DWORD read_size) {
-    HINTERNET request = Request();
     got = 0;
     DWORD have = 0;
-    ok = request != nullptr;
+    ok = true;
     const auto until = std::chrono::steady_clock::now() + kTripTime;
     bool more = true;
     while (ok && more) {
       DWORD available = 0;
-      ok = NET(InternetQueryDataAvailable)(request, &available, 0, 0);
+      ok = NET(InternetQueryDataAvailable)(Request(), &available, 0, 0);
       if (!ok) break;
       CallThread::Note(progress);
       if (available == 0) {
@@ -169,7 +171,7 @@ struct Connection {
         taken.dwStructSize = sizeof taken;
         taken.lpvBuffer = piece.data() + have;
         taken.dwBufferLength = std::min(read_size, kTripBytes - have);
-        ok = NET(InternetReadFileExA)(request, &taken, IRF_NO_WAIT, 0);
+        ok = NET(InternetReadFileExA)(Request(), &taken, IRF_NO_WAIT, 0);
         // Some versions wait for a whole piece all the same, and hand over
         // what came with the failure: it is kept.
         have += std::min(taken.dwBufferLength, kTripBytes - have);

@@ -33,29 +33,56 @@ namespace {
 constexpr size_t kMaxAnswer = size_t{1} << 20;
 
 // One date exchange: what the calling thread and the call thread share.
+// The socket is the call thread's: only it makes, uses and closes it, so a
+// value the system gives to another socket later is never used by a call
+// left behind. Another thread ends the exchange by marking it closed and
+// shutting the socket down, which wakes a blocked wait; every use looks at
+// the mark first, under the lock.
 struct Exchange {
   std::string host, request;
   uint16_t port = 80;
   int timeout_ms = 0;
-  std::function<bool(std::string_view)> complete;
 
-  std::mutex mutex;
-  std::string answer;
-  SOCKET socket = INVALID_SOCKET;
-  bool closed = false;
-
-  // Any thread: ends the exchange (a blocked receive returns).
+  // Any thread: ends the exchange (a blocked wait returns) and lets go of
+  // the caller's callback, which is never called after this returns.
   void Close() {
-    std::lock_guard lock(mutex);
-    closed = true;
-    if (socket != INVALID_SOCKET) SOCK(closesocket)(socket);
-    socket = INVALID_SOCKET;
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    complete_ = nullptr;
+    if (socket_ != INVALID_SOCKET) SOCK(shutdown)(socket_, SD_BOTH);
+  }
+  void SetComplete(std::function<bool(std::string_view)> complete) {
+    std::lock_guard lock(mutex_);
+    complete_ = std::move(complete);
   }
   std::string Answer() {
-    std::lock_guard lock(mutex);
-    return answer;
+    std::lock_guard lock(mutex_);
+    return answer_;
   }
+  // The call thread's whole exchange.
   void Run(std::chrono::steady_clock::time_point deadline);
+
+ private:
+  // The socket while the exchange is open; INVALID_SOCKET once closed.
+  SOCKET Open() {
+    std::lock_guard lock(mutex_);
+    return closed_ ? INVALID_SOCKET : socket_;
+  }
+  // Takes bytes that came; false when the answer is whole or the exchange
+  // was closed.
+  bool Take(const char* bytes, size_t count) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    answer_.append(bytes, count);
+    return answer_.size() < kMaxAnswer && !(complete_ && complete_(answer_));
+  }
+  void Talk(SOCKET s, const addrinfo& address, std::chrono::steady_clock::time_point deadline);
+
+  std::mutex mutex_;
+  std::function<bool(std::string_view)> complete_;
+  std::string answer_;
+  SOCKET socket_ = INVALID_SOCKET;
+  bool closed_ = false;
 };
 
 // Connects within the time-out (a host that never answers must not hold the
@@ -103,28 +130,38 @@ void Exchange::Run(std::chrono::steady_clock::time_point deadline) {
     return;
   }
   const SOCKET s = SOCK(socket)(found->ai_family, found->ai_socktype, found->ai_protocol);
+  bool open = false;
   {
-    std::lock_guard lock(mutex);
-    if (closed) {
-      if (s != INVALID_SOCKET) SOCK(closesocket)(s);
-      SOCK(freeaddrinfo)(found);
-      return;
-    }
-    socket = s;
+    std::lock_guard lock(mutex_);
+    open = s != INVALID_SOCKET && !closed_;
+    if (open) socket_ = s;
   }
-  const bool connected =
-      s != INVALID_SOCKET &&
-      ConnectWithin(s, found->ai_addr, static_cast<int>(found->ai_addrlen), timeout_ms);
+  if (open) Talk(s, *found, deadline);
   SOCK(freeaddrinfo)(found);
-  if (!connected) return Close();
+  {
+    std::lock_guard lock(mutex_);
+    socket_ = INVALID_SOCKET;
+    closed_ = true;
+  }
+  // Closed here, by its only user, once nobody can reach it any more.
+  if (s != INVALID_SOCKET) SOCK(closesocket)(s);
+}
+
+void Exchange::Talk(SOCKET s, const addrinfo& address,
+                    std::chrono::steady_clock::time_point deadline) {
+  if (Open() == INVALID_SOCKET ||
+      !ConnectWithin(s, address.ai_addr, static_cast<int>(address.ai_addrlen), timeout_ms)) {
+    return;
+  }
   const DWORD timeout = static_cast<DWORD>(timeout_ms);
   SOCK(setsockopt)
   (s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
   SOCK(setsockopt)
   (s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
   for (size_t sent = 0; sent < request.size();) {
+    if (Open() == INVALID_SOCKET) return;
     const int n = SOCK(send)(s, request.data() + sent, static_cast<int>(request.size() - sent), 0);
-    if (n <= 0) return Close();
+    if (n <= 0) return;
     sent += static_cast<size_t>(n);
   }
   char piece[1024];
@@ -133,16 +170,14 @@ void Exchange::Run(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
-    if (left <= 0 || !ReadableWithin(s, static_cast<int>(std::min<long long>(left, timeout_ms)))) {
-      break;
+    if (left <= 0 || Open() == INVALID_SOCKET ||
+        !ReadableWithin(s, static_cast<int>(std::min<long long>(left, timeout_ms)))) {
+      return;
     }
+    if (Open() == INVALID_SOCKET) return;
     const int n = SOCK(recv)(s, piece, sizeof piece, 0);
-    if (n <= 0) break;
-    std::lock_guard lock(mutex);
-    answer.append(piece, static_cast<size_t>(n));
-    if (answer.size() >= kMaxAnswer || (complete && complete(answer))) break;
+    if (n <= 0 || !Take(piece, static_cast<size_t>(n))) return;
   }
-  Close();
 }
 
 class BcryptAlgorithm {
@@ -171,7 +206,7 @@ class WindowsServices : public UpdateServices {
     exchange->port = port;
     exchange->request = std::string(request);
     exchange->timeout_ms = timeout_ms;
-    exchange->complete = complete;
+    exchange->SetComplete(complete);
     const auto limit = std::chrono::milliseconds(4 * timeout_ms);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     // The name lookup has no time-out of its own: the whole exchange runs on
@@ -188,6 +223,8 @@ class WindowsServices : public UpdateServices {
           if (started) exchange->Run(deadline);
         },
         limit + std::chrono::milliseconds(500), [exchange] { exchange->Close(); }, pump);
+    // A call left behind calls nothing of the caller's from now on.
+    exchange->Close();
     return exchange->Answer();
   }
 

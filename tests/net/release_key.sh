@@ -51,6 +51,9 @@ printf 'call frmXiaZai.btnQuery_1Click\ncall frmXiaZai.btnQuery_3Click\nget frmX
 update_with() {
   local key="$1" client="$work/client-$2"
   cp -r "$service/client" "$client"
+  # The service's client folder may have been brought up to date by another
+  # test already: its copy starts from the older date again.
+  printf '2026-12-01\r\n' >"$client/xqmdata.txt"
   sed "s/^Host=.*/Host=127.0.0.1:$port\r/; s/^PublicKey=.*/PublicKey=$key\r/" \
     "$work/payload/config.ini" >"$client/config.ini"
   "$wine_run" "$xqmtool" run "$client" "$work/update.script"
