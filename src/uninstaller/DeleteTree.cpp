@@ -14,35 +14,45 @@ bool IsDotEntry(const std::string& name) {
   return trimmed == "." || trimmed == "..";
 }
 
-void DeleteBelow(TreeHost& host, const std::string& folder, int depth) {
-  std::string base = folder;
-  if (base.empty() || base.back() != '\\') base += '\\';
-  for (const FolderEntry& entry : host.ListFolder(base)) {
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder + name;
+  return folder + "\\" + name;
+}
+
+void RemoveLink(TreeHost& host, const std::string& folder, const std::string& relative,
+                uint32_t attributes) {
+  host.RemoveWithin(folder, relative,
+                    (attributes & kAttributeDirectory) ? EntryKind::kFolder : EntryKind::kFile);
+}
+
+void DeleteBelow(TreeHost& host, const std::string& folder, const std::string& relative,
+                 int depth) {
+  for (const FolderEntry& entry : host.ListFolder(Joined(folder, relative) + "\\")) {
     if (IsDotEntry(entry.name) || entry.name.empty()) continue;
     // A name is never a path of its own.
     if (entry.name.find_first_of("\\/") != std::string::npos) continue;
-    const std::string path = base + entry.name;
+    const std::string path = relative + "\\" + entry.name;
     if (entry.attributes & kAttributeReparsePoint) {
       // The link goes; what it points at stays.
-      if (entry.attributes & kAttributeDirectory) {
-        host.RemoveFolder(path);
-      } else {
-        host.DeleteFile(path);
-      }
+      RemoveLink(host, folder, path, entry.attributes);
     } else if (entry.attributes & kAttributeDirectory) {
-      if (depth < kMaxDepth) DeleteBelow(host, path, depth + 1);
+      if (depth < kMaxDepth) DeleteBelow(host, folder, path, depth + 1);
     } else if ((entry.attributes & ~kDeletableAttributes) == 0) {
-      host.DeleteFile(path);
+      host.RemoveWithin(folder, path, EntryKind::kFile);
     }
   }
-  host.RemoveFolder(folder);
+  host.RemoveWithin(folder, relative, EntryKind::kFolder);
 }
 
 }  // namespace
 
-void DeleteTree(TreeHost& host, const std::string& folder) {
-  if (folder.empty()) return;
-  DeleteBelow(host, folder, 0);
+void DeleteTree(TreeHost& host, const std::string& folder, const std::string& name) {
+  if (folder.empty() || name.empty()) return;
+  const std::optional<uint32_t> attributes = host.AttributesOf(Joined(folder, name));
+  if (!attributes || !(*attributes & kAttributeDirectory)) return;
+  // A link in the folder's place is removed, never entered.
+  if (*attributes & kAttributeReparsePoint) return RemoveLink(host, folder, name, *attributes);
+  DeleteBelow(host, folder, name, 0);
 }
 
 }  // namespace kestrin::uninstaller

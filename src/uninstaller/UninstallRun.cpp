@@ -2,72 +2,43 @@
 
 #include "installer/InstallLog.h"
 #include "installer/ShortcutName.h"
+#include "platform/Gbk.h"
+#include "uninstaller/PathParts.h"
 
 namespace kestrin::uninstaller {
 
 namespace {
 
 using installer::kMakerFolder;
-const std::string kClientShortcut = installer::ShortcutFileName(installer::kClientShortcut);
-
-// Path parts, "." and ".." resolved, separators "\" or "/"; a part "..."
-// that cannot be resolved makes the path unusable (empty result).
-std::vector<std::string> Parts(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  auto flush = [&]() -> bool {
-    if (part.empty() || part == ".") {
-      // nothing
-    } else if (part == "..") {
-      if (parts.size() <= 1) return false;  // above the drive
-      parts.pop_back();
-    } else {
-      parts.push_back(part);
-    }
-    part.clear();
-    return true;
-  };
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      if (!flush()) return {};
-    } else {
-      part.push_back(c);
-    }
-  }
-  if (!flush()) return {};
-  return parts;
+std::wstring ClientShortcut() {
+  return GbkToWide(installer::ShortcutFileName(installer::kClientShortcut));
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool SamePart(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    if (Lower(a[k]) != Lower(b[k])) return false;
-  }
-  return true;
-}
-
-// Whether `inner` lies below `outer` (both as parts), at any depth.
-bool Below(const std::vector<std::string>& inner, const std::vector<std::string>& outer) {
-  if (outer.empty() || inner.size() <= outer.size()) return false;
-  for (size_t k = 0; k < outer.size(); ++k) {
-    if (!SamePart(inner[k], outer[k])) return false;
-  }
-  return true;
-}
+using Parts = std::vector<std::wstring>;
 
 // Whether `path` is exactly `folder` + one more part named `name`.
-bool DirectlyIn(const std::vector<std::string>& path, const std::vector<std::string>& folder,
-                const std::string& name) {
+bool DirectlyIn(const Parts& path, const Parts& folder, const std::wstring& name) {
   return path.size() == folder.size() + 1 && Below(path, folder) && SamePart(path.back(), name);
 }
 
-std::vector<std::string> WithPart(std::vector<std::string> parts, const std::string& part) {
+Parts WithPart(Parts parts, const std::wstring& part) {
   parts.push_back(part);
   return parts;
+}
+
+// The parts of `path` after the first `count`, joined by "\" (GBK).
+std::string RelativeAfter(const Parts& path, size_t count) {
+  std::wstring relative;
+  for (size_t k = count; k < path.size(); ++k) {
+    if (!relative.empty()) relative += L'\\';
+    relative += path[k];
+  }
+  return WideToGbk(relative);
+}
+
+std::string WithoutEndSeparators(std::string folder) {
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder;
 }
 
 }  // namespace
@@ -77,32 +48,46 @@ std::string FolderOf(const std::string& program) {
   return slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
 }
 
+std::optional<Place> PlaceToDelete(const std::string& path, const std::string& own_folder,
+                                   const std::string& desktop, const std::string& startup,
+                                   const std::string& programs) {
+  const Parts parts = PathParts(path);
+  if (parts.empty()) return std::nullopt;
+  const Parts own = PathParts(own_folder);
+  if (Below(parts, own)) return Place{own_folder, RelativeAfter(parts, own.size())};
+  for (const std::string* folder : {&desktop, &startup}) {
+    if (folder->empty()) continue;
+    const Parts shell = PathParts(*folder);
+    if (DirectlyIn(parts, shell, ClientShortcut())) {
+      return Place{*folder, RelativeAfter(parts, shell.size())};
+    }
+  }
+  if (programs.empty()) return std::nullopt;
+  const Parts start_menu = PathParts(programs);
+  if (!DirectlyIn(parts, WithPart(start_menu, GbkToWide(kMakerFolder)), ClientShortcut())) {
+    return std::nullopt;
+  }
+  return Place{programs, RelativeAfter(parts, start_menu.size())};
+}
+
 bool MayDelete(const std::string& path, const std::string& own_folder, const std::string& desktop,
                const std::string& startup, const std::string& programs) {
-  const std::vector<std::string> parts = Parts(path);
-  if (parts.empty()) return false;
-  if (Below(parts, Parts(own_folder))) return true;
-  for (const std::string* folder : {&desktop, &startup}) {
-    if (!folder->empty() && DirectlyIn(parts, Parts(*folder), kClientShortcut)) return true;
-  }
-  return !programs.empty() &&
-         DirectlyIn(parts, WithPart(Parts(programs), kMakerFolder), kClientShortcut);
+  return PlaceToDelete(path, own_folder, desktop, startup, programs).has_value();
 }
 
 std::optional<std::string> MakerFolderOf(const std::string& path, const std::string& programs) {
-  if (programs.empty() || Parts(programs).empty()) return std::nullopt;
-  if (!DirectlyIn(Parts(path), WithPart(Parts(programs), kMakerFolder), kClientShortcut)) {
+  if (programs.empty() || PathParts(programs).empty()) return std::nullopt;
+  if (!DirectlyIn(PathParts(path), WithPart(PathParts(programs), GbkToWide(kMakerFolder)),
+                  ClientShortcut())) {
     return std::nullopt;
   }
-  std::string folder = programs;
-  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return folder + "\\" + kMakerFolder;
+  return WithoutEndSeparators(programs) + "\\" + kMakerFolder;
 }
 
 bool Overlap(const std::string& a, const std::string& b) {
-  const std::vector<std::string> x = Parts(a), y = Parts(b);
+  const Parts x = PathParts(a), y = PathParts(b);
   if (x.empty() || y.empty()) return true;  // unknown: take them for one
-  if (x.size() == y.size()) return Below(WithPart(x, "-"), y);
+  if (x.size() == y.size()) return Below(WithPart(x, L"-"), y);
   return x.size() > y.size() ? Below(x, y) : Below(y, x);
 }
 
@@ -111,29 +96,40 @@ namespace {
 // The maker's start-menu folder goes with everything in it, unless the
 // install folder lies inside it (or it inside the install folder): then
 // only the two shortcuts of the installer go, and the folder if it is empty.
-void RemoveMakerFolder(UninstallHost& host, const std::string& maker, const std::string& own) {
-  if (!Overlap(maker, own)) return DeleteTree(host, maker);
-  for (const char* name : {installer::kClientShortcut, installer::kUninstallShortcut}) {
-    host.DeleteFile(maker + "\\" + installer::ShortcutFileName(name));
+// Each removal lies below the programs folder, through no link.
+void RemoveMakerFolder(UninstallHost& host, const std::string& programs, const std::string& own) {
+  const std::string start_menu = WithoutEndSeparators(programs);
+  if (!Overlap(start_menu + "\\" + kMakerFolder, own)) {
+    return DeleteTree(host, start_menu, kMakerFolder);
   }
-  host.RemoveFolder(maker);
+  for (const char* name : {installer::kClientShortcut, installer::kUninstallShortcut}) {
+    host.RemoveWithin(start_menu,
+                      std::string(kMakerFolder) + "\\" + installer::ShortcutFileName(name),
+                      EntryKind::kFile);
+  }
+  // A link in its place, through which the install folder is reached, stays.
+  const std::optional<uint32_t> attributes = host.AttributesOf(start_menu + "\\" + kMakerFolder);
+  if (attributes && !(*attributes & kAttributeReparsePoint)) {
+    host.RemoveWithin(start_menu, kMakerFolder, EntryKind::kFolder);
+  }
 }
 
 // When the install folder holds nothing but the uninstaller and its log,
 // both go, and the folder after them.
 void RemoveInstallFolderIfOnlyOursIsLeft(UninstallHost& host, const std::string& program,
                                          const std::string& own) {
-  const std::string own_name = program.substr(own.size());
+  const std::wstring own_name = GbkToWide(program.substr(own.size()));
   const std::string log_name = "InsLog.log";
   bool only_ours = true;
   for (const FolderEntry& entry : host.ListFolder(own)) {
     if (entry.name == "." || entry.name == "..") continue;
-    const bool ours = !(entry.attributes & kAttributeDirectory) &&
-                      (SamePart(entry.name, own_name) || SamePart(entry.name, log_name));
+    const std::wstring name = GbkToWide(entry.name);
+    const bool ours = !(entry.attributes & (kAttributeDirectory | kAttributeReparsePoint)) &&
+                      (SamePart(name, own_name) || SamePart(name, L"InsLog.log"));
     if (!ours) only_ours = false;
   }
   if (!only_ours) return;
-  host.DeleteFile(own + log_name);
+  host.RemoveWithin(own, log_name, EntryKind::kFile);
   host.RemoveSelfAfterExit(program, own);
 }
 
@@ -153,14 +149,15 @@ void RunUninstall(UninstallHost& host) {
   if (lines.empty()) return;
   const std::string desktop = host.DesktopFolder(), startup = host.StartupFolder(),
                     programs = host.ProgramsFolder();
-  std::optional<std::string> maker;
+  bool maker = false;
   for (const std::string& line : lines) {
     // A line the installer did not write (a damaged or edited log) is left.
-    if (!MayDelete(line, own, desktop, startup, programs)) continue;
-    if (host.FileExists(line)) host.DeleteFile(line);
-    if (!maker) maker = MakerFolderOf(line, programs);
+    const std::optional<Place> place = PlaceToDelete(line, own, desktop, startup, programs);
+    if (!place) continue;
+    host.RemoveWithin(place->folder, place->relative, EntryKind::kFile);
+    if (!maker) maker = MakerFolderOf(line, programs).has_value();
   }
-  if (maker) RemoveMakerFolder(host, *maker, own);
+  if (maker) RemoveMakerFolder(host, programs, own);
   RemoveInstallFolderIfOnlyOursIsLeft(host, program, own);
   host.SetProgress(100);
 }

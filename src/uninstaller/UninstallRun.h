@@ -27,7 +27,6 @@ class UninstallHost : public TreeHost {
   virtual std::string ProgramsFolder() = 0;
   // The whole file; nullopt when it does not exist.
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
-  virtual bool FileExists(const std::string& path) = 0;
   // Once this program has ended, deletes its file `program` and then its
   // folder `folder` if that is empty (a running program cannot delete its
   // own file).
@@ -41,10 +40,23 @@ void RunUninstall(UninstallHost& host);
 // The folder of a program's path, ending in "\".
 std::string FolderOf(const std::string& program);
 
-// Whether a logged path may be deleted: a file inside `own_folder`, or the
-// client's shortcut "LumaroKestrin.lnk" in the desktop or Startup folder or
-// in the maker's folder "Morvane软件" of the programs folder. Paths compare
-// without letter case, after "." and ".." are resolved.
+// Where a logged path that may be deleted lies: the folder it must really
+// lie in, and its path below that folder ("." and ".." resolved).
+struct Place {
+  std::string folder;
+  std::string relative;
+  bool operator==(const Place&) const = default;
+};
+
+// Where a logged path may be deleted: a file inside `own_folder` (the
+// folder: the install folder), or the client's shortcut "LumaroKestrin.lnk"
+// in the desktop or Startup folder (the folder: that one) or in the maker's
+// folder "Morvane软件" of the programs folder (the folder: the programs
+// folder, so that the maker's folder must not be a link either). nullopt
+// for anything else. Paths compare as PathParts.h says.
+std::optional<Place> PlaceToDelete(const std::string& path, const std::string& own_folder,
+                                   const std::string& desktop, const std::string& startup,
+                                   const std::string& programs);
 bool MayDelete(const std::string& path, const std::string& own_folder, const std::string& desktop,
                const std::string& startup, const std::string& programs);
 

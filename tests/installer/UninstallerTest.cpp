@@ -1,143 +1,25 @@
 // The uninstaller's run with the file system played by a fake: what it
-// deletes, and what a damaged or tampered log cannot make it delete.
+// deletes, and what a damaged or tampered log cannot make it delete; the
+// path rules it decides with.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
+#include "FakeFiles.h"
 #include "installer/InstallLog.h"
+#include "platform/Gbk.h"
 #include "uninstaller/DeleteTree.h"
+#include "uninstaller/PathParts.h"
 #include "uninstaller/UninstallRun.h"
 
 namespace kestrin::uninstaller {
+
+void PrintTo(const Place& place, std::ostream* out) {
+  *out << "{" << GbkToUtf8(place.folder) << ", " << GbkToUtf8(place.relative) << "}";
+}
+
 namespace {
-
-const std::string kOwn = "C:\\Program Files\\xqmxqm\\";
-const std::string kDesktop = "C:\\users\\u\\Desktop";
-const std::string kStartup = "C:\\users\\u\\Start Menu\\Programs\\Startup";
-const std::string kPrograms = "C:\\users\\u\\Start Menu\\Programs";
-const std::string kMaker = kPrograms + "\\Morvane软件";
-
-// A path with "." and ".." resolved and no separator at its end, as the
-// system reads it.
-std::string Resolved(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (size_t k = 0; k <= path.size(); ++k) {
-    if (k == path.size() || path[k] == '\\' || path[k] == '/') {
-      if (part == "..") {
-        if (parts.size() > 1) parts.pop_back();
-      } else if (!part.empty() && part != ".") {
-        parts.push_back(part);
-      }
-      part.clear();
-    } else {
-      part.push_back(path[k]);
-    }
-  }
-  std::string joined;
-  for (const std::string& p : parts) joined += (joined.empty() ? "" : "\\") + p;
-  return joined;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
-
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-class FakeSystem : public UninstallHost {
- public:
-  struct Node {
-    bool folder = false;
-    uint32_t attributes = 0x20;  // archive
-    std::string bytes;
-  };
-  bool answer = true;
-  bool told_missing = false;
-  std::string program = kOwn + "UnInstall.exe";
-  std::map<std::string, Node> nodes;  // resolved path -> what is there
-  std::vector<std::string> deleted, removed_folders;
-  std::vector<std::string> self_removals;
-  int progress = 0;
-
-  void AddFile(const std::string& path, const std::string& bytes = "x",
-               uint32_t attributes = 0x20) {
-    const std::string at = Resolved(path);
-    AddFolder(ParentOf(at));
-    nodes[at] = {false, attributes, bytes};
-  }
-  void AddFolder(const std::string& path, uint32_t attributes = kAttributeDirectory) {
-    const std::string at = Resolved(path);
-    if (at.empty() || nodes.count(at)) return;
-    AddFolder(ParentOf(at));
-    nodes[at] = {true, attributes, ""};
-  }
-  bool Has(const std::string& path) const { return nodes.count(Resolved(path)) > 0; }
-  // Everything at or below `folder`, as it is.
-  std::map<std::string, Node> Under(const std::string& folder) const {
-    std::map<std::string, Node> found;
-    const std::string at = Resolved(folder);
-    for (const auto& [path, node] : nodes) {
-      if (path == at || path.rfind(at + "\\", 0) == 0) found[path] = node;
-    }
-    return found;
-  }
-
-  bool Confirm() override { return answer; }
-  void TellLogMissing() override { told_missing = true; }
-  std::string OwnProgram() override { return program; }
-  std::string DesktopFolder() override { return kDesktop; }
-  std::string StartupFolder() override { return kStartup; }
-  std::string ProgramsFolder() override { return kPrograms; }
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    const auto it = nodes.find(Resolved(path));
-    if (it == nodes.end() || it->second.folder) return std::nullopt;
-    return it->second.bytes;
-  }
-  bool FileExists(const std::string& path) override {
-    const auto it = nodes.find(Resolved(path));
-    return it != nodes.end() && !it->second.folder;
-  }
-  std::vector<FolderEntry> ListFolder(const std::string& folder) override {
-    const std::string at = Resolved(folder);
-    const auto it = nodes.find(at);
-    if (it == nodes.end() || !it->second.folder) return {};
-    // A link is listed as its target would be: the fake has none.
-    std::vector<FolderEntry> entries = {{".", kAttributeDirectory}, {"..", kAttributeDirectory}};
-    for (const auto& [path, node] : nodes) {
-      if (ParentOf(path) == at) entries.push_back({path.substr(at.size() + 1), node.attributes});
-    }
-    return entries;
-  }
-  void DeleteFile(const std::string& path) override {
-    const auto it = nodes.find(Resolved(path));
-    if (it == nodes.end() || it->second.folder) return;
-    // The running program's file cannot be deleted.
-    if (Lower(Resolved(path)) == Lower(Resolved(program))) return;
-    nodes.erase(it);
-    deleted.push_back(Resolved(path));
-  }
-  void RemoveFolder(const std::string& path) override {
-    const std::string at = Resolved(path);
-    const auto it = nodes.find(at);
-    if (it == nodes.end() || !it->second.folder) return;
-    const bool link = it->second.attributes & kAttributeReparsePoint;
-    if (!link && Under(at).size() > 1) return;  // not empty
-    nodes.erase(it);
-    removed_folders.push_back(at);
-  }
-  void RemoveSelfAfterExit(const std::string& own_program, const std::string& folder) override {
-    self_removals.push_back(own_program + " " + folder);
-  }
-  void SetProgress(int percent) override { progress = percent; }
-};
 
 // An installation as the installer leaves it, its log listing the files,
 // the start-menu shortcut and the desktop shortcut (and `extra` lines).
@@ -184,6 +66,73 @@ TEST(UninstallPaths, OnlyWhatTheInstallerMadeMayBeDeleted) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MayDelete(c.path, kOwn, kDesktop, kStartup, kPrograms), c.may) << c.path;
+  }
+}
+
+TEST(UninstallPaths, GbkPathsCompareAsCharactersNotBytes) {
+  // 淺 is 0x9C 0x5C in GBK: its second byte is the code of "\".
+  const std::string own = "C:\\Kes淺\\";
+  const struct {
+    std::string path;
+    bool may;
+  } cases[] = {
+      {"C:\\Kes淺evil.txt", false},
+      {"C:\\Kes淺other\\x.txt", false},
+      {"C:\\Kes淺", false},
+      {"C:\\Kes淺\\evil.txt", true},
+      {"C:\\KES淺\\config.ini", true},
+      {"C:\\Kes淺\\sub\\..\\淺.txt", true},
+      {"C:\\Kes淺\\..\\Kes淺evil.txt", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MayDelete(c.path, own, kDesktop, kStartup, kPrograms), c.may) << c.path;
+  }
+  EXPECT_EQ(PathParts(std::string("C:\\Kes淺evil.txt")),
+            (std::vector<std::wstring>{L"C:", L"Kes淺evil.txt"}));
+}
+
+TEST(UninstallPaths, EachLineLiesInTheFolderItMustReallyLieIn) {
+  const struct {
+    std::string line;
+    std::optional<Place> place;
+  } cases[] = {
+      {kOwn + "config.ini", Place{kOwn, "config.ini"}},
+      {kOwn + "sub\\..\\config.ini", Place{kOwn, "config.ini"}},
+      {kOwn + "sub\\file.bin", Place{kOwn, "sub\\file.bin"}},
+      {"c:\\PROGRAM FILES\\XQMXQM\\config.ini", Place{kOwn, "config.ini"}},
+      {kDesktop + "\\LumaroKestrin.lnk", Place{kDesktop, "LumaroKestrin.lnk"}},
+      {kStartup + "\\lumarokestrin.LNK", Place{kStartup, "lumarokestrin.LNK"}},
+      // The maker's folder is part of the path below the programs folder: it
+      // must not be a link either.
+      {kMaker + "\\LumaroKestrin.lnk", Place{kPrograms, "Morvane软件\\LumaroKestrin.lnk"}},
+      {kDesktop + "\\Other.lnk", std::nullopt},
+      {kOwn, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlaceToDelete(c.line, kOwn, kDesktop, kStartup, kPrograms), c.place) << c.line;
+  }
+}
+
+TEST(UninstallPaths, AFinalPathMustBeTheFoldersFollowedByTheRelativePath) {
+  const struct {
+    std::wstring found, folder, relative;
+    bool is;
+  } cases[] = {
+      {L"\\\\?\\C:\\a\\b\\c.txt", L"\\\\?\\C:\\a", L"b\\c.txt", true},
+      {L"\\\\?\\C:\\A\\B\\C.TXT", L"\\\\?\\C:\\a", L"b\\c.txt", true},
+      {L"/tmp/r/C/淺/x", L"/tmp/r/C", L"淺\\x", true},
+      // A link on the way: the final path is another one.
+      {L"\\\\?\\C:\\elsewhere\\c.txt", L"\\\\?\\C:\\a", L"b\\c.txt", false},
+      {L"\\\\?\\C:\\a\\d\\c.txt", L"\\\\?\\C:\\a", L"b\\c.txt", false},
+      {L"\\\\?\\C:\\a\\c.txt", L"\\\\?\\C:\\a", L"b\\c.txt", false},
+      {L"\\\\?\\C:\\a\\b\\c.txt\\d", L"\\\\?\\C:\\a", L"b\\c.txt", false},
+      {L"\\\\?\\C:\\a", L"\\\\?\\C:\\a", L"", false},
+      {L"\\\\?\\C:\\x", L"\\\\?\\C:\\a", L"..\\x", false},
+      {L"\\\\?\\D:\\a\\b", L"\\\\?\\C:\\a", L"b", false},
+      {L"\\\\?\\C:\\a\\b", L"", L"b", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsFinalPathOf(c.found, c.folder, c.relative), c.is) << WideToGbk(c.found);
   }
 }
 
@@ -337,29 +286,64 @@ TEST(Uninstall, CancelMissingLogAndEmptyLog) {
   EXPECT_TRUE(empty.Has(kOwn + "InsLog.log"));
 }
 
+// DeleteTree on its own, with a host that checks final paths and with one
+// that trusts the path it is given: either way it never enters a link.
 TEST(DeleteTree, DeletesWhatItMayAndNeverFollowsALink) {
-  FakeSystem system;
-  const std::string tree = "C:\\tree";
-  system.AddFile(tree + "\\archive.txt", "a", 0x20);
-  system.AddFile(tree + "\\readonly.txt", "r", 0x21);
-  system.AddFile(tree + "\\hidden system.txt", "h", 0x06);
-  system.AddFile(tree + "\\sub\\deeper\\file.bin", "f", 0x20);
-  system.AddFile(tree + "\\keep\\normal-only.txt", "n", 0x80);
-  system.AddFile(tree + "\\keep\\temporary.txt", "t", 0x120);
-  system.AddFile("C:\\elsewhere\\mine.txt", "mine");
-  system.AddFolder(tree + "\\link to elsewhere", kAttributeDirectory | kAttributeReparsePoint);
-  system.AddFile(tree + "\\file link", "l", 0x20 | kAttributeReparsePoint);
-  DeleteTree(system, tree);
-  std::set<std::string> left;
-  for (const auto& [path, node] : system.Under(tree)) left.insert(path);
-  EXPECT_EQ(left, (std::set<std::string>{tree, tree + "\\keep", tree + "\\keep\\normal-only.txt",
-                                         tree + "\\keep\\temporary.txt"}));
-  EXPECT_EQ(system.ReadFile("C:\\elsewhere\\mine.txt"), "mine");
-  // With nothing kept, the folder goes too.
-  DeleteTree(system, tree + "\\keep\\..\\sub");
-  system.AddFolder("C:\\empty");
-  DeleteTree(system, "C:\\empty\\");
-  EXPECT_FALSE(system.Has("C:\\empty"));
+  for (const bool check : {true, false}) {
+    SCOPED_TRACE(check ? "a host that checks" : "a host that trusts the path");
+    FakeSystem system;
+    system.check_final_paths = check;
+    const std::string tree = "C:\\tree";
+    system.AddFile(tree + "\\archive.txt", "a", 0x20);
+    system.AddFile(tree + "\\readonly.txt", "r", 0x21);
+    system.AddFile(tree + "\\hidden system.txt", "h", 0x06);
+    system.AddFile(tree + "\\sub\\deeper\\file.bin", "f", 0x20);
+    system.AddFile(tree + "\\keep\\normal-only.txt", "n", 0x80);
+    system.AddFile(tree + "\\keep\\temporary.txt", "t", 0x120);
+    system.AddFile("C:\\elsewhere\\mine.txt", "mine");
+    system.AddFile("C:\\elsewhere\\sub\\deeper.txt", "deeper");
+    system.AddLink(tree + "\\link to elsewhere", "C:\\elsewhere");
+    system.AddLink(tree + "\\sub\\file link", "C:\\elsewhere\\mine.txt");
+    DeleteTree(system, "C:", "tree");
+    std::set<std::string> left;
+    for (const auto& [path, node] : system.Under(tree)) left.insert(path);
+    EXPECT_EQ(left, (std::set<std::string>{tree, tree + "\\keep", tree + "\\keep\\normal-only.txt",
+                                           tree + "\\keep\\temporary.txt"}));
+    EXPECT_EQ(system.ReadFile("C:\\elsewhere\\mine.txt"), "mine");
+    EXPECT_EQ(system.ReadFile("C:\\elsewhere\\sub\\deeper.txt"), "deeper");
+    for (const std::string& listed : system.listed) {
+      EXPECT_EQ(listed.find("link"), std::string::npos) << listed;
+    }
+    // With nothing kept, the folder goes too.
+    DeleteTree(system, "C:\\tree\\", "sub");
+    system.AddFolder("C:\\empty");
+    DeleteTree(system, "C:\\", "empty\\");
+    EXPECT_FALSE(system.Has("C:\\empty"));
+  }
+}
+
+TEST(DeleteTree, ALinkInTheFoldersPlaceIsRemovedNeverEntered) {
+  for (const bool check : {true, false}) {
+    SCOPED_TRACE(check ? "a host that checks" : "a host that trusts the path");
+    FakeSystem system;
+    system.check_final_paths = check;
+    system.AddFile("C:\\elsewhere\\mine.txt", "mine");
+    system.AddFile("C:\\elsewhere\\LumaroKestrin.lnk", "the user's");
+    system.AddLink("C:\\menu\\maker", "C:\\elsewhere");
+    // The fake lists a link as the system does: what it points at.
+    EXPECT_EQ(system.ListFolder("C:\\menu\\maker").size(), 4u);
+    system.listed.clear();
+    DeleteTree(system, "C:\\menu", "maker");
+    EXPECT_FALSE(system.Has("C:\\menu\\maker"));
+    EXPECT_EQ(system.ReadFile("C:\\elsewhere\\mine.txt"), "mine");
+    EXPECT_EQ(system.ReadFile("C:\\elsewhere\\LumaroKestrin.lnk"), "the user's");
+    EXPECT_TRUE(system.listed.empty());
+    // A file's link in the folder's place is no folder: it stays.
+    system.AddLink("C:\\menu\\file", "C:\\elsewhere\\mine.txt");
+    DeleteTree(system, "C:\\menu", "file");
+    EXPECT_TRUE(system.Has("C:\\menu\\file"));
+    EXPECT_EQ(system.ReadFile("C:\\elsewhere\\mine.txt"), "mine");
+  }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // the installed files, the log, the shortcuts and the bookmark are checked,
 // and the uninstaller removes what it should and nothing else.
 #include <windows.h>
-// COM and the shell after windows.h
+// COM, the shell, access lists and the process list after windows.h
+#include <aclapi.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "ClientDriver.h"
+#include "SymbolicLink_win32.h"
 #include "installer/InstallLog.h"
 #include "platform/Gbk.h"
 #include "platform/ShellFolders.h"
@@ -146,6 +149,80 @@ DWORD EndOf(const PROCESS_INFORMATION& process) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return code;
+}
+
+// The process `parent` started, once it is there (0: none within the wait).
+DWORD ChildOf(DWORD parent) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (std::chrono::steady_clock::now() < until) {
+    HANDLE list = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    DWORD child = 0;
+    for (BOOL more = Process32FirstW(list, &entry); more && !child;
+         more = Process32NextW(list, &entry)) {
+      if (entry.th32ParentProcessID == parent) child = entry.th32ProcessID;
+    }
+    CloseHandle(list);
+    if (child) return child;
+    Sleep(20);
+  }
+  return 0;
+}
+
+std::vector<BYTE> TokenUserOfThisProcess() {
+  HANDLE token = nullptr;
+  OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> user(size);
+  GetTokenInformation(token, TokenUser, user.data(), size, &size);
+  CloseHandle(token);
+  return user;
+}
+
+// Only the token's user may open the folder, and it inherits nothing. Wine
+// keeps no access list of its own: it reads one back from the Unix mode,
+// with an entry for the system added and no protection flag.
+void ExpectOnlyTheUserMayOpen(const fs::path& folder) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_EQ(GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                  nullptr, nullptr, &dacl, nullptr, &descriptor),
+            ERROR_SUCCESS);
+  ASSERT_NE(dacl, nullptr);
+  std::vector<BYTE> user = TokenUserOfThisProcess();
+  PSID user_sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+  BYTE system[SECURITY_MAX_SID_SIZE];
+  DWORD system_size = sizeof system;
+  CreateWellKnownSid(WinLocalSystemSid, nullptr, system, &system_size);
+  const bool wine = UnderWine();
+  for (DWORD k = 0; k < dacl->AceCount; ++k) {
+    ACCESS_ALLOWED_ACE* ace = nullptr;
+    ASSERT_TRUE(GetAce(dacl, k, reinterpret_cast<void**>(&ace)));
+    EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    PSID sid = &ace->SidStart;
+    EXPECT_TRUE(EqualSid(sid, user_sid) || (wine && EqualSid(sid, system))) << k;
+  }
+  if (!wine) {
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    EXPECT_TRUE(control & SE_DACL_PROTECTED);
+    EXPECT_EQ(dacl->AceCount, 1u);
+  }
+  LocalFree(descriptor);
+}
+
+// The temporary folder, without a separator at its end.
+std::wstring TempFolder() {
+  std::wstring temp = fs::temp_directory_path().wstring();
+  while (!temp.empty() && (temp.back() == L'\\' || temp.back() == L'/')) temp.pop_back();
+  return temp;
+}
+
+bool NamedLikeTheCopy(const fs::path& path) {
+  return path.filename().wstring().rfind(L"kestrin-uninstall-", 0) == 0;
 }
 
 class Installer : public ::testing::Test {
@@ -300,14 +377,6 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
   // A file the client made: the install folder stays for it.
   { std::ofstream(folder / "watchlist.ini") << "mine"; }
 
-  // A folder link in the maker's start-menu folder: removed, never followed.
-  const fs::path elsewhere = fs::temp_directory_path() / L"kestrin-linked";
-  fs::create_directories(elsewhere);
-  { std::ofstream(elsewhere / "mine.txt") << "keep"; }
-  const bool linked =
-      CreateSymbolicLinkW((maker / L"linked").wstring().c_str(), elsewhere.wstring().c_str(),
-                          SYMBOLIC_LINK_FLAG_DIRECTORY) != FALSE;
-
   // The uninstaller: Cancel leaves everything.
   const std::wstring uninstaller = (folder / L"UnInstall.exe").wstring();
   PROCESS_INFORMATION run = Start(uninstaller);
@@ -336,13 +405,7 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
   EXPECT_EQ(ReadAll(folder / "watchlist.ini"), "mine");
   EXPECT_TRUE(fs::exists(precious));
   EXPECT_EQ(ReadAll(victim / "keep.txt"), "keep");
-  if (linked) {
-    EXPECT_EQ(ReadAll(elsewhere / "mine.txt"), "keep");
-  } else {
-    ADD_FAILURE() << "no folder link could be made";
-  }
   std::error_code ignored;
-  fs::remove_all(elsewhere, ignored);
   // A second run finds nothing to do.
   run = Start(uninstaller);
   question = WaitForBox(run.dwProcessId, L"提示信息");
@@ -357,19 +420,110 @@ TEST_F(Installer, ADefaultInstallThenTheUninstaller) {
 
 TEST_F(Installer, WithNothingElseLeftTheUninstallerRemovesItselfAndTheFolder) {
   EXPECT_EQ(FinishQuietly(InstallToFinish(false)), 0xFFFFFFFFu);
+  // Held without sharing deletion, the uninstaller's file keeps its copy
+  // trying to delete it, long enough to look at the copy.
+  const fs::path own = folder / L"UnInstall.exe";
+  HANDLE held =
+      CreateFileW(own.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  PROCESS_INFORMATION run = Start(own.wstring());
+  const DWORD uninstaller = run.dwProcessId;
+  HWND question = WaitForBox(uninstaller, L"提示信息");
+  ASSERT_NE(question, nullptr);
+  SendMessageW(question, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(EndOf(run), 0xFFFFFFFFu);
+
+  // The copy runs from a new folder of its own in the temporary folder,
+  // named at random, that only this user may open.
+  const DWORD copy_id = ChildOf(uninstaller);
+  ASSERT_NE(copy_id, 0u);
+  HANDLE copy = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, copy_id);
+  ASSERT_NE(copy, nullptr);
+  wchar_t image[MAX_PATH * 2] = L"";
+  DWORD length = MAX_PATH * 2;
+  ASSERT_TRUE(QueryFullProcessImageNameW(copy, 0, image, &length));
+  const fs::path copy_file = image;
+  const fs::path copy_folder = copy_file.parent_path();
+  EXPECT_EQ(copy_file.filename().wstring(), L"UnInstall.exe");
+  EXPECT_EQ(lstrcmpiW(copy_folder.parent_path().c_str(), TempFolder().c_str()), 0) << copy_folder;
+  const std::wstring name = copy_folder.filename().wstring();
+  EXPECT_TRUE(NamedLikeTheCopy(copy_folder)) << copy_folder;
+  EXPECT_EQ(name.size(), std::wstring(L"kestrin-uninstall-").size() + 32) << name;
+  EXPECT_EQ(name.find_first_not_of(L"0123456789abcdef", 18), std::wstring::npos) << name;
+  ExpectOnlyTheUserMayOpen(copy_folder);
+  // While it runs, nobody writes, replaces or renames its file.
+  for (const DWORD access : {DWORD{GENERIC_WRITE}, DWORD{DELETE}}) {
+    HANDLE other = CreateFileW(copy_file.c_str(), access,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(other, INVALID_HANDLE_VALUE) << access;
+    if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+  }
+  EXPECT_FALSE(MoveFileW(copy_file.c_str(), (copy_folder / L"moved.exe").c_str()));
+  EXPECT_TRUE(fs::exists(folder));  // the uninstaller's file is still held
+
+  CloseHandle(held);
+  EXPECT_EQ(WaitForSingleObject(copy, kWaitMs), WAIT_OBJECT_0);
+  CloseHandle(copy);
+  // The system deletes the copy's file once the copy has ended: wait for it.
+  auto copies_left = [] {
+    int left = 0;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+      if (NamedLikeTheCopy(entry.path())) ++left;
+    }
+    return left;
+  };
+  for (int k = 0; k < 200 && copies_left() > 0; ++k) Sleep(50);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(fs::exists(maker));
+  EXPECT_FALSE(fs::exists(copy_folder));
+  EXPECT_FALSE(fs::exists(copy_file));
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+    EXPECT_FALSE(NamedLikeTheCopy(entry.path())) << entry.path();
+  }
+}
+
+// A link in the maker's start-menu folder's place, and a logged line that
+// goes through a link inside the install folder: what they point at stays.
+// Wine 8 opens what a link points at even when asked for the link itself
+// (FILE_FLAG_OPEN_REPARSE_POINT), and deletes that: there the uninstaller
+// can remove no link, and leaves each as it was; Windows removes the link.
+TEST_F(Installer, LinksAreRemovedOrLeftNeverFollowed) {
+  EXPECT_EQ(FinishQuietly(InstallToFinish(false)), 0xFFFFFFFFu);
+  const fs::path mine = fs::temp_directory_path() / L"kestrin-user-folder";
+  const fs::path elsewhere = fs::temp_directory_path() / L"kestrin-elsewhere";
+  fs::create_directories(mine);
+  fs::create_directories(elsewhere);
+  { std::ofstream(mine / "keep.txt") << "mine"; }
+  { std::ofstream(mine / L"LumaroKestrin.lnk") << "the user's own"; }
+  { std::ofstream(elsewhere / "secret.txt") << "secret"; }
+  fs::remove_all(maker);
+  ASSERT_TRUE(MakeSymbolicLink(maker.wstring(), mine.wstring()));
+  ASSERT_TRUE(MakeSymbolicLink((folder / L"j").wstring(), elsewhere.wstring()));
+  {
+    std::ofstream(folder / "InsLog.log", std::ios::app | std::ios::binary)
+        << WideToGbk((folder / L"j" / L"secret.txt").wstring()) << "\r\n";
+  }
+
   PROCESS_INFORMATION run = Start((folder / L"UnInstall.exe").wstring());
   HWND question = WaitForBox(run.dwProcessId, L"提示信息");
   ASSERT_NE(question, nullptr);
   SendMessageW(question, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(EndOf(run), 0xFFFFFFFFu);
-  // Its copy in the temporary folder finishes the work once it has ended.
-  for (int k = 0; k < 200 && fs::exists(folder); ++k) Sleep(50);
-  EXPECT_FALSE(fs::exists(folder));
-  EXPECT_FALSE(fs::exists(maker));
-  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
-    EXPECT_EQ(entry.path().filename().wstring().rfind(L"kestrin-uninstall-", 0), std::wstring::npos)
-        << entry.path();
-  }
+
+  EXPECT_EQ(ReadAll(mine / "keep.txt"), "mine");
+  EXPECT_EQ(ReadAll(mine / L"LumaroKestrin.lnk"), "the user's own");
+  EXPECT_EQ(ReadAll(elsewhere / "secret.txt"), "secret");
+  EXPECT_FALSE(fs::exists(folder / "xqmxqm.exe"));
+  EXPECT_FALSE(fs::exists(desktop / L"LumaroKestrin.lnk"));
+  const bool removes_links = !UnderWine();
+  EXPECT_EQ(EntryExists(maker.wstring()), !removes_links);
+  EXPECT_TRUE(EntryExists((folder / L"j").wstring()));  // not in the log: the user's
+
+  RemoveTreeWithLinks(maker.wstring());
+  RemoveTreeWithLinks(folder.wstring());
+  RemoveTreeWithLinks(mine.wstring());
+  RemoveTreeWithLinks(elsewhere.wstring());
 }
 
 TEST_F(Installer, UntickedToolbarIsWrittenButNotStarted) {

@@ -13,6 +13,7 @@
 #include "ui/Toolkit.h"
 #include "uninstaller/UninstallRun.h"
 #include "uninstaller/win/SelfRemoval.h"
+#include "uninstaller/win/SystemFiles.h"
 
 namespace kestrin::uninstaller {
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr UINT_PTR kHideTimer = 1;
 
-class Win32Host : public UninstallHost {
+class Win32Host : public SystemFiles {
  public:
   Win32Host(HWND owner, ui::ProgressBar& progress) : owner_(owner), progress_(progress) {}
   bool Confirm() override {
@@ -42,48 +43,6 @@ class Win32Host : public UninstallHost {
   std::string DesktopFolder() override { return UserShellFolder("Desktop"); }
   std::string StartupFolder() override { return UserShellFolder("Startup"); }
   std::string ProgramsFolder() override { return UserShellFolder("Programs"); }
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    HANDLE file = CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
-    char piece[65536];
-    DWORD got = 0;
-    // A log is a few kilobytes; more than this is not one.
-    while (bytes.size() < (size_t{16} << 20) &&
-           ::ReadFile(file, piece, sizeof piece, &got, nullptr) && got > 0) {
-      bytes.append(piece, got);
-    }
-    CloseHandle(file);
-    return bytes;
-  }
-  bool FileExists(const std::string& path) override {
-    const DWORD attributes = GetFileAttributesW(GbkToWide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  std::vector<FolderEntry> ListFolder(const std::string& folder) override {
-    std::vector<FolderEntry> entries;
-    std::wstring base = GbkToWide(folder);
-    if (base.empty() || base.back() != L'\\') base += L'\\';
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((base + L"*.*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return entries;
-    do {
-      entries.push_back({WideToGbk(found.cFileName), found.dwFileAttributes});
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return entries;
-  }
-  void DeleteFile(const std::string& path) override {
-    const std::wstring wide = GbkToWide(path);
-    // A read-only file goes too.
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-      SetFileAttributesW(wide.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    }
-    ::DeleteFileW(wide.c_str());
-  }
-  void RemoveFolder(const std::string& path) override { RemoveDirectoryW(GbkToWide(path).c_str()); }
   void RemoveSelfAfterExit(const std::string& program, const std::string&) override {
     uninstaller::RemoveSelfAfterExit(GbkToWide(program));
   }
