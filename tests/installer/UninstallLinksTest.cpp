@@ -84,6 +84,9 @@ std::vector<LinkCase> Cases() {
        own,
        {},
        [](World& w) {
+         // A read-only file of the user's in it goes, as any other.
+         w.AddFile(kMaker + "\\read-only.txt", "the user's");
+         w.MakeReadOnly(kMaker + "\\read-only.txt");
          w.AddFile(kElsewhere + "\\mine.txt", "mine");
          w.AddFile(kElsewhere + "\\file.txt", "file");
          return w.AddLink(kMaker + "\\linked", kElsewhere) &&
@@ -91,7 +94,7 @@ std::vector<LinkCase> Cases() {
        },
        {{kElsewhere + "\\mine.txt", "mine"}, {kElsewhere + "\\file.txt", "file"}},
        {kMaker + "\\linked", kMaker + "\\file link", kMaker},
-       {kMaker + "\\LumaroKestrin.lnk", kMaker + "\\卸载程序.lnk"}},
+       {kMaker + "\\LumaroKestrin.lnk", kMaker + "\\卸载程序.lnk", kMaker + "\\read-only.txt"}},
       {"the desktop shortcut is a link to a file of the user's",
        own,
        {},

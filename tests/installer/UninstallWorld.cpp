@@ -41,6 +41,9 @@ class FakeWorld : public World {
     system_.AddFile(path, bytes);
   }
   void AddFolder(const std::string& path) override { system_.AddFolder(path); }
+  void MakeReadOnly(const std::string& path) override {
+    system_.nodes[Resolved(path)].attributes |= 0x01;
+  }
   void Remove(const std::string& path) override {
     for (const auto& [at, node] : system_.Under(path)) system_.nodes.erase(at);
   }
@@ -117,6 +120,12 @@ class SystemWorld : public World {
   }
   void AddFolder(const std::string& path) override {
     fs::create_directories(Native(path));
+  }
+  void MakeReadOnly(const std::string& path) override {
+    // On Windows, the read-only attribute.
+    fs::permissions(Native(path),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
   }
   void Remove(const std::string& path) override {
     RemoveTree(Native(path));

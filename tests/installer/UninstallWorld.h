@@ -25,6 +25,7 @@ class World {
                           const std::string& startup, const std::string& programs) = 0;
   virtual void AddFile(const std::string& path, const std::string& bytes) = 0;
   virtual void AddFolder(const std::string& path) = 0;
+  virtual void MakeReadOnly(const std::string& path) = 0;
   // Removes a folder with everything in it (to set a case up).
   virtual void Remove(const std::string& path) = 0;
   // A symbolic link at `path` to `target` (a folder's or a file's, as the
