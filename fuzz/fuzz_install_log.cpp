@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "installer/InstallLog.h"
+#include "platform/Gbk.h"
+#include "uninstaller/PathParts.h"
 #include "uninstaller/UninstallRun.h"
 
 namespace {
@@ -35,17 +37,35 @@ class GuardedSystem : public UninstallHost {
     if (path != kOwn + "InsLog.log") return std::nullopt;
     return std::string(log_);
   }
-  bool FileExists(const std::string&) override { return true; }
   std::vector<FolderEntry> ListFolder(const std::string& folder) override {
     if (Within(folder, kMaker)) return {{"a.lnk", 0x20}, {"sub", kAttributeDirectory}};
     return {{"UnInstall.exe", 0x20}, {"InsLog.log", 0x20}};
   }
-  void DeleteFile(const std::string& path) override {
-    if (MayDelete(path, kOwn, "C:\\D", "C:\\S", "C:\\P")) return;
-    if (!Within(path, kMaker + "\\")) __builtin_trap();
+  std::optional<uint32_t> AttributesOf(const std::string& path) override {
+    if (path == kMaker) return kAttributeDirectory;
+    return std::nullopt;
   }
-  void RemoveFolder(const std::string& path) override {
-    if (!Within(path, kMaker)) __builtin_trap();
+  // Only below the install folder, directly in the desktop or Startup
+  // folder, or in the maker's folder of the programs folder; never by a
+  // relative path that could leave its folder.
+  bool RemoveWithin(const std::string& folder, const std::string& relative, EntryKind) override {
+    // Resolved already: every part a name.
+    const std::wstring wide = kestrin::GbkToWide(relative);
+    std::wstring part;
+    for (size_t k = 0; k <= wide.size(); ++k) {
+      if (k < wide.size() && wide[k] != L'\\' && wide[k] != L'/') {
+        part += wide[k];
+      } else if (part.empty() || part == L"." || part == L"..") {
+        __builtin_trap();
+      } else {
+        part.clear();
+      }
+    }
+    const std::vector<std::wstring> parts = PathParts(relative);
+    if (folder == kOwn) return true;
+    if ((folder == "C:\\D" || folder == "C:\\S") && parts.size() == 1) return true;
+    if (folder == "C:\\P" && parts.size() <= 66 && parts[0] == L"Morvane软件") return true;
+    __builtin_trap();
   }
   void RemoveSelfAfterExit(const std::string& program, const std::string& folder) override {
     if (program != OwnProgram() || folder != kOwn) __builtin_trap();

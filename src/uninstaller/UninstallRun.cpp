@@ -10,6 +10,8 @@ namespace kestrin::uninstaller {
 namespace {
 
 using installer::kMakerFolder;
+const char kLogName[] = "InsLog.log";
+
 std::wstring ClientShortcut() {
   return GbkToWide(installer::ShortcutFileName(installer::kClientShortcut));
 }
@@ -119,17 +121,16 @@ void RemoveMakerFolder(UninstallHost& host, const std::string& programs, const s
 void RemoveInstallFolderIfOnlyOursIsLeft(UninstallHost& host, const std::string& program,
                                          const std::string& own) {
   const std::wstring own_name = GbkToWide(program.substr(own.size()));
-  const std::string log_name = "InsLog.log";
   bool only_ours = true;
   for (const FolderEntry& entry : host.ListFolder(own)) {
     if (entry.name == "." || entry.name == "..") continue;
     const std::wstring name = GbkToWide(entry.name);
     const bool ours = !(entry.attributes & (kAttributeDirectory | kAttributeReparsePoint)) &&
-                      (SamePart(name, own_name) || SamePart(name, L"InsLog.log"));
+                      (SamePart(name, own_name) || SamePart(name, GbkToWide(kLogName)));
     if (!ours) only_ours = false;
   }
   if (!only_ours) return;
-  host.RemoveWithin(own, log_name, EntryKind::kFile);
+  host.RemoveWithin(own, kLogName, EntryKind::kFile);
   host.RemoveSelfAfterExit(program, own);
 }
 
@@ -139,7 +140,7 @@ void RunUninstall(UninstallHost& host) {
   if (!host.Confirm()) return;
   const std::string program = host.OwnProgram();
   const std::string own = FolderOf(program);
-  const std::optional<std::string> log = host.ReadFile(own + "InsLog.log");
+  const std::optional<std::string> log = host.ReadFile(own + kLogName);
   if (!log) {
     host.TellLogMissing();
     host.SetProgress(100);
