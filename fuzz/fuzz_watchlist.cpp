@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& code : codes) {
     if (!kestrin::IsWellFormedCode(code)) __builtin_trap();
   }
-  if (kestrin::Watchlist::FromText(list.Text()).Codes() != codes) __builtin_trap();
+  // The list's own text reads back whole, with nothing it would drop.
+  kestrin::Watchlist::ReadReport again;
+  if (kestrin::Watchlist::FromText(list.Text(), &again).Codes() != codes) __builtin_trap();
+  if (again.dropped != 0 || again.skipped != 0) __builtin_trap();
   if (!codes.empty()) {
     list.Move(static_cast<size_t>(size) % codes.size(), size % 2 ? 1 : -1);
     list.Remove(codes.front());
