@@ -68,7 +68,8 @@ class DiskFolder : public InstallFolder {
   }
   bool Exists(const std::string& name) override {
     std::error_code ignored;
-    return std::filesystem::exists(folder_ / name, ignored);
+    // A link is there whatever it points at.
+    return std::filesystem::exists(std::filesystem::symlink_status(folder_ / name, ignored));
   }
   bool Rename(const std::string& from, const std::string& to, std::string& error) override {
     std::error_code code;
@@ -82,8 +83,10 @@ class DiskFolder : public InstallFolder {
   }
   void Remove(const std::string& name) override {
     std::error_code ignored;
-    std::filesystem::permissions(folder_ / name, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ignored);
+    // A link goes itself; what it points at keeps its bytes and its mode.
+    std::filesystem::permissions(
+        folder_ / name, std::filesystem::perms::owner_write,
+        std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, ignored);
     std::filesystem::remove(folder_ / name, ignored);
   }
 

@@ -88,19 +88,107 @@ std::unique_ptr<FileView> Win32Folder::ViewWhole(const std::string& name) {
 }
 
 bool Win32Folder::Exists(const std::string& name) {
-  return GetFileAttributesW(Path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  // The folder's entry itself: a link is there whatever it points at (the
+  // names are a package's, never a pattern).
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(Path(name).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
 }
 
 bool Win32Folder::Rename(const std::string& from, const std::string& to, std::string& error) {
+  // Only the folder's own entry moves. A link is one on Windows; where the
+  // system opens its target instead (Wine moves the target into the folder
+  // then), it is refused, and the file elsewhere stays where it is.
+  const HANDLE item =
+      CreateFileW(Path(from).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const bool own = item != INVALID_HANDLE_VALUE && IsOwnEntry(item, from);
+  if (item != INVALID_HANDLE_VALUE) CloseHandle(item);
+  if (!own) {
+    error = from + " is not a file of the folder's own";
+    return false;
+  }
   if (MoveFileExW(Path(from).c_str(), Path(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
   error = "system error " + std::to_string(GetLastError());
   return false;
 }
 
+namespace {
+
+// The final path of an open file or folder; empty when the system has none.
+std::wstring FinalPathOf(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD got =
+        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (got == 0) return {};
+    if (got < path.size()) return path.substr(0, got);
+    path.resize(got + 1);
+  }
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool Win32Folder::IsOwnEntry(HANDLE item, const std::string& name) {
+  if (final_folder_.empty()) {
+    const HANDLE folder = CreateFileW(folder_.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    final_folder_ = FinalPathOf(folder);
+    CloseHandle(folder);
+    if (final_folder_.empty()) return false;
+  }
+  const std::wstring found = FinalPathOf(item);
+  return !found.empty() &&
+         SameText(found, final_folder_ + L"\\" + std::wstring(name.begin(), name.end()));
+}
+
 void Win32Folder::Remove(const std::string& name) {
   const std::wstring file = Path(name);
-  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileW(file.c_str());
+  const HANDLE item =
+      CreateFileW(file.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (item != INVALID_HANDLE_VALUE) {
+    const bool own = IsOwnEntry(item, name);
+    if (own) {
+      FILE_BASIC_INFO basic{};
+      if (GetFileInformationByHandleEx(item, FileBasicInfo, &basic, sizeof basic) &&
+          (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        basic.FileAttributes &= ~DWORD{FILE_ATTRIBUTE_READONLY};
+        if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        SetFileInformationByHandle(item, FileBasicInfo, &basic, sizeof basic);
+      }
+      FILE_DISPOSITION_INFO dispose{TRUE};
+      SetFileInformationByHandle(item, FileDispositionInfo, &dispose, sizeof dispose);
+    }
+    CloseHandle(item);
+    if (own) return;
+  }
+  if (!Exists(name)) return;
+  // A link whose target was opened, or that leads nowhere: an empty file of
+  // ours takes its name (a rename replaces the entry itself), then goes.
+  const std::wstring spare = file + L".gone";
+  const HANDLE made = CreateFileW(spare.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made == INVALID_HANDLE_VALUE) return;
+  CloseHandle(made);
+  if (MoveFileExW(spare.c_str(), file.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(file.c_str());
+  } else {
+    DeleteFileW(spare.c_str());
+  }
 }
 
 namespace {

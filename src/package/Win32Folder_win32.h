@@ -39,7 +39,13 @@ class Win32Folder : public InstallFolder {
   std::unique_ptr<FileWriter> Create(const std::string& name) override;
   std::unique_ptr<FileView> ViewWhole(const std::string& name) override;
   bool Exists(const std::string& name) override;
+  // Moves the folder's own entry of that name, a link as itself; an entry
+  // whose target the system opens instead is refused.
   bool Rename(const std::string& from, const std::string& to, std::string& error) override;
+  // The folder's own file goes through the handle that was checked to be it
+  // (read-only or not). An entry that is a link goes itself, never what it
+  // points at: where the system opens its target instead (Wine does), it
+  // is first replaced by an empty file of ours.
   void Remove(const std::string& name) override;
   // A lock file in the folder opened for this process alone, deleted when
   // the last handle to it goes (the process's end included).
@@ -47,7 +53,11 @@ class Win32Folder : public InstallFolder {
 
  private:
   std::wstring Path(const std::string& name) const;
+  // Whether an open handle is the folder's own entry of that name, not a
+  // file elsewhere that a link led to.
+  bool IsOwnEntry(HANDLE item, const std::string& name);
   std::wstring folder_;
+  std::wstring final_folder_;  // the folder's final path, once taken
 };
 
 }  // namespace kestrin

@@ -244,5 +244,45 @@ TEST(CommitJournal, APackageLeavesAFolderThatAnotherHolds) {
   EXPECT_EQ(Everything(folder), OldFolder());
 }
 
+#ifndef _WIN32
+// Data files that are links to the user's files elsewhere (and a stale one
+// aside): a package, cut off or whole, moves and removes the links
+// themselves; what they point at keeps its bytes and its mode.
+TEST(CommitJournal, LinksInTheFolderAreMovedNeverFollowed) {
+  namespace fs = std::filesystem;
+  for (int cut = 1; cut <= kRenames + 1; ++cut) {
+    SCOPED_TRACE("cut at rename " + std::to_string(cut));
+    TempFolder folder, users;
+    WriteOld(folder);
+    users.Write("codes.bin", "the user's own codes");
+    users.Write("aside.bin", "the user's other file");
+    fs::permissions(users.path() / "codes.bin", fs::perms::owner_read);
+    fs::remove(folder.path() / "xqmband.bin");
+    fs::create_symlink(users.path() / "codes.bin", folder.path() / "xqmband.bin");
+    fs::create_symlink(users.path() / "aside.bin", folder.path() / "stocktype.bin.old");
+    int renames = 0;
+    const RenameFunction ending = [&](const fs::path& from, const fs::path& to,
+                                      std::error_code& code) {
+      if (++renames == cut) throw Cut{};
+      fs::rename(from, to, code);
+    };
+    std::string error;
+    try {
+      EXPECT_EQ(Install(folder, error, ending), InstallResult::kInstalled) << error;
+      EXPECT_FALSE(fs::is_symlink(folder.path() / "xqmband.bin"));
+      EXPECT_EQ(Read(folder, "xqmband.bin"), "new codes");
+    } catch (const Cut&) {
+      EXPECT_EQ(NextStart(folder, error), CommitRecovery::kUndone) << error;
+      EXPECT_TRUE(fs::is_symlink(folder.path() / "xqmband.bin"));
+      EXPECT_EQ(Read(folder, "xqmband.bin"), "the user's own codes");
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "stocktype.bin.old")));
+    EXPECT_EQ(Read(users, "codes.bin"), "the user's own codes");
+    EXPECT_EQ(Read(users, "aside.bin"), "the user's other file");
+    EXPECT_EQ(fs::status(users.path() / "codes.bin").permissions(), fs::perms::owner_read);
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace kestrin::test

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "SymbolicLink_win32.h"
 #include "TempFolder.h"
 #include "package/CommitJournal.h"
 #include "package/DataPackage.h"
@@ -186,6 +187,46 @@ TEST(PackageCut, WhileAPackageHoldsTheFolderNothingElseTouchesItsFiles) {
   CloseHandle(started.hProcess);
   std::filesystem::remove(exe);
   EXPECT_TRUE(files->HoldFiles());
+}
+
+// A data file that is a link to a user's read-only file elsewhere: the
+// user's file keeps its bytes and its flag whatever the package does. On
+// Windows the package moves the link itself, whole or cut off and undone.
+// Wine opens a link's target even when asked for the link, and moves the
+// target into the folder when asked to move the link: there the package
+// refuses to replace that file (status 4) and changes nothing.
+TEST(PackageCut, ALinkedDataFileIsNeverFollowed) {
+  for (const int cut : {3, 0}) {
+    SCOPED_TRACE(cut ? "ended before the link's move" : "whole");
+    TempFolder folder, users;
+    WriteOld(folder);
+    users.Write("codes.bin", "the user's own codes");
+    const std::wstring user_file = (users.path() / "codes.bin").wstring();
+    ASSERT_TRUE(SetFileAttributesW(user_file.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::filesystem::path link = folder.path() / "xqmband.bin";
+    std::filesystem::remove(link);
+    ASSERT_TRUE(MakeSymbolicLink(link.wstring(), user_file));
+    if (cut) {
+      EXPECT_EQ(RunPackage(folder, Package(KESTRIN_CUT_PACKAGE_EXE), L"KESTRIN_END_AT_RENAME", cut),
+                kEndedByTheTest);
+      std::string error;
+      EXPECT_EQ(RecoverCommit(*OpenSystemFolder(folder.path()), error), CommitRecovery::kUndone)
+          << error;
+      EXPECT_EQ(ReadAll(link), "the user's own codes");  // the link is back
+    } else if (UnderWine()) {
+      EXPECT_EQ(RunPackage(folder, Package(KESTRIN_PACKAGE_EXE)),
+                DWORD(InstallResult::kNotReplaced));
+      EXPECT_EQ(ReadAll(link), "the user's own codes");
+      EXPECT_EQ(ReadAll(folder.path() / "xqmstockdata_1.bin"), "old strength");
+    } else {
+      EXPECT_EQ(RunPackage(folder, Package(KESTRIN_PACKAGE_EXE)), 0u);
+      EXPECT_EQ(ReadAll(link), "new codes");
+    }
+    EXPECT_EQ(ReadAll(user_file), "the user's own codes");
+    EXPECT_TRUE(GetFileAttributesW(user_file.c_str()) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(user_file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveTreeWithLinks(folder.path().wstring());
+  }
 }
 
 }  // namespace
