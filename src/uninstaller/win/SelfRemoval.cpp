@@ -25,9 +25,10 @@ const wchar_t kVariable[] = L"KESTRIN_UNINSTALL_REMOVE";
 // The copy's name in its folder.
 const wchar_t kCopyName[] = L"UnInstall.exe";
 // The copy waits this long for the uninstaller to end, and tries to delete
-// its file this many times, a tenth of a second apart.
+// its file this many times, a tenth of a second apart (a scanner that holds
+// a file just written may hold it for some seconds).
 constexpr DWORD kWaitMs = 30000;
-constexpr int kTries = 50;
+constexpr int kTries = 300;
 // An uninstaller is a few hundred kilobytes; more than this is not one.
 constexpr LONGLONG kMaxProgramBytes = LONGLONG{64} << 20;
 // Random folder names tried before giving up (one is taken only when a
