@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "CommitFiles.h"
 #include "FakeServices.h"
 #include "TempFolder.h"
 #include "package/PackageInstall.h"
@@ -14,55 +15,16 @@
 namespace kestrin::test {
 namespace {
 
-// Three data files that are there, one that is new with the package.
-const std::map<std::string, std::string> kOld = {{"xqmstockdata_1.bin", "old strength"},
-                                                 {"xqmband.bin", "old codes"},
-                                                 {"stocktype.bin", "old types"}};
-const std::vector<PackageContent> kNew = {{"xqmstockdata_1.bin", "new strength"},
-                                          {"xqmband.bin", "new codes"},
-                                          {"stocktype.bin", "new types"},
-                                          {"xqmstockdata_11.bin", "new growth"}};
-// Two renames for each file that was there, one for the new file.
-constexpr int kRenames = 7;
-
 // The process ends here.
 struct Cut {};
 
 std::string Read(const TempFolder& folder, const std::string& name) {
-  std::string bytes;
-  if (!ReadWholeFile(folder.path() / name, bytes)) return "<missing>";
-  return bytes;
-}
-
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> Everything(const TempFolder& folder) {
-  std::map<std::string, std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    found[entry.path().filename().string()] =
-        entry.is_directory() ? "<folder>" : Read(folder, entry.path().filename().string());
-  }
-  return found;
-}
-
-std::map<std::string, std::string> OldFolder() {
-  auto files = kOld;
-  files["xqmxqm.exe"] = "the client";
-  return files;
-}
-
-std::map<std::string, std::string> NewFolder() {
-  auto files = OldFolder();
-  for (const PackageContent& file : kNew) files[file.name] = file.bytes;
-  return files;
-}
-
-void WriteOld(const TempFolder& folder) {
-  for (const auto& [name, bytes] : OldFolder()) folder.Write(name, bytes);
+  return ReadOrMissing(folder.path() / name);
 }
 
 InstallResult Install(const TempFolder& folder, std::string& error,
                       const RenameFunction& rename = {}) {
-  return InstallPackageFiles(MakePackage(kNew, "d"), folder.path(), FakeSha256, error, rename);
+  return InstallPackageFiles(MakePackage(kNewFiles, "d"), folder.path(), FakeSha256, error, rename);
 }
 
 CommitRecovery NextStart(const TempFolder& folder, std::string& error) {
@@ -71,7 +33,7 @@ CommitRecovery NextStart(const TempFolder& folder, std::string& error) {
 }
 
 TEST(CommitJournal, ACommitCutAtAnyRenameIsUndoneByTheNextStart) {
-  for (int cut = 1; cut <= kRenames + 1; ++cut) {
+  for (int cut = 1; cut <= kCommitRenames + 1; ++cut) {
     for (const bool after : {false, true}) {
       SCOPED_TRACE("cut at rename " + std::to_string(cut) + (after ? ", once made" : ""));
       TempFolder folder;
@@ -90,7 +52,7 @@ TEST(CommitJournal, ACommitCutAtAnyRenameIsUndoneByTheNextStart) {
       } catch (const Cut&) {
         ended = true;
       }
-      EXPECT_EQ(ended, cut <= kRenames);
+      EXPECT_EQ(ended, cut <= kCommitRenames);
       if (!ended) {
         EXPECT_EQ(Everything(folder), NewFolder());
         continue;
@@ -120,7 +82,7 @@ TEST(CommitJournal, ANewPackageUndoesACutCommitBeforeItsOwn) {
   std::string error;
   EXPECT_THROW(Install(folder, error, ending), Cut);
   // A package that fails after its own checks leaves the old files, whole.
-  std::string damaged = MakePackage(kNew, "d");
+  std::string damaged = MakePackage(kNewFiles, "d");
   damaged[damaged.find("new codes")] = 'N';
   EXPECT_EQ(InstallPackageFiles(damaged, folder.path(), FakeSha256, error),
             InstallResult::kDamaged);
@@ -239,8 +201,9 @@ TEST(CommitJournal, APackageLeavesAFolderThatAnotherHolds) {
   WriteOld(folder);
   HeldFolder held(folder.path());
   std::string error;
-  EXPECT_EQ(InstallPackageFiles(MakePackage(kNew, "d"), held, GatheredPieces(FakeSha256), error),
-            InstallResult::kBusy);
+  EXPECT_EQ(
+      InstallPackageFiles(MakePackage(kNewFiles, "d"), held, GatheredPieces(FakeSha256), error),
+      InstallResult::kBusy);
   EXPECT_EQ(Everything(folder), OldFolder());
 }
 
@@ -250,7 +213,7 @@ TEST(CommitJournal, APackageLeavesAFolderThatAnotherHolds) {
 // themselves; what they point at keeps its bytes and its mode.
 TEST(CommitJournal, LinksInTheFolderAreMovedNeverFollowed) {
   namespace fs = std::filesystem;
-  for (int cut = 1; cut <= kRenames + 1; ++cut) {
+  for (int cut = 1; cut <= kCommitRenames + 1; ++cut) {
     SCOPED_TRACE("cut at rename " + std::to_string(cut));
     TempFolder folder, users;
     WriteOld(folder);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "CommitFiles.h"
 #include "SymbolicLink_win32.h"
 #include "TempFolder.h"
 #include "package/CommitJournal.h"
@@ -21,89 +22,69 @@
 namespace kestrin::test {
 namespace {
 
-const std::map<std::string, std::string> kOld = {{"xqmstockdata_1.bin", "old strength"},
-                                                 {"xqmband.bin", "old codes"},
-                                                 {"stocktype.bin", "old types"}};
-const std::vector<PackageContent> kNew = {{"xqmstockdata_1.bin", "new strength"},
-                                          {"xqmband.bin", "new codes"},
-                                          {"stocktype.bin", "new types"},
-                                          {"xqmstockdata_11.bin", "new growth"}};
-constexpr int kRenames = 7;
 constexpr DWORD kEndedByTheTest = 99;
 
 std::string ReadAll(const std::filesystem::path& file) {
-  std::string bytes;
-  if (!ReadWholeFile(file, bytes)) return "<missing>";
-  return bytes;
+  return ReadOrMissing(file);
 }
 
 // A package of the new files around a program (unsigned: the program does
 // not check its signature, the client does before it starts it).
 std::string Package(const std::wstring& program) {
   return AssemblePackage(
-      ReadAll(program), kNew, "2026-12-16",
+      ReadAll(program), kNewFiles, "2026-12-16",
       [](std::string_view bytes) { return SystemSha256(bytes).value(); },
       [](std::string_view) { return std::string(64, '\0'); });
 }
 
-std::map<std::string, std::string> Everything(const TempFolder& folder) {
-  std::map<std::string, std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    found[entry.path().filename().string()] = ReadAll(entry.path());
-  }
-  return found;
-}
-
-std::map<std::string, std::string> OldFolder() {
-  auto files = kOld;
-  files["xqmxqm.exe"] = "the client";
-  return files;
-}
-
-std::map<std::string, std::string> NewFolder() {
-  auto files = OldFolder();
-  for (const PackageContent& file : kNew) files[file.name] = file.bytes;
-  return files;
-}
-
-// Runs the package in the folder as `name` with a setting of the cutting
-// program; its exit status.
-DWORD RunPackage(const TempFolder& folder, const std::string& package,
-                 const wchar_t* setting = nullptr, int at = 0, const char* name = "xqmdata.exe") {
+// The package written into the folder as `name`.
+std::filesystem::path WritePackage(const TempFolder& folder, const std::string& package,
+                                   const char* name = "xqmdata.exe") {
   const std::filesystem::path exe = folder.path() / name;
   std::ofstream(exe, std::ios::binary).write(package.data(), std::streamsize(package.size()));
+  return exe;
+}
+
+// Starts a package program with a setting of the cutting program; a null
+// handle when it cannot.
+HANDLE StartPackage(const std::filesystem::path& exe, const wchar_t* setting = nullptr,
+                    int at = 0) {
   if (setting) SetEnvironmentVariableW(setting, std::to_wstring(at).c_str());
   std::wstring command = L"\"" + exe.wstring() + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
   const BOOL made = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   folder.path().c_str(), &startup, &started);
+                                   exe.parent_path().c_str(), &startup, &started);
   if (setting) SetEnvironmentVariableW(setting, nullptr);
-  if (!made) return 0xFFFFFFFF;
+  if (!made) return nullptr;
   CloseHandle(started.hThread);
-  DWORD code = 0xFFFFFFFF;
-  if (WaitForSingleObject(started.hProcess, 60000) == WAIT_OBJECT_0) {
-    GetExitCodeProcess(started.hProcess, &code);
-  }
-  CloseHandle(started.hProcess);
-  std::filesystem::remove(exe);
-  return code;
+  return started.hProcess;
 }
 
-void WriteOld(const TempFolder& folder) {
-  for (const auto& [name, bytes] : OldFolder()) folder.Write(name, bytes);
+// Runs the package in the folder as `name` with a setting of the cutting
+// program; its exit status.
+DWORD RunPackage(const TempFolder& folder, const std::string& package,
+                 const wchar_t* setting = nullptr, int at = 0, const char* name = "xqmdata.exe") {
+  const std::filesystem::path exe = WritePackage(folder, package, name);
+  const HANDLE process = StartPackage(exe, setting, at);
+  if (!process) return 0xFFFFFFFF;
+  DWORD code = 0xFFFFFFFF;
+  if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  std::filesystem::remove(exe);
+  return code;
 }
 
 TEST(PackageCut, EndedAtEveryRenameTheNextStartLeavesAllOldOrAllNew) {
   const std::string cutting = Package(KESTRIN_CUT_PACKAGE_EXE);
   const std::string real = Package(KESTRIN_PACKAGE_EXE);
-  for (int cut = 1; cut <= kRenames + 1; ++cut) {
+  for (int cut = 1; cut <= kCommitRenames + 1; ++cut) {
     SCOPED_TRACE("ended at rename " + std::to_string(cut));
     TempFolder folder;
     WriteOld(folder);
     const DWORD code = RunPackage(folder, cutting, L"KESTRIN_END_AT_RENAME", cut);
-    if (cut > kRenames) {
+    if (cut > kCommitRenames) {
       EXPECT_EQ(code, 0u);
       EXPECT_EQ(Everything(folder), NewFolder());
       continue;
@@ -132,9 +113,7 @@ TEST(PackageCut, EndedAtEveryRenameTheNextStartLeavesAllOldOrAllNew) {
 TEST(PackageCut, APackageThatDoesNotEndIsEndedAfterItsTimeAndItsCommitUndone) {
   TempFolder folder;
   WriteOld(folder);
-  const std::string hanging = Package(KESTRIN_CUT_PACKAGE_EXE);
-  const std::filesystem::path exe = folder.path() / "xqmdata.exe";
-  std::ofstream(exe, std::ios::binary).write(hanging.data(), std::streamsize(hanging.size()));
+  const std::filesystem::path exe = WritePackage(folder, Package(KESTRIN_CUT_PACKAGE_EXE));
   // Held at its third rename: the first file in place, the second aside.
   SetEnvironmentVariableW(L"KESTRIN_HANG_AT_RENAME", L"3");
   const auto services = MakeSystemUpdateServices();
@@ -157,20 +136,11 @@ TEST(PackageCut, APackageThatDoesNotEndIsEndedAfterItsTimeAndItsCommitUndone) {
 TEST(PackageCut, WhileAPackageHoldsTheFolderNothingElseTouchesItsFiles) {
   TempFolder folder;
   WriteOld(folder);
-  const std::string hanging = Package(KESTRIN_CUT_PACKAGE_EXE);
-  const std::filesystem::path exe = folder.path() / "xqmdata.exe";
-  std::ofstream(exe, std::ios::binary).write(hanging.data(), std::streamsize(hanging.size()));
+  const std::filesystem::path exe = WritePackage(folder, Package(KESTRIN_CUT_PACKAGE_EXE));
   const HANDLE held_there = CreateEventW(nullptr, TRUE, FALSE, L"KestrinPackageHeld");
   ASSERT_TRUE(held_there);
-  SetEnvironmentVariableW(L"KESTRIN_HANG_AT_RENAME", L"2");
-  std::wstring command = L"\"" + exe.wstring() + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.path().c_str(), &startup, &started));
-  SetEnvironmentVariableW(L"KESTRIN_HANG_AT_RENAME", nullptr);
-  CloseHandle(started.hThread);
+  const HANDLE hanging = StartPackage(exe, L"KESTRIN_HANG_AT_RENAME", 2);
+  ASSERT_TRUE(hanging);
   // It is held at its second rename, the first file aside.
   EXPECT_EQ(WaitForSingleObject(held_there, 60000), WAIT_OBJECT_0);
   CloseHandle(held_there);
@@ -182,9 +152,9 @@ TEST(PackageCut, WhileAPackageHoldsTheFolderNothingElseTouchesItsFiles) {
   EXPECT_EQ(RunPackage(folder, Package(KESTRIN_PACKAGE_EXE), nullptr, 0, "second.exe"),
             DWORD(InstallResult::kBusy));
   EXPECT_TRUE(std::filesystem::exists(aside));
-  TerminateProcess(started.hProcess, kEndedByTheTest);
-  WaitForSingleObject(started.hProcess, 10000);
-  CloseHandle(started.hProcess);
+  TerminateProcess(hanging, kEndedByTheTest);
+  WaitForSingleObject(hanging, 10000);
+  CloseHandle(hanging);
   std::filesystem::remove(exe);
   EXPECT_TRUE(files->HoldFiles());
 }
