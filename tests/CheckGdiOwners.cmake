@@ -1,5 +1,5 @@
 # Every GDI object is made, selected and deleted by the toolkit's owner types
-# alone (src/ui/GdiObjects.* and src/ui/Selected.*), so that a selection
+# alone (src/ui/GdiObjects.* and src/ui/GdiSelected.*), so that a selection
 # always ends before its object is deleted and no object outlives its owner.
 # Any other C or C++ file of src, programs, tools, tests, bench or fuzz that
 # calls one of these fails the check:
@@ -18,7 +18,7 @@
 # A call in a comment line (starting with //) does not count.
 #
 # Run as: cmake -DROOT=<source folder> -P CheckGdiOwners.cmake
-set(owners "src/ui/GdiObjects.h;src/ui/GdiObjects.cpp;src/ui/Selected.h;src/ui/Selected.cpp")
+set(owners "src/ui/GdiObjects.h;src/ui/GdiObjects.cpp;src/ui/GdiSelected.h;src/ui/GdiSelected.cpp")
 set(names "SelectObject|DeleteObject|DeleteDC|ExtCreatePen|ExtCreateRegion|PathToRegion|DestroyIcon")
 string(APPEND names "|CreatePen|CreateSolidBrush|CreateHatchBrush|CreateBrushIndirect")
 string(APPEND names "|CreatePatternBrush|CreateDIBPatternBrush|CreateFont|CreateBitmap")

@@ -1,5 +1,5 @@
 // Drawing with GDI: the owners of its objects and their selection (through
-// GdiObjects.h and Selected.h), a back buffer, and a few fills.
+// GdiObjects.h and GdiSelected.h), a back buffer, and a few fills.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ui/GdiObjects.h"
-#include "ui/Selected.h"
+#include "ui/GdiSelected.h"
 
 namespace kestrin::ui {
 

@@ -3,7 +3,7 @@
 // owner and deleted when it ends. Owners are never copied; they move, and
 // an owner moved from holds nothing.
 //
-// An object goes into a DC only through a Selected (Selected.h), which takes
+// An object goes into a DC only through a Selected (GdiSelected.h), which takes
 // an owner, never a bare handle. Declare the owner first and its selection
 // after it: the selection ends first and gives the DC its previous object
 // back, then the owner deletes the object. Windows refuses to delete an

@@ -1,4 +1,4 @@
-#include "ui/Selected.h"
+#include "ui/GdiSelected.h"
 
 namespace kestrin::ui {
 
