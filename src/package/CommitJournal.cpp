@@ -38,8 +38,9 @@ std::optional<CommitJournal> ParseCommitJournal(std::string_view text) {
   CommitJournal journal;
   while (NextLine(text, at, line)) {
     if (line.starts_with("end ")) {
-      // The last line, and it counts the files.
-      if (at != text.size() || line.substr(4) != std::to_string(journal.files.size())) {
+      // The last line, whole, and it counts the files.
+      if (at != text.size() || !text.ends_with('\n') ||
+          line.substr(4) != std::to_string(journal.files.size())) {
         return std::nullopt;
       }
       return journal;

@@ -143,14 +143,20 @@ bool Win32Folder::IsOwnEntry(HANDLE item, const std::string& name) {
     const HANDLE folder = CreateFileW(folder_.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) return false;
-    final_folder_ = FinalPathOf(folder);
-    CloseHandle(folder);
-    if (final_folder_.empty()) return false;
+    if (folder != INVALID_HANDLE_VALUE) {
+      final_folder_ = FinalPathOf(folder);
+      CloseHandle(folder);
+    }
   }
   const std::wstring found = FinalPathOf(item);
-  return !found.empty() &&
-         SameText(found, final_folder_ + L"\\" + std::wstring(name.begin(), name.end()));
+  if (!found.empty() && !final_folder_.empty()) {
+    return SameText(found, final_folder_ + L"\\" + std::wstring(name.begin(), name.end()));
+  }
+  // A volume that names no final path: the entry opened as itself is the
+  // folder's own unless it is a link.
+  FILE_BASIC_INFO basic{};
+  return GetFileInformationByHandleEx(item, FileBasicInfo, &basic, sizeof basic) &&
+         !(basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 void Win32Folder::Remove(const std::string& name) {

@@ -311,6 +311,8 @@ std::chrono::seconds UpdatePage::PackageWaitLimit() const {
 
 bool UpdatePage::UndoCutCommit() {
   const std::unique_ptr<InstallFolder> folder = OpenSystemFolder(files_.Path());
+  // Nearly always nothing to do, and nothing is written then.
+  if (!folder->Exists(kCommitJournal)) return true;
   const std::unique_ptr<InstallFolder::Hold> held = folder->HoldFiles();
   // A package still at work there undoes or finishes its own commit.
   if (!held) return true;

@@ -139,6 +139,7 @@ TEST(CommitJournal, ReadsOnlyAWholeJournalOfDataFiles) {
       {"another heading", "xqmdata journal 2\nend 0\n"},
       {"cut before its end", "xqmdata journal 1\nold xqmband.bin\n"},
       {"a count that is not the files'", "xqmdata journal 1\nold xqmband.bin\nend 2\n"},
+      {"no line end after its end", "xqmdata journal 1\nend 0"},
       {"bytes after its end", text + "old stocktype.bin\n"},
       {"a file twice", "xqmdata journal 1\nold xqmband.bin\nnone xqmband.bin\nend 2\n"},
       {"the watchlist", "xqmdata journal 1\nnone watchlist.ini\nend 1\n"},
