@@ -46,15 +46,16 @@ std::string CodeOf(std::string_view stored) {
 
 }  // namespace
 
-std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const StockFile& source,
+std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const layout::TableFile& source,
                                              const std::set<std::string>& codes,
                                              std::vector<std::string>& notices) {
+  const std::string what(source.what), file(source.name);
   try {
-    auto rows = ReadStockRows(folder, source.file, source.header_rows, codes);
-    if (!rows) notices.push_back(std::string("缺少") + source.what + "数据 " + source.file + "。");
+    auto rows = ReadStockRows(folder, source.name, source.header_rows, codes);
+    if (!rows) notices.push_back("缺少" + what + "数据 " + file + "。");
     return rows;
   } catch (const DataFileError&) {
-    notices.push_back(std::string(source.what) + "数据 " + source.file + " 已损坏。");
+    notices.push_back(what + "数据 " + file + " 已损坏。");
     return std::nullopt;
   }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/FileLayout.h"
 #include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 
@@ -31,20 +32,9 @@ struct StockRows {
 std::optional<StockRows> ReadStockRows(ProgramFolder& folder, std::string_view file_name,
                                        int header_rows, const std::set<std::string>& codes);
 
-// A file the watchlist and the chart read, and the name its notices give it.
-struct StockFile {
-  const char* file;
-  const char* what;  // GBK: "资金流向"
-  int header_rows;
-};
-inline constexpr StockFile kStrengthFile{"xqmstockdata_1.bin", "强弱分析", 1};
-inline constexpr StockFile kTurnoverFile{"xqmstockdata_3.bin", "成交对比", 1};
-inline constexpr StockFile kCapitalFile{"xqmstockdata_5.bin", "资金流向", 2};
-inline constexpr StockFile kMainForceFile{"xqmstockdata_6.bin", "主力追踪", 2};
-inline constexpr StockFile kGrowthFile{"xqmstockdata_9.bin", "增势系数", 2};
 // ReadStockRows; a missing or damaged file gives nothing and a notice (GBK)
 // that says which.
-std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const StockFile& source,
+std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const layout::TableFile& source,
                                              const std::set<std::string>& codes,
                                              std::vector<std::string>& notices);
 

@@ -24,13 +24,13 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   const std::set<std::string> wanted = {code};
   std::vector<std::string> notices;
   FileSnapshot snapshot(files);
-  auto read = [&](const StockFile& source) {
+  auto read = [&](const layout::TableFile& source) {
     return ReadStockRowsNoting(files, source, wanted, notices);
   };
-  const auto capital = read(kCapitalFile);
-  const auto main_force = read(kMainForceFile);
-  const auto growth = read(kGrowthFile);
-  const auto strength = read(kStrengthFile);
+  const auto capital = read(layout::kCapitalFile);
+  const auto main_force = read(layout::kMainForceFile);
+  const auto growth = read(layout::kGrowthFile);
+  const auto strength = read(layout::kStrengthFile);
 
   auto row_of = [&](const std::optional<StockRows>& rows) -> const RowCells* {
     if (!rows) return nullptr;
@@ -43,24 +43,30 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   const RowCells* m = row_of(main_force);
   const RowCells* g = row_of(growth);
   const RowCells* s = row_of(strength);
+  auto at = [](const RowCells* row, int col) { return CellAt(row, static_cast<size_t>(col)); };
   if (s) {
-    const size_t gain_cols[] = {3, 4, 5, 6, 7, 8};
-    for (size_t k = 0; k < 6; ++k) series.gains[k] = CellAt(s, gain_cols[k]);
-    if (series.name.empty()) series.name = CellAt(s, 2);
+    for (int k = layout::kGain5; k <= layout::kGain60; ++k) {
+      series.gains[static_cast<size_t>(k)] = at(s, layout::kStrengthFile.Column(k));
+    }
+    if (series.name.empty()) series.name = at(s, layout::kNameCol);
   }
 
-  // Days from the files' column counts: four columns a day in the capital
-  // file, one in the others; the stock's days are as many as the longest.
-  auto days_of = [](const std::optional<StockRows>& rows, const RowCells* row, int per_day) {
-    return rows && row ? std::max(0, (rows->cols - 3) / per_day) : 0;
+  // Days from the files' column counts; the stock's days are as many as the
+  // longest of its files holds.
+  auto days_of = [](const std::optional<StockRows>& rows, const RowCells* row,
+                    const layout::TableFile& file) {
+    return rows && row ? file.DaysIn(rows->cols) : 0;
   };
-  const int count =
-      std::max({days_of(capital, c, 4), days_of(main_force, m, 1), days_of(growth, g, 1)});
+  const int count = std::max({days_of(capital, c, layout::kCapitalFile),
+                              days_of(main_force, m, layout::kMainForceFile),
+                              days_of(growth, g, layout::kGrowthFile)});
   // The day names of the main-force or growth file's second header row.
   auto name_of = [&](int day) {
-    for (const auto* rows : {&main_force, &growth}) {
+    const std::pair<const std::optional<StockRows>*, const layout::TableFile*> named[] = {
+        {&main_force, &layout::kMainForceFile}, {&growth, &layout::kGrowthFile}};
+    for (const auto& [rows, file] : named) {
       if (*rows && (*rows)->headers.size() > 1) {
-        const std::string name = CellAt(&(*rows)->headers[1], static_cast<size_t>(3 + day));
+        const std::string name = at(&(*rows)->headers[1], file->Column(0, day));
         if (!name.empty()) return name;
       }
     }
@@ -71,9 +77,11 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
     // Day 0 is the newest; the series runs oldest first.
     StockSeries::Day& d = series.days[static_cast<size_t>(count - 1 - day)];
     d.name = name_of(day);
-    for (size_t k = 0; k < 4; ++k) d.texts[k] = CellAt(c, static_cast<size_t>(3 + 4 * day) + k);
-    d.texts[StockSeries::kMainForce] = CellAt(m, static_cast<size_t>(3 + day));
-    d.texts[StockSeries::kGrowth] = CellAt(g, static_cast<size_t>(3 + day));
+    for (int k = layout::kHuge; k <= layout::kSmall; ++k) {
+      d.texts[static_cast<size_t>(k)] = at(c, layout::kCapitalFile.Column(k, day));
+    }
+    d.texts[StockSeries::kMainForce] = at(m, layout::kMainForceFile.Column(0, day));
+    d.texts[StockSeries::kGrowth] = at(g, layout::kGrowthFile.Column(0, day));
     for (size_t k = 0; k < StockSeries::kValues; ++k) {
       double value;
       d.values[k] = ParseNumberTo(d.texts[k], value) ? value : std::nan("");

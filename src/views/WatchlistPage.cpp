@@ -24,16 +24,21 @@ const char* const kHeader[] = {"序号",      "代码",      "名称",     "5日
 constexpr int kCols = static_cast<int>(std::size(kHeader));
 constexpr int kTurnoverCol = 7;  // red from 1 on, like the turnover page's ratios
 
-// The total of the numbers in columns first, first + stride, ... (five of
-// them at most, fewer when the row has fewer days), with as many decimals
-// as the most precise of them; empty when none is a number.
-std::string FiveDayTotal(const RowCells* row, int first, int stride) {
+// A cell of a row by its place in the file's layout.
+std::string ValueAt(const RowCells* row, const layout::TableFile& file, int k, int day = 0) {
+  return CellAt(row, static_cast<size_t>(file.Column(k, day)));
+}
+
+// The total of value `k` over the file's newest five days (fewer when the
+// row has fewer), with as many decimals as the most precise of them; empty
+// when none is a number.
+std::string FiveDayTotal(const RowCells* row, const layout::TableFile& file, int k) {
   if (!row) return "";
   double total = 0;
   int decimals = 0;
   bool any = false;
   for (int day = 0; day < 5; ++day) {
-    const std::string text = CellAt(row, static_cast<size_t>(first + day * stride));
+    const std::string text = ValueAt(row, file, k, day);
     double value;
     if (text.empty() || !ParseNumberTo(text, value)) continue;
     total += value;
@@ -117,17 +122,17 @@ void WatchlistPage::Fill() {
   if (!backup_notice_.empty()) notices.push_back(backup_notice_);
 
   const std::set<std::string> wanted(list.Codes().begin(), list.Codes().end());
-  auto read = [&](const StockFile& source) -> std::optional<StockRows> {
+  auto read = [&](const layout::TableFile& source) -> std::optional<StockRows> {
     if (wanted.empty()) return StockRows{};
     return ReadStockRowsNoting(files_, source, wanted, notices);
   };
   // Each file is read once, as it is on disk now.
   FileSnapshot snapshot(files_);
-  const auto strength = read(kStrengthFile);
-  const auto turnover = read(kTurnoverFile);
-  const auto growth = read(kGrowthFile);
-  const auto capital = read(kCapitalFile);
-  const auto main_force = read(kMainForceFile);
+  const auto strength = read(layout::kStrengthFile);
+  const auto turnover = read(layout::kTurnoverFile);
+  const auto growth = read(layout::kGrowthFile);
+  const auto capital = read(layout::kCapitalFile);
+  const auto main_force = read(layout::kMainForceFile);
   auto row_in = [](const std::optional<StockRows>& rows, const std::string& code) {
     if (!rows) return static_cast<const RowCells*>(nullptr);
     const auto it = rows->rows.find(code);
@@ -164,23 +169,23 @@ void WatchlistPage::Fill() {
     const std::string cells[kCols] = {
         std::to_string(r),
         code,
-        name != names.end() ? name->second : CellAt(s, 2),
-        CellAt(s, 3),
-        CellAt(s, 4),
-        CellAt(s, 5),
-        CellAt(s, 8),
-        CellAt(t, 3),
-        CellAt(g, 3),
-        CellAt(f, 3),
-        CellAt(f, 4),
-        CellAt(f, 5),
-        CellAt(f, 6),
-        FiveDayTotal(f, 3, 4),
-        FiveDayTotal(f, 4, 4),
-        FiveDayTotal(f, 5, 4),
-        FiveDayTotal(f, 6, 4),
-        CellAt(m, 3),
-        FiveDayTotal(m, 3, 1),
+        name != names.end() ? name->second : CellAt(s, layout::kNameCol),
+        ValueAt(s, layout::kStrengthFile, layout::kGain5),
+        ValueAt(s, layout::kStrengthFile, layout::kGain10),
+        ValueAt(s, layout::kStrengthFile, layout::kGain20),
+        ValueAt(s, layout::kStrengthFile, layout::kGain60),
+        ValueAt(t, layout::kTurnoverFile, layout::kRatio5To10),
+        ValueAt(g, layout::kGrowthFile, 0),
+        ValueAt(f, layout::kCapitalFile, layout::kHuge),
+        ValueAt(f, layout::kCapitalFile, layout::kLarge),
+        ValueAt(f, layout::kCapitalFile, layout::kMedium),
+        ValueAt(f, layout::kCapitalFile, layout::kSmall),
+        FiveDayTotal(f, layout::kCapitalFile, layout::kHuge),
+        FiveDayTotal(f, layout::kCapitalFile, layout::kLarge),
+        FiveDayTotal(f, layout::kCapitalFile, layout::kMedium),
+        FiveDayTotal(f, layout::kCapitalFile, layout::kSmall),
+        ValueAt(m, layout::kMainForceFile, 0),
+        FiveDayTotal(m, layout::kMainForceFile, 0),
     };
     for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, r, cells[c]);
   }

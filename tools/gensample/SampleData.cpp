@@ -9,6 +9,7 @@
 #include "DataWriter.h"
 #include "SampleNames.h"
 #include "SampleRandom.h"
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 
 namespace kestrin {
@@ -108,11 +109,21 @@ std::vector<std::string> IdentityRow(int number, const Stock& s, size_t cols) {
   return row;
 }
 
+// Value `k` of a flat file's row, with the file's decimals for it.
+void Put(std::vector<std::string>& row, const layout::TableFile& file, int k, double value) {
+  row[static_cast<size_t>(file.Column(k))] =
+      Fixed(value, file.values[static_cast<size_t>(k)].decimals);
+}
+
 void WriteTable(const std::string& folder, const char* name, const TextTable& rows) {
   size_t cols = 0;
   for (const auto& row : rows) cols = std::max(cols, row.size());
   WriteBytes(folder + "/" + name,
              EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kReversedRecords));
+}
+
+void WriteTable(const std::string& folder, const layout::TableFile& file, const TextTable& rows) {
+  WriteTable(folder, std::string(file.name).c_str(), rows);
 }
 
 void WriteBand(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
@@ -154,62 +165,62 @@ void WriteStockType(const std::string& folder, const std::vector<Stock>& stocks)
 
 void WriteStrength(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
   TextTable rows;
-  rows.push_back({"序号", "代码", "名称", "5日涨幅%", "10日涨幅%", "20日涨幅%", "30日涨幅%",
-                  "40日涨幅%", "60日涨幅%", "反弹概率%"});
+  const layout::TableFile& file = layout::kStrengthFile;
+  rows = layout::HeaderRows(file, {}, "");
   int n = 1;
   for (const Stock& s : stocks) {
-    auto row = IdentityRow(n++, s, 10);
+    auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns()));
     double change = 0;
     const int spans[] = {5, 5, 10, 10, 10, 20};
-    for (int k = 0; k < 6; ++k) {
+    for (int k = layout::kGain5; k <= layout::kGain60; ++k) {
       change += rng.Normal(0.2, 3.0 * s.activity) * std::sqrt(spans[k] / 5.0);
-      row[static_cast<size_t>(3 + k)] = Fixed(change, 2);
+      Put(row, file, k, change);
     }
-    row[9] = Fixed(rng.Uniform(5, 95), 2);
+    Put(row, file, layout::kRebound, rng.Uniform(5, 95));
     rows.push_back(row);
   }
-  WriteTable(folder, "xqmstockdata_1.bin", rows);
+  WriteTable(folder, file, rows);
 }
 
 void WriteTrend(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
   TextTable rows;
-  rows.push_back({"序号", "代码", "名称", "连涨天数", "连阳天数", "月上涨比例", "日均最大涨幅%",
-                  "月最高价", "月最低价", "现价", "强势系数"});
+  const layout::TableFile& file = layout::kTrendFile;
+  rows = layout::HeaderRows(file, {}, "");
   int n = 1;
   for (const Stock& s : stocks) {
-    auto row = IdentityRow(n++, s, 11);
+    auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns()));
     const int streak = rng.Below(11) - 5;
-    row[3] = std::to_string(streak);
-    row[4] = std::to_string(std::clamp(streak + rng.Below(3) - 1, -6, 6));
-    row[5] = Fixed(rng.Uniform(0.3, 1.6), 2);
-    row[6] = Fixed(rng.Uniform(0.5, 4.0) * s.activity, 2);
+    Put(row, file, layout::kUpStreak, streak);
+    Put(row, file, layout::kRiseStreak, std::clamp(streak + rng.Below(3) - 1, -6, 6));
+    Put(row, file, layout::kUpShare, rng.Uniform(0.3, 1.6));
+    Put(row, file, layout::kMeanTopGain, rng.Uniform(0.5, 4.0) * s.activity);
     const double low = rng.Uniform(2.5, 80.0);
     const double high = low * rng.Uniform(1.03, 1.45);
-    row[7] = Fixed(high, 2);
-    row[8] = Fixed(low, 2);
-    row[9] = Fixed(rng.Uniform(low, high), 2);
-    row[10] = Fixed(rng.Uniform(0.3, 1.5), 2);
+    Put(row, file, layout::kMonthHigh, high);
+    Put(row, file, layout::kMonthLow, low);
+    Put(row, file, layout::kClose, rng.Uniform(low, high));
+    Put(row, file, layout::kStrong, rng.Uniform(0.3, 1.5));
     rows.push_back(row);
   }
-  WriteTable(folder, "xqmstockdata_2.bin", rows);
+  WriteTable(folder, file, rows);
 }
 
 void WriteTurnover(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
   TextTable rows;
-  rows.push_back({"序号", "代码", "名称", "5日/10日量比", "5日/20日量比", "10日/30日量比",
-                  "20日/60日量比", "振幅%", "换手率%", "成交额(亿)"});
+  const layout::TableFile& file = layout::kTurnoverFile;
+  rows = layout::HeaderRows(file, {}, "");
   int n = 1;
   for (const Stock& s : stocks) {
-    auto row = IdentityRow(n++, s, 10);
-    for (int k = 3; k <= 6; ++k) {
-      row[static_cast<size_t>(k)] = Fixed(std::exp(rng.Normal(0, 0.45)), 2);
+    auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns()));
+    for (int k = layout::kRatio5To10; k <= layout::kRatio20To60; ++k) {
+      Put(row, file, k, std::exp(rng.Normal(0, 0.45)));
     }
-    row[7] = Fixed(rng.Uniform(1.0, 9.0) * s.activity, 2);
-    row[8] = Fixed(rng.Uniform(0.2, 6.0) * s.activity, 2);
-    row[9] = Fixed(s.capital / 10000 * rng.Uniform(0.5, 3.0), 3);
+    Put(row, file, layout::kRange, rng.Uniform(1.0, 9.0) * s.activity);
+    Put(row, file, layout::kTurnoverRate, rng.Uniform(0.2, 6.0) * s.activity);
+    Put(row, file, layout::kAmount, s.capital / 10000 * rng.Uniform(0.5, 3.0));
     rows.push_back(row);
   }
-  WriteTable(folder, "xqmstockdata_3.bin", rows);
+  WriteTable(folder, file, rows);
 }
 
 // Two caption rows and one value per day, for stocks or sectors.
