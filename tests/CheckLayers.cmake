@@ -7,6 +7,7 @@
 #          data, platform, models < ui < shell/win
 #          installer and uninstaller share nothing with the client but the
 #          data layer; their windows (*/win) add the toolkit.
+#          data < package < service (the data service's engine)
 #   programs, tools: the entry points, each reaching only what it needs.
 #
 # Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
@@ -26,6 +27,9 @@ set(rule_src/installer "ui|models|${client}|uninstaller|installer/win")
 set(rule_src/installer/win "${client}|uninstaller")
 set(rule_src/uninstaller "ui|models|${client}|installer/win|uninstaller/win")
 set(rule_src/uninstaller/win "${client}")
+# The data service's engine: the data files' layouts and the package's format,
+# nothing of the client or the setup.
+set(rule_src/service "models|ui|${client}|${setup}")
 # The client, its data package, the installer, the uninstaller, and the
 # toolbar vendor's stand-in (which shares no code of ours).
 set(rule_programs/xqmxqm "${setup}")
