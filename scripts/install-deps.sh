@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei locales
   nginx-light libssl-dev python3 curl
   zlib1g-dev libz-mingw-w64-dev xdelta3
+  unicode-data
 )
 
 missing=()

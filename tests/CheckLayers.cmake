@@ -7,7 +7,7 @@
 #          data, platform, models < ui < shell/win
 #          installer and uninstaller share nothing with the client but the
 #          data layer; their windows (*/win) add the toolkit.
-#          data < package < service (the data service's engine)
+#          platform, data, package < service (the data service's engine)
 #   programs, tools: the entry points, each reaching only what it needs.
 #
 # Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
