@@ -1,0 +1,50 @@
+// A trading day's folder as a data vendor delivers it, read and checked:
+// bars.csv, moneyflow.csv or trades.csv, and sectors.csv when the day brings
+// them (the README's "Input" describes the files). Anything malformed is an
+// InputError naming the file, the line and the field; nothing is half read.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "service/CsvReader.h"
+#include "service/Market.h"
+
+namespace kestrin::service {
+
+struct SectorMember {
+  std::string code;
+  bool is_concept = false;
+  std::string sector;  // GBK
+};
+
+struct TradingDay {
+  std::string date;  // the folder's name, YYYY-MM-DD
+  // By code: the day's bar and the stock's name (GBK) that day.
+  std::map<std::string, std::pair<Bar, std::string>> bars;
+  std::map<std::string, Flow> flows;
+  // The day's sectors.csv, in its order; none when the day has none.
+  std::optional<std::vector<SectorMember>> sectors;
+};
+
+// Reads a day's folder; InputError for a folder whose name is no date, a
+// missing bars.csv, or any malformed row.
+TradingDay ReadTradingDay(const std::filesystem::path& folder);
+
+// A trade's amount classes it: small below 40,000 yuan, medium below
+// 200,000, large below 1,000,000, super-large from there.
+OrderSize TradeSize(double amount);
+
+// Adds up trades.csv into each stock's eight amounts, reading it row by
+// row (memory in the number of stocks, not of trades).
+std::map<std::string, Flow> AddUpTrades(const std::filesystem::path& file);
+
+// Whether a text is a date YYYY-MM-DD of the calendar.
+bool IsDate(std::string_view text);
+// Whether a text is a stock code: six digits.
+bool IsStockCode(std::string_view text);
+
+}  // namespace kestrin::service

@@ -1,0 +1,174 @@
+// A vendor's day folder read and checked: what is sound is taken as the
+// files say, anything malformed is refused with its file, line and field.
+#include "service/DayFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempFolder.h"
+
+namespace kestrin::service {
+namespace {
+
+// Text as the vendor's files hold it: UTF-8 (the test's own literals are
+// GBK, as the tables' text).
+std::string U8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
+
+const std::string kBarsHead = "code,name,open,high,low,close,preclose,volume,amount,float_shares\n";
+const std::string kFlowHead =
+    "code,buy_elg,sell_elg,buy_lg,sell_lg,buy_md,sell_md,buy_sm,sell_sm\n";
+
+// A day folder in `root` named `date`, holding the files given.
+std::filesystem::path Day(const test::TempFolder& root, const std::string& date,
+                          const std::vector<std::pair<std::string, std::string>>& files) {
+  const std::filesystem::path folder = root.path() / date;
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, text] : files) std::ofstream(folder / name, std::ios::binary) << text;
+  return folder;
+}
+
+TEST(DayFolder, ReadsBarsFlowsAndSectorsAsTheFilesSay) {
+  test::TempFolder root;
+  // A byte order mark, the columns in another order and one more, a blank
+  // line, quoted fields, CR LF.
+  const std::string bars =
+      std::string("\xEF\xBB\xBF") +
+      "amount,code,name,open,high,low,close,preclose,volume,float_shares,extra\n" +
+      U8(u8"1234.5,600000,浦发银行,10.1,10.5,9.9,10.2,10,1000,5000000,x\n") + "\n" +
+      U8(u8"99,\"000001\",\"平安, \"\"银行\"\"\",1,1,1,1,1,0,0,y\r\n");
+  const auto folder =
+      Day(root, "2026-12-15",
+          {{"bars.csv", bars},
+           {"moneyflow.csv", kFlowHead + "600000,1,2,3,4,5,6,7,8\n"},
+           {"sectors.csv", U8(u8"code,kind,sector\n600000,行业,银行\n000001,概念,金融科技\n")}});
+  const TradingDay day = ReadTradingDay(folder);
+  EXPECT_EQ(day.date, "2026-12-15");
+  ASSERT_EQ(day.bars.size(), 2u);
+  const auto& [bar, name] = day.bars.at("600000");
+  EXPECT_EQ(name, "浦发银行");  // GBK
+  EXPECT_DOUBLE_EQ(bar.open, 10.1);
+  EXPECT_DOUBLE_EQ(bar.amount, 1234.5);
+  EXPECT_DOUBLE_EQ(bar.float_shares, 5e6);
+  EXPECT_EQ(bar.date, "2026-12-15");
+  EXPECT_EQ(day.bars.at("000001").second, "平安, \"银行\"");
+  const Flow& flow = day.flows.at("600000");
+  EXPECT_DOUBLE_EQ(flow.Net(kSuperLarge), -1);
+  EXPECT_DOUBLE_EQ(flow.buy[kSmall], 7);
+  ASSERT_TRUE(day.sectors);
+  ASSERT_EQ(day.sectors->size(), 2u);
+  EXPECT_FALSE((*day.sectors)[0].is_concept);
+  EXPECT_TRUE((*day.sectors)[1].is_concept);
+  EXPECT_EQ((*day.sectors)[1].sector, "金融科技");
+}
+
+TEST(DayFolder, TradesAddUpByTheirSizeAndSide) {
+  test::TempFolder root;
+  // 39,999.99 small; 40,000 medium; 199,999 medium; 200,000 large;
+  // 999,999 large; 1,000,000 super-large; N counts for nothing.
+  const auto folder = Day(root, "2026-12-15",
+                          {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,1,1,1,1,1\n")},
+                           {"trades.csv",
+                            "code,time,price,volume,side\n"
+                            "600000,09:30:00,3999.999,10,B\n"
+                            "600000,09:30:01,40,1000,B\n"
+                            "600000,09:30:02,199.999,1000,S\n"
+                            "600000,09:30:03,200,1000,S\n"
+                            "600000,09:30:04,999.999,1000,B\n"
+                            "600000,09:30:05,1000,1000,S\n"
+                            "600000,09:30:06,1000,1000,N\n"
+                            "000001,09:30:07,10,100,B\n"}});
+  const TradingDay day = ReadTradingDay(folder);
+  const Flow& flow = day.flows.at("600000");
+  EXPECT_NEAR(flow.buy[kSmall], 39999.99, 1e-6);
+  EXPECT_NEAR(flow.buy[kMedium], 40000, 1e-6);
+  EXPECT_NEAR(flow.sell[kMedium], 199999, 1e-6);
+  EXPECT_NEAR(flow.sell[kLarge], 200000, 1e-6);
+  EXPECT_NEAR(flow.buy[kLarge], 999999, 1e-6);
+  EXPECT_NEAR(flow.sell[kSuperLarge], 1000000, 1e-6);
+  EXPECT_EQ(flow.buy[kSuperLarge], 0);
+  EXPECT_NEAR(day.flows.at("000001").buy[kSmall], 1000, 1e-9);
+}
+
+TEST(DayFolder, RefusesWhatIsMalformedAndSaysWhere) {
+  const std::string good = U8(u8"600000,甲,1,1,1,1,1,1,1,1\n");
+  const struct {
+    const char* name;
+    std::string date;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string error;
+  } cases[] = {
+      {"a folder that is no date",
+       "2026-13-01",
+       {{"bars.csv", kBarsHead + good}},
+       "the folder's name is not a date"},
+      {"no bars", "2026-12-15", {}, "no bars.csv"},
+      {"a missing column",
+       "2026-12-15",
+       {{"bars.csv", "code,name,open,high,low,close,preclose,volume,amount\n" + good}},
+       "bars.csv:1: no column \"float_shares\""},
+      {"a short row",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good + U8(u8"600001,乙,1,1\n")}},
+       "bars.csv:3: low: missing"},
+      {"a field that is no number",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,1,1,x1,1,1\n")}},
+       "bars.csv:2: volume: not a number (\"x1\")"},
+      {"a negative volume",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,1,1,-100,1,1\n")}},
+       "bars.csv:2: volume: negative (\"-100\")"},
+      {"a negative price",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,-1,1,1,1,1\n")}},
+       "bars.csv:2: close: a price must be above 0 (\"-1\")"},
+      {"high below low",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,2,1,1,1,1,1\n")}},
+       "bars.csv:2: high: below the low (\"1\")"},
+      {"a code of five digits",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"60000,甲,1,1,1,1,1,1,1,1\n")}},
+       "bars.csv:2: code: not a stock code of six digits (\"60000\")"},
+      {"a code twice",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good + good}},
+       "bars.csv:3: code: the same code again this day (\"600000\")"},
+      {"a name GBK cannot hold",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + "600000,\xF0\x9F\x98\x80,1,1,1,1,1,1,1,1\n"}},
+       "bars.csv:2: name: a name that GBK cannot hold"},
+      {"money flow that is no number",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good}, {"moneyflow.csv", kFlowHead + "600000,1,2,3,4,5,6,7,\n"}},
+       "moneyflow.csv:2: sell_sm: not a number"},
+      {"a trade of no side",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good},
+        {"trades.csv", "code,time,price,volume,side\n600000,t,1,1,X\n"}},
+       "trades.csv:2: side: neither B, S nor N"},
+      {"a sector of another kind",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good},
+        {"sectors.csv", U8(u8"code,kind,sector\n600000,地域,上海\n")}},
+       "sectors.csv:2: kind: neither"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder root;
+    const auto folder = Day(root, c.date, c.files);
+    try {
+      ReadTradingDay(folder);
+      ADD_FAILURE() << "taken";
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrin::service
