@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-apps x11-utils imagemagick
   fonts-wqy-microhei locales
-  nginx-light libssl-dev python3 curl
+  nginx-light libssl-dev libsqlite3-dev sqlite3 python3 curl
   zlib1g-dev libz-mingw-w64-dev xdelta3
   unicode-data
 )

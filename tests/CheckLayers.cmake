@@ -41,6 +41,7 @@ set(rule_programs/trevola "platform|data|package|ui|models|${client}|${setup}")
 set(rule_tools/xqmtool "ui|shell/win|${setup}")
 set(rule_tools/gensample "ui|models|${client}|${setup}")
 set(rule_tools/publisher "ui|models|${client}|${setup}")
+set(rule_tools/xqmservice "ui|models|${client}|${setup}")
 set(rule_tools/clientrun "platform|data|package|ui|models|${client}|${setup}")
 
 set(failures "")

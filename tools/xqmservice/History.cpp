@@ -1,0 +1,309 @@
+#include "History.h"
+
+#include <sqlite3.h>
+
+#include <map>
+
+#include "platform/Gbk.h"
+#include "service/Tables.h"
+
+namespace kestrin::service {
+
+namespace {
+
+constexpr char kSchema[] = R"(
+CREATE TABLE IF NOT EXISTS days (
+  date TEXT PRIMARY KEY                      -- YYYY-MM-DD, a market date
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS bars (
+  code TEXT NOT NULL, date TEXT NOT NULL,
+  name TEXT NOT NULL,                        -- UTF-8, as that day's file gave it
+  open REAL, high REAL, low REAL, close REAL,
+  preclose REAL,                             -- the exchange's reference price
+  volume REAL, amount REAL, float_shares REAL,  -- shares, yuan, shares
+  PRIMARY KEY (code, date)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS bars_by_date ON bars (date);
+CREATE TABLE IF NOT EXISTS flows (
+  code TEXT NOT NULL, date TEXT NOT NULL,    -- amounts bought and sold, yuan
+  buy_elg REAL, sell_elg REAL, buy_lg REAL, sell_lg REAL,
+  buy_md REAL, sell_md REAL, buy_sm REAL, sell_sm REAL,
+  PRIMARY KEY (code, date)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS flows_by_date ON flows (date);
+CREATE TABLE IF NOT EXISTS sectors (
+  date TEXT NOT NULL,                        -- the day that gave sectors.csv
+  position INTEGER NOT NULL,                 -- its line, from 0
+  code TEXT NOT NULL, kind TEXT NOT NULL,    -- 行业 or 概念
+  sector TEXT NOT NULL,                      -- UTF-8
+  PRIMARY KEY (date, position)
+) WITHOUT ROWID;
+)";
+
+// A prepared statement, finalized when it goes.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) Fail();
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int at, std::string_view text) {
+    if (sqlite3_bind_text(statement_, at, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
+      Fail();
+    }
+    return *this;
+  }
+  Statement& Bind(int at, double value) {
+    if (sqlite3_bind_double(statement_, at, value) != SQLITE_OK) Fail();
+    return *this;
+  }
+  Statement& Bind(int at, int value) {
+    if (sqlite3_bind_int(statement_, at, value) != SQLITE_OK) Fail();
+    return *this;
+  }
+  // Runs a statement that gives no rows, ready to run again.
+  void Run() {
+    if (sqlite3_step(statement_) != SQLITE_DONE) Fail();
+    sqlite3_reset(statement_);
+  }
+  // The next row; false after the last.
+  bool Step() {
+    const int status = sqlite3_step(statement_);
+    if (status == SQLITE_ROW) return true;
+    if (status != SQLITE_DONE) Fail();
+    return false;
+  }
+  std::string Text(int column) const {
+    const auto* text = sqlite3_column_text(statement_, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+  }
+  double Number(int column) const { return sqlite3_column_double(statement_, column); }
+  // Ready to be bound and run again.
+  void Reset() { sqlite3_reset(statement_); }
+  bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+ private:
+  [[noreturn]] void Fail() const {
+    throw HistoryError(std::string("database: ") + sqlite3_errmsg(db_));
+  }
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// The UTF-8 words of the two kinds of sector.
+constexpr char kIndustryKind[] = "\xE8\xA1\x8C\xE4\xB8\x9A";  // 行业
+constexpr char kConceptKind[] = "\xE6\xA6\x82\xE5\xBF\xB5";   // 概念
+
+Bar BarOf(const Statement& row, int first) {
+  Bar bar;
+  bar.date = row.Text(first);
+  bar.open = row.Number(first + 1);
+  bar.high = row.Number(first + 2);
+  bar.low = row.Number(first + 3);
+  bar.close = row.Number(first + 4);
+  bar.preclose = row.Number(first + 5);
+  bar.volume = row.Number(first + 6);
+  bar.amount = row.Number(first + 7);
+  bar.float_shares = row.Number(first + 8);
+  return bar;
+}
+
+}  // namespace
+
+History::History(const std::filesystem::path& file) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw HistoryError(file.string() + ": " + why);
+  }
+  // Another process's ingest is waited for a while rather than failed.
+  sqlite3_busy_timeout(db_, 10000);
+  Execute(kSchema);
+}
+
+History::~History() {
+  sqlite3_close(db_);
+}
+
+void History::Execute(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string why = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    throw HistoryError("database: " + why);
+  }
+}
+
+void History::Ingest(const TradingDay& day, const std::function<void()>& between) {
+  Execute("BEGIN IMMEDIATE");
+  try {
+    for (const char* sql : {"DELETE FROM bars WHERE date = ?1", "DELETE FROM flows WHERE date = ?1",
+                            "DELETE FROM sectors WHERE date = ?1"}) {
+      Statement(db_, sql).Bind(1, day.date).Run();
+    }
+    Statement bars(db_,
+                   "INSERT INTO bars (code, date, name, open, high, low, close, preclose, volume, "
+                   "amount, float_shares) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    for (const auto& [code, entry] : day.bars) {
+      const auto& [bar, name] = entry;
+      bars.Bind(1, code).Bind(2, day.date).Bind(3, GbkToUtf8(name));
+      bars.Bind(4, bar.open).Bind(5, bar.high).Bind(6, bar.low).Bind(7, bar.close);
+      bars.Bind(8, bar.preclose)
+          .Bind(9, bar.volume)
+          .Bind(10, bar.amount)
+          .Bind(11, bar.float_shares);
+      bars.Run();
+    }
+    if (between) between();
+    Statement flows(db_,
+                    "INSERT INTO flows (code, date, buy_elg, sell_elg, buy_lg, sell_lg, buy_md, "
+                    "sell_md, buy_sm, sell_sm) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    for (const auto& [code, flow] : day.flows) {
+      flows.Bind(1, code).Bind(2, day.date);
+      for (int size = 0; size < kOrderSizes; ++size) {
+        flows.Bind(3 + 2 * size, flow.buy[static_cast<size_t>(size)]);
+        flows.Bind(4 + 2 * size, flow.sell[static_cast<size_t>(size)]);
+      }
+      flows.Run();
+    }
+    if (between) between();
+    if (day.sectors) {
+      Statement sectors(db_,
+                        "INSERT INTO sectors (date, position, code, kind, sector) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5)");
+      int position = 0;
+      for (const SectorMember& member : *day.sectors) {
+        sectors.Bind(1, day.date).Bind(2, position++).Bind(3, member.code);
+        sectors.Bind(4, member.is_concept ? kConceptKind : kIndustryKind);
+        sectors.Bind(5, GbkToUtf8(member.sector)).Run();
+      }
+    }
+    Statement(db_, "INSERT OR REPLACE INTO days (date) VALUES (?1)").Bind(1, day.date).Run();
+    Execute("COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+std::vector<std::string> History::Dates() {
+  std::vector<std::string> dates;
+  Statement select(db_, "SELECT date FROM days ORDER BY date");
+  while (select.Step()) dates.push_back(select.Text(0));
+  return dates;
+}
+
+Market History::Load(const std::optional<std::string>& date) {
+  // One snapshot of the database for the whole read.
+  Execute("BEGIN");
+  struct End {
+    History& history;
+    ~End() { sqlite3_exec(history.db_, "COMMIT", nullptr, nullptr, nullptr); }
+  } end{*this};
+
+  Market market;
+  {
+    Statement newest(db_, "SELECT max(date) FROM days WHERE ?1 IS NULL OR date <= ?1");
+    if (date) newest.Bind(1, *date);
+    if (!newest.Step() || newest.IsNull(0)) {
+      throw HistoryError(date ? "the history has no date on or before " + *date
+                              : "the history holds no day yet");
+    }
+    market.date = newest.Text(0);
+  }
+  {
+    Statement dates(db_, "SELECT date FROM days WHERE date <= ?1 ORDER BY date DESC LIMIT ?2");
+    dates.Bind(1, market.date).Bind(2, static_cast<int>(kDays));
+    while (dates.Step()) market.dates.push_back(dates.Text(0));
+  }
+  const std::string& oldest = market.dates.back();
+  // The bars from the 65th market date back on: a stock trading every day
+  // has all it needs there; one with gaps is read further back below.
+  std::string since = oldest;
+  {
+    Statement back(db_,
+                   "SELECT date FROM days WHERE date <= ?1 ORDER BY date DESC LIMIT 1 OFFSET ?2");
+    back.Bind(1, market.date).Bind(2, static_cast<int>(kBarsNeeded) - 1);
+    if (back.Step()) since = back.Text(0);
+  }
+  std::map<std::string, StockHistory> stocks;
+  {
+    Statement bars(db_,
+                   "SELECT code, name, date, open, high, low, close, preclose, volume, amount, "
+                   "float_shares FROM bars WHERE date >= ?1 AND date <= ?2 ORDER BY code, date");
+    bars.Bind(1, since).Bind(2, market.date);
+    while (bars.Step()) {
+      StockHistory& stock = stocks[bars.Text(0)];
+      if (stock.code.empty()) stock.code = bars.Text(0);
+      stock.name = bars.Text(1);  // the newest day's, in the end
+      stock.bars.push_back(BarOf(bars, 2));
+    }
+  }
+  // Only the stocks with a bar among the market dates; earlier bars of
+  // those with gaps.
+  Statement earlier(db_,
+                    "SELECT code, name, date, open, high, low, close, preclose, volume, amount, "
+                    "float_shares FROM bars WHERE code = ?1 AND date < ?2 ORDER BY date DESC "
+                    "LIMIT ?3");
+  for (auto it = stocks.begin(); it != stocks.end();) {
+    StockHistory& stock = it->second;
+    if (stock.bars.back().date < oldest) {
+      it = stocks.erase(it);
+      continue;
+    }
+    if (stock.bars.size() < kBarsNeeded) {
+      earlier.Bind(1, stock.code).Bind(2, stock.bars.front().date);
+      earlier.Bind(3, static_cast<int>(kBarsNeeded - stock.bars.size()));
+      std::vector<Bar> before;
+      while (earlier.Step()) before.push_back(BarOf(earlier, 2));
+      earlier.Reset();
+      stock.bars.insert(stock.bars.begin(), before.rbegin(), before.rend());
+    }
+    stock.name = Utf8ToGbk(stock.name);
+    ++it;
+  }
+  {
+    Statement flows(
+        db_,
+        "SELECT code, date, buy_elg, sell_elg, buy_lg, sell_lg, buy_md, sell_md, buy_sm, "
+        "sell_sm FROM flows WHERE date >= ?1 AND date <= ?2");
+    flows.Bind(1, oldest).Bind(2, market.date);
+    while (flows.Step()) {
+      Flow flow;
+      for (int size = 0; size < kOrderSizes; ++size) {
+        flow.buy[static_cast<size_t>(size)] = flows.Number(2 + 2 * size);
+        flow.sell[static_cast<size_t>(size)] = flows.Number(3 + 2 * size);
+      }
+      // A flow of a stock with no bar among the dates still counts in its
+      // sectors.
+      StockHistory& stock = stocks[flows.Text(0)];
+      if (stock.code.empty()) stock.code = flows.Text(0);
+      stock.flows[flows.Text(1)] = flow;
+    }
+  }
+  {
+    Statement sectors(db_,
+                      "SELECT code, kind, sector FROM sectors WHERE date = (SELECT max(date) FROM "
+                      "sectors WHERE date <= ?1) ORDER BY position");
+    sectors.Bind(1, market.date);
+    std::map<std::pair<bool, std::string>, size_t> index;
+    while (sectors.Step()) {
+      const bool is_concept = sectors.Text(1) == kConceptKind;
+      const std::string name = Utf8ToGbk(sectors.Text(2));
+      const auto [it, fresh] =
+          index.emplace(std::make_pair(is_concept, name), market.sectors.size());
+      if (fresh) market.sectors.push_back({is_concept, name, {}});
+      market.sectors[it->second].codes.push_back(sectors.Text(0));
+    }
+  }
+  for (auto& [code, stock] : stocks) market.stocks.push_back(std::move(stock));
+  return market;
+}
+
+}  // namespace kestrin::service
