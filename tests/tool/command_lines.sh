@@ -27,7 +27,8 @@ expect() {
 xqmtool="$native/tools/xqmtool/xqmtool"
 gensample="$native/tools/gensample/gensample"
 publish="$native/tools/xqmpublish"
-for tool in "$xqmtool" "$gensample" "$publish"; do
+service="$native/tools/xqmservice"
+for tool in "$xqmtool" "$gensample" "$publish" "$service"; do
   expect 0 out "$tool" --help
   expect 0 out "$tool" -h
   expect 2 err "$tool"
@@ -49,6 +50,13 @@ expect 2 err "$publish" keygen only-one
 expect 2 err "$publish" publish a b c d -x
 expect 2 err "$publish" publish a b c d e --store -x
 expect 2 err "$publish" publish a b c d e --stored
+expect 2 err "$service" ingest db
+expect 2 err "$service" build db
+expect 2 err "$service" build db out --date 2026-13-40
+expect 2 err "$service" build db out --since 2026-12-01
+expect 2 err "$service" daily db day out key
+expect 2 err "$service" daily db day out key program --keep many
+expect 2 err "$service" publish db
 # Asking for help writes nothing.
 [ -z "$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')" ] || {
   echo "FAIL: the help wrote files: $(ls -A)"

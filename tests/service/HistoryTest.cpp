@@ -1,0 +1,181 @@
+// The service's history in SQLite and its output folder: a day is ingested
+// whole or not at all, a date again replaces it, a late day is taken, a
+// stock with gaps is read far enough back, and a build that fails half-way
+// leaves the database and the output folder as they were.
+#include "History.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DataOutput.h"
+#include "TempFolder.h"
+#include "data/FileLayout.h"
+#include "platform/FileBytes.h"
+#include "service/Tables.h"
+
+namespace kestrin::service {
+namespace {
+
+struct Planted {};
+
+// A day with one bar per code, each at `close` from a preclose of 10, and
+// money flow for each.
+TradingDay Day(const std::string& date, const std::vector<std::string>& codes, double close = 11) {
+  TradingDay day;
+  day.date = date;
+  for (const std::string& code : codes) {
+    Bar bar;
+    bar.date = date;
+    bar.open = bar.low = bar.preclose = 10;
+    bar.high = bar.close = close;
+    bar.volume = 100;
+    bar.amount = 100 * close;
+    bar.float_shares = 1e6;
+    day.bars[code] = {bar, "股" + code.substr(4)};
+    day.flows[code].buy[kSuperLarge] = 1e8;
+  }
+  return day;
+}
+
+std::string Date(int k) {
+  return "2026-" +
+         std::string(k < 28   ? "01"
+                     : k < 56 ? "02"
+                              : "03") +
+         "-" + (k % 28 + 1 < 10 ? "0" : "") + std::to_string(k % 28 + 1);
+}
+
+TEST(History, AnIngestedDayIsReadBackForABuild) {
+  test::TempFolder folder;
+  History history(folder.path() / "history.db");
+  TradingDay day = Day(Date(0), {"600000", "000001"});
+  day.sectors = std::vector<SectorMember>{{"600000", false, "银行"}, {"000001", true, "金融"}};
+  history.Ingest(day);
+  history.Ingest(Day(Date(1), {"600000"}, 12));
+  const Market market = history.Load();
+  EXPECT_EQ(market.date, Date(1));
+  EXPECT_EQ(market.dates, (std::vector<std::string>{Date(1), Date(0)}));
+  ASSERT_EQ(market.stocks.size(), 2u);
+  EXPECT_EQ(market.stocks[0].code, "000001");
+  EXPECT_EQ(market.stocks[1].name, "股00");  // GBK again
+  ASSERT_EQ(market.stocks[1].bars.size(), 2u);
+  EXPECT_EQ(market.stocks[1].bars[1].close, 12);
+  EXPECT_EQ(market.stocks[1].flows.size(), 2u);
+  ASSERT_EQ(market.sectors.size(), 2u);
+  EXPECT_EQ(market.sectors[0].name, "银行");
+  EXPECT_TRUE(market.sectors[1].is_concept);
+  // A build of the earlier date sees only what there was then.
+  const Market earlier = history.Load(Date(0));
+  EXPECT_EQ(earlier.dates, std::vector<std::string>{Date(0)});
+  EXPECT_EQ(earlier.stocks[1].bars.size(), 1u);
+  EXPECT_THROW(history.Load("2025-12-31"), HistoryError);
+}
+
+TEST(History, ADateAgainReplacesItAndALateDayIsTaken) {
+  test::TempFolder folder;
+  History history(folder.path() / "history.db");
+  TradingDay with_sectors = Day(Date(2), {"600000", "000001"});
+  with_sectors.sectors = std::vector<SectorMember>{{"600000", false, "银行"}};
+  history.Ingest(with_sectors);
+  // The vendor's correction: one stock less, another close, no sectors.
+  history.Ingest(Day(Date(2), {"600000"}, 10.5));
+  history.Ingest(Day(Date(0), {"600000"}));  // late
+  EXPECT_EQ(history.Dates(), (std::vector<std::string>{Date(0), Date(2)}));
+  const Market market = history.Load();
+  ASSERT_EQ(market.stocks.size(), 1u);
+  EXPECT_EQ(market.stocks[0].bars.back().close, 10.5);
+  EXPECT_EQ(market.stocks[0].bars.front().date, Date(0));
+  EXPECT_TRUE(market.sectors.empty());
+}
+
+TEST(History, AnIngestThatFailsHalfWayChangesNothing) {
+  test::TempFolder folder;
+  const auto file = folder.path() / "history.db";
+  {
+    History history(file);
+    history.Ingest(Day(Date(0), {"600000"}));
+  }
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile(file, before));
+  for (int at = 1; at <= 2; ++at) {
+    SCOPED_TRACE(at);
+    History history(file);
+    int calls = 0;
+    EXPECT_THROW(history.Ingest(Day(Date(0), {"600000", "000001"}, 13),
+                                [&] {
+                                  if (++calls == at) throw Planted{};
+                                }),
+                 Planted);
+    // The same day is still what it was, and the database takes the next.
+    const Market market = history.Load();
+    ASSERT_EQ(market.stocks.size(), 1u);
+    EXPECT_EQ(market.stocks[0].bars.back().close, 11);
+  }
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(file, after));
+  EXPECT_EQ(after, before);
+}
+
+TEST(History, AStockWithGapsIsReadFarEnoughBack) {
+  test::TempFolder folder;
+  History history(folder.path() / "history.db");
+  // 70 market dates; one stock trades on all, one on the first 40 and
+  // the last: it needs bars from before the 65 market dates read at once.
+  for (int k = 0; k < 70; ++k) {
+    std::vector<std::string> codes = {"600000"};
+    if (k < 40 || k == 69) codes.push_back("000001");
+    history.Ingest(Day(Date(k), codes));
+  }
+  const Market market = history.Load();
+  EXPECT_EQ(market.dates.size(), kDays);
+  ASSERT_EQ(market.stocks.size(), 2u);
+  EXPECT_EQ(market.stocks[0].code, "000001");
+  EXPECT_EQ(market.stocks[0].bars.size(), 41u);  // all it has
+  EXPECT_EQ(market.stocks[1].bars.size(), kBarsNeeded);
+  const DataFolder built = BuildDataFolder(market, [](std::string_view) { return "X"; });
+  const Rows& strength = built.tables[0].second;
+  ASSERT_EQ(strength.size(), 3u);
+  EXPECT_EQ(strength[1][1], "000001");
+  // 41 bars: a 40-bar gain, no 60-bar one.
+  const auto column = [](int k) { return static_cast<size_t>(layout::kStrengthFile.Column(k)); };
+  EXPECT_NE(strength[1][column(layout::kGain40)], "");
+  EXPECT_EQ(strength[1][column(layout::kGain60)], "");
+}
+
+TEST(DataOutput, AFolderThatFailsHalfWayLeavesTheOldOne) {
+  test::TempFolder folder;
+  const auto out = folder.path() / "data";
+  History history(folder.path() / "history.db");
+  history.Ingest(Day(Date(0), {"600000"}));
+  const DataFolder built = BuildDataFolder(history.Load(), [](std::string_view) { return "X"; });
+  WriteDataFolder(built, out);
+  std::string first;
+  ASSERT_TRUE(ReadWholeFile(out / "xqmstockdata_1.bin", first));
+  history.Ingest(Day(Date(1), {"600000"}, 12));
+  const DataFolder next = BuildDataFolder(history.Load(), [](std::string_view) { return "X"; });
+  int files = 0;
+  EXPECT_THROW(WriteDataFolder(next, out,
+                               [&] {
+                                 if (++files == 3) throw Planted{};
+                               }),
+               Planted);
+  std::string now;
+  ASSERT_TRUE(ReadWholeFile(out / "xqmstockdata_1.bin", now));
+  EXPECT_EQ(now, first);
+  std::string date;
+  ASSERT_TRUE(ReadWholeFile(out / "xqmdata.txt", date));
+  EXPECT_EQ(date, Date(0) + "\r\n");
+  // Nothing else is left beside it.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);  // the database and the output
+  WriteDataFolder(next, out);
+  ASSERT_TRUE(ReadWholeFile(out / "xqmdata.txt", date));
+  EXPECT_EQ(date, Date(1) + "\r\n");
+}
+
+}  // namespace
+}  // namespace kestrin::service
