@@ -130,6 +130,7 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
   TextTable main_force = ReadTable(folder, "xqmstockdata_6.bin");
   TextTable growth = ReadTable(folder, "xqmstockdata_9.bin");
   TextTable concepts = ReadTable(folder, "xqmstockdata_11.bin");
+  TextTable prices = ReadTable(folder, "xqmstockdata_12.bin");
 
   ChangeValues(strength, rng);
   ChangeValues(trend, rng);
@@ -139,6 +140,7 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
   ShiftDays(main_force, 3, 1, date, rng);
   ShiftDays(growth, 3, 1, date, rng);
   ShiftDays(concepts, 2, 1, date, rng);
+  ShiftDays(prices, 3, 5, date, rng);
 
   WriteTableTo(to, "xqmstockdata_1.bin", strength);
   WriteTableTo(to, "xqmstockdata_2.bin", trend);
@@ -148,6 +150,7 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
   WriteTableTo(to, "xqmstockdata_6.bin", main_force);
   WriteTableTo(to, "xqmstockdata_9.bin", growth);
   WriteTableTo(to, "xqmstockdata_11.bin", concepts);
+  WriteTableTo(to, "xqmstockdata_12.bin", prices);
   // What does not change from day to day, as it is.
   if (!std::filesystem::equivalent(from, to)) {
     for (const char* name : {"xqmband.bin", "stocktype.bin", "xqmstockdata_7.bin"}) {

@@ -305,6 +305,36 @@ void WriteSectors(const std::string& folder, const char* name, const char* title
   WriteTable(folder, name, rows);
 }
 
+// Each day's open, high, low, close and volume in hands: a walk back from
+// today's close.
+void WritePrices(const std::string& folder, const std::vector<Stock>& stocks,
+                 const SampleOptions& o, Random& rng) {
+  const layout::TableFile& file = layout::kPriceFile;
+  std::vector<std::string> labels;
+  for (int d = 0; d < o.days; ++d) labels.push_back("T-" + std::to_string(d));
+  TextTable rows = layout::HeaderRows(file, labels, o.data_date);
+  int n = 1;
+  for (const Stock& s : stocks) {
+    auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns(o.days)));
+    double close = rng.Uniform(3.0, 80.0);
+    for (int d = 0; d < o.days; ++d) {
+      const double change = std::clamp(rng.Normal(0, 0.02 * s.activity), -0.1, 0.1);
+      const double open = close / (1 + change) * (1 + rng.Normal(0, 0.005));
+      const double high = std::max(open, close) * (1 + rng.Uniform(0, 0.02));
+      const double low = std::min(open, close) * (1 - rng.Uniform(0, 0.02));
+      const double values[] = {open, high, low, close,
+                               std::round(s.capital * rng.Uniform(0.2, 3.0) * s.activity)};
+      for (int k = 0; k < static_cast<int>(file.values.size()); ++k) {
+        row[static_cast<size_t>(file.Column(k, d))] =
+            Fixed(values[k], file.values[static_cast<size_t>(k)].decimals);
+      }
+      close = close / (1 + change);
+    }
+    rows.push_back(row);
+  }
+  WriteTable(folder, file, rows);
+}
+
 void WriteLineList(const std::string& folder, const std::vector<Stock>& stocks) {
   std::vector<std::string> lines;
   for (const Stock& s : stocks) {
@@ -329,6 +359,8 @@ void WriteSampleData(const std::string& folder, const SampleOptions& o) {
   WriteLineList(folder, stocks);
   WriteDailyStockTable(folder, "xqmstockdata_9.bin", "增势系数", stocks, o, rng, 1.2, 3);
   WriteSectors(folder, "xqmstockdata_11.bin", "概念板块", ConceptSectors(), o, rng);
+  // Last, so that the files before it stay as they were for a seed.
+  WritePrices(folder, stocks, o, rng);
   WriteBytes(folder + "/xqmdata.txt", o.data_date + "\r\n");
 }
 
