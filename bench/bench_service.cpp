@@ -1,0 +1,200 @@
+// The data service's engine on a whole market: building every table from a
+// 61-date history against reading those rows with one plain query, adding
+// up a day's trades against reading the file's bytes (and the memory that
+// takes as the trades grow), and ingesting a day against parsing its files.
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "History.h"
+#include "Measure.h"
+#include "SampleRandom.h"
+#include "service/DayFolder.h"
+#include "service/PinyinInitials.h"
+#include "service/Tables.h"
+
+using namespace kestrin;
+using namespace kestrin::bench;
+using namespace kestrin::service;
+
+namespace {
+
+std::string Code(int k) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06d", k < 2500 ? 600000 + k : k);
+  return text;
+}
+
+std::string Date(int k) {
+  char text[32];
+  std::snprintf(text, sizeof text, "2026-%02d-%02d", 1 + k / 28, 1 + k % 28);
+  return text;
+}
+
+// A market day of `stocks` stocks walking from their closes.
+TradingDay MakeDay(int k, int stocks, std::vector<double>& closes, Random& rng) {
+  TradingDay day;
+  day.date = Date(k);
+  for (int s = 0; s < stocks; ++s) {
+    Bar bar;
+    bar.date = day.date;
+    bar.preclose = closes[static_cast<size_t>(s)];
+    bar.close = std::round(bar.preclose * (1 + rng.Normal(0, 0.02)) * 100) / 100;
+    bar.open = bar.preclose;
+    bar.high = std::max(bar.open, bar.close) * 1.01;
+    bar.low = std::min(bar.open, bar.close) * 0.99;
+    bar.volume = std::round(rng.Uniform(1e5, 1e7));
+    bar.amount = bar.volume * bar.close;
+    bar.float_shares = 1e8;
+    closes[static_cast<size_t>(s)] = bar.close;
+    day.bars[Code(s)] = {bar, "浦发银行"};
+    Flow& flow = day.flows[Code(s)];
+    for (int size = 0; size < kOrderSizes; ++size) {
+      flow.buy[static_cast<size_t>(size)] = bar.amount * rng.Uniform(0.1, 0.4);
+      flow.sell[static_cast<size_t>(size)] = bar.amount * rng.Uniform(0.1, 0.4);
+    }
+  }
+  return day;
+}
+
+// The day's files as a vendor delivers them.
+void WriteDay(const TradingDay& day, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  std::ofstream bars(folder / "bars.csv"), flows(folder / "moneyflow.csv");
+  bars << "code,name,open,high,low,close,preclose,volume,amount,float_shares\n";
+  flows << "code,buy_elg,sell_elg,buy_lg,sell_lg,buy_md,sell_md,buy_sm,sell_sm\n";
+  char line[512];
+  for (const auto& [code, entry] : day.bars) {
+    const Bar& b = entry.first;
+    std::snprintf(line, sizeof line,
+                  "%s,\xE6\xB5\xA6\xE5\x8F\x91\xE9\x93\xB6\xE8\xA1\x8C,%.2f,%.2f,%.2f,%.2f,%.2f,%."
+                  "0f,%.2f,%.0f\n",
+                  code.c_str(), b.open, b.high, b.low, b.close, b.preclose, b.volume, b.amount,
+                  b.float_shares);
+    bars << line;
+    const Flow& f = day.flows.at(code);
+    std::snprintf(line, sizeof line, "%s,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f\n", code.c_str(),
+                  f.buy[0], f.sell[0], f.buy[1], f.sell[1], f.buy[2], f.sell[2], f.buy[3],
+                  f.sell[3]);
+    flows << line;
+  }
+}
+
+// A day's trades, `rows` of them over `stocks` stocks, grouped by stock.
+void WriteTrades(const std::filesystem::path& file, long rows, int stocks, Random& rng) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  std::fputs("code,time,price,volume,side\n", out);
+  const long per_stock = rows / stocks;
+  const char sides[] = {'B', 'S', 'N'};
+  char line[128];
+  for (int s = 0; s < stocks; ++s) {
+    const double price = rng.Uniform(3, 80);
+    for (long t = 0; t < per_stock; ++t) {
+      const int seconds = 34200 + static_cast<int>(t % 14400);
+      const int length = std::snprintf(
+          line, sizeof line, "%s,%02d:%02d:%02d,%.2f,%d,%c\n", Code(s).c_str(), seconds / 3600,
+          seconds / 60 % 60, seconds % 60, price, 100 * (1 + rng.Below(200)), sides[rng.Below(3)]);
+      std::fwrite(line, 1, static_cast<size_t>(length), out);
+    }
+  }
+  std::fclose(out);
+}
+
+size_t ReadBytes(const std::filesystem::path& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  std::vector<char> buffer(size_t{1} << 20);
+  size_t total = 0, got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) total += got;
+  std::fclose(in);
+  return total;
+}
+
+long PeakKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const int stocks = quick ? 200 : 5000;
+  const int dates = 61;
+  const int runs = quick ? 1 : 3;
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
+                                        ("kestrin-bench-service-" + std::to_string(getpid()));
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch);
+  Random rng(7);
+
+  // The history: 61 market dates of every stock.
+  const auto db = scratch / "history.db";
+  std::vector<double> closes(static_cast<size_t>(stocks), 10.0);
+  TradingDay last;
+  {
+    History history(db);
+    for (int k = 0; k < dates; ++k) {
+      last = MakeDay(k, stocks, closes, rng);
+      history.Ingest(last);
+    }
+  }
+  History history(db);
+  const double build = BestMs(runs, [&] {
+    const DataFolder folder =
+        BuildDataFolder(history.Load(), [](std::string_view name) { return Abbreviation(name); });
+    if (folder.tables.empty()) std::abort();
+  });
+  sqlite3* raw = nullptr;
+  sqlite3_open(db.c_str(), &raw);
+  const double plain = BestMs(runs, [&] {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT b.*, f.* FROM bars b LEFT JOIN flows f ON f.code = b.code AND "
+                       "f.date = b.date",
+                       -1, &select, nullptr);
+    double sum = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(select); ++c)
+        sum += sqlite3_column_double(select, c);
+    }
+    sqlite3_finalize(select);
+    if (sum == 0) std::abort();
+  });
+  sqlite3_close(raw);
+  Report("build every table, " + std::to_string(stocks) + " stocks x 61 dates", build, plain, 5);
+
+  // Ingesting a day against parsing its files.
+  const auto day_folder = scratch / "days" / Date(dates);
+  WriteDay(MakeDay(dates, stocks, closes, rng), day_folder);
+  const double parse = BestMs(runs, [&] { ReadTradingDay(day_folder); });
+  const double ingest = BestMs(runs, [&] { history.Ingest(ReadTradingDay(day_folder)); });
+  Report("ingest a day (" + std::to_string(stocks) + " stocks) vs parsing its files", ingest, parse,
+         3);
+
+  // A day's trades: their adding up against reading the bytes, and the
+  // memory it takes for a tenth of them and for all.
+  const long rows = quick ? 200000 : 20000000;
+  for (const long count : {rows / 10, rows}) {
+    const auto trades = scratch / ("trades-" + std::to_string(count) + ".csv");
+    WriteTrades(trades, count, stocks, rng);
+    const double read = BestMs(runs, [&] { ReadBytes(trades); });
+    const long before = PeakKb();
+    const double added = BestMs(runs, [&] { AddUpTrades(trades); });
+    const long grew = PeakKb() - before;
+    Report("add up " + std::to_string(count) + " trades vs reading the file", added, read, 3);
+    std::printf("  %.0f MB of trades; the peak memory grew %ld KB while adding them up\n",
+                static_cast<double>(std::filesystem::file_size(trades)) / 1e6, grew);
+    std::filesystem::remove(trades);
+  }
+  std::filesystem::remove_all(scratch);
+  return 0;
+}
