@@ -46,6 +46,15 @@ expect 2 err "$gensample" --bogus
 expect 2 err "$gensample" folder --stocks
 expect 2 err "$gensample" folder --stocks many
 expect 2 err "$gensample" folder --colour 3
+expect 2 err "$gensample" --market
+expect 2 err "$gensample" --market --stocks 10 --days 5
+expect 2 err "$gensample" --market folder --stocks 10
+expect 2 err "$gensample" --market folder --days 5
+expect 2 err "$gensample" --market folder --stocks 10 --days 5 --trades-days
+expect 2 err "$gensample" --market folder --stocks 10 --days 5 --from 2026-13-01
+expect 2 err "$gensample" --market folder --stocks 10 --days 5 --from 2026-9-1
+expect 2 err "$gensample" --market folder --stocks 10 --days 5 --capital-days 5
+expect 2 err "$gensample" folder --stocks 10 --trades-days 2
 expect 2 err "$publish" keygen only-one
 expect 2 err "$publish" publish a b c d -x
 expect 2 err "$publish" publish a b c d e --store -x

@@ -89,7 +89,16 @@ void ChangeValues(TextTable& rows, Random& rng) {
 
 }  // namespace
 
-std::string NextTradingDay(const std::string& date) {
+namespace {
+
+bool Weekend(std::chrono::sys_days day) {
+  const std::chrono::weekday w(day);
+  return w == std::chrono::Saturday || w == std::chrono::Sunday;
+}
+
+// The first weekday on or after a "YYYY-MM-DD" date, `skip` days after it
+// at least; empty for a text that is no such date.
+std::string WeekdayFrom(const std::string& date, int skip) {
   int y = 0;
   unsigned m = 0, d = 0;
   char extra = 0;
@@ -97,16 +106,23 @@ std::string NextTradingDay(const std::string& date) {
   const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month{m},
                                         std::chrono::day{d}};
   if (!day.ok()) return "";
-  std::chrono::sys_days next = std::chrono::sys_days(day);
-  do {
-    next += std::chrono::days{1};
-  } while (std::chrono::weekday(next) == std::chrono::Saturday ||
-           std::chrono::weekday(next) == std::chrono::Sunday);
+  std::chrono::sys_days next = std::chrono::sys_days(day) + std::chrono::days{skip};
+  while (Weekend(next)) next += std::chrono::days{1};
   const std::chrono::year_month_day out(next);
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(out.year()),
                 static_cast<unsigned>(out.month()), static_cast<unsigned>(out.day()));
   return text;
+}
+
+}  // namespace
+
+std::string NextTradingDay(const std::string& date) {
+  return WeekdayFrom(date, 1);
+}
+
+std::string TradingDayFrom(const std::string& date) {
+  return WeekdayFrom(date, 0);
 }
 
 void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed) {

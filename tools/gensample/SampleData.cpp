@@ -16,21 +16,13 @@ namespace kestrin {
 
 namespace {
 
-struct Stock {
-  std::string code;
-  std::string name;
-  std::string abbreviation;
-  int industry = 0;
-  std::vector<int> concepts;
-  double capital = 0;   // circulating capital, 10^4 shares
-  double activity = 0;  // how strongly the stock moves and trades
-};
-
 std::string Fixed(double value, int decimals) {
   return FormatFixed(value, decimals);
 }
 
-std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
+}  // namespace
+
+std::vector<SampleStock> MakeSampleStocks(int count, Random& rng) {
   struct Board {
     int base;
     int span;
@@ -40,15 +32,15 @@ std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
                           {0, 1000, 170},      {2000, 1000, 180},  {300000, 1000, 120}};
   std::set<int> codes;
   for (const Board& b : boards) {
-    const int want = std::max(1, o.stocks * b.share / 1000);
+    const int want = std::max(1, count * b.share / 1000);
     int added = 0;
     for (int tries = 0; added < want && tries < want * 20; ++tries) {
       const int code = b.base + 1 + rng.Below(b.span - 1);
       if (codes.insert(code).second) ++added;
     }
   }
-  while (static_cast<int>(codes.size()) > o.stocks) codes.erase(std::prev(codes.end()));
-  for (int extra = 600001; static_cast<int>(codes.size()) < o.stocks; ++extra) codes.insert(extra);
+  while (static_cast<int>(codes.size()) > count) codes.erase(std::prev(codes.end()));
+  for (int extra = 600001; static_cast<int>(codes.size()) < count; ++extra) codes.insert(extra);
 
   const auto& prefixes = NamePrefixes();
   const auto& suffixes = NameSuffixes();
@@ -58,7 +50,7 @@ std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
     std::swap(name_order[k - 1], name_order[static_cast<size_t>(rng.Below(static_cast<int>(k)))]);
   }
 
-  std::vector<Stock> stocks;
+  std::vector<SampleStock> stocks;
   const int industries = static_cast<int>(IndustrySectors().size());
   // Some trades are busier than others: each industry has its own activity.
   std::vector<double> industry_activity;
@@ -66,7 +58,7 @@ std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
   const int concepts = static_cast<int>(ConceptSectors().size());
   int index = 0;
   for (int code : codes) {
-    Stock s;
+    SampleStock s;
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "%06d", code);
     s.code = buffer;
@@ -85,8 +77,8 @@ std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
       s.abbreviation = "ST" + s.abbreviation;
     }
     s.industry = rng.Below(industries);
-    const int count = rng.Below(5);
-    for (int k = 0; k < count; ++k) {
+    const int memberships = rng.Below(5);
+    for (int k = 0; k < memberships; ++k) {
       const int c = rng.Below(concepts);
       if (std::find(s.concepts.begin(), s.concepts.end(), c) == s.concepts.end()) {
         s.concepts.push_back(c);
@@ -101,7 +93,9 @@ std::vector<Stock> MakeStocks(const SampleOptions& o, Random& rng) {
   return stocks;
 }
 
-std::vector<std::string> IdentityRow(int number, const Stock& s, size_t cols) {
+namespace {
+
+std::vector<std::string> IdentityRow(int number, const SampleStock& s, size_t cols) {
   std::vector<std::string> row(cols);
   row[0] = std::to_string(number);
   row[1] = s.code;
@@ -126,11 +120,11 @@ void WriteTable(const std::string& folder, const layout::TableFile& file, const 
   WriteTable(folder, std::string(file.name).c_str(), rows);
 }
 
-void WriteBand(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
+void WriteBand(const std::string& folder, const std::vector<SampleStock>& stocks, Random& rng) {
   TextTable rows;
   rows.push_back(
       {"代码", "名称", "简称", "市场", "板块", "上市年份", "总股本", "流通股本", "备注"});
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     const bool shanghai = s.code[0] == '6';
     rows.push_back({s.code, s.name, s.abbreviation, shanghai ? "沪A" : "深A", s.code.substr(0, 3),
                     std::to_string(1991 + rng.Below(35)),
@@ -140,7 +134,7 @@ void WriteBand(const std::string& folder, const std::vector<Stock>& stocks, Rand
   WriteBytes(folder + "/xqmband.bin", EncodeTableFile(rows, 9, StorageVariant::kReversedCells));
 }
 
-void WriteStockType(const std::string& folder, const std::vector<Stock>& stocks) {
+void WriteStockType(const std::string& folder, const std::vector<SampleStock>& stocks) {
   const auto& industries = IndustrySectors();
   const auto& concepts = ConceptSectors();
   const size_t cols = 1 + industries.size() + concepts.size();
@@ -152,7 +146,7 @@ void WriteStockType(const std::string& folder, const std::vector<Stock>& stocks)
     header[1 + industries.size() + k] = "1_" + std::string(concepts[k]);
   }
   rows.push_back(header);
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     std::vector<std::string> row(cols);
     row[0] = s.code;
     row[1 + static_cast<size_t>(s.industry)] = "8";
@@ -163,12 +157,12 @@ void WriteStockType(const std::string& folder, const std::vector<Stock>& stocks)
              EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kPlain));
 }
 
-void WriteStrength(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
+void WriteStrength(const std::string& folder, const std::vector<SampleStock>& stocks, Random& rng) {
   TextTable rows;
   const layout::TableFile& file = layout::kStrengthFile;
   rows = layout::HeaderRows(file, {}, "");
   int n = 1;
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns()));
     double change = 0;
     const int spans[] = {5, 5, 10, 10, 10, 20};
@@ -182,12 +176,12 @@ void WriteStrength(const std::string& folder, const std::vector<Stock>& stocks, 
   WriteTable(folder, file, rows);
 }
 
-void WriteTrend(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
+void WriteTrend(const std::string& folder, const std::vector<SampleStock>& stocks, Random& rng) {
   TextTable rows;
   const layout::TableFile& file = layout::kTrendFile;
   rows = layout::HeaderRows(file, {}, "");
   int n = 1;
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns()));
     const int streak = rng.Below(11) - 5;
     Put(row, file, layout::kUpStreak, streak);
@@ -205,12 +199,12 @@ void WriteTrend(const std::string& folder, const std::vector<Stock>& stocks, Ran
   WriteTable(folder, file, rows);
 }
 
-void WriteTurnover(const std::string& folder, const std::vector<Stock>& stocks, Random& rng) {
+void WriteTurnover(const std::string& folder, const std::vector<SampleStock>& stocks, Random& rng) {
   TextTable rows;
   const layout::TableFile& file = layout::kTurnoverFile;
   rows = layout::HeaderRows(file, {}, "");
   int n = 1;
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns()));
     for (int k = layout::kRatio5To10; k <= layout::kRatio20To60; ++k) {
       Put(row, file, k, std::exp(rng.Normal(0, 0.45)));
@@ -244,11 +238,11 @@ TextTable DailyHeader(const char* title, int identity_cols, int days, const Samp
 }
 
 void WriteDailyStockTable(const std::string& folder, const char* name, const char* title,
-                          const std::vector<Stock>& stocks, const SampleOptions& o, Random& rng,
-                          double scale, int decimals) {
+                          const std::vector<SampleStock>& stocks, const SampleOptions& o,
+                          Random& rng, double scale, int decimals) {
   TextTable rows = DailyHeader(title, 3, o.days, o);
   int n = 1;
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     auto row = IdentityRow(n++, s, static_cast<size_t>(3 + o.days));
     const double drift = rng.Normal(0, 0.3);
     for (int d = 0; d < o.days; ++d) {
@@ -260,7 +254,7 @@ void WriteDailyStockTable(const std::string& folder, const char* name, const cha
   WriteTable(folder, name, rows);
 }
 
-void WriteCapital(const std::string& folder, const std::vector<Stock>& stocks,
+void WriteCapital(const std::string& folder, const std::vector<SampleStock>& stocks,
                   const SampleOptions& o, Random& rng) {
   const size_t cols = static_cast<size_t>(3 + 4 * o.capital_days);
   std::vector<std::string> top(cols), second(cols);
@@ -275,7 +269,7 @@ void WriteCapital(const std::string& folder, const std::vector<Stock>& stocks,
   }
   TextTable rows{top, second};
   int n = 1;
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     auto row = IdentityRow(n++, s, cols);
     const double size = s.capital / 50000.0 + 0.05;
     const double drift = rng.Normal(0, 0.4);
@@ -307,14 +301,14 @@ void WriteSectors(const std::string& folder, const char* name, const char* title
 
 // Each day's open, high, low, close and volume in hands: a walk back from
 // today's close.
-void WritePrices(const std::string& folder, const std::vector<Stock>& stocks,
+void WritePrices(const std::string& folder, const std::vector<SampleStock>& stocks,
                  const SampleOptions& o, Random& rng) {
   const layout::TableFile& file = layout::kPriceFile;
   std::vector<std::string> labels;
   for (int d = 0; d < o.days; ++d) labels.push_back("T-" + std::to_string(d));
   TextTable rows = layout::HeaderRows(file, labels, o.data_date);
   int n = 1;
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns(o.days)));
     double close = rng.Uniform(3.0, 80.0);
     for (int d = 0; d < o.days; ++d) {
@@ -335,9 +329,9 @@ void WritePrices(const std::string& folder, const std::vector<Stock>& stocks,
   WriteTable(folder, file, rows);
 }
 
-void WriteLineList(const std::string& folder, const std::vector<Stock>& stocks) {
+void WriteLineList(const std::string& folder, const std::vector<SampleStock>& stocks) {
   std::vector<std::string> lines;
-  for (const Stock& s : stocks) {
+  for (const SampleStock& s : stocks) {
     lines.push_back(s.code + "=" + Fixed(s.capital, 2) + "=" + s.name);
   }
   WriteBytes(folder + "/xqmstockdata_7.bin", EncodeLineList(lines));
@@ -347,7 +341,7 @@ void WriteLineList(const std::string& folder, const std::vector<Stock>& stocks) 
 
 void WriteSampleData(const std::string& folder, const SampleOptions& o) {
   Random rng(o.seed);
-  const std::vector<Stock> stocks = MakeStocks(o, rng);
+  const std::vector<SampleStock> stocks = MakeSampleStocks(o.stocks, rng);
   WriteBand(folder, stocks, rng);
   WriteStockType(folder, stocks);
   WriteStrength(folder, stocks, rng);

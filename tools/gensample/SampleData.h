@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "SampleRandom.h"
 
 namespace kestrin {
 
@@ -14,6 +17,21 @@ struct SampleOptions {
   uint64_t seed = 20101;  // same seed, same bytes
   std::string data_date = "2026-12-15";
 };
+
+// A listed stock of the sample data.
+struct SampleStock {
+  std::string code;  // six digits
+  std::string name;  // GBK
+  std::string abbreviation;
+  int industry = 0;           // index into IndustrySectors()
+  std::vector<int> concepts;  // indexes into ConceptSectors()
+  double capital = 0;         // circulating capital, 10^4 shares
+  double activity = 0;        // how strongly the stock moves and trades
+};
+
+// `count` stocks in code order (600, 601, 603, 000, 002 and 300 codes) with
+// names from the word pools, their sectors and sizes, drawn from `rng`.
+std::vector<SampleStock> MakeSampleStocks(int count, Random& rng);
 
 // Writes "xqmband.bin", "stocktype.bin", "xqmstockdata_1.bin" to
 // "xqmstockdata_7.bin", "xqmstockdata_9.bin", "xqmstockdata_11.bin" and

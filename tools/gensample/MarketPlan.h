@@ -1,0 +1,53 @@
+// The stocks of the simulated market and what happens to them over its days:
+// new listings, suspensions, ex-rights days and a stock joining a concept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SampleRandom.h"
+
+namespace kestrin {
+
+struct MarketStock {
+  std::string code;             // six digits
+  std::string name;             // UTF-8
+  int industry = 0;             // index into IndustrySectors()
+  std::vector<int> concepts;    // indexes into ConceptSectors()
+  int limit_percent = 10;       // the daily limit: 20 for 300 and 688 codes
+  int64_t first_price = 0;      // cents: the reference price of its first day
+  int64_t float_shares = 0;     // on its first day
+  double volatility = 0;        // spread of its daily returns
+  double drift = 0;             // mean of its daily returns
+  double turnover = 0;          // the usual share of its float traded in a day
+  double size = 0;              // its float's value, 0 (smallest) to 1 (largest)
+  int listing_day = 0;          // the first day it trades
+  std::vector<char> suspended;  // per day: no row that day
+  // An ex-rights day: from `ex_day` on, each 10 shares are 10 + bonus_per_10
+  // and `cash_per_10` cents were paid per 10 shares the day before.
+  int ex_day = -1;
+  int bonus_per_10 = 0;
+  int64_t cash_per_10 = 0;
+};
+
+struct MarketPlan {
+  std::vector<MarketStock> stocks;  // in code order
+  // On `join_day` the stock `join_stock` joins the concept `join_concept`
+  // (no join when join_day < 0).
+  int join_day = -1;
+  size_t join_stock = 0;
+  int join_concept = 0;
+
+  bool Trades(size_t stock, int day) const {
+    const MarketStock& s = stocks[stock];
+    return day >= s.listing_day && !s.suspended[static_cast<size_t>(day)];
+  }
+  // Whether the sector memberships change on this day (the first day, a
+  // day of new listings, the concept's new member).
+  bool SectorsChange(int day) const;
+};
+
+MarketPlan MakeMarketPlan(int stocks, int days, Random& rng);
+
+}  // namespace kestrin
