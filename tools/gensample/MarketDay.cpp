@@ -47,10 +47,11 @@ DayBar SimulateDay(const MarketStock& stock, int64_t preclose, int64_t float_sha
   const auto at = [&](double price) { return std::clamp<int64_t>(std::llround(price), down, up); };
 
   double move = rng.Normal(stock.drift, stock.volatility);
-  const int news = rng.Below(1000);  // some days news takes it to a limit
-  if (news < 15) move = stock.limit_percent / 100.0;
-  if (news >= 15 && news < 25) move = -stock.limit_percent / 100.0;
-  bar.close = news < 15 ? up : news < 25 ? down : at(reference * (1 + move));
+  // Some days news moves it as far as its limit, or would move it further.
+  const int news = rng.Below(1000);
+  const double limit = stock.limit_percent / 100.0;
+  if (news < 25) move = (news < 15 ? limit : -limit) * rng.Uniform(0.6, 1.6);
+  bar.close = at(reference * (1 + move));
   const bool at_limit = bar.close == up || bar.close == down;
   if (at_limit && rng.Below(4) == 0) {
     // At the limit from the first trade to the last.
