@@ -425,10 +425,10 @@ TEST(Market, SectorsComeOnTheFirstDayAndAStockLaterJoinsAConcept) {
       }
       // Every stock traded has its industry in the sectors given last.
       for (const Bar& b : day.bars) {
-        const auto it = std::find_if(current->begin(), current->end(), [&](const auto& row) {
+        const bool found = std::any_of(current->begin(), current->end(), [&](const auto& row) {
           return std::get<0>(row) == b.code && std::get<1>(row) == industry;
         });
-        EXPECT_NE(it, current->end()) << b.code << " on " << day.date;
+        EXPECT_TRUE(found) << b.code << " on " << day.date;
       }
     }
     EXPECT_EQ(joins, 1);
