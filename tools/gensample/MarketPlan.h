@@ -39,6 +39,7 @@ struct MarketPlan {
   size_t join_stock = 0;
   int join_concept = 0;
 
+  // Whether the stock has a row on the day: listed and not suspended.
   bool Trades(size_t stock, int day) const {
     const MarketStock& s = stocks[stock];
     return day >= s.listing_day && !s.suspended[static_cast<size_t>(day)];
