@@ -126,7 +126,14 @@ long PeakKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  // --quick: a small market; --part build|ingest|trades: that part alone.
+  bool quick = false;
+  std::string part;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--quick") == 0) quick = true;
+    if (std::strcmp(argv[k], "--part") == 0 && k + 1 < argc) part = argv[++k];
+  }
+  const auto wanted = [&](const char* name) { return part.empty() || part == name; };
   const int stocks = quick ? 200 : 5000;
   const int dates = 61;
   const int runs = quick ? 1 : 3;
@@ -148,42 +155,53 @@ int main(int argc, char** argv) {
     }
   }
   History history(db);
-  const double build = BestMs(runs, [&] {
-    const DataFolder folder =
-        BuildDataFolder(history.Load(), [](std::string_view name) { return Abbreviation(name); });
-    if (folder.tables.empty()) std::abort();
-  });
-  sqlite3* raw = nullptr;
-  sqlite3_open(db.c_str(), &raw);
-  const double plain = BestMs(runs, [&] {
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "SELECT b.*, f.* FROM bars b LEFT JOIN flows f ON f.code = b.code AND "
-                       "f.date = b.date",
-                       -1, &select, nullptr);
-    double sum = 0;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      for (int c = 0; c < sqlite3_column_count(select); ++c)
-        sum += sqlite3_column_double(select, c);
-    }
-    sqlite3_finalize(select);
-    if (sum == 0) std::abort();
-  });
-  sqlite3_close(raw);
-  Report("build every table, " + std::to_string(stocks) + " stocks x 61 dates", build, plain, 5);
+  if (wanted("build")) {
+    const double build = BestMs(runs, [&] {
+      const DataFolder folder =
+          BuildDataFolder(history.Load(), [](std::string_view name) { return Abbreviation(name); });
+      if (folder.tables.empty()) std::abort();
+    });
+    sqlite3* raw = nullptr;
+    sqlite3_open(db.c_str(), &raw);
+    // The rows the build reads: the bars and the money flow of every date.
+    const double plain = BestMs(runs, [&] {
+      double sum = 0;
+      for (const char* sql : {"SELECT * FROM bars", "SELECT * FROM flows"}) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(raw, sql, -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+          for (int c = 0; c < sqlite3_column_count(select); ++c) {
+            sum += sqlite3_column_double(select, c);
+          }
+        }
+        sqlite3_finalize(select);
+      }
+      if (sum == 0) std::abort();
+    });
+    sqlite3_close(raw);
+    Report("build every table, " + std::to_string(stocks) + " stocks x 61 dates", build, plain, 5);
+  }
 
   // Ingesting a day against parsing its files.
-  const auto day_folder = scratch / "days" / Date(dates);
-  WriteDay(MakeDay(dates, stocks, closes, rng), day_folder);
-  const double parse = BestMs(runs, [&] { ReadTradingDay(day_folder); });
-  const double ingest = BestMs(runs, [&] { history.Ingest(ReadTradingDay(day_folder)); });
-  Report("ingest a day (" + std::to_string(stocks) + " stocks) vs parsing its files", ingest, parse,
-         3);
+  if (wanted("ingest")) {
+    // Each run a new day after the history's last, as each evening brings.
+    std::vector<std::filesystem::path> days;
+    for (int k = 0; k < runs; ++k) {
+      days.push_back(scratch / "days" / Date(dates + k));
+      WriteDay(MakeDay(dates + k, stocks, closes, rng), days.back());
+    }
+    const double parse = BestMs(runs, [&] { ReadTradingDay(days[0]); });
+    size_t next = 0;
+    const double ingest = BestMs(runs, [&] { history.Ingest(ReadTradingDay(days[next++])); });
+    Report("ingest a day (" + std::to_string(stocks) + " stocks) vs parsing its files", ingest,
+           parse, 3);
+  }
 
   // A day's trades: their adding up against reading the bytes, and the
   // memory it takes for a tenth of them and for all.
   const long rows = quick ? 200000 : 20000000;
   for (const long count : {rows / 10, rows}) {
+    if (!wanted("trades")) break;
     const auto trades = scratch / ("trades-" + std::to_string(count) + ".csv");
     WriteTrades(trades, count, stocks, rng);
     const double read = BestMs(runs, [&] { ReadBytes(trades); });

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "DataOutput.h"
@@ -38,12 +39,11 @@ TradingDay Day(const std::string& date, const std::vector<std::string>& codes, d
   return day;
 }
 
+// Market date k: 28 days a month from 2026-01.
 std::string Date(int k) {
-  return "2026-" +
-         std::string(k < 28   ? "01"
-                     : k < 56 ? "02"
-                              : "03") +
-         "-" + (k % 28 + 1 < 10 ? "0" : "") + std::to_string(k % 28 + 1);
+  char text[32];
+  std::snprintf(text, sizeof text, "2026-%02d-%02d", 1 + k / 28, 1 + k % 28);
+  return text;
 }
 
 TEST(History, AnIngestedDayIsReadBackForABuild) {
@@ -120,11 +120,11 @@ TEST(History, AnIngestThatFailsHalfWayChangesNothing) {
 TEST(History, AStockWithGapsIsReadFarEnoughBack) {
   test::TempFolder folder;
   History history(folder.path() / "history.db");
-  // 70 market dates; one stock trades on all, one on the first 40 and
-  // the last: it needs bars from before the 65 market dates read at once.
-  for (int k = 0; k < 70; ++k) {
+  // 140 market dates; one stock trades on all, one on the first 40 and
+  // the last: it needs bars from before the 130 market dates read at once.
+  for (int k = 0; k < 140; ++k) {
     std::vector<std::string> codes = {"600000"};
-    if (k < 40 || k == 69) codes.push_back("000001");
+    if (k < 40 || k == 139) codes.push_back("000001");
     history.Ingest(Day(Date(k), codes));
   }
   const Market market = history.Load();

@@ -16,21 +16,23 @@ CREATE TABLE IF NOT EXISTS days (
   date TEXT PRIMARY KEY                      -- YYYY-MM-DD, a market date
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS bars (
-  code TEXT NOT NULL, date TEXT NOT NULL,
+  date TEXT NOT NULL, code TEXT NOT NULL,
   name TEXT NOT NULL,                        -- UTF-8, as that day's file gave it
   open REAL, high REAL, low REAL, close REAL,
   preclose REAL,                             -- the exchange's reference price
   volume REAL, amount REAL, float_shares REAL,  -- shares, yuan, shares
-  PRIMARY KEY (code, date)
+  PRIMARY KEY (date, code)
 ) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS bars_by_date ON bars (date);
 CREATE TABLE IF NOT EXISTS flows (
-  code TEXT NOT NULL, date TEXT NOT NULL,    -- amounts bought and sold, yuan
+  date TEXT NOT NULL, code TEXT NOT NULL,    -- amounts bought and sold, yuan
   buy_elg REAL, sell_elg REAL, buy_lg REAL, sell_lg REAL,
   buy_md REAL, sell_md REAL, buy_sm REAL, sell_sm REAL,
-  PRIMARY KEY (code, date)
+  PRIMARY KEY (date, code)
 ) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS flows_by_date ON flows (date);
+CREATE TABLE IF NOT EXISTS stocks (
+  code TEXT PRIMARY KEY,
+  first_date TEXT NOT NULL                   -- the date of its first bar
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS sectors (
   date TEXT NOT NULL,                        -- the day that gave sectors.csv
   position INTEGER NOT NULL,                 -- its line, from 0
@@ -160,6 +162,11 @@ void History::Ingest(const TradingDay& day, const std::function<void()>& between
           .Bind(11, bar.float_shares);
       bars.Run();
     }
+    // Each stock's first bar, so that a build knows how far back its bars go.
+    Statement first(db_,
+                    "INSERT INTO stocks (code, first_date) VALUES (?1, ?2) ON CONFLICT (code) "
+                    "DO UPDATE SET first_date = min(first_date, excluded.first_date)");
+    for (const auto& entry : day.bars) first.Bind(1, entry.first).Bind(2, day.date).Run();
     if (between) between();
     Statement flows(db_,
                     "INSERT INTO flows (code, date, buy_elg, sell_elg, buy_lg, sell_lg, buy_md, "
@@ -223,20 +230,20 @@ Market History::Load(const std::optional<std::string>& date) {
     while (dates.Step()) market.dates.push_back(dates.Text(0));
   }
   const std::string& oldest = market.dates.back();
-  // The bars from the 65th market date back on: a stock trading every day
-  // has all it needs there; one with gaps is read further back below.
-  std::string since = oldest;
+  // The bars of twice the market dates a build needs: the table is in date
+  // order, and a stock with gaps there is read further back below.
+  std::string since;
   {
     Statement back(db_,
                    "SELECT date FROM days WHERE date <= ?1 ORDER BY date DESC LIMIT 1 OFFSET ?2");
-    back.Bind(1, market.date).Bind(2, static_cast<int>(kBarsNeeded) - 1);
+    back.Bind(1, market.date).Bind(2, static_cast<int>(2 * kBarsNeeded) - 1);
     if (back.Step()) since = back.Text(0);
   }
   std::map<std::string, StockHistory> stocks;
   {
     Statement bars(db_,
                    "SELECT code, name, date, open, high, low, close, preclose, volume, amount, "
-                   "float_shares FROM bars WHERE date >= ?1 AND date <= ?2 ORDER BY code, date");
+                   "float_shares FROM bars WHERE date >= ?1 AND date <= ?2");
     bars.Bind(1, since).Bind(2, market.date);
     while (bars.Step()) {
       StockHistory& stock = stocks[bars.Text(0)];
@@ -245,21 +252,33 @@ Market History::Load(const std::optional<std::string>& date) {
       stock.bars.push_back(BarOf(bars, 2));
     }
   }
-  // Only the stocks with a bar among the market dates; earlier bars of
-  // those with gaps.
+  std::map<std::string, std::string> first_dates;
+  {
+    Statement firsts(db_, "SELECT code, first_date FROM stocks");
+    while (firsts.Step()) first_dates[firsts.Text(0)] = firsts.Text(1);
+  }
+  // Only the stocks with a bar among the market dates, each with its last
+  // bars; one that has fewer there than a build needs, and had bars before,
+  // gets those (the table walked back in date order, its first bar the end).
   Statement earlier(db_,
                     "SELECT code, name, date, open, high, low, close, preclose, volume, amount, "
-                    "float_shares FROM bars WHERE code = ?1 AND date < ?2 ORDER BY date DESC "
-                    "LIMIT ?3");
+                    "float_shares FROM bars WHERE date < ?1 AND date >= ?2 AND code = ?3 "
+                    "ORDER BY date DESC LIMIT ?4");
   for (auto it = stocks.begin(); it != stocks.end();) {
     StockHistory& stock = it->second;
     if (stock.bars.back().date < oldest) {
       it = stocks.erase(it);
       continue;
     }
-    if (stock.bars.size() < kBarsNeeded) {
-      earlier.Bind(1, stock.code).Bind(2, stock.bars.front().date);
-      earlier.Bind(3, static_cast<int>(kBarsNeeded - stock.bars.size()));
+    if (stock.bars.size() > kBarsNeeded) {
+      stock.bars.erase(stock.bars.begin(),
+                       stock.bars.end() - static_cast<std::ptrdiff_t>(kBarsNeeded));
+    }
+    const auto first = first_dates.find(stock.code);
+    if (stock.bars.size() < kBarsNeeded && first != first_dates.end() &&
+        first->second < stock.bars.front().date) {
+      earlier.Bind(1, stock.bars.front().date).Bind(2, first->second).Bind(3, stock.code);
+      earlier.Bind(4, static_cast<int>(kBarsNeeded - stock.bars.size()));
       std::vector<Bar> before;
       while (earlier.Step()) before.push_back(BarOf(earlier, 2));
       earlier.Reset();
