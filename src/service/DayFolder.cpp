@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include "data/TextUtil.h"
 #include "platform/Gbk.h"
@@ -131,7 +133,125 @@ OrderSize TradeSize(double amount) {
   return kSuperLarge;
 }
 
+namespace {
+
+// The fast way through a trades file in the documented form: every row
+// "dddddd,time,price,volume,side" with plain decimals and no quotes. It
+// reads the file in large pieces and parses each row in place; false, with
+// nothing to keep, at the first row of another form (the file is then read
+// the general way, which says what is wrong where).
+class PlainTrades {
+ public:
+  explicit PlainTrades(std::map<std::string, Flow>& flows) : flows_(flows) {}
+
+  bool Read(const std::filesystem::path& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    std::vector<char> buffer(kPiece + kLongest);
+    size_t kept = 0;
+    bool header = true, sound = true;
+    for (;;) {
+      const size_t got = std::fread(buffer.data() + kept, 1, kPiece, in);
+      const size_t end = kept + got;
+      const bool last = got == 0;
+      size_t at = 0;
+      while (sound) {
+        const auto* newline =
+            static_cast<const char*>(std::memchr(buffer.data() + at, '\n', end - at));
+        if (!newline && !(last && at < end)) break;
+        const size_t stop = newline ? static_cast<size_t>(newline - buffer.data()) : end;
+        std::string_view line(buffer.data() + at, stop - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        sound = header ? line == "code,time,price,volume,side" : line.empty() || Row(line);
+        header = false;
+        at = newline ? stop + 1 : end;
+      }
+      if (!sound || last) break;
+      kept = end - at;
+      if (kept > kLongest) {  // a line longer than any plain row
+        sound = false;
+        break;
+      }
+      std::memmove(buffer.data(), buffer.data() + at, kept);
+    }
+    std::fclose(in);
+    return sound && !header;
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{4} << 20;
+  static constexpr size_t kLongest = 256;
+
+  // A plain decimal from `at` up to the next comma: digits, a point and up
+  // to six more. Moves `at` past the comma; false for anything else.
+  static bool Decimal(const char*& at, const char* end, double& value) {
+    static constexpr double kTens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    const char* p = at;
+    for (; p < end && *p != ','; ++p) {
+      const unsigned digit = static_cast<unsigned char>(*p) - '0';
+      if (digit < 10) {
+        digits = digits * 10 + digit;
+        ++count;
+        decimals += point;
+      } else if (*p == '.' && !point && count > 0) {
+        point = true;
+      } else {
+        return false;
+      }
+    }
+    if (count == 0 || count > 15 || decimals > 7 || (point && decimals == 0)) return false;
+    // Exact over an exact power of ten: rounded as the general reading does
+    // (a whole number needs no division).
+    value = decimals ? static_cast<double>(digits) / kTens[decimals] : static_cast<double>(digits);
+    at = p + 1;
+    return true;
+  }
+
+  bool Row(std::string_view line) {
+    if (line.size() < 16 || line[6] != ',' || line[line.size() - 2] != ',') return false;
+    const std::string_view code = line.substr(0, 6);
+    if (!flow_ || code != last_code_) {
+      if (!IsStockCode(code)) return false;
+      last_code_.assign(code);
+      flow_ = &flows_[last_code_];
+    }
+    const char* end = line.data() + line.size() - 1;  // the side
+    const char* at = static_cast<const char*>(std::memchr(line.data() + 7, ',', line.size() - 7));
+    if (!at) return false;
+    ++at;
+    double price = 0, volume = 0;
+    if (!Decimal(at, end, price) || at > end || !Decimal(at, end, volume) || at != end ||
+        !(price > 0)) {
+      return false;
+    }
+    // Where the amount goes, without a branch for each: bought, sold, or
+    // (N) nowhere; by its size.
+    const char side = *end;
+    const int where = side == 'B' ? 0 : side == 'S' ? 1 : side == 'N' ? 2 : 3;
+    if (where == 3) return false;
+    const double amount = price * volume;
+    const int size = kSmall - (amount >= 40000) - (amount >= 200000) - (amount >= 1000000);
+    double* targets[] = {flow_->buy.data(), flow_->sell.data(), ignored_.data()};
+    targets[where][size] += amount;
+    return true;
+  }
+
+  std::array<double, kOrderSizes> ignored_{};
+  std::map<std::string, Flow>& flows_;
+  std::string last_code_;
+  Flow* flow_ = nullptr;
+};
+
+}  // namespace
+
 std::map<std::string, Flow> AddUpTrades(const std::filesystem::path& file) {
+  {
+    std::map<std::string, Flow> flows;
+    if (PlainTrades(flows).Read(file)) return flows;
+  }
   CsvReader csv(file);
   const size_t code = csv.Column("code"), price = csv.Column("price"),
                volume = csv.Column("volume"), side = csv.Column("side");

@@ -93,6 +93,45 @@ TEST(DayFolder, TradesAddUpByTheirSizeAndSide) {
   EXPECT_NEAR(day.flows.at("000001").buy[kSmall], 1000, 1e-9);
 }
 
+// A file of plain rows in the documented order is read the fast way; the
+// same trades in another column order the general way: the sums are the
+// same to the last bit.
+TEST(DayFolder, TradesAddUpTheSameWhicheverWayTheyAreRead) {
+  test::TempFolder root;
+  std::string plain = "code,time,price,volume,side\n", other = "side,volume,code,price,time\n";
+  const char* prices[] = {"3.99", "10", "12.345", "0.07", "399.999", "1999.99", "7.1"};
+  const char* volumes[] = {"100", "10000", "2500", "1", "100.5", "35"};
+  const char sides[] = {'B', 'S', 'N'};
+  for (int k = 0; k < 400; ++k) {
+    const std::string code = k < 200 ? "600000" : k < 300 ? "000001" : "300750";
+    const std::string price = prices[k % 7], volume = volumes[k % 6], side(1, sides[k % 3]);
+    plain += code + ",09:30:" + std::to_string(10 + k % 50) + "," + price + "," + volume + "," +
+             side + (k % 5 ? "\n" : "\r\n");
+    other += side + "," + volume + "," + code + "," + price + ",09:30:00\n";
+  }
+  std::ofstream(root.path() / "plain.csv", std::ios::binary) << plain;
+  std::ofstream(root.path() / "other.csv", std::ios::binary) << other;
+  const auto fast = AddUpTrades(root.path() / "plain.csv");
+  const auto general = AddUpTrades(root.path() / "other.csv");
+  ASSERT_EQ(fast.size(), 3u);
+  ASSERT_EQ(general.size(), 3u);
+  for (const auto& [code, flow] : fast) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(flow.buy, general.at(code).buy);
+    EXPECT_EQ(flow.sell, general.at(code).sell);
+  }
+  // A row the fast way does not take in the middle: the whole file is read
+  // the general way, and says where it is wrong.
+  std::ofstream(root.path() / "bad.csv", std::ios::binary)
+      << "code,time,price,volume,side\n600000,t,1,1,B\n600000,t,1e3,1,X\n";
+  try {
+    AddUpTrades(root.path() / "bad.csv");
+    ADD_FAILURE() << "taken";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("bad.csv:3: side"), std::string::npos) << e.what();
+  }
+}
+
 TEST(DayFolder, RefusesWhatIsMalformedAndSaysWhere) {
   const std::string good = U8(u8"600000,甲,1,1,1,1,1,1,1,1\n");
   const struct {
