@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# A data service for the sample client on this machine, signed with the demo
-# key and served by nginx on 127.0.0.1; the sample client (build/run, made by
-# scripts/run.sh) is pointed at it. Each call publishes the next trading day
-# after the data published last (the first call: after the sample client's
-# own data, which it publishes first under the client's date), so that the
-# service always has the day's differential package from the day before:
-# /update/diff/<that date>.bin besides the whole package.
+# A data service for the sample client on this machine, run by the service's
+# engine on a simulated market, signed with the demo key and served by nginx
+# on 127.0.0.1; the sample client (build/run, made by scripts/run.sh) is
+# pointed at it.
+# The first call writes a simulated market's trading days (gensample
+# --market), ingests all but its last few into the engine's history, builds
+# and publishes that day, and gives the sample client that day's data. Each
+# call then runs the engine's evening on the next trading day (xqmservice
+# daily: ingest, build, publish), so that the service has the day's
+# differential package from the day before: /update/diff/<that date>.bin
+# besides the whole package.
 # Then, in the client: 更新数据, 第一步：查询最新数据, 第三步：下载更新数据.
 #   scripts/serve-demo.sh          publish the next day and serve
 #   scripts/serve-demo.sh stop     stop serving
@@ -24,32 +28,46 @@ fi
 [ $# -eq 0 ] || { echo "usage: $0 [stop]" >&2; exit 2; }
 scripts/install-deps.sh
 configure_native
-cmake --build build/native -j "$jobs" --target gensample xqmpublish >/dev/null
+cmake --build build/native -j "$jobs" --target gensample xqmpublish xqmservice >/dev/null
 configure_win
 cmake --build build/win -j "$jobs" --target xqmdata >/dev/null
 scripts/demo-key.sh "$demo"
-publish() {
-  build/native/tools/xqmpublish publish "$1" "$(tr -d '\r\n' <"$1/xqmdata.txt")" \
-    "$demo/key.pem" build/win/programs/xqmdata.exe "$demo/www"
-}
+market="$demo/market" db="$demo/history.db" www="$demo/www"
+program=build/win/programs/xqmdata.exe
 
-# The data published last: the first time, the sample client's (or a new
-# sample's), published under its own date.
-if [ ! -f "$demo/data/xqmdata.txt" ]; then
-  rm -rf "$demo/data" "$demo/www"
-  if [ -f "$client/xqmdata.txt" ]; then
-    mkdir -p "$demo/data"
-    cp "$client"/xqmstockdata_*.bin "$client/xqmband.bin" "$client/stocktype.bin" \
-      "$client/xqmdata.txt" "$demo/data/"
-  else
-    build/native/tools/gensample/gensample "$demo/data" >/dev/null
+# The first call: the market, the history up to its fifth-last day, that
+# day published, and the sample client given its data.
+if [ ! -f "$db" ] || [ ! -f "$www/data/xqmdata.txt" ]; then
+  rm -rf "$market" "$db" "$www"
+  mkdir -p "$market"
+  build/native/tools/gensample/gensample --market "$market" --stocks 1000 --days 70 \
+    --trades-days 2 >/dev/null
+  mapfile -t days < <(ls -d "$market"/*/ | sort)
+  build/native/tools/xqmservice ingest "$db" "${days[@]:0:$((${#days[@]} - 4))}" >/dev/null
+  build/native/tools/xqmservice build "$db" "$www/data" >/dev/null
+  build/native/tools/xqmpublish publish "$www/data" "$(tr -d '\r\n' <"$www/data/xqmdata.txt")" \
+    "$demo/key.pem" "$program" "$www" >/dev/null
+  if [ -d "$client" ]; then
+    cp "$www/data"/xqmstockdata_*.bin "$www/data/xqmband.bin" "$www/data/stocktype.bin" \
+      "$www/data/xqmdata.txt" "$client/"
   fi
-  publish "$demo/data"
 fi
-# The next trading day.
-build/native/tools/gensample/gensample "$demo/data" --next-day "$demo/data" >/dev/null
-publish "$demo/data"
-date="$(tr -d '\r\n' <"$demo/data/xqmdata.txt")"
+# The vendor's next trading day, through the engine's evening.
+last="$(tr -d '\r\n' <"$www/data/xqmdata.txt")"
+next=""
+for day in "$market"/*/; do
+  name="$(basename "$day")"
+  if [[ "$name" > "$last" ]]; then
+    next="$day"
+    break
+  fi
+done
+if [ -z "$next" ]; then
+  echo "The simulated market has no trading day after $last: remove $db to start again" >&2
+  exit 1
+fi
+build/native/tools/xqmservice daily "$db" "$next" "$www" "$demo/key.pem" "$program"
+date="$(tr -d '\r\n' <"$www/data/xqmdata.txt")"
 
 tests/net/nginx.sh stop "$demo/nginx" >/dev/null 2>&1 || true
 port="$(tests/net/nginx.sh start "$demo/www" "$demo/nginx" </dev/null)"
