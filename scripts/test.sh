@@ -13,6 +13,18 @@ fuzz_seconds="${FUZZ_SECONDS:-20}"
 
 step() { printf '\n== %s\n' "$*"; }
 
+# CTest over a build folder; when a test fails, the failed ones run once more
+# at the end with their output, so that the end of the log says what failed
+# and whether it fails again.
+run_ctest() {
+  local dir="$1"
+  shift
+  if ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@"; then return 0; fi
+  printf '\n== the failed tests in %s once more\n' "$dir"
+  ctest --test-dir "$dir" --rerun-failed --output-on-failure "$@" 2>&1 | tail -n 200 || true
+  return 1
+}
+
 step "packages"
 scripts/install-deps.sh
 
@@ -22,14 +34,14 @@ scripts/format.sh --check
 step "native build and tests"
 configure_native
 cmake --build build/native -j "$jobs"
-ctest --test-dir build/native -j "$jobs" --output-on-failure
+run_ctest build/native
 
 step "sanitizer build and tests (ASan, UBSan)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIN_SANITIZE=ON \
   -DKESTRIN_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan -j "$jobs" --output-on-failure
+  run_ctest build/asan
 
 step "Windows build and tests under Wine"
 configure_win
@@ -42,7 +54,7 @@ fi
 # hold CTest's output pipes open.
 scripts/wine-prefix.sh "$root/build/win"
 status=0
-ctest --test-dir build/win -j "$jobs" --output-on-failure || status=$?
+run_ctest build/win || status=$?
 ( . scripts/wine-env.sh "$root/build/win"; wineserver -k ) >/dev/null 2>&1 || true
 [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 [ "$status" -eq 0 ] || exit "$status"

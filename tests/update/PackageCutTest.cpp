@@ -41,8 +41,23 @@ std::string Package(const std::wstring& program) {
 std::filesystem::path WritePackage(const TempFolder& folder, const std::string& package,
                                    const char* name = "xqmdata.exe") {
   const std::filesystem::path exe = folder.path() / name;
-  std::ofstream(exe, std::ios::binary).write(package.data(), std::streamsize(package.size()));
+  std::ofstream out(exe, std::ios::binary);
+  out.write(package.data(), std::streamsize(package.size()));
+  out.close();
+  EXPECT_TRUE(out) << "could not write " << exe.string();
   return exe;
+}
+
+// Removes a package program that has ended. The system may still hold its
+// image for a moment after the process is signalled: a few tries, each
+// after a short wait, before the test says so.
+void RemoveEnded(const std::filesystem::path& exe) {
+  std::error_code error;
+  for (int tries = 0; tries < 100; ++tries) {
+    if (std::filesystem::remove(exe, error) || !std::filesystem::exists(exe)) return;
+    Sleep(100);
+  }
+  ADD_FAILURE() << "could not remove " << exe.string() << ": " << error.message();
 }
 
 // Starts a package program with a setting of the cutting program; a null
@@ -72,7 +87,7 @@ DWORD RunPackage(const TempFolder& folder, const std::string& package,
   DWORD code = 0xFFFFFFFF;
   if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
   CloseHandle(process);
-  std::filesystem::remove(exe);
+  RemoveEnded(exe);
   return code;
 }
 
@@ -120,7 +135,7 @@ TEST(PackageCut, APackageThatDoesNotEndIsEndedAfterItsTimeAndItsCommitUndone) {
   const ProgramRun run = services->RunHidden(exe, {}, std::chrono::seconds(3));
   SetEnvironmentVariableW(L"KESTRIN_HANG_AT_RENAME", nullptr);
   EXPECT_EQ(run.end, ProgramRun::End::kStopped);
-  std::filesystem::remove(exe);
+  RemoveEnded(exe);
   // Once it has gone, its hold on the folder has gone with it.
   {
     const std::unique_ptr<InstallFolder> files = OpenSystemFolder(folder.path());
@@ -155,7 +170,7 @@ TEST(PackageCut, WhileAPackageHoldsTheFolderNothingElseTouchesItsFiles) {
   TerminateProcess(hanging, kEndedByTheTest);
   WaitForSingleObject(hanging, 10000);
   CloseHandle(hanging);
-  std::filesystem::remove(exe);
+  RemoveEnded(exe);
   EXPECT_TRUE(files->HoldFiles());
 }
 
