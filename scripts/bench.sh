@@ -9,11 +9,12 @@ jobs="${JOBS:-$(nproc)}"
 . scripts/build-dirs.sh
 scripts/install-deps.sh
 configure_native
-cmake --build build/native -j "$jobs" --target bench_data bench_pages bench_processes gensample \
-  xqmpublish >/dev/null
+cmake --build build/native -j "$jobs" --target bench_data bench_pages bench_processes \
+  bench_service gensample xqmpublish >/dev/null
 build/native/bench/bench_data
 build/native/bench/bench_pages
 build/native/bench/bench_processes
+build/native/bench/bench_service
 
 configure_win
 cmake --build build/win -j "$jobs" --target xqmxqm minimal_window bench_client_start \

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "DataOutput.h"
 #include "TempFolder.h"
@@ -146,14 +147,18 @@ TEST(History, AStockWithGapsIsReadFarEnoughBack) {
 TEST(DataOutput, AFolderThatFailsHalfWayLeavesTheOldOne) {
   test::TempFolder folder;
   const auto out = folder.path() / "data";
-  History history(folder.path() / "history.db");
-  history.Ingest(Day(Date(0), {"600000"}));
-  const DataFolder built = BuildDataFolder(history.Load(), [](std::string_view) { return "X"; });
+  const auto db = folder.path() / "history.db";
+  std::optional<History> history(std::in_place, db);
+  history->Ingest(Day(Date(0), {"600000"}));
+  const DataFolder built = BuildDataFolder(history->Load(), [](std::string_view) { return "X"; });
   WriteDataFolder(built, out);
   std::string first;
   ASSERT_TRUE(ReadWholeFile(out / "xqmstockdata_1.bin", first));
-  history.Ingest(Day(Date(1), {"600000"}, 12));
-  const DataFolder next = BuildDataFolder(history.Load(), [](std::string_view) { return "X"; });
+  history->Ingest(Day(Date(1), {"600000"}, 12));
+  const DataFolder next = BuildDataFolder(history->Load(), [](std::string_view) { return "X"; });
+  history.reset();
+  std::string db_before;
+  ASSERT_TRUE(ReadWholeFile(db, db_before));
   int files = 0;
   EXPECT_THROW(WriteDataFolder(next, out,
                                [&] {
@@ -172,6 +177,11 @@ TEST(DataOutput, AFolderThatFailsHalfWayLeavesTheOldOne) {
     ++entries;
   }
   EXPECT_EQ(entries, 2u);  // the database and the output
+  // The history is as it was, and reads back whole.
+  std::string db_after;
+  ASSERT_TRUE(ReadWholeFile(db, db_after));
+  EXPECT_EQ(db_after, db_before);
+  EXPECT_EQ(History(db).Load().dates.size(), 2u);
   WriteDataFolder(next, out);
   ASSERT_TRUE(ReadWholeFile(out / "xqmdata.txt", date));
   EXPECT_EQ(date, Date(1) + "\r\n");
