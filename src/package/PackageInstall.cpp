@@ -31,176 +31,251 @@ Sha256PiecesMaker GatheredPieces(const Sha256Function& sha256) {
   return [sha256] { return std::make_unique<GatheredDigest>(sha256); };
 }
 
-InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folder,
-                                  const Sha256PiecesMaker& digests, std::string& error) {
-  const std::unique_ptr<InstallFolder::Hold> held = folder.HoldFiles();
-  if (!held) {
-    error = "another package is at work in the folder";
-    return InstallResult::kBusy;
-  }
-  // An earlier commit that was cut off is undone before anything else.
-  if (RecoverCommit(folder, error) == CommitRecovery::kUnresolved) {
-    return InstallResult::kNotRestored;
-  }
-  const std::optional<PackageLayout> layout = FindPackageLayout(package, error);
-  if (!layout) return InstallResult::kDamaged;
-  const uint64_t files_end = static_cast<uint64_t>(layout->manifest.data() - package.data());
-  const std::optional<PackageManifest> manifest =
-      ParsePackageManifest(layout->manifest, files_end, error);
-  if (!manifest) return InstallResult::kDamaged;
-  for (const PackageFile& file : manifest->files) {
-    if (file.unpacked_size > kMaxUnpackedFileSize || file.stream_size > kMaxUnpackedFileSize) {
-      error = file.name + " is larger than any data file";
-      return InstallResult::kDamaged;
+namespace {
+
+// One install of a package's files: its checks, every new file made beside
+// its data file, then the commit. A failure before the commit takes away
+// the new files written so far.
+class Install {
+ public:
+  Install(std::string_view package, InstallFolder& folder, const Sha256PiecesMaker& digests,
+          std::string& error)
+      : package_(package), folder_(folder), digests_(digests), error_(error) {}
+
+  InstallResult Run() {
+    const std::unique_ptr<InstallFolder::Hold> held = folder_.HoldFiles();
+    if (!held) {
+      error_ = "another package is at work in the folder";
+      return InstallResult::kBusy;
     }
+    // An earlier commit that was cut off is undone before anything else.
+    if (RecoverCommit(folder_, error_) == CommitRecovery::kUnresolved) {
+      return InstallResult::kNotRestored;
+    }
+    if (!ReadManifest()) return InstallResult::kDamaged;
+    for (const PackageFile& file : manifest_.files) {
+      const InstallResult result = MakeNewFile(file);
+      if (result != InstallResult::kInstalled) return result;
+    }
+    return Commit();
   }
-  // Every new file beside its data file first, made, written and checked
-  // one at a time; nothing is replaced yet. A stored file is written from
-  // the package's own bytes, a deflated one through a ring of a few steps;
-  // a rebuilt one is made in memory taken once, for the largest file, and
-  // used again for each.
-  std::string ring, made, delta;
-  std::vector<std::string> written;
-  KeptThread follower_thread;
-  std::optional<KeptThread> base_thread;  // for the first delta
-  auto undo = [&] {
-    for (const std::string& name : written) folder.Remove(name);
-  };
+
+ private:
+  // The package's layout and manifest, each file no larger than a data file.
+  bool ReadManifest() {
+    const std::optional<PackageLayout> layout = FindPackageLayout(package_, error_);
+    if (!layout) return false;
+    const uint64_t files_end = static_cast<uint64_t>(layout->manifest.data() - package_.data());
+    std::optional<PackageManifest> manifest =
+        ParsePackageManifest(layout->manifest, files_end, error_);
+    if (!manifest) return false;
+    for (const PackageFile& file : manifest->files) {
+      if (file.unpacked_size > kMaxUnpackedFileSize || file.stream_size > kMaxUnpackedFileSize) {
+        error_ = file.name + " is larger than any data file";
+        return false;
+      }
+    }
+    manifest_ = std::move(*manifest);
+    return true;
+  }
+
   // Takes away the new files written so far.
-  auto fail = [&](InstallResult result, std::string why) {
-    undo();
-    error = std::move(why);
+  void Undo() {
+    for (const std::string& name : written_) folder_.Remove(name);
+  }
+  InstallResult Fail(InstallResult result, std::string why) {
+    Undo();
+    error_ = std::move(why);
     return result;
+  }
+
+  // How the making of one file went.
+  struct Made {
+    uint64_t size = 0;  // the bytes made
+    bool whole = true;
+    bool other_base = false;
   };
-  for (const PackageFile& file : manifest->files) {
+
+  // A new file beside its data file, made, written and checked; nothing is
+  // replaced yet. A stored file is written from the package's own bytes, a
+  // deflated one through a ring of a few steps; a rebuilt one is made in
+  // memory taken once, for the largest file, and used again for each.
+  InstallResult MakeNewFile(const PackageFile& file) {
     const std::string fresh = file.name + ".new";
-    const std::unique_ptr<FileWriter> writer = folder.Create(fresh);
-    if (!writer) return fail(InstallResult::kNotWritten, "cannot write " + fresh);
-    const std::unique_ptr<Sha256Pieces> digest = digests();
-    const std::string_view stored = package.substr(file.offset, file.size);
-    uint64_t size = 0;  // made
-    bool made_whole = true, other_base = false, wrote = false;
+    const std::unique_ptr<FileWriter> writer = folder_.Create(fresh);
+    if (!writer) return Fail(InstallResult::kNotWritten, "cannot write " + fresh);
+    const std::unique_ptr<Sha256Pieces> digest = digests_();
+    const std::string_view stored = package_.substr(file.offset, file.size);
+    Made made;
+    bool wrote = false;
     try {
-      Follower follower(*writer, *digest, follower_thread);
+      Follower follower(*writer, *digest, follower_thread_);
       if (file.form == PackageFile::Form::kPlain) {
         follower.Add(stored);
-        size = stored.size();
+        made.size = stored.size();
       } else if (file.form == PackageFile::Form::kDeflate) {
-        // A step goes into a slot of the ring once the step that was there
-        // last is taken.
-        constexpr size_t kSlots = 8;
-        ring.resize(kSlots * kMadeStep);
-        std::array<uint64_t, kSlots> slot_end{};  // of the step last there
-        size_t step = 0;
-        made_whole = UnpackPackageFileInSteps(
-            stored, file,
-            [&] {
-              follower.WaitUntilTaken(slot_end[step % kSlots]);
-              return std::span<char>(ring.data() + step % kSlots * kMadeStep, kMadeStep);
-            },
-            [&](size_t bytes) {
-              follower.Add(std::string_view(ring.data() + step % kSlots * kMadeStep, bytes));
-              size += bytes;
-              slot_end[step % kSlots] = size;
-              ++step;
-            },
-            error);
+        MakeDeflated(file, stored, follower, made);
       } else {
-        // A delta's base is the user's file of the date it was made from.
-        // Its digest is taken beside the rebuilding, and checked before
-        // the file made from it is.
-        if (const std::unique_ptr<FileView> base = folder.ViewWhole(file.name)) {
-          if (!base_thread) base_thread.emplace();
-          BackgroundDigest base_digest(base->bytes(), digests, *base_thread);
-          const MadeSoFar tell = [&](std::string_view so_far) {
-            follower.Add(so_far.substr(size));
-            size = so_far.size();
-          };
-          // The unpacking's errors name the file already, the decoder's not.
-          made_whole = UnpackPackageFile(stored, file, delta, error);
-          if (made_whole) {
-            made_whole = DecodeVcdiff(delta, base->bytes(), file.unpacked_size, made, error, tell);
-            if (made_whole) {
-              tell(made);  // what was not told yet
-            } else {
-              error = file.name + ": " + error;
-            }
-          }
-          other_base = base_digest.Get() != file.base_sha256;
-        } else {
-          other_base = true;
-        }
+        MakeRebuilt(file, stored, follower, made);
       }
-      if (made_whole && size != file.unpacked_size) {
-        made_whole = false;
-        error = file.name + " is damaged";
+      if (made.whole && made.size != file.unpacked_size) {
+        made.whole = false;
+        error_ = file.name + " is damaged";
       }
-      wrote = made_whole && !other_base && follower.Finish();
+      wrote = made.whole && !made.other_base && follower.Finish();
     } catch (const std::bad_alloc&) {
       // One file at a time, up to its size, may still be more than memory
       // holds: nothing is replaced.
-      return fail(InstallResult::kNotWritten, "not enough memory for " + file.name);
+      return Fail(InstallResult::kNotWritten, "not enough memory for " + file.name);
     }
-    if (other_base) {
-      return fail(InstallResult::kOtherBase, file.name + " is not the file the package changes");
+    if (made.other_base) {
+      return Fail(InstallResult::kOtherBase, file.name + " is not the file the package changes");
     }
-    if (!made_whole) return fail(InstallResult::kDamaged, error);
-    if (!wrote) return fail(InstallResult::kNotWritten, "cannot write " + fresh);
+    if (!made.whole) return Fail(InstallResult::kDamaged, error_);
+    if (!wrote) return Fail(InstallResult::kNotWritten, "cannot write " + fresh);
     if (digest->Finish() != file.sha256) {
-      return fail(InstallResult::kDamaged, file.name + " is damaged");
+      return Fail(InstallResult::kDamaged, file.name + " is damaged");
     }
-    if (!writer->Commit()) return fail(InstallResult::kNotWritten, "cannot write " + fresh);
-    written.push_back(fresh);
+    if (!writer->Commit()) return Fail(InstallResult::kNotWritten, "cannot write " + fresh);
+    written_.push_back(fresh);
+    return InstallResult::kInstalled;
   }
 
-  // Then the journal, and each data file aside and the new one in its
-  // place. An ".old" file left from before goes first: while the journal is
-  // there, an ".old" file is one this commit moved aside.
-  CommitJournal journal;
-  for (const PackageFile& file : manifest->files) {
-    const std::string aside = file.name + ".old";
-    folder.Remove(aside);
-    if (folder.Exists(aside)) return fail(InstallResult::kNotReplaced, "cannot remove " + aside);
-    journal.files.push_back({file.name, folder.Exists(file.name)});
+  // A deflated file, unpacked in steps: a step goes into a slot of the
+  // ring once the step that was there last is taken.
+  void MakeDeflated(const PackageFile& file, std::string_view stored, Follower& follower,
+                    Made& made) {
+    constexpr size_t kSlots = 8;
+    ring_.resize(kSlots * kMadeStep);
+    std::array<uint64_t, kSlots> slot_end{};  // of the step last there
+    size_t step = 0;
+    made.whole = UnpackPackageFileInSteps(
+        stored, file,
+        [&] {
+          follower.WaitUntilTaken(slot_end[step % kSlots]);
+          return std::span<char>(ring_.data() + step % kSlots * kMadeStep, kMadeStep);
+        },
+        [&](size_t bytes) {
+          follower.Add(std::string_view(ring_.data() + step % kSlots * kMadeStep, bytes));
+          made.size += bytes;
+          slot_end[step % kSlots] = made.size;
+          ++step;
+        },
+        error_);
   }
-  if (!WriteCommitJournal(folder, journal)) {
-    folder.Remove(kCommitJournal);
-    return fail(InstallResult::kNotWritten, "cannot write the commit's journal");
-  }
-  bool failed = false;
-  for (const CommitJournal::File& file : journal.files) {
-    if (file.had_old && !folder.Rename(file.name, file.name + ".old", error)) {
-      error = "cannot move " + file.name + " aside: " + error;
-      failed = true;
-      break;
+
+  // A file rebuilt from a delta, whose base is the user's file of the date
+  // it was made from. The base's digest is taken beside the rebuilding, and
+  // checked before the file made from it is.
+  void MakeRebuilt(const PackageFile& file, std::string_view stored, Follower& follower,
+                   Made& made) {
+    const std::unique_ptr<FileView> base = folder_.ViewWhole(file.name);
+    if (!base) {
+      made.other_base = true;
+      return;
     }
-    if (!folder.Rename(file.name + ".new", file.name, error)) {
-      error = "cannot replace " + file.name + ": " + error;
-      failed = true;
-      break;
+    if (!base_thread_) base_thread_.emplace();
+    BackgroundDigest base_digest(base->bytes(), digests_, *base_thread_);
+    const MadeSoFar tell = [&](std::string_view so_far) {
+      follower.Add(so_far.substr(made.size));
+      made.size = so_far.size();
+    };
+    // The unpacking's errors name the file already, the decoder's not.
+    made.whole = UnpackPackageFile(stored, file, delta_, error_);
+    if (made.whole) {
+      made.whole = DecodeVcdiff(delta_, base->bytes(), file.unpacked_size, rebuilt_, error_, tell);
+      if (made.whole) {
+        tell(rebuilt_);  // what was not told yet
+      } else {
+        error_ = file.name + ": " + error_;
+      }
     }
+    made.other_base = base_digest.Get() != file.base_sha256;
   }
+
+  // The journal, then each data file aside and the new one in its place.
   // The commit is made when its journal is gone; until then a failure puts
   // back every file moved so far.
-  if (!failed) {
-    folder.Remove(kCommitJournal);
-    failed = folder.Exists(kCommitJournal);
-    if (failed) error = "cannot remove the commit's journal";
-  }
-  if (failed) {
-    if (!UndoCommit(folder, journal)) {
-      // The journal and the files moved aside stay for the next start.
-      error += "; the data files could not be put back";
-      return InstallResult::kNotRestored;
+  InstallResult Commit() {
+    CommitJournal journal;
+    const InstallResult journaled = WriteJournal(journal);
+    if (journaled != InstallResult::kInstalled) return Fail(journaled, error_);
+    bool failed = !PutInPlace(journal);
+    if (!failed) {
+      folder_.Remove(kCommitJournal);
+      failed = folder_.Exists(kCommitJournal);
+      if (failed) error_ = "cannot remove the commit's journal";
     }
-    folder.Remove(kCommitJournal);
-    undo();
-    return InstallResult::kNotReplaced;
+    if (failed) {
+      if (!UndoCommit(folder_, journal)) {
+        // The journal and the files moved aside stay for the next start.
+        error_ += "; the data files could not be put back";
+        return InstallResult::kNotRestored;
+      }
+      folder_.Remove(kCommitJournal);
+      Undo();
+      return InstallResult::kNotReplaced;
+    }
+    for (const CommitJournal::File& file : journal.files) {
+      if (file.had_old) folder_.Remove(file.name + ".old");
+    }
+    return InstallResult::kInstalled;
   }
-  for (const CommitJournal::File& file : journal.files) {
-    if (file.had_old) folder.Remove(file.name + ".old");
+
+  // The journal of the files the commit replaces, written. An ".old" file
+  // left from before goes first: while the journal is there, an ".old"
+  // file is one this commit moved aside.
+  InstallResult WriteJournal(CommitJournal& journal) {
+    for (const PackageFile& file : manifest_.files) {
+      const std::string aside = file.name + ".old";
+      folder_.Remove(aside);
+      if (folder_.Exists(aside)) {
+        error_ = "cannot remove " + aside;
+        return InstallResult::kNotReplaced;
+      }
+      journal.files.push_back({file.name, folder_.Exists(file.name)});
+    }
+    if (!WriteCommitJournal(folder_, journal)) {
+      folder_.Remove(kCommitJournal);
+      error_ = "cannot write the commit's journal";
+      return InstallResult::kNotWritten;
+    }
+    return InstallResult::kInstalled;
   }
-  return InstallResult::kInstalled;
+
+  // Each data file aside and the new one in its place; false at the first
+  // rename that fails.
+  bool PutInPlace(const CommitJournal& journal) {
+    for (const CommitJournal::File& file : journal.files) {
+      if (file.had_old && !folder_.Rename(file.name, file.name + ".old", error_)) {
+        error_ = "cannot move " + file.name + " aside: " + error_;
+        return false;
+      }
+      if (!folder_.Rename(file.name + ".new", file.name, error_)) {
+        error_ = "cannot replace " + file.name + ": " + error_;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::string_view package_;
+  InstallFolder& folder_;
+  const Sha256PiecesMaker& digests_;
+  std::string& error_;
+  PackageManifest manifest_;
+  // Memory taken once and used again for each file.
+  std::string ring_, rebuilt_, delta_;
+  std::vector<std::string> written_;
+  KeptThread follower_thread_;
+  std::optional<KeptThread> base_thread_;  // for the first delta
+};
+
+}  // namespace
+
+InstallResult InstallPackageFiles(std::string_view package, InstallFolder& folder,
+                                  const Sha256PiecesMaker& digests, std::string& error) {
+  return Install(package, folder, digests, error).Run();
 }
 
 }  // namespace kestrin

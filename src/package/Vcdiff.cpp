@@ -149,165 +149,257 @@ bool SameChecksum(std::string_view stored, std::string_view made) {
   return expected == static_cast<uint32_t>(sum);
 }
 
+// One window's parts (RFC 3284, 4.3), read from the delta.
+struct Window {
+  uint8_t indicator = 0;
+  std::string_view segment;  // what COPY addresses below its length refer to
+  uint64_t length = 0;       // the bytes the window makes
+  std::string_view checksum, data, instructions, addresses;
+};
+
+// A decoding of one delta: the header, then each window, each instruction
+// by its kind.
+class Decoder {
+ public:
+  Decoder(std::string_view delta, std::string_view source, uint64_t max_size, std::string& target,
+          std::string& error, const MadeSoFar& made)
+      : file_(delta),
+        source_(source),
+        max_size_(max_size),
+        target_(target),
+        error_(error),
+        made_(made) {}
+
+  bool Decode() {
+    if (!ReadHeader()) return false;
+    Prepare();
+    while (!file_.AtEnd()) {
+      if (!DecodeWindow()) return false;
+    }
+    Tell();
+    return true;
+  }
+
+ private:
+  bool Fail(const char* why) {
+    error_ = why;
+    return false;
+  }
+
+  // The magic, the header indicator and an application header, which is
+  // skipped (RFC 3284, 4.1).
+  bool ReadHeader() {
+    uint8_t magic[4];
+    for (uint8_t& b : magic) {
+      if (!file_.Byte(b)) return Fail("the delta is too short");
+    }
+    if (magic[0] != 0xD6 || magic[1] != 0xC3 || magic[2] != 0xC4 || magic[3] != 0x00) {
+      return Fail("the delta is not VCDIFF");
+    }
+    uint8_t indicator;
+    if (!file_.Byte(indicator)) return Fail("the delta is too short");
+    if (indicator & kDecompress) return Fail("secondary compression (djw/lzma) not supported");
+    if (indicator & kCodeTable) return Fail("a code table of the delta's own is not supported");
+    if (indicator & ~(kDecompress | kCodeTable | kAppHeader)) {
+      return Fail("the delta's header is malformed");
+    }
+    if (indicator & kAppHeader) {
+      uint64_t length;
+      std::string_view skipped;
+      if (!file_.Integer(length) || !file_.Take(length, skipped)) return Fail("the delta is cut");
+    }
+    return true;
+  }
+
+  // The target's memory, taken at once for the size the caller expects: no
+  // copying as the target grows, and copies from the target's own bytes
+  // stay where they are.
+  void Prepare() {
+    target_.clear();
+    target_.reserve(static_cast<size_t>(std::min<uint64_t>(max_size_, uint64_t{1} << 30)));
+    // While the target cannot move, a window reads the target's segment in
+    // place and what is made so far is told.
+    in_place_ = target_.capacity() >= max_size_;
+    steady_ = made_ && in_place_;
+  }
+
+  // Tells what is made so far, when it may be told.
+  void Tell() {
+    if (steady_ && target_.size() > told_) {
+      told_ = target_.size();
+      made_(std::string_view(target_.data(), told_));
+    }
+  }
+
+  // The window's indicator, segment and sections (RFC 3284, 4.2 and 4.3).
+  bool ReadWindow(Window& window) {
+    if (!file_.Byte(window.indicator)) return Fail("the delta is cut");
+    const uint8_t indicator = window.indicator;
+    if (indicator & ~(kSource | kTarget | kAdler32) ||
+        (indicator & kSource && indicator & kTarget)) {
+      return Fail("a window of the delta is malformed");
+    }
+    if (indicator & (kSource | kTarget)) {
+      uint64_t length, position;
+      if (!file_.Integer(length) || !file_.Integer(position)) return Fail("the delta is cut");
+      const std::string_view from = indicator & kSource ? source_ : std::string_view(target_);
+      if (position > from.size() || length > from.size() - position) {
+        return Fail("a window copies from outside its source");
+      }
+      window.segment = from.substr(static_cast<size_t>(position), static_cast<size_t>(length));
+    }
+    uint64_t encoding_length, data_length, instructions_length, addresses_length;
+    uint8_t delta_indicator;
+    std::string_view encoding;
+    if (!file_.Integer(encoding_length) || !file_.Take(encoding_length, encoding)) {
+      return Fail("the delta is cut");
+    }
+    Reader parts(encoding);
+    if (!parts.Integer(window.length) || !parts.Byte(delta_indicator) ||
+        !parts.Integer(data_length) || !parts.Integer(instructions_length) ||
+        !parts.Integer(addresses_length)) {
+      return Fail("a window of the delta is cut");
+    }
+    if (delta_indicator != 0) return Fail("secondary compression (djw/lzma) not supported");
+    if (window.length > max_size_ - target_.size()) {
+      return Fail("the delta makes more than its file's size");
+    }
+    if ((indicator & kAdler32 && !parts.Take(4, window.checksum)) ||
+        !parts.Take(data_length, window.data) ||
+        !parts.Take(instructions_length, window.instructions) ||
+        !parts.Take(addresses_length, window.addresses) || !parts.AtEnd()) {
+      return Fail("a window's sections do not fit it");
+    }
+    return true;
+  }
+
+  // One window: its instructions run against its segment, then its length
+  // and checksum checked.
+  bool DecodeWindow() {
+    Window window;
+    if (!ReadWindow(window)) return false;
+    // A segment of the target so far is read in place when the target
+    // cannot move; else it is kept apart from the growing target, never
+    // more bytes in all than the file's size (a delta of many windows each
+    // copying the whole target so far would cost time in the square of its
+    // size).
+    std::string target_segment;
+    if (window.indicator & kTarget && !in_place_) {
+      if (window.segment.size() > max_size_ - segments_copied_) {
+        return Fail("the delta's windows copy more than its file's size");
+      }
+      segments_copied_ += window.segment.size();
+      target_segment = std::string(window.segment);
+      window.segment = target_segment;
+    }
+    segment_ = window.segment;
+    data_ = Reader(window.data);
+    instructions_ = Reader(window.instructions);
+    addresses_ = Reader(window.addresses);
+    cache_.Restart();
+    start_ = target_.size();
+    end_ = start_ + window.length;
+    while (!instructions_.AtEnd()) {
+      uint8_t index = 0;
+      instructions_.Byte(index);
+      const Code& code = kTable[index];
+      if (!Execute(code.first) || !Execute(code.second))
+        return Fail("a window of the delta is damaged");
+      if (target_.size() - told_ >= kMadeStep) Tell();
+    }
+    if (target_.size() != end_ || !data_.AtEnd() || !addresses_.AtEnd()) {
+      return Fail("a window of the delta does not make its length");
+    }
+    if (window.indicator & kAdler32 &&
+        !SameChecksum(window.checksum, std::string_view(target_).substr(start_))) {
+      return Fail("a window of the delta fails its checksum");
+    }
+    return true;
+  }
+
+  // One instruction of a code (RFC 3284, 5.3): its size, then its kind.
+  bool Execute(const Instruction& ins) {
+    if (ins.type == kNoop) return true;
+    uint64_t size = ins.size;
+    if (size == 0 && !instructions_.Integer(size)) return false;
+    if (size > end_ - target_.size()) return false;  // past the window's length
+    switch (ins.type) {
+      case kAdd:
+        return Add(size);
+      case kRun:
+        return Run(size);
+      default:
+        return Copy(size, ins.mode);
+    }
+  }
+
+  // ADD: the next `size` bytes of the data section.
+  bool Add(uint64_t size) {
+    std::string_view bytes;
+    if (!data_.Take(size, bytes)) return false;
+    target_.append(bytes);
+    return true;
+  }
+
+  // RUN: the next byte of the data section, `size` times.
+  bool Run(uint64_t size) {
+    uint8_t b;
+    if (!data_.Byte(b)) return false;
+    target_.append(static_cast<size_t>(size), static_cast<char>(b));
+    return true;
+  }
+
+  // COPY: `size` bytes from the address the cache decodes, in the window's
+  // address space (the segment, then the window's bytes made so far).
+  bool Copy(uint64_t size, uint8_t mode) {
+    const uint64_t here = segment_.size() + (target_.size() - start_);
+    uint64_t address;
+    if (!cache_.Decode(mode, here, addresses_, address)) return false;
+    if (address + size <= segment_.size()) {
+      // All from the segment, at once.
+      target_.append(segment_.substr(static_cast<size_t>(address), static_cast<size_t>(size)));
+      return true;
+    }
+    const uint64_t window_at = address - segment_.size();
+    if (address >= segment_.size() && window_at + size <= target_.size() - start_) {
+      // All from the window's bytes made before it, at once.
+      target_.append(target_, start_ + static_cast<size_t>(window_at), static_cast<size_t>(size));
+      return true;
+    }
+    for (uint64_t k = 0; k < size; ++k, ++address) {
+      // Below the segment's length from the segment; above it from the
+      // window so far, which may be the bytes this copy writes.
+      target_.push_back(address < segment_.size()
+                            ? segment_[static_cast<size_t>(address)]
+                            : target_[start_ + static_cast<size_t>(address - segment_.size())]);
+    }
+    return true;
+  }
+
+  inline static const std::array<Code, 256> kTable = DefaultCodeTable();
+
+  Reader file_;
+  std::string_view source_;
+  uint64_t max_size_;
+  std::string& target_;
+  std::string& error_;
+  const MadeSoFar& made_;
+  bool in_place_ = false, steady_ = false;
+  uint64_t segments_copied_ = 0;
+  size_t told_ = 0;
+  AddressCache cache_;
+  // The window being decoded.
+  std::string_view segment_;
+  Reader data_{{}}, instructions_{{}}, addresses_{{}};
+  size_t start_ = 0;
+  uint64_t end_ = 0;
+};
+
 }  // namespace
 
 bool DecodeVcdiff(std::string_view delta, std::string_view source, uint64_t max_size,
                   std::string& target, std::string& error, const MadeSoFar& made) {
-  static const std::array<Code, 256> kTable = DefaultCodeTable();
-  auto fail = [&](const char* why) {
-    error = why;
-    return false;
-  };
-  Reader file(delta);
-  uint8_t magic[4];
-  for (uint8_t& b : magic) {
-    if (!file.Byte(b)) return fail("the delta is too short");
-  }
-  if (magic[0] != 0xD6 || magic[1] != 0xC3 || magic[2] != 0xC4 || magic[3] != 0x00) {
-    return fail("the delta is not VCDIFF");
-  }
-  uint8_t indicator;
-  if (!file.Byte(indicator)) return fail("the delta is too short");
-  if (indicator & kDecompress) return fail("secondary compression (djw/lzma) not supported");
-  if (indicator & kCodeTable) return fail("a code table of the delta's own is not supported");
-  if (indicator & ~(kDecompress | kCodeTable | kAppHeader)) {
-    return fail("the delta's header is malformed");
-  }
-  if (indicator & kAppHeader) {
-    uint64_t length;
-    std::string_view skipped;
-    if (!file.Integer(length) || !file.Take(length, skipped)) return fail("the delta is cut");
-  }
-
-  target.clear();
-  // The size the caller expects, at once: no copying as the target grows
-  // (and copies from the target's own bytes stay where they are).
-  target.reserve(static_cast<size_t>(std::min<uint64_t>(max_size, uint64_t{1} << 30)));
-  // While the target cannot move, a window reads the target's segment in
-  // place and what is made so far is told.
-  const bool in_place = target.capacity() >= max_size;
-  const bool steady = made && in_place;
-  // Otherwise a window's target segment is copied apart, never more bytes
-  // in all than the file's size (a delta of many windows each copying the
-  // whole target so far would cost time in the square of its size).
-  uint64_t segments_copied = 0;
-  AddressCache cache;
-  size_t told = 0;
-  auto tell = [&] {
-    if (steady && target.size() > told) {
-      told = target.size();
-      made(std::string_view(target.data(), told));
-    }
-  };
-  while (!file.AtEnd()) {
-    uint8_t window;
-    if (!file.Byte(window)) return fail("the delta is cut");
-    if (window & ~(kSource | kTarget | kAdler32) || (window & kSource && window & kTarget)) {
-      return fail("a window of the delta is malformed");
-    }
-    // The segment COPY addresses below its length refer to.
-    std::string_view segment;
-    if (window & (kSource | kTarget)) {
-      uint64_t length, position;
-      if (!file.Integer(length) || !file.Integer(position)) return fail("the delta is cut");
-      const std::string_view from = window & kSource ? source : std::string_view(target);
-      if (position > from.size() || length > from.size() - position) {
-        return fail("a window copies from outside its source");
-      }
-      segment = from.substr(static_cast<size_t>(position), static_cast<size_t>(length));
-    }
-    uint64_t encoding_length, window_length, data_length, instructions_length, addresses_length;
-    uint8_t delta_indicator;
-    std::string_view encoding;
-    if (!file.Integer(encoding_length) || !file.Take(encoding_length, encoding)) {
-      return fail("the delta is cut");
-    }
-    Reader parts(encoding);
-    if (!parts.Integer(window_length) || !parts.Byte(delta_indicator) ||
-        !parts.Integer(data_length) || !parts.Integer(instructions_length) ||
-        !parts.Integer(addresses_length)) {
-      return fail("a window of the delta is cut");
-    }
-    if (delta_indicator != 0) return fail("secondary compression (djw/lzma) not supported");
-    if (window_length > max_size - target.size()) {
-      return fail("the delta makes more than its file's size");
-    }
-    std::string_view checksum, data_bytes, instruction_bytes, address_bytes;
-    if ((window & kAdler32 && !parts.Take(4, checksum)) || !parts.Take(data_length, data_bytes) ||
-        !parts.Take(instructions_length, instruction_bytes) ||
-        !parts.Take(addresses_length, address_bytes) || !parts.AtEnd()) {
-      return fail("a window's sections do not fit it");
-    }
-    // A segment of the target so far is read in place when the target
-    // cannot move; else it is kept apart from the growing target.
-    std::string target_segment;
-    if (window & kTarget && !in_place) {
-      if (segment.size() > max_size - segments_copied) {
-        return fail("the delta's windows copy more than its file's size");
-      }
-      segments_copied += segment.size();
-      target_segment = std::string(segment);
-      segment = target_segment;
-    }
-
-    Reader data(data_bytes), instructions(instruction_bytes), addresses(address_bytes);
-    cache.Restart();
-    const size_t start = target.size();
-    const uint64_t end = start + window_length;
-    auto run = [&](const Instruction& ins) -> bool {
-      if (ins.type == kNoop) return true;
-      uint64_t size = ins.size;
-      if (size == 0 && !instructions.Integer(size)) return false;
-      if (size > end - target.size()) return false;  // past the window's length
-      if (ins.type == kAdd) {
-        std::string_view bytes;
-        if (!data.Take(size, bytes)) return false;
-        target.append(bytes);
-      } else if (ins.type == kRun) {
-        uint8_t b;
-        if (!data.Byte(b)) return false;
-        target.append(static_cast<size_t>(size), static_cast<char>(b));
-      } else {
-        const uint64_t here = segment.size() + (target.size() - start);
-        uint64_t address;
-        if (!cache.Decode(ins.mode, here, addresses, address)) return false;
-        if (address + size <= segment.size()) {
-          // All from the segment, at once.
-          target.append(segment.substr(static_cast<size_t>(address), static_cast<size_t>(size)));
-          return true;
-        }
-        const uint64_t window_at = address - segment.size();
-        if (address >= segment.size() && window_at + size <= target.size() - start) {
-          // All from the window's bytes made before it, at once.
-          target.append(target, start + static_cast<size_t>(window_at), static_cast<size_t>(size));
-          return true;
-        }
-        for (uint64_t k = 0; k < size; ++k, ++address) {
-          // Below the segment's length from the segment; above it from the
-          // window so far, which may be the bytes this copy writes.
-          target.push_back(address < segment.size()
-                               ? segment[static_cast<size_t>(address)]
-                               : target[start + static_cast<size_t>(address - segment.size())]);
-        }
-      }
-      return true;
-    };
-    while (!instructions.AtEnd()) {
-      uint8_t index = 0;
-      instructions.Byte(index);
-      const Code& code = kTable[index];
-      if (!run(code.first) || !run(code.second)) return fail("a window of the delta is damaged");
-      if (target.size() - told >= kMadeStep) tell();
-    }
-    if (target.size() != end || !data.AtEnd() || !addresses.AtEnd()) {
-      return fail("a window of the delta does not make its length");
-    }
-    if (window & kAdler32 && !SameChecksum(checksum, std::string_view(target).substr(start))) {
-      return fail("a window of the delta fails its checksum");
-    }
-  }
-  tell();
-  return true;
+  return Decoder(delta, source, max_size, target, error, made).Decode();
 }
 
 }  // namespace kestrin
