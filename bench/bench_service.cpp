@@ -130,8 +130,16 @@ int main(int argc, char** argv) {
   bool quick = false;
   std::string part;
   for (int k = 1; k < argc; ++k) {
-    if (std::strcmp(argv[k], "--quick") == 0) quick = true;
-    if (std::strcmp(argv[k], "--part") == 0 && k + 1 < argc) part = argv[++k];
+    if (std::strcmp(argv[k], "--quick") == 0) {
+      quick = true;
+    } else if (std::strcmp(argv[k], "--part") == 0 && k + 1 < argc &&
+               (std::strcmp(argv[k + 1], "build") == 0 || std::strcmp(argv[k + 1], "ingest") == 0 ||
+                std::strcmp(argv[k + 1], "trades") == 0)) {
+      part = argv[++k];
+    } else {
+      std::fputs("usage: bench_service [--quick] [--part build|ingest|trades]\n", stderr);
+      return 2;
+    }
   }
   const auto wanted = [&](const char* name) { return part.empty() || part == name; };
   const int stocks = quick ? 200 : 5000;
