@@ -13,7 +13,7 @@
 #include "data/NumberText.h"
 #include "data/ProgramFolder.h"
 #include "data/TableSort.h"
-#include "views/CapitalRatio.h"
+#include "pages/CapitalRatio.h"
 
 using namespace kestrin;
 using namespace kestrin::bench;

@@ -2,7 +2,7 @@
 # programs/ and tools/ that holds sources has a rule here: a folder without
 # one fails the check, so a new folder is placed in the picture on purpose.
 #
-#   src:   platform < data < models < views < picking < shell
+#   src:   platform < data < models < pages < picking < shell
 #          data < package < update;  models < update
 #          data, platform, models < ui < shell/win
 #          installer and uninstaller share nothing with the client but the
@@ -11,15 +11,15 @@
 #   programs, tools: the entry points, each reaching only what it needs.
 #
 # Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
-set(client "views|picking|update|shell")
+set(client "pages|picking|update|shell")
 set(setup "installer|uninstaller")
 set(rule_src/platform "data|package|models|ui|${client}|${setup}")
 set(rule_src/data "package|models|ui|${client}|${setup}")
 set(rule_src/package "models|ui|${client}|${setup}")
 set(rule_src/models "ui|${client}|${setup}")
-set(rule_src/views "ui|picking|update|shell|${setup}")
+set(rule_src/pages "ui|picking|update|shell|${setup}")
 set(rule_src/picking "ui|update|shell|${setup}")
-set(rule_src/update "ui|views|picking|shell|${setup}")
+set(rule_src/update "ui|pages|picking|shell|${setup}")
 set(rule_src/shell "ui|shell/win|${setup}")
 set(rule_src/ui "${client}|${setup}")
 set(rule_src/shell/win "${setup}")

@@ -1,4 +1,4 @@
-#include "views/AllStockPage.h"
+#include "pages/AllStockPage.h"
 
 #include "data/DataFile.h"
 

@@ -8,7 +8,7 @@
 #include "data/ProgramFolder.h"
 #include "data/TableClick.h"
 #include "models/Page.h"
-#include "views/TableLook.h"
+#include "pages/TableLook.h"
 
 namespace kestrin {
 

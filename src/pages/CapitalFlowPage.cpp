@@ -1,8 +1,8 @@
-#include "views/CapitalFlowPage.h"
+#include "pages/CapitalFlowPage.h"
 
 #include "data/TextUtil.h"
-#include "views/CapitalRatio.h"
-#include "views/TableBuilders.h"
+#include "pages/CapitalRatio.h"
+#include "pages/TableBuilders.h"
 
 namespace kestrin {
 

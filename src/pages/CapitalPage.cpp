@@ -1,4 +1,4 @@
-#include "views/CapitalPage.h"
+#include "pages/CapitalPage.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "data/ProgramFolder.h"
+#include "pages/CapitalFlowPage.h"
 #include "platform/UiHost.h"
-#include "views/CapitalFlowPage.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "views/CapitalRatio.h"
+#include "pages/CapitalRatio.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "views/ChartModel.h"
+#include "pages/ChartModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "views/StockSeries.h"
+#include "pages/StockSeries.h"
 
 namespace kestrin {
 

@@ -1,9 +1,9 @@
-#include "views/ChartPage.h"
+#include "pages/ChartPage.h"
 
 #include <algorithm>
 
 #include "data/Watchlist.h"
-#include "views/StockRows.h"
+#include "pages/StockRows.h"
 
 namespace kestrin {
 

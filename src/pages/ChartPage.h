@@ -10,8 +10,8 @@
 #include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 #include "models/Page.h"
-#include "views/ChartModel.h"
-#include "views/StockSeries.h"
+#include "pages/ChartModel.h"
+#include "pages/StockSeries.h"
 
 namespace kestrin {
 

@@ -1,8 +1,8 @@
-#include "views/GrowthPage.h"
+#include "pages/GrowthPage.h"
 
 #include "data/DataFile.h"
 #include "data/TextUtil.h"
-#include "views/TableBuilders.h"
+#include "pages/TableBuilders.h"
 
 namespace kestrin {
 

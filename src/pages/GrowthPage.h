@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/ProgramFolder.h"
-#include "views/TwoTablePage.h"
+#include "pages/TwoTablePage.h"
 
 namespace kestrin {
 

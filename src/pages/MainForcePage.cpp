@@ -1,7 +1,7 @@
-#include "views/MainForcePage.h"
+#include "pages/MainForcePage.h"
 
 #include "data/DataFile.h"
-#include "views/TableBuilders.h"
+#include "pages/TableBuilders.h"
 
 namespace kestrin {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/ProgramFolder.h"
-#include "views/CapitalFlowPage.h"
+#include "pages/CapitalFlowPage.h"
 
 namespace kestrin {
 

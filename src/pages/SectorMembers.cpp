@@ -1,4 +1,4 @@
-#include "views/SectorMembers.h"
+#include "pages/SectorMembers.h"
 
 #include <algorithm>
 

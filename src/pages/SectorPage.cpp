@@ -1,11 +1,11 @@
-#include "views/SectorPage.h"
+#include "pages/SectorPage.h"
 
 #include <algorithm>
 
 #include "data/DataFile.h"
 #include "data/TextUtil.h"
-#include "views/SectorMembers.h"
-#include "views/TableBuilders.h"
+#include "pages/SectorMembers.h"
+#include "pages/TableBuilders.h"
 
 namespace kestrin {
 

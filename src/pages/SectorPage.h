@@ -9,8 +9,8 @@
 #include "data/ProgramFolder.h"
 #include "data/TableClick.h"
 #include "models/Page.h"
-#include "views/SectorMembers.h"
-#include "views/TableLook.h"
+#include "pages/SectorMembers.h"
+#include "pages/TableLook.h"
 
 namespace kestrin {
 

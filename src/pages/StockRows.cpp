@@ -1,4 +1,4 @@
-#include "views/StockRows.h"
+#include "pages/StockRows.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "views/StockSeries.h"
+#include "pages/StockSeries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "data/DataFile.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
+#include "pages/StockRows.h"
 #include "platform/Gbk.h"
-#include "views/StockRows.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "views/StrengthPage.h"
+#include "pages/StrengthPage.h"
 
 namespace kestrin {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/ProgramFolder.h"
-#include "views/AllStockPage.h"
+#include "pages/AllStockPage.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "views/TableBuilders.h"
+#include "pages/TableBuilders.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "views/TableLook.h"
+#include "pages/TableLook.h"
 
 namespace kestrin {
 

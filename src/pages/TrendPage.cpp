@@ -1,4 +1,4 @@
-#include "views/TrendPage.h"
+#include "pages/TrendPage.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "views/TurnoverPage.h"
+#include "pages/TurnoverPage.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "views/TwoTablePage.h"
+#include "pages/TwoTablePage.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "views/WatchlistPage.h"
+#include "pages/WatchlistPage.h"
 
 #include <algorithm>
 #include <set>
@@ -7,7 +7,7 @@
 #include "data/NumberText.h"
 #include "data/TableSort.h"
 #include "data/TextUtil.h"
-#include "views/StockRows.h"
+#include "pages/StockRows.h"
 
 namespace kestrin {
 

@@ -13,8 +13,8 @@
 #include "data/TableClick.h"
 #include "data/Watchlist.h"
 #include "models/Page.h"
+#include "pages/TableLook.h"
 #include "platform/UiHost.h"
-#include "views/TableLook.h"
 
 namespace kestrin {
 

@@ -4,11 +4,11 @@
 
 #include "data/NumberText.h"
 #include "data/TableSort.h"
+#include "pages/MainForcePage.h"
+#include "pages/SectorPage.h"
 #include "picking/MidPickPage.h"
 #include "picking/ShortPickPage.h"
 #include "platform/UiHost.h"
-#include "views/MainForcePage.h"
-#include "views/SectorPage.h"
 
 namespace kestrin {
 

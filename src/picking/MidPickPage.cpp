@@ -3,8 +3,8 @@
 #include "data/DataFile.h"
 #include "data/TableSort.h"
 #include "data/TextUtil.h"
+#include "pages/MainForcePage.h"
 #include "picking/PickTables.h"
-#include "views/MainForcePage.h"
 
 namespace kestrin {
 

@@ -2,8 +2,8 @@
 
 #include "data/DataFile.h"
 #include "data/TableSort.h"
+#include "pages/CapitalPage.h"
 #include "picking/PickTables.h"
-#include "views/CapitalPage.h"
 
 namespace kestrin {
 

@@ -4,16 +4,17 @@ namespace kestrin {
 
 Client::Client(ClientContext& context)
     : context_(context),
+      data_update_(context.files, context.ui, context.services),
       main(context.files, context.ui),
       trend(context.files),
       capital(context.files, context.ui),
       lookup(context.ui),
-      update(context.files, context.ui, context.services),
+      update(data_update_),
       strength(context.files),
       turnover(context.files),
       sectors(context.files, [this]() -> const StringGrid& { return main.StockTypes(); }),
       main_force(context.files),
-      upgrade(update),
+      upgrade(data_update_),
       growth(context.files),
       short_pick(context.files, context.ui),
       mid_pick(context.files, context.ui, main_force),
@@ -57,7 +58,7 @@ std::vector<Page*> Client::Pages() {
 
 void Client::Start() {
   // Before any data file is read.
-  update.UndoCutUpdate();
+  data_update_.UndoCutUpdate();
   main.tolBar_01Click();
   main.LoadCode();
 }

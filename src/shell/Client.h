@@ -7,23 +7,24 @@
 
 #include "models/ClientContext.h"
 #include "models/NameDirectory.h"
+#include "pages/CapitalPage.h"
+#include "pages/ChartPage.h"
+#include "pages/GrowthPage.h"
+#include "pages/MainForcePage.h"
+#include "pages/SectorPage.h"
+#include "pages/StrengthPage.h"
+#include "pages/TrendPage.h"
+#include "pages/TurnoverPage.h"
+#include "pages/WatchlistPage.h"
 #include "picking/AutoPickPage.h"
 #include "picking/MidPickPage.h"
 #include "picking/ShortPickPage.h"
 #include "shell/HelpPage.h"
 #include "shell/LookupPage.h"
 #include "shell/MainPage.h"
+#include "update/DataUpdate.h"
 #include "update/UpdatePage.h"
 #include "update/UpgradePage.h"
-#include "views/CapitalPage.h"
-#include "views/ChartPage.h"
-#include "views/GrowthPage.h"
-#include "views/MainForcePage.h"
-#include "views/SectorPage.h"
-#include "views/StrengthPage.h"
-#include "views/TrendPage.h"
-#include "views/TurnoverPage.h"
-#include "views/WatchlistPage.h"
 
 namespace kestrin {
 
@@ -48,6 +49,7 @@ class Client {
   // script name of each page is in its comment.
  private:
   ClientContext& context_;
+  DataUpdate data_update_;  // what the update page and the upgrade window share
 
  public:
   MainPage main;             // frmMain

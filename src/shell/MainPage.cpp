@@ -1,14 +1,14 @@
 #include "shell/MainPage.h"
 
 #include "data/DataFile.h"
+#include "pages/AllStockPage.h"
+#include "pages/CapitalPage.h"
+#include "pages/ChartPage.h"
+#include "pages/GrowthPage.h"
+#include "pages/MainForcePage.h"
+#include "pages/SectorPage.h"
+#include "pages/WatchlistPage.h"
 #include "platform/UiHost.h"
-#include "views/AllStockPage.h"
-#include "views/CapitalPage.h"
-#include "views/ChartPage.h"
-#include "views/GrowthPage.h"
-#include "views/MainForcePage.h"
-#include "views/SectorPage.h"
-#include "views/WatchlistPage.h"
 
 namespace kestrin {
 

@@ -9,8 +9,8 @@
 #include "data/TextUtil.h"
 #include "platform/IniFile.h"
 #include "platform/UiHost.h"
+#include "update/DataUpdate.h"
 #include "update/DownloadWorker.h"
-#include "update/UpdatePage.h"
 
 namespace kestrin {
 
@@ -20,10 +20,6 @@ constexpr const char* kStateSection = "DownLoad";
 
 std::filesystem::path StateFile(const ProgramFolder& files) {
   return files.File("download.ini");
-}
-
-void EraseAll(std::string& text, std::string_view part) {
-  for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
 }
 
 }  // namespace
@@ -134,7 +130,7 @@ class UpgradeDownloader : public DownloadHooks {
   DownloadWorker worker_;  // last: its thread ends before the rest goes
 };
 
-UpgradePage::UpgradePage(UpdatePage& update) : Page("frmXiaZaiExec", "更新数据"), update_(update) {
+UpgradePage::UpgradePage(DataUpdate& update) : Page("frmXiaZaiExec", "更新数据"), update_(update) {
   FormCreate();
 }
 
@@ -170,8 +166,8 @@ void UpgradePage::AddLogLine(std::string line) {
 void UpgradePage::btnDownloadClick() {
   if (!btnDownload.enabled || update_.Busy()) return;
   const std::optional<ServiceAddress> address = update_.ServiceHost();
-  url_ = "http://" + (address ? address->HostHeader() : std::string()) + "/update/xqmdata.exe";
-  downloadName = url_.substr(url_.rfind('/') + 1);
+  const std::string path = "/update/xqmdata.exe";
+  downloadName = path.substr(path.rfind('/') + 1);
   if (running_) {
     worker_->Worker().RequestStop();
     btnDownload.caption = "等待暂停";
@@ -179,21 +175,15 @@ void UpgradePage::btnDownloadClick() {
   } else if (btnDownload.caption == "自动升级" && ApplyDifferential()) {
     return;  // the day's difference did it: no whole package to fetch
   } else {
-    downloadEXE = "othe";
-    if (url_.find("mv_upd_") != std::string::npos) downloadEXE = "upd";
-    if (url_.find("mv_thd_") != std::string::npos) downloadEXE = "thd";
-    EraseAll(url_, "mv_upd_");
-    EraseAll(url_, "mv_thd_");
+    downloadEXE = "othe";  // neither an upgrade ("upd") nor a third party's ("thd")
     // A released worker is made anew.
     if (!worker_) worker_ = std::make_unique<UpgradeDownloader>(*this, update_.Services());
     worker_->Worker().Join();  // the last transfer has reported back; its thread ends
-    worker_->url = url_;
-    const size_t path_at = url_.find('/', std::string("http://").size());
-    const std::string path = url_.substr(path_at);
-    worker_->Worker().StartTransfer(
-        address ? address->host : std::string(), address ? address->port : 80, path,
-        update_.Files().Path(),
-        update_.PackageSizeLimit(update_.Files().File(path.substr(path.rfind('/') + 1))));
+    // A saved position is resumed only for the same address.
+    worker_->url = "http://" + (address ? address->HostHeader() : std::string()) + path;
+    worker_->Worker().StartTransfer(address ? address->host : std::string(),
+                                    address ? address->port : 80, path, update_.Files().Path(),
+                                    update_.PackageSizeLimit(update_.Files().File(downloadName)));
     btnDownload.caption = "下载中...";
   }
   running_ = !running_;
@@ -238,9 +228,7 @@ bool UpgradePage::ApplyDifferential() {
 
 void UpgradePage::Updated(const std::string& date) {
   AddLogLine("数据更新完毕");
-  // The date shown stays as it is shown when it is the package's.
-  if (Trim(update_.edtServer) != Trim(date)) update_.edtServer = date;
-  update_.DownloadOK();
+  update_.Updated(date);
 }
 
 void UpgradePage::DownloadFinished() {
@@ -248,8 +236,8 @@ void UpgradePage::DownloadFinished() {
   running_ = false;
   AddLogLine("数据下载完毕");
   btnDownload.caption = "自动升级";
-  // The package is started like the data-update page starts it; the date is
-  // recorded only when it replaced the data. Any package dated after the
+  // The package is started as the data update starts every package; the
+  // date is recorded only when it replaced the data. Any package dated after the
   // local data will do (the service may have moved on since the query); one
   // that is not is a rollback.
   std::string date;

@@ -1,7 +1,7 @@
 // The automatic upgrade window: downloads the data package with the
 // resumable download worker, shows the progress in a log and a progress bar,
 // pauses and resumes, and when the package is complete verifies and starts
-// it like the data-update page does, recording the new date there.
+// it through the one data update, which has the new date shown and recorded.
 #pragma once
 
 #include <functional>
@@ -16,14 +16,14 @@
 
 namespace kestrin {
 
-class UpdatePage;
+class DataUpdate;
 class UpgradeDownloader;
 
 class UpgradePage : public Page {
  public:
-  // `update`: the data-update page, whose program folder, user interface
-  // and services this page shares, and which records the new date.
-  explicit UpgradePage(UpdatePage& update);
+  // `update`: the data update, whose program folder, user interface and
+  // services this page shares, and which has the new date recorded.
+  explicit UpgradePage(DataUpdate& update);
   ~UpgradePage() override;
   void Publish(NameDirectory& directory) override;
 
@@ -78,12 +78,11 @@ class UpgradePage : public Page {
   friend class UpgradeDownloader;
   void ReleaseWorker();
 
-  UpdatePage& update_;
+  DataUpdate& update_;
   PostQueue posted_;
   std::unique_ptr<UpgradeDownloader> worker_;
   bool running_ = false;
   bool release_when_back_ = false;
-  std::string url_;
   std::function<void()> back_;
 };
 

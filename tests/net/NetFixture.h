@@ -157,7 +157,8 @@ class UpdateNet : public ::testing::Test {
   HANDLE locked = INVALID_HANDLE_VALUE;
   TempFolder folder;
   RecordingHost host;
-  UpdatePage update{folder.files(), host, SystemServices()};
+  DataUpdate data{folder.files(), host, SystemServices()};
+  UpdatePage update{data};
 };
 
 // The upgrade window's download: the worker on its own thread, its reports
@@ -181,7 +182,7 @@ class UpgradeNet : public UpdateNet {
     }
     ASSERT_GT(page.downloadProc.position, 0u);
   }
-  UpgradePage upgrade{update};
+  UpgradePage upgrade{data};
 };
 
 }  // namespace kestrin::test

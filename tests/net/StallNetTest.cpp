@@ -85,7 +85,7 @@ TEST_F(UpgradeNet, AWindowClosedWhileTheServerIsSilentEndsAtOnceAndKeepsThePart)
   UseHost(service->fault);
   service->Mode("stall_mid/300000");
   {
-    UpgradePage closing(update);
+    UpgradePage closing(data);
     closing.btnDownloadClick();
     WaitForProgress(closing);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);

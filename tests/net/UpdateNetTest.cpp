@@ -165,7 +165,7 @@ TEST_F(UpdateNet, EveryFaultOfTheDownloadLeavesTheUsersFilesAsTheyWere) {
 
 TEST_F(UpgradeNet, ACompleteDownloadIsVerifiedStartedAndRecorded) {
   folder.Write("download.ini", "[DownLoad]\r\nlastByte=777\r\n");
-  UpgradePage fresh(update);  // made at start: the old state is gone
+  UpgradePage fresh(data);  // made at start: the old state is gone
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "download.ini"));
   update.btnQuery_1Click();
   Click();
@@ -300,7 +300,7 @@ TEST_F(UpgradeNet, ReleasingOrClosingDuringATransferStopsItAndKeepsItsPosition) 
 
   // A window closed mid-transfer stops it and waits for its thread.
   {
-    UpgradePage closing(update);
+    UpgradePage closing(data);
     closing.btnDownloadClick();
     WaitForProgress(closing);
   }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "ClientFixture.h"
-#include "views/ChartModel.h"
-#include "views/StockSeries.h"
+#include "pages/ChartModel.h"
+#include "pages/StockSeries.h"
 
 namespace kestrin {
 namespace {

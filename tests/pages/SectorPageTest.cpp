@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
-#include "views/SectorMembers.h"
+#include "pages/SectorMembers.h"
 
 namespace kestrin {
 namespace {

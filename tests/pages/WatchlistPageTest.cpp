@@ -6,8 +6,8 @@
 #include "data/DataFile.h"
 #include "data/TextUtil.h"
 #include "data/Watchlist.h"
+#include "pages/StockRows.h"
 #include "platform/FileBytes.h"
-#include "views/StockRows.h"
 
 namespace kestrin {
 namespace {

@@ -312,12 +312,12 @@ TEST_F(UpdatePageTest, TheLimitIsTheSettingAndNeverMoreThanTheDiskCanTake) {
   const uint64_t free = std::filesystem::space(f.folder.path()).available;
   const uint64_t reserve = uint64_t{64} << 20;
   const uint64_t room = free > reserve ? free - reserve : 0;
-  EXPECT_EQ(page().PackageSizeLimit(), std::min(uint64_t{1} << 30, room));
+  EXPECT_EQ(page().Update().PackageSizeLimit(), std::min(uint64_t{1} << 30, room));
   f.folder.Write("config.ini", "[Update]\r\nMaxPackageMB=5\r\n");
-  EXPECT_EQ(page().PackageSizeLimit(), std::min(uint64_t{5} << 20, room));
+  EXPECT_EQ(page().Update().PackageSizeLimit(), std::min(uint64_t{5} << 20, room));
   f.folder.Write("config.ini", "[Update]\r\nMaxPackageMB=999999999999999\r\n");
   // The disk's free space moves while other tests write: near enough.
-  EXPECT_NEAR(static_cast<double>(page().PackageSizeLimit()), static_cast<double>(room),
+  EXPECT_NEAR(static_cast<double>(page().Update().PackageSizeLimit()), static_cast<double>(room),
               static_cast<double>(uint64_t{256} << 20));
 }
 
@@ -479,12 +479,12 @@ TEST_F(UpdatePageTest, FilesThatCannotBePutBackAreSaidUntilTheNextStartCan) {
 
   // What the client's start does first.
   host.messages.clear();
-  page().UndoCutUpdate();
+  page().Update().UndoCutUpdate();
   EXPECT_EQ(host.messages, std::vector<std::string>{not_restored});
 
   std::filesystem::remove_all(f.folder.path() / "xqmstockdata_1.bin");
   host.messages.clear();
-  page().UndoCutUpdate();
+  page().Update().UndoCutUpdate();
   EXPECT_TRUE(host.messages.empty());
   auto now = Snapshot(f.folder);
   now.erase("xqmdata.exe");

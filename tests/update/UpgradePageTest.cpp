@@ -39,11 +39,12 @@ class UpgradePageTest : public ::testing::Test {
   TempFolder folder;
   Messages messages;
   FakeServices services;
-  UpdatePage update{folder.files(), messages, services};
+  DataUpdate data{folder.files(), messages, services};
+  UpdatePage update{data};
 };
 
 TEST_F(UpgradePageTest, TheLogKeepsItsNewestHundredLinesWithTheLastSelected) {
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   for (int k = 1; k <= 150; ++k) upgrade.AddLogLine("line " + std::to_string(k));
   ASSERT_EQ(upgrade.lstDownloadLog.lines.size(), 100u);
   EXPECT_EQ(upgrade.lstDownloadLog.lines.front(), "line 51");
@@ -52,14 +53,14 @@ TEST_F(UpgradePageTest, TheLogKeepsItsNewestHundredLinesWithTheLastSelected) {
 
 TEST_F(UpgradePageTest, ItsMakingDeletesTheResumeStateOfAnEarlierRun) {
   folder.Write("download.ini", "[DownLoad]\r\nlastByte=5\r\n");
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   EXPECT_EQ(Read("download.ini"), "<missing>");
 }
 
 TEST_F(UpgradePageTest, ACompletePackageThatFailsItsCheckRecordsNoDate) {
   const std::string package = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15", 9);
   services.file.content = package;  // signed with another key
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(messages.shown, std::vector<std::string>{"数据包校验失败,已删除,未进行数据更新!"});
@@ -73,7 +74,7 @@ TEST_F(UpgradePageTest, ACompletePackageThatFailsItsCheckRecordsNoDate) {
 TEST_F(UpgradePageTest, ASavedPositionForAnotherSizeIsNotResumed) {
   const std::string package = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
   services.file.content = package;
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   // Left by a transfer of the same address when the file had another size.
   folder.Write("download.ini",
                "[DownLoad]\r\nlastByte=100\r\nurl=http://127.0.0.1/update/"
@@ -89,7 +90,7 @@ TEST_F(UpgradePageTest, ASavedPositionForAnotherSizeIsNotResumed) {
 TEST_F(UpgradePageTest, AStalledTransferStopsWhereItWasAndResumesThere) {
   const std::string package = MakePackage({{"xqmband.bin", std::string(30000, 'c')}}, "2026-12-15");
   services.file = {package, FakeFile::Kind::kStall, 8192};
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "暂停下载... [8192]");
@@ -106,7 +107,7 @@ TEST_F(UpgradePageTest, AWindowClosedWhileATransferWaitsEndsItAndKeepsItsPlace) 
   const std::string package = MakePackage({{"xqmband.bin", std::string(30000, 'c')}}, "2026-12-15");
   services.file = {package, FakeFile::Kind::kHang, 12288};
   {
-    UpgradePage upgrade(update);
+    UpgradePage upgrade(data);
     upgrade.btnDownloadClick();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (upgrade.downloadProc.position < 12288 && std::chrono::steady_clock::now() < give_up) {
@@ -122,7 +123,7 @@ TEST_F(UpgradePageTest, APackageLargerThanTheLimitCreatesNoFile) {
   folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1\r\nPublicKey=" + FakeKeyHex() +
                                  "\r\n[Update]\r\nMaxPackageMB=1\r\n");
   services.file.content = MakePackage({{"xqmband.bin", std::string(1 << 20, 'c')}}, "2026-12-15");
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(messages.shown, std::vector<std::string>{kPackageTooLarge});
@@ -150,7 +151,7 @@ TEST_F(UpgradePageTest, APackageOfALaterDateIsAppliedAndOneNotLaterIsRefused) {
     messages.shown.clear();
     update.edtServer = c.shown;
     services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, c.package);
-    UpgradePage upgrade(update);
+    UpgradePage upgrade(data);
     upgrade.btnDownloadClick();
     ASSERT_TRUE(upgrade.WaitIdle(30));
     if (c.applied) {
@@ -171,7 +172,7 @@ TEST_F(UpgradePageTest, ANewUpgradeTakesTheDaysDifferenceFirst) {
   services.bodies["/update/diff/2026-12-01.bin"] =
       MakePackage({{"xqmband.bin", "codes by the difference"}}, "2026-12-15");
   services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(Read("xqmband.bin"), "codes by the difference");
@@ -187,7 +188,7 @@ TEST_F(UpgradePageTest, ADifferenceThatIsNoUpgradeFallsBackToTheWholePackage) {
   services.bodies["/update/diff/2026-12-01.bin"] =
       MakePackage({{"xqmband.bin", "stale codes"}}, "2026-12-01");
   services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(Read("xqmband.bin"), "new codes");
@@ -219,7 +220,7 @@ TEST(PackageDates, LaterMeansLaterInItsNumbers) {
 
 TEST_F(UpgradePageTest, AReleasedWorkerIsMadeAnewByTheNextClick) {
   services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
-  UpgradePage upgrade(update);
+  UpgradePage upgrade(data);
   upgrade.btnFreeClick();
   EXPECT_FALSE(upgrade.HasWorker());
   upgrade.btnDownloadClick();

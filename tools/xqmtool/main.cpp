@@ -20,11 +20,11 @@
 #include "OpenPage.h"
 #include "WatchCommand.h"
 #include "data/Csv.h"
+#include "pages/StockSeries.h"
 #include "platform/Gbk.h"
 #include "platform/UiHost.h"
 #include "shell/Client.h"
 #include "shell/ScriptRunner.h"
-#include "views/StockSeries.h"
 
 namespace {
 

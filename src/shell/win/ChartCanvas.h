@@ -6,9 +6,9 @@
 // goes back.
 #pragma once
 
+#include "pages/ChartPage.h"
 #include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
-#include "views/ChartPage.h"
 
 namespace kestrin {
 

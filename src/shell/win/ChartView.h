@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "pages/ChartPage.h"
 #include "shell/win/PageView.h"
-#include "views/ChartPage.h"
 
 namespace kestrin {
 

@@ -1,7 +1,7 @@
 #include "shell/win/StockMenu.h"
 
+#include "pages/StockRows.h"
 #include "platform/Gbk.h"
-#include "views/StockRows.h"
 
 namespace kestrin {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "data/StringGrid.h"
+#include "pages/WatchlistPage.h"
 #include "ui/GridView.h"
-#include "views/WatchlistPage.h"
 
 namespace kestrin {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "pages/WatchlistPage.h"
 #include "shell/win/PageView.h"
 #include "shell/win/StockMenu.h"
-#include "views/WatchlistPage.h"
 
 namespace kestrin {
 
