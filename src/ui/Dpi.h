@@ -12,4 +12,10 @@ inline int ScaleForDpi(int pixels, int dpi) {
 // The DPI of a window's monitor (96 when unknown).
 int DpiOf(HWND hwnd);
 
+// Every window takes this DPI from now on (0: its monitor's again), as when
+// the window moves to a monitor of that DPI; the windows are then told as
+// the system tells them. For the test hooks: Wine keeps a window's DPI for
+// as long as it runs.
+void OverrideDpi(int dpi);
+
 }  // namespace kestrin::ui

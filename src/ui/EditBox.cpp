@@ -14,9 +14,13 @@ void EditBox::Create(HWND parent, const Options& options) {
   }
   if (options.read_only) style |= ES_READONLY;
   CreateSystemControl(L"EDIT", parent, style, options.border ? WS_EX_CLIENTEDGE : 0);
-  font_ = FontOf(options.face, options.font_pixels);
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+  SetFontForDpi();
   brush_ = Brush(options.back);
+}
+
+void EditBox::SetFontForDpi() {
+  font_ = FontOf(options_.face, options_.font_pixels);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
 }
 
 std::string EditBox::GbkText() const {
@@ -35,6 +39,7 @@ void EditBox::SetGbkText(const std::string& gbk) {
 }
 
 LRESULT EditBox::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DPICHANGED_AFTERPARENT) SetFontForDpi();
   if (options_.multiline) return Default(message, wparam, lparam);
   if (message == WM_CHAR && on_key) {
     on_key(static_cast<wchar_t>(wparam));

@@ -39,6 +39,8 @@ class EditBox : public Window {
   bool OnNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
 
  private:
+  // The font of the options at the window's DPI, given to the control.
+  void SetFontForDpi();
   Options options_;
   Font font_;
   Brush brush_;  // the background

@@ -1,6 +1,7 @@
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "platform/Gbk.h"
@@ -50,7 +51,16 @@ HWND NotifyingChild(UINT message, LPARAM lparam) {
 
 }  // namespace
 
+namespace {
+std::atomic<int> dpi_override{0};
+}  // namespace
+
+void OverrideDpi(int dpi) {
+  dpi_override = dpi;
+}
+
 int DpiOf(HWND hwnd) {
+  if (const int forced = dpi_override) return forced;
   const UINT dpi = hwnd ? GetDpiForWindow(hwnd) : GetDpiForSystem();
   return dpi ? static_cast<int>(dpi) : 96;
 }

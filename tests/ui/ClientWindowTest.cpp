@@ -193,6 +193,43 @@ TEST_F(ClientWindow, HelpAndUpdatePagesShowTheirControls) {
   EXPECT_TRUE(client.Screenshot("7-update"));
 }
 
+// A control's place in its parent's client area.
+RECT PlaceInParent(HWND control) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+// Wine keeps a window's DPI while it runs: the test hook sets another and
+// tells every window as the system does when the window moves to a monitor
+// of that DPI. The client makes every page's window at its start.
+TEST_F(ClientWindow, EveryPageIsLaidOutAgainAtAnotherDpi) {
+  ASSERT_EQ(client.Hook("dpi 0\n"), "dpi=96\n") << "the display is not at 96 DPI";
+  // Places given at 96 DPI, which double at 192.
+  const char* const scaled[] = {"frmXiaZai.btnQuery_1", "frmXiaZai.btnQuery_3",
+                                "frmXiaZaiExec.btnDownload", "frmMagic.edt_CN"};
+  std::vector<RECT> before;
+  for (const char* name : scaled) before.push_back(PlaceInParent(client.Control(name)));
+  ASSERT_EQ(client.Hook("dpi 192\n"), "dpi=192\n");
+  for (size_t k = 0; k < std::size(scaled); ++k) {
+    SCOPED_TRACE(scaled[k]);
+    const RECT after = PlaceInParent(client.Control(scaled[k]));
+    EXPECT_EQ(after.left, 2 * before[k].left);
+    EXPECT_EQ(after.top, 2 * before[k].top);
+    EXPECT_EQ(after.bottom - after.top, 2 * (before[k].bottom - before[k].top));
+  }
+  // The notes fill their tab, whose strip is higher now.
+  HWND notes = client.Control("frmHelp.mem_1");
+  RECT holder{};
+  GetClientRect(GetParent(notes), &holder);
+  const RECT memo = PlaceInParent(notes);
+  EXPECT_EQ(memo.right - memo.left, holder.right);
+  EXPECT_EQ(memo.bottom - memo.top, holder.bottom);
+  client.Hook("header 1\ntoolbar 8\n");  // 更新数据
+  EXPECT_TRUE(client.Screenshot("7-update-at-192-dpi"));
+}
+
 TEST_F(ClientWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   // A capital file with letters in a value cell: the accumulation stops there.
   WriteBytes((std::filesystem::path(client.folder()) / L"xqmstockdata_5.bin").string(),

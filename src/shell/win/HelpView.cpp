@@ -1,5 +1,6 @@
 #include "shell/win/HelpView.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ui/EditBox.h"
@@ -34,30 +35,22 @@ class HelpView : public PageView {
       memos_[k]->SetGbkText(page_.Notes[k]);
       Name("mem_" + std::to_string(k + 1), memos_[k]->hwnd());
       tabs_->AddContent(&holder);
-      holders_[k] = &holder;
     }
-  }
-
- protected:
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    if (message == WM_SIZE) {
-      Layout();
-      return 0;
-    }
-    return Window::OnMessage(message, wparam, lparam);
   }
 
  private:
   void Layout() override {
     const RECT client = ClientRect();
     tabs_->SetBounds(0, 0, client.right, client.bottom);
-    const RECT inner = holders_[0]->ClientRect();
-    for (ui::EditBox* memo : memos_) memo->SetBounds(0, 0, inner.right, inner.bottom);
+    // Each note fills its tab's content, which is the tab set less its strip
+    // (the tab set places the contents when its own size or DPI changes,
+    // which may be after this).
+    const int height = std::max(0, static_cast<int>(client.bottom) - tabs_->StripHeight());
+    for (ui::EditBox* memo : memos_) memo->SetBounds(0, 0, client.right, height);
   }
 
   HelpPage& page_;
   ui::TabView* tabs_ = nullptr;
-  std::array<ui::Panel*, 4> holders_{};
   std::array<ui::EditBox*, 4> memos_{};
 };
 

@@ -50,17 +50,8 @@ class LookupView : public PageView {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    switch (message) {
-      case WM_SIZE:
-        Layout();
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_PAINT:
-        return OnPaint();
-      default:
-        return Window::OnMessage(message, wparam, lparam);
-    }
+    if (message == WM_PAINT) return OnPaint();
+    return PageView::OnMessage(message, wparam, lparam);
   }
 
  private:

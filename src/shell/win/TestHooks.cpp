@@ -175,6 +175,24 @@ bool RunWindowCommand(MainWindow& window, const ProgramFolder& files, const std:
                : "not saved\n";
     return true;
   }
+  if (verb == "dpi") {
+    // Every window at another DPI, told as the system tells a window that
+    // moved to a monitor of that DPI: the top window, then each child.
+    const int dpi = Number(target);
+    if (dpi >= 48 && dpi <= 480) {
+      ui::OverrideDpi(dpi);
+      EnumChildWindows(
+          window.hwnd(),
+          [](HWND child, LPARAM) -> BOOL {
+            SendMessageW(child, WM_DPICHANGED_AFTERPARENT, 0, 0);
+            return TRUE;
+          },
+          0);
+      window.Sync();
+    }
+    out += "dpi=" + std::to_string(ui::DpiOf(window.hwnd())) + "\n";
+    return true;
+  }
   if (verb == "screenshot") {
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::wstring path = files.File(target + ".png").wstring();
@@ -203,9 +221,9 @@ std::string RunTestHook(Client& client, MainWindow& window, const std::string& s
     pending.clear();
     window.Sync();
   };
-  static const char* const kWindowVerbs[] = {"hwnd",    "cellrect",   "toprow",
-                                             "toolbar", "header",     "press",
-                                             "status",  "screenshot", "chartshot"};
+  static const char* const kWindowVerbs[] = {"hwnd",       "cellrect", "toprow", "toolbar",
+                                             "header",     "press",    "status", "dpi",
+                                             "screenshot", "chartshot"};
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string verb = Words(line, 0);

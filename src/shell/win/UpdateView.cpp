@@ -70,15 +70,11 @@ class UpdateView : public PageView {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    if (message == WM_SIZE) {
-      Layout();
-      return 0;
-    }
     if (message == WM_TIMER && wparam == kBlinkTimer) {
       RunHandler([this] { page_.wzTimerTimer(); });
       return 0;
     }
-    return Window::OnMessage(message, wparam, lparam);
+    return PageView::OnMessage(message, wparam, lparam);
   }
 
  private:

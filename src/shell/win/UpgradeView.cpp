@@ -55,9 +55,6 @@ class UpgradeView : public PageView {
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
     switch (message) {
-      case WM_SIZE:
-        Layout();
-        return 0;
       case kPostedMessage:
         RunHandler([this] { page_.Posted().RunPending(); });
         return 0;
@@ -67,7 +64,7 @@ class UpgradeView : public PageView {
       default:
         break;
     }
-    return Window::OnMessage(message, wparam, lparam);
+    return PageView::OnMessage(message, wparam, lparam);
   }
 
  private:
