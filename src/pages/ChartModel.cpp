@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "data/NumberText.h"
 
 namespace kestrin {
 
@@ -11,14 +12,15 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The running total of the values, NaN counting as nothing; a day without a
-// value of its own has no point (NaN).
+// The running total of the values, added as the tables add their running
+// totals (each addition rounded to a 32-bit float), from the oldest day; a
+// day without a value of its own adds nothing and has no point (NaN).
 std::vector<double> RunningTotal(const std::vector<double>& values) {
   std::vector<double> totals(values.size(), kNaN);
-  double total = 0;
+  float total = 0;
   for (size_t k = 0; k < values.size(); ++k) {
     if (std::isnan(values[k])) continue;
-    total += values[k];
+    total = AddToTotal(total, values[k]);
     totals[k] = total;
   }
   return totals;
@@ -134,14 +136,7 @@ double ChartModel::CentreOf(int day, double left, double width) const {
 
 std::string ChartNumber(double value, int decimals) {
   if (!std::isfinite(value)) return "-";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 6), value);
-  // No "-0.00".
-  if (std::string_view(text).find_first_of("123456789") == std::string_view::npos &&
-      text[0] == '-') {
-    return text + 1;
-  }
-  return text;
+  return FormatFixed(value, std::clamp(decimals, 0, 6));
 }
 
 }  // namespace kestrin

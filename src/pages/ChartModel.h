@@ -44,7 +44,8 @@ struct ChartModel {
   double CentreOf(int day, double left, double width) const;
 };
 
-// A number as the chart labels it, with the given decimals ("-" for NaN).
+// A number as the chart labels it: written as the tables write numbers, with
+// the given decimals ("-" for NaN).
 std::string ChartNumber(double value, int decimals);
 
 }  // namespace kestrin

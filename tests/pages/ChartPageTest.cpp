@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ClientFixture.h"
+#include "data/NumberText.h"
 #include "pages/ChartModel.h"
 #include "pages/StockSeries.h"
 
@@ -43,6 +44,10 @@ TEST(ChartModel, ScalesAreRoundAndHoldTheirValues) {
   EXPECT_EQ(ChartNumber(-0.001, 2), "0.00");
   EXPECT_EQ(ChartNumber(-1.5, 1), "-1.5");
   EXPECT_EQ(ChartNumber(NAN, 2), "-");
+  // As the tables write numbers: the same text as theirs.
+  for (const double value : {0.125, -2.5, 1234.5678, 0.0049999}) {
+    EXPECT_EQ(ChartNumber(value, 2), FormatFixed(value, 2)) << value;
+  }
 }
 
 StockSeries::Day Day(std::array<double, StockSeries::kValues> values) {
@@ -65,6 +70,12 @@ TEST(ChartModel, StacksTheDaysAndTotalsThemSkippingMissingDays) {
   EXPECT_EQ(model.main_force_total[0], 0.5);
   EXPECT_TRUE(std::isnan(model.main_force_total[1]));
   EXPECT_EQ(model.main_force_total[2], 0.25);
+  // Added as the tables add running totals, each sum a 32-bit float: 2^24
+  // and 1 make 2^24 again, where a double would make 2^24 + 1.
+  series.days = {Day({0, 0, 0, 0, 16777216, 0}), Day({0, 0, 0, 0, 1, 0})};
+  EXPECT_EQ(ChartModel::From(series).main_force_total[1], 16777216.0);
+  series.days = {Day({0, 0, 0, 0, 0.1, 0}), Day({0, 0, 0, 0, 0.2, 0})};
+  EXPECT_EQ(ChartModel::From(series).main_force_total[1], AddToTotal(AddToTotal(0, 0.1), 0.2));
   EXPECT_LE(model.capital_bars.low, -2);
   EXPECT_GE(model.capital_bars.high, 4);
   EXPECT_LE(model.growth_scale.low, -2);
