@@ -9,6 +9,15 @@ GridBinding* NameDirectory::FindGrid(const std::string& name) {
   return it == grids_.end() ? nullptr : &it->second;
 }
 
+NameDirectory::PublishedGrid NameDirectory::FindGridOf(const StringGrid& grid) {
+  for (auto& [name, binding] : grids_) {
+    if (binding.grid != &grid) continue;
+    const size_t dot = name.find('.');
+    return {dot == std::string::npos ? name : name.substr(dot + 1), &binding};
+  }
+  return {};
+}
+
 const std::function<void()>* NameDirectory::FindOperation(const std::string& name) const {
   const auto it = operations_.find(name);
   return it == operations_.end() ? nullptr : &it->second;

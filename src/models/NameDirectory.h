@@ -68,6 +68,14 @@ class NameDirectory {
   };
 
   GridBinding* FindGrid(const std::string& name);
+  // The binding a page published for one of its grids, and the grid's name
+  // on its page ("SG_1"): a window finds its page's grid through the page's
+  // member itself. Null binding when the page published none for it.
+  struct PublishedGrid {
+    std::string name;
+    GridBinding* binding = nullptr;
+  };
+  PublishedGrid FindGridOf(const StringGrid& grid);
   const std::function<void()>* FindOperation(const std::string& name) const;
   const Setting* FindSetting(const std::string& name) const;
   const std::function<std::string()>* FindValue(const std::string& name) const;

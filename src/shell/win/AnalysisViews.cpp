@@ -8,14 +8,15 @@ namespace {
 using TabSpec = AnalysisPageView::TabSpec;
 using ButtonSpec = AnalysisPageView::ButtonSpec;
 
-TabSpec Grid(NameDirectory& d, const Page& page, const char* grid) {
-  return {grid, d.FindGrid(page.Name + "." + grid)};
+TabSpec Grid(NameDirectory& d, const StringGrid& grid) {
+  const NameDirectory::PublishedGrid published = d.FindGridOf(grid);
+  return {published.name, published.binding};
 }
 }  // namespace
 
 std::unique_ptr<PageView> MakeAllStockView(AllStockPage& page, NameDirectory& d, StockMenu& menu) {
   return std::make_unique<AnalysisPageView>(page, page.PGC, std::vector<ButtonSpec>{},
-                                            std::vector<TabSpec>{Grid(d, page, "SG_1")}, menu);
+                                            std::vector<TabSpec>{Grid(d, page.SG_1)}, menu);
 }
 
 std::unique_ptr<PageView> MakeCapitalFlowView(CapitalFlowPage& page, NameDirectory& d,
@@ -27,7 +28,7 @@ std::unique_ptr<PageView> MakeCapitalFlowView(CapitalFlowPage& page, NameDirecto
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")}, menu);
+      std::vector<TabSpec>{Grid(d, page.SG_1), Grid(d, page.SG_2)}, menu);
 }
 
 std::unique_ptr<PageView> MakeGrowthView(GrowthPage& page, NameDirectory& d, StockMenu& menu) {
@@ -37,7 +38,7 @@ std::unique_ptr<PageView> MakeGrowthView(GrowthPage& page, NameDirectory& d, Sto
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2")}, menu);
+      std::vector<TabSpec>{Grid(d, page.SG_1), Grid(d, page.SG_2)}, menu);
 }
 
 std::unique_ptr<PageView> MakeSectorView(SectorPage& page, NameDirectory& d, StockMenu& menu) {
@@ -50,8 +51,7 @@ std::unique_ptr<PageView> MakeSectorView(SectorPage& page, NameDirectory& d, Sto
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),
-      std::vector<TabSpec>{Grid(d, page, "SG_1"), Grid(d, page, "SG_2"), Grid(d, page, "SG_3")},
-      menu);
+      std::vector<TabSpec>{Grid(d, page.SG_1), Grid(d, page.SG_2), Grid(d, page.SG_3)}, menu);
 }
 
 }  // namespace kestrin

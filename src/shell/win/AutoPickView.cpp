@@ -73,20 +73,19 @@ class AutoPickView : public PageView {
     struct TabDef {
       ButtonModel* button;
       std::function<void()> start;
-      const char* grid;
+      const StringGrid& grid;
       const char* button_name;
     };
     const TabDef defs[] = {
-        {&page_.spSkinButton1, [this] { page_.spSkinButton1Click(); }, "SG_2", "spSkinButton1"},
-        {&page_.btnstep_1, [this] { page_.btnstep_1Click(); }, "SG_1", "btnstep_1"},
-        {&page_.btnMidTerm, [this] { page_.btnMidTermClick(); }, "SG_3", "btnMidTerm"},
+        {&page_.spSkinButton1, [this] { page_.spSkinButton1Click(); }, page_.SG_2, "spSkinButton1"},
+        {&page_.btnstep_1, [this] { page_.btnstep_1Click(); }, page_.SG_1, "btnstep_1"},
+        {&page_.btnMidTerm, [this] { page_.btnMidTermClick(); }, page_.SG_3, "btnMidTerm"},
     };
     for (const TabDef& def : defs) {
-      auto tab = std::make_unique<PickTab>(page_, *def.button, def.start,
-                                           directory_.FindGrid("frmAns_0." + std::string(def.grid)),
-                                           menu_);
+      const NameDirectory::PublishedGrid published = directory_.FindGridOf(def.grid);
+      auto tab = std::make_unique<PickTab>(page_, *def.button, def.start, published.binding, menu_);
       tab->Build(tabs_->hwnd());
-      Name(def.grid, tab->grid());
+      Name(published.name, tab->grid());
       Name(def.button_name, tab->button());
       tabs_->AddContent(tab.get());
       children_.push_back(std::move(tab));

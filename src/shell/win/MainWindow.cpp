@@ -2,6 +2,9 @@
 
 #include <commdlg.h>
 
+#include <functional>
+#include <utility>
+
 #include "data/Csv.h"
 #include "data/ProgramFolder.h"
 #include "platform/FileBytes.h"
@@ -125,25 +128,39 @@ void MainWindow::Build(const std::wstring& version) {
 
 PageView* MainWindow::EnsureView(Page& page) {
   if (PageView* view = FindView(page.Name)) return view;
-  NameDirectory& d = client_.Directory();
-  std::unique_ptr<PageView> view;
-  StockMenu& menu = stock_menu_;
-  if (auto* p = dynamic_cast<AllStockPage*>(&page)) view = MakeAllStockView(*p, d, menu);
-  if (auto* p = dynamic_cast<CapitalFlowPage*>(&page)) view = MakeCapitalFlowView(*p, d, menu);
-  if (auto* p = dynamic_cast<GrowthPage*>(&page)) view = MakeGrowthView(*p, d, menu);
-  if (auto* p = dynamic_cast<SectorPage*>(&page)) view = MakeSectorView(*p, d, menu);
-  if (auto* p = dynamic_cast<AutoPickPage*>(&page)) view = MakeAutoPickView(*p, d, menu);
-  if (auto* p = dynamic_cast<WatchlistPage*>(&page)) view = MakeWatchlistView(*p, d, menu);
-  if (auto* p = dynamic_cast<ChartPage*>(&page)) view = MakeChartView(*p);
-  if (auto* p = dynamic_cast<LookupPage*>(&page)) view = MakeLookupView(*p);
-  if (auto* p = dynamic_cast<HelpPage*>(&page)) view = MakeHelpView(*p);
-  if (auto* p = dynamic_cast<UpdatePage*>(&page)) view = MakeUpdateView(*p);
-  if (auto* p = dynamic_cast<UpgradePage*>(&page)) view = MakeUpgradeView(*p);
+  std::unique_ptr<PageView> view = MakeView(page);
   if (!view) return nullptr;  // a page without a window of its own
   view->Build(page_area_.hwnd());
   view->Show(false);
   views_.push_back(std::move(view));
   return views_.back().get();
+}
+
+std::unique_ptr<PageView> MainWindow::MakeView(Page& page) {
+  NameDirectory& d = client_.Directory();
+  StockMenu& menu = stock_menu_;
+  Client& c = client_;
+  // Each page with a window of its own, and how its window is made.
+  const std::pair<Page*, std::function<std::unique_ptr<PageView>()>> makers[] = {
+      {&c.strength, [&] { return MakeAllStockView(c.strength, d, menu); }},
+      {&c.trend, [&] { return MakeAllStockView(c.trend, d, menu); }},
+      {&c.turnover, [&] { return MakeAllStockView(c.turnover, d, menu); }},
+      {&c.capital, [&] { return MakeCapitalFlowView(c.capital, d, menu); }},
+      {&c.main_force, [&] { return MakeCapitalFlowView(c.main_force, d, menu); }},
+      {&c.growth, [&] { return MakeGrowthView(c.growth, d, menu); }},
+      {&c.sectors, [&] { return MakeSectorView(c.sectors, d, menu); }},
+      {&c.auto_pick, [&] { return MakeAutoPickView(c.auto_pick, d, menu); }},
+      {&c.watchlist, [&] { return MakeWatchlistView(c.watchlist, d, menu); }},
+      {&c.chart, [&] { return MakeChartView(c.chart); }},
+      {&c.lookup, [&] { return MakeLookupView(c.lookup); }},
+      {&c.help, [&] { return MakeHelpView(c.help); }},
+      {&c.update, [&] { return MakeUpdateView(c.update); }},
+      {&c.upgrade, [&] { return MakeUpgradeView(c.upgrade); }},
+  };
+  for (const auto& [owner, make] : makers) {
+    if (owner == &page) return make();
+  }
+  return nullptr;
 }
 
 void MainWindow::BuildRemainingViews() {

@@ -52,6 +52,9 @@ class MainWindow : public ui::Window {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  // The window of a page, made from the client's member for that page; null
+  // for a page without a window of its own.
+  std::unique_ptr<PageView> MakeView(Page& page);
   void BuildMenu();
   void Layout();
   void PlacePages();

@@ -25,7 +25,7 @@ class WatchlistView : public PageView {
     Name("lblNotice", notice_->hwnd());
     tabs_ = &Add(std::make_unique<ui::TabView>());
     tabs_->Create(hwnd_, {.model = &page_.PGC});
-    GridBinding& binding = *directory_.FindGrid(page_.Name + ".SG_1");
+    GridBinding& binding = *directory_.FindGridOf(page_.SG_1).binding;
     auto grid = std::make_unique<ui::GridView>();
     grid->Create(tabs_->hwnd(), {.grid = &page_.SG_1,
                                  .style = AnalysisGridStyle(),
