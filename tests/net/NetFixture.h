@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 
+#include "RecordingHost.h"
 #include "TempFolder.h"
 #include "data/ProgramFolder.h"
 #include "package/DataPackage.h"
@@ -99,19 +100,11 @@ struct Service {
   }
 };
 
-class RecordingHost : public UiHost {
- public:
-  MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
-                            MessageButtons) override {
-    messages.push_back(std::string(caption) + ": " + std::string(text));
-    return MessageAnswer::kOk;
-  }
-  void ProcessMessages() override {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
-  std::vector<std::string> messages;
-};
+// What a wait for window messages does here: handles this thread's.
+inline void HandleThreadMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
 
 inline const char* const kDataFiles[] = {
     "xqmstockdata_1.bin",  "xqmstockdata_2.bin",  "xqmstockdata_3.bin", "xqmstockdata_4.bin",
@@ -121,6 +114,7 @@ inline const char* const kDataFiles[] = {
 class UpdateNet : public ::testing::Test {
  public:
   void SetUp() override {
+    host.on_pump = HandleThreadMessages;
     service = Service::Get();
     if (!service) GTEST_SKIP() << "no data service (KESTRIN_SERVICE) for this run";
     for (const char* name : kDataFiles) folder.Write(name, std::string("old ") + name);

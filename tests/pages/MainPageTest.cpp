@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ClientFixture.h"
+#include "RecordingHost.h"
 #include "platform/UiHost.h"
 
 namespace kestrin {
@@ -127,31 +128,16 @@ TEST(Shell, NavigationGroupsToggleIndependently) {
   EXPECT_EQ(c.lookup.Parent, "gb_2");
 }
 
-class AnsweringHost : public UiHost {
- public:
-  explicit AnsweringHost(MessageAnswer answer) : answer_(answer) {}
-  MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
-                            MessageButtons buttons) override {
-    asked = std::string(caption) + "|" + std::string(text);
-    EXPECT_EQ(buttons, MessageButtons::kOkCancel);
-    return answer_;
-  }
-  void ProcessMessages() override {}
-  std::string asked;
-
- private:
-  MessageAnswer answer_;
-};
-
 TEST(Shell, ClosingAsksFirst) {
   ClientFixture f;
   Client& c = f.Start();
-  AnsweringHost cancel(MessageAnswer::kCancel);
+  test::RecordingHost cancel(MessageAnswer::kCancel);
   f.context().ui.Use(&cancel);
   c.main.tolBar_09Click();
-  EXPECT_EQ(cancel.asked, "提示|是否要退出系统?");
+  EXPECT_EQ(cancel.messages, std::vector<std::string>{"提示: 是否要退出系统?"});
+  EXPECT_EQ(cancel.last_buttons, MessageButtons::kOkCancel);
   EXPECT_FALSE(c.main.CloseRequested());
-  AnsweringHost ok(MessageAnswer::kOk);
+  test::RecordingHost ok(MessageAnswer::kOk);
   f.context().ui.Use(&ok);
   c.main.tolBar_09Click();
   EXPECT_TRUE(c.main.CloseRequested());

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ClientFixture.h"
+#include "RecordingHost.h"
 #include "data/DataFile.h"
 #include "data/TextUtil.h"
 #include "data/Watchlist.h"
@@ -15,16 +16,6 @@ namespace {
 using test::ClientFixture;
 using test::Column;
 using test::Looks;
-
-class MessageLog : public UiHost {
- public:
-  MessageAnswer ShowMessage(std::string_view, std::string_view text, MessageButtons) override {
-    said.emplace_back(text);
-    return MessageAnswer::kOk;
-  }
-  void ProcessMessages() override {}
-  std::vector<std::string> said;
-};
 
 // Three listed stocks; 600002 is only in some files, 600009 in none.
 void WriteFiles(const test::TempFolder& folder) {
@@ -143,7 +134,7 @@ TEST(WatchlistPage, AddsOnlyListedCodesAndKeepsTheFileWhenItCannotSave) {
   WriteFiles(f.folder);
   f.folder.Write(kWatchlistFile, "[Watchlist]\r\n1=600000\r\n");
   Client& c = f.Start();
-  MessageLog log;
+  test::RecordingHost log;
   f.context().ui.Use(&log);
   EXPECT_TRUE(c.watchlist.AddStock(" 600003 "));
   EXPECT_FALSE(c.watchlist.AddStock("600003"));  // already there: nothing said
@@ -163,7 +154,7 @@ TEST(WatchlistPage, AddsOnlyListedCodesAndKeepsTheFileWhenItCannotSave) {
   std::string after;
   ASSERT_TRUE(ReadWholeFile(f.folder.File(kWatchlistFile), after));
   EXPECT_EQ(after, text);
-  EXPECT_EQ(log.said,
+  EXPECT_EQ(log.texts,
             (std::vector<std::string>{"代码表中没有股票“688888”，不能加入自选股。",
                                       "自选股无法保存到 watchlist.ini，本次改动未生效。",
                                       "自选股无法保存到 watchlist.ini，本次改动未生效。"}));
@@ -213,16 +204,16 @@ TEST(WatchlistPage, KeepsTheUsersStocksWhateverTheFileLooksLike) {
       f.folder.Write(kWatchlistFile, c.file);
     }
     Client& client = f.Start();
-    MessageLog log;
+    test::RecordingHost log;
     f.context().ui.Use(&log);
     EXPECT_EQ(client.watchlist.AddStock("600003"), !c.unreadable);
     if (c.unreadable) {
-      EXPECT_EQ(log.said,
+      EXPECT_EQ(log.texts,
                 (std::vector<std::string>{
                     "自选股文件 watchlist.ini 无法读取，为免其中的股票丢失，本次改动未保存。"}));
       EXPECT_TRUE(std::filesystem::is_directory(f.folder.File(kWatchlistFile)));
     } else {
-      EXPECT_TRUE(log.said.empty());
+      EXPECT_TRUE(log.texts.empty());
       std::string kept;
       EXPECT_EQ(ReadWholeFile(f.folder.File(kWatchlistBackup), kept), c.backup);
       if (c.backup) {
@@ -248,13 +239,13 @@ TEST(WatchlistPage, RefusesTheFiveHundredAndFirstStock) {
   f.folder.WriteTable("xqmband.bin", codes, 2, StorageVariant::kReversedCells);
   f.folder.Write(kWatchlistFile, list);
   Client& c = f.Start();
-  MessageLog log;
+  test::RecordingHost log;
   f.context().ui.Use(&log);
   EXPECT_FALSE(c.watchlist.AddStock("000500"));
-  EXPECT_EQ(log.said, (std::vector<std::string>{"自选股最多 500 只，请先删除一些再加入。"}));
+  EXPECT_EQ(log.texts, (std::vector<std::string>{"自选股最多 500 只，请先删除一些再加入。"}));
   // A listed stock is not refused as one too many.
   EXPECT_FALSE(c.watchlist.AddStock("000007"));
-  EXPECT_EQ(log.said.size(), 1u);
+  EXPECT_EQ(log.texts.size(), 1u);
   EXPECT_TRUE(c.watchlist.RemoveStock("000499"));
   EXPECT_TRUE(c.watchlist.AddStock("000500"));
   EXPECT_EQ(c.watchlist.List().Size(), 500u);

@@ -8,6 +8,7 @@
 
 #include "ClientFixture.h"
 #include "FakeServices.h"
+#include "RecordingHost.h"
 #include "package/PackageInstall.h"
 #include "platform/UiHost.h"
 #include "update/PackageCheck.h"
@@ -15,25 +16,6 @@
 
 namespace kestrin::test {
 namespace {
-
-// Message boxes, recorded.
-class RecordingHost : public UiHost {
- public:
-  MessageAnswer ShowMessage(std::string_view caption, std::string_view text,
-                            MessageButtons) override {
-    messages.push_back(std::string(caption) + ": " + std::string(text));
-    return MessageAnswer::kOk;
-  }
-  void ProcessMessages() override {
-    ++pumps;
-    if (on_pump) on_pump();
-  }
-  bool Quitting() const override { return quitting; }
-  std::vector<std::string> messages;
-  int pumps = 0;
-  std::function<void()> on_pump;
-  bool quitting = false;
-};
 
 std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
   std::map<std::string, std::string> files;

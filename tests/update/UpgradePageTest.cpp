@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "FakeServices.h"
+#include "RecordingHost.h"
 #include "TempFolder.h"
 #include "platform/IniFile.h"
 #include "platform/UiHost.h"
@@ -13,16 +14,6 @@
 
 namespace kestrin::test {
 namespace {
-
-class Messages : public UiHost {
- public:
-  MessageAnswer ShowMessage(std::string_view, std::string_view text, MessageButtons) override {
-    shown.push_back(std::string(text));
-    return MessageAnswer::kOk;
-  }
-  void ProcessMessages() override {}
-  std::vector<std::string> shown;
-};
 
 class UpgradePageTest : public ::testing::Test {
  public:
@@ -37,7 +28,7 @@ class UpgradePageTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  Messages messages;
+  RecordingHost messages;
   FakeServices services;
   DataUpdate data{folder.files(), messages, services};
   UpdatePage update{data};
@@ -63,7 +54,7 @@ TEST_F(UpgradePageTest, ACompletePackageThatFailsItsCheckRecordsNoDate) {
   UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
-  EXPECT_EQ(messages.shown, std::vector<std::string>{"数据包校验失败,已删除,未进行数据更新!"});
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"数据包校验失败,已删除,未进行数据更新!"});
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "数据未更新");
   EXPECT_EQ(Read("xqmdata.txt"), "2026-12-01\r\n");
   EXPECT_EQ(Read("xqmband.bin"), "old codes");
@@ -126,7 +117,7 @@ TEST_F(UpgradePageTest, APackageLargerThanTheLimitCreatesNoFile) {
   UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
-  EXPECT_EQ(messages.shown, std::vector<std::string>{kPackageTooLarge});
+  EXPECT_EQ(messages.texts, std::vector<std::string>{kPackageTooLarge});
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "暂停下载... [0]");
   EXPECT_EQ(Read("xqmdata.exe"), "<missing>");
   EXPECT_EQ(Read("download.ini"), "<missing>");
@@ -148,7 +139,7 @@ TEST_F(UpgradePageTest, APackageOfALaterDateIsAppliedAndOneNotLaterIsRefused) {
     SCOPED_TRACE(c.name);
     folder.Write("xqmdata.txt", "2026-12-01\r\n");
     folder.Write("xqmband.bin", "old codes");
-    messages.shown.clear();
+    messages.texts.clear();
     update.edtServer = c.shown;
     services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, c.package);
     UpgradePage upgrade(data);
@@ -157,12 +148,12 @@ TEST_F(UpgradePageTest, APackageOfALaterDateIsAppliedAndOneNotLaterIsRefused) {
     if (c.applied) {
       EXPECT_EQ(Read("xqmband.bin"), "new codes");
       EXPECT_EQ(Read("xqmdata.txt"), std::string(c.package) + "\r\n");
-      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_TRUE(messages.texts.empty());
     } else {
       EXPECT_EQ(Read("xqmband.bin"), "old codes");
       EXPECT_EQ(Read("xqmdata.txt"), "2026-12-01\r\n");
       EXPECT_EQ(Read("xqmdata.exe"), "<missing>");  // the refused bytes are gone
-      EXPECT_EQ(messages.shown, std::vector<std::string>{
+      EXPECT_EQ(messages.texts, std::vector<std::string>{
                                     "数据包的日期不晚于本地数据的日期,已删除,未进行数据更新!"});
     }
   }
@@ -180,7 +171,7 @@ TEST_F(UpgradePageTest, ANewUpgradeTakesTheDaysDifferenceFirst) {
   EXPECT_TRUE(services.range_starts.empty());  // no whole package fetched
   EXPECT_EQ(upgrade.lstDownloadLog.lines,
             (std::vector<std::string>{"数据下载完毕", "数据更新完毕"}));
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(UpgradePageTest, ADifferenceThatIsNoUpgradeFallsBackToTheWholePackage) {
@@ -194,7 +185,7 @@ TEST_F(UpgradePageTest, ADifferenceThatIsNoUpgradeFallsBackToTheWholePackage) {
   EXPECT_EQ(Read("xqmband.bin"), "new codes");
   EXPECT_EQ(Read("xqmdata.txt"), "2026-12-15\r\n");
   EXPECT_FALSE(services.range_starts.empty());
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST(PackageDates, LaterMeansLaterInItsNumbers) {
