@@ -22,6 +22,12 @@ ui::Button& PageView::AddButton(HWND parent, const std::string& name, ButtonMode
   return button;
 }
 
+void PageView::PlaceScaled(std::initializer_list<Place96> places) {
+  for (const Place96& p : places) {
+    p.control->SetBounds(Scale(p.x), Scale(p.y), Scale(p.width), Scale(p.height));
+  }
+}
+
 LRESULT PageView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:

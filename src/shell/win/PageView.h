@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,14 @@ class PageView : public ui::Window {
   void Name(const std::string& name, ui::GridView& grid) { grids_[name] = &grid; }
   void Name(const std::string& name, ui::Button& button) { buttons_[name] = &button; }
   void Name(const std::string& name, HWND control) { controls_[name] = control; }
+
+  // A control's place given at 96 DPI.
+  struct Place96 {
+    ui::Window* control;
+    int x, y, width, height;
+  };
+  // Puts each control at its place, scaled to the window's DPI.
+  void PlaceScaled(std::initializer_list<Place96> places);
 
   // Places the controls in the client area; called on every size and DPI
   // change by the default message handling, which also leaves the

@@ -81,16 +81,16 @@ class UpdateView : public PageView {
   void Layout() override {
     const RECT client = ClientRect();
     center_->SetBounds(0, 0, client.right, client.bottom);
-    group_->SetBounds(Scale(48), Scale(8), Scale(609), Scale(209));
-    query_->SetBounds(Scale(39), Scale(29), Scale(266), Scale(30));
-    upgrade_->SetBounds(Scale(39), Scale(90), Scale(266), Scale(30));
-    download_->SetBounds(Scale(39), Scale(152), Scale(266), Scale(30));
-    local_->SetBounds(Scale(320), Scale(29), Scale(129), Scale(73));
-    server_->SetBounds(Scale(450), Scale(29), Scale(129), Scale(73));
-    local_edit_->SetBounds(Scale(10), Scale(32), Scale(109), Scale(22));
-    server_edit_->SetBounds(Scale(10), Scale(32), Scale(109), Scale(22));
-    waiting_->SetBounds(Scale(48), Scale(224), Scale(609), Scale(321));
-    label_->SetBounds(Scale(136), Scale(56), Scale(337), Scale(185));
+    PlaceScaled({{group_, 48, 8, 609, 209},
+                 {query_, 39, 29, 266, 30},
+                 {upgrade_, 39, 90, 266, 30},
+                 {download_, 39, 152, 266, 30},
+                 {local_, 320, 29, 129, 73},
+                 {server_, 450, 29, 129, 73},
+                 {local_edit_, 10, 32, 109, 22},
+                 {server_edit_, 10, 32, 109, 22},
+                 {waiting_, 48, 224, 609, 321},
+                 {label_, 136, 56, 337, 185}});
   }
 
   UpdatePage& page_;

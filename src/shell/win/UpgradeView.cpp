@@ -77,9 +77,8 @@ class UpgradeView : public PageView {
     const RECT inner = log_group_->ClientRect();
     log_->SetBounds(Scale(8), Scale(22), inner.right - Scale(16), inner.bottom - Scale(30));
     buttons_->SetBounds(0, client.bottom - bottom, client.right, bottom);
-    download_->SetBounds(Scale(240), Scale(10), Scale(105), Scale(25));
-    free_->SetBounds(Scale(368), Scale(10), Scale(75), Scale(25));
-    return_->SetBounds(Scale(466), Scale(10), Scale(75), Scale(25));
+    PlaceScaled(
+        {{download_, 240, 10, 105, 25}, {free_, 368, 10, 75, 25}, {return_, 466, 10, 75, 25}});
   }
 
   UpgradePage& page_;
