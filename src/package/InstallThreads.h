@@ -16,74 +16,10 @@
 #include "package/DataPackage.h"
 #include "package/PackageInstall.h"
 #include "package/Vcdiff.h"  // kMadeStep
+#include "platform/KeptThread.h"
 #include "platform/Sha256.h"
 
 namespace kestrin {
-
-// A thread kept for the whole install, running one job at a time: starting
-// a thread costs more than digesting a small file.
-class KeptThread {
- public:
-  KeptThread() {
-    try {
-      thread_ = std::thread([this] { Loop(); });
-    } catch (...) {
-    }
-  }
-  ~KeptThread() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
-  KeptThread(const KeptThread&) = delete;
-  KeptThread& operator=(const KeptThread&) = delete;
-
-  // False when no thread could be had: a job then runs where it is given.
-  bool threaded() const { return thread_.joinable(); }
-  // Starts a job (which throws nothing); one at a time.
-  void Start(std::function<void()> job) {
-    if (!threaded()) {
-      job();
-      return;
-    }
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      job_ = std::move(job);
-      busy_ = true;
-    }
-    changed_.notify_all();
-  }
-  // Returns once the job started last has ended.
-  void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_; });
-  }
-
- private:
-  void Loop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return quit_ || job_; });
-      if (!job_) return;
-      const std::function<void()> job = std::move(job_);
-      job_ = nullptr;
-      lock.unlock();
-      job();
-      lock.lock();
-      busy_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::function<void()> job_;
-  bool busy_ = false, quit_ = false;
-  std::thread thread_;
-};
 
 // The digest of bytes that stay unchanged meanwhile, taken on a kept thread.
 class BackgroundDigest {

@@ -18,75 +18,27 @@ DWORD Milliseconds(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 struct CallThread::Shared {
-  HANDLE work = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   HANDLE cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::mutex mutex;
-  std::function<void()> call;
   std::exception_ptr error;
   bool busy = false;       // a call runs on the thread
-  bool quit = false;       // the owner is gone: the thread ends
   bool abandoned = false;  // the owner went on without the running call
   Outcome given_up = Outcome::kTimedOut;
 
   ~Shared() {
-    for (HANDLE event : {work, done, cancel}) {
+    for (HANDLE event : {done, cancel}) {
       if (event) CloseHandle(event);
     }
   }
 };
 
-DWORD WINAPI CallThread::Main(void* parameter) {
-  // The thread keeps the shared state alive as long as it runs.
-  std::shared_ptr<Shared> shared;
-  {
-    auto* handed = static_cast<std::shared_ptr<Shared>*>(parameter);
-    shared = std::move(*handed);
-    delete handed;
-  }
-  for (;;) {
-    WaitForSingleObject(shared->work, INFINITE);
-    std::function<void()> call;
-    {
-      std::lock_guard lock(shared->mutex);
-      if (shared->quit) return 0;
-      call = std::move(shared->call);
-    }
-    std::exception_ptr error;
-    try {
-      if (call) call();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    call = nullptr;  // what the call holds goes here, on this thread
-    std::lock_guard lock(shared->mutex);
-    shared->busy = false;
-    if (shared->abandoned) return 0;
-    shared->error = error;
-    SetEvent(shared->done);
-  }
-}
-
 CallThread::CallThread() : shared_(std::make_shared<Shared>()) {
-  if (!shared_->work || !shared_->done || !shared_->cancel) return;
-  auto* handed = new std::shared_ptr<Shared>(shared_);
-  thread_ = CreateThread(nullptr, 0, &CallThread::Main, handed, 0, nullptr);
-  if (!thread_) delete handed;
+  usable_ = shared_->done && shared_->cancel && thread_.threaded();
 }
 
-CallThread::~CallThread() {
-  if (!thread_) return;
-  bool wait = false;
-  {
-    std::lock_guard lock(shared_->mutex);
-    shared_->quit = true;
-    wait = !shared_->abandoned;
-  }
-  SetEvent(shared_->work);
-  // An idle thread ends at once; one that was left behind ends by itself.
-  if (wait) WaitForSingleObject(thread_, 5000);
-  CloseHandle(thread_);
-}
+// An idle thread ends at once; one that was left behind ends by itself.
+CallThread::~CallThread() = default;
 
 void CallThread::Cancel() {
   SetEvent(shared_->cancel);
@@ -98,7 +50,7 @@ bool CallThread::Cancelled() const {
 
 bool CallThread::Usable() const {
   std::lock_guard lock(shared_->mutex);
-  return thread_ && !shared_->abandoned && !Cancelled();
+  return usable_ && !shared_->abandoned && !Cancelled();
 }
 
 CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::milliseconds limit,
@@ -106,14 +58,28 @@ CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::mil
                                     const std::function<bool()>& pump, const Progress* progress) {
   {
     std::lock_guard lock(shared_->mutex);
-    if (!thread_ || shared_->abandoned) return shared_->given_up;
+    if (!usable_ || shared_->abandoned) return shared_->given_up;
     if (Cancelled()) return Outcome::kCancelled;
     ResetEvent(shared_->done);  // nothing is left over from an earlier call
-    shared_->call = std::move(call);
     shared_->error = nullptr;
     shared_->busy = true;
   }
-  SetEvent(shared_->work);
+  // The call and what it holds go on the thread; the shared state lives as
+  // long as the call, even one left behind.
+  thread_.Start([shared = shared_, call = std::move(call)]() mutable {
+    std::exception_ptr error;
+    try {
+      if (call) call();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    call = nullptr;
+    std::lock_guard lock(shared->mutex);
+    shared->busy = false;
+    if (shared->abandoned) return;
+    shared->error = error;
+    SetEvent(shared->done);
+  });
 
   const auto started = std::chrono::steady_clock::now();
   // The limit counts from the call's start or its last note of progress.
@@ -170,6 +136,7 @@ CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::mil
     // Left behind: the thread ends when the call returns.
     shared_->abandoned = true;
     shared_->given_up = outcome;
+    thread_.LeaveBehind();
   }
   return outcome;
 }

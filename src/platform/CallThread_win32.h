@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/KeptThread.h"
+
 namespace kestrin {
 
 class CallThread {
@@ -59,9 +61,9 @@ class CallThread {
 
  private:
   struct Shared;
-  static DWORD WINAPI Main(void* shared);
   std::shared_ptr<Shared> shared_;
-  HANDLE thread_ = nullptr;
+  KeptThread thread_;  // left behind with a call that does not return
+  bool usable_ = false;
 };
 
 }  // namespace kestrin
