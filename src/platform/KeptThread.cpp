@@ -30,8 +30,8 @@ KeptThread::~KeptThread() {
 }
 
 void KeptThread::Start(std::function<void()> job) {
+  if (left_behind_) return;
   if (!threaded_) {
-    if (!thread_.joinable() && state_->quit) return;  // left behind
     job();
     return;
   }
@@ -57,6 +57,7 @@ void KeptThread::LeaveBehind() {
   state_->changed.notify_all();
   thread_.detach();
   threaded_ = false;
+  left_behind_ = true;
 }
 
 void KeptThread::RunJobs(const std::shared_ptr<State>& state) {

@@ -37,6 +37,7 @@ class KeptThread {
   std::shared_ptr<State> state_;
   std::thread thread_;
   bool threaded_ = false;
+  bool left_behind_ = false;
 };
 
 }  // namespace kestrin
