@@ -25,11 +25,14 @@
 #include <string>
 
 #include "Measure.h"
+#include "data/ProgramFolder.h"
 #include "package/PackageInstall.h"
 #include "package/Win32Folder_win32.h"
 #include "platform/FileBytes.h"
 #include "platform/Sha256.h"
+#include "platform/UiHost.h"
 #include "platform/UpdateServices.h"
+#include "update/DataUpdate.h"
 #include "update/DownloadWorker.h"
 #include "update/PackageCheck.h"
 #include "update/ServiceAnswer.h"
@@ -124,10 +127,23 @@ int wmain(int argc, wchar_t** argv) {
     complete = complete && w.done;
   });
   if (!complete) std::puts("the worker did not complete the download");
-  std::string body;
-  const double whole = BestMs(
-      3, [&] { services.HttpGet("127.0.0.1", port, "/update/xqmdata.exe", body, {}, UINT64_MAX); });
-  std::printf("  (the same file into memory with one request: %.2f ms)\n", whole);
+  // The data-update page's download: one request, streamed into the program
+  // folder on the window's thread.
+  const std::filesystem::path page_folder = scratch / "page";
+  std::filesystem::create_directories(page_folder);
+  ReplaceWholeFile(page_folder / "config.ini",
+                   "[Service]\r\nHost=127.0.0.1:" + std::to_string(port) + "\r\n");
+  ProgramFolder page_files(page_folder);
+  HeadlessUiHost page_ui;
+  DataUpdate page_update(page_files, page_ui, services);
+  bool whole_came = true;
+  const double whole = BestMs(3, [&] {
+    whole_came =
+        whole_came && page_update.DownloadPackage("/update/xqmdata.exe") == DownloadResult::kWhole;
+  });
+  if (!whole_came) std::puts("the data-update page did not complete the download");
+  std::printf("  (the same file as the data-update page takes it, with one request: %.2f ms)\n",
+              whole);
   const double megabytes =
       static_cast<double>(std::filesystem::file_size(package_file)) / (1024.0 * 1024.0);
   std::printf("download of %.1f MB: worker %.0f MB/s, curl %.0f MB/s\n", megabytes,

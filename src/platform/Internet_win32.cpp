@@ -213,14 +213,14 @@ void Send(Connection& c) {
 
 class InternetTransfer : public HttpTransfer {
  public:
-  explicit InternetTransfer(std::shared_ptr<Connection> connection)
-      : connection_(std::move(connection)) {}
+  InternetTransfer(std::shared_ptr<Connection> connection, std::function<bool()> pump)
+      : connection_(std::move(connection)), pump_(std::move(pump)) {}
 
   uint64_t HeadContentLength(const std::string& path) override {
     stalled_ = false;
     if (!connection_->OpenRequest("HEAD", path)) return 0;
     bool stalled = false;
-    const bool sent = Bounded(calls_, connection_, Send, kSendLimit, stalled);
+    const bool sent = Bounded(calls_, connection_, Send, kSendLimit, stalled, pump_);
     stalled_ = stalled;
     const uint64_t length = sent ? connection_->length.value_or(0) : 0;
     connection_->CloseRequest();
@@ -239,7 +239,7 @@ class InternetTransfer : public HttpTransfer {
       (connection_->Request(), range.c_str(), static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD_IF_NEW);
     }
     bool stalled = false;
-    const bool sent = Bounded(calls_, connection_, Send, kSendLimit, stalled);
+    const bool sent = Bounded(calls_, connection_, Send, kSendLimit, stalled, pump_);
     stalled_ = stalled;
     if (!sent) return false;
     status = connection_->status;
@@ -256,7 +256,8 @@ class InternetTransfer : public HttpTransfer {
       connection_->got = 0;
       bool stalled = false;
       const bool read = Bounded(
-          calls_, connection_, [](Connection& c) { c.ReadArrived(kPiece); }, kReadLimit, stalled);
+          calls_, connection_, [](Connection& c) { c.ReadArrived(kPiece); }, kReadLimit, stalled,
+          pump_);
       stalled_ = stalled;
       // A trip waited for in vain may have read some first: that is taken,
       // once, and the next read fails.
@@ -273,6 +274,8 @@ class InternetTransfer : public HttpTransfer {
     return true;
   }
 
+  std::optional<uint64_t> ContentLength() const override { return connection_->length; }
+
   void Cancel() override { calls_.Cancel(); }
   bool Stalled() const override { return stalled_; }
 
@@ -282,6 +285,7 @@ class InternetTransfer : public HttpTransfer {
   // some tens of kilobytes a second.
   static constexpr DWORD kPiece = DWORD{1} << 16;
   std::shared_ptr<Connection> connection_;
+  std::function<bool()> pump_;
   CallThread calls_;  // ends before the connection is let go
   std::vector<char> held_;
   size_t taken_ = 0;
@@ -291,45 +295,11 @@ class InternetTransfer : public HttpTransfer {
 
 }  // namespace
 
-HttpGetResult InternetGet(const std::string& host, uint16_t port, const std::string& path,
-                          std::string& body, const std::function<bool()>& pump, uint64_t max_size) {
-  body.clear();
-  auto connection = std::make_shared<Connection>();
-  CallThread calls;  // ends before the connection is let go
-  bool stalled = false;
-  const auto outcome = [&] {
-    return calls.Cancelled() ? HttpGetResult::kCancelled : HttpGetResult::kFailed;
-  };
-  if (!connection->Open(host, port) || !connection->OpenRequest("GET", path)) {
-    return HttpGetResult::kFailed;
-  }
-  if (!Bounded(calls, connection, Send, kSendLimit, stalled, pump)) return outcome();
-  if (connection->status != 200) return HttpGetResult::kFailed;
-  const std::optional<uint64_t> length = connection->length;
-  if (length && *length > max_size) return HttpGetResult::kTooLarge;
-  // Grown as the bytes come rather than all at once for a length that may
-  // not be kept.
-  if (length) body.reserve(static_cast<size_t>(std::min<uint64_t>(*length, uint64_t{1} << 26)));
-  for (;;) {
-    // Read as the data-update page always has, in pieces of 10241 bytes.
-    const auto read = [](Connection& c) { c.ReadArrived(10241); };
-    if (!Bounded(calls, connection, read, kReadLimit, stalled, pump)) return outcome();
-    if (connection->got == 0) break;
-    if (connection->got > max_size - body.size()) {
-      body.clear();
-      return HttpGetResult::kTooLarge;
-    }
-    body.append(connection->piece.data(), connection->got);
-  }
-  // A connection that ends before the announced length is a broken
-  // transfer, not a whole body.
-  return !length || body.size() == *length ? HttpGetResult::kWhole : HttpGetResult::kFailed;
-}
-
-std::unique_ptr<HttpTransfer> OpenInternetTransfer(const std::string& host, uint16_t port) {
+std::unique_ptr<HttpTransfer> OpenInternetTransfer(const std::string& host, uint16_t port,
+                                                   const std::function<bool()>& pump) {
   auto connection = std::make_shared<Connection>();
   if (!connection->Open(host, port)) return nullptr;
-  return std::make_unique<InternetTransfer>(std::move(connection));
+  return std::make_unique<InternetTransfer>(std::move(connection), pump);
 }
 
 }  // namespace kestrin

@@ -6,11 +6,8 @@
 
 namespace kestrin {
 
-// A transfer to host:port; null when no session can be opened.
-std::unique_ptr<HttpTransfer> OpenInternetTransfer(const std::string& host, uint16_t port);
-
-// UpdateServices::HttpGet on WinInet.
-HttpGetResult InternetGet(const std::string& host, uint16_t port, const std::string& path,
-                          std::string& body, const std::function<bool()>& pump, uint64_t max_size);
+// UpdateServices::OpenTransfer on WinInet.
+std::unique_ptr<HttpTransfer> OpenInternetTransfer(const std::string& host, uint16_t port,
+                                                   const std::function<bool()>& pump);
 
 }  // namespace kestrin

@@ -22,9 +22,10 @@ namespace kestrin {
 // Nothing arrives for this long: the call has failed (a stall).
 inline constexpr int kNetworkTimeoutMs = 2000;
 
-// One HTTP request and its body, read piece by piece (the download worker's
-// transfer). Made by UpdateServices::OpenTransfer; used on one thread, except
-// Cancel.
+// HTTP requests to one server and their bodies, read piece by piece: the one
+// way a package comes down, whether a window waits for it or a worker
+// thread fetches it. Made by UpdateServices::OpenTransfer; used on one
+// thread, except Cancel.
 class HttpTransfer {
  public:
   virtual ~HttpTransfer() = default;
@@ -34,6 +35,9 @@ class HttpTransfer {
   // Sends a GET for `path`, asking for the bytes from `from` on when it is
   // above 0. False when it cannot be sent; else `status` is the answer's.
   virtual bool SendGet(const std::string& path, uint64_t from, int& status) = 0;
+  // The Content-Length of the last GET's answer; nullopt when it has none
+  // or it is not a number.
+  virtual std::optional<uint64_t> ContentLength() const = 0;
   // The next piece of the body: false when the read fails; `got` is 0 at
   // the end of the body.
   virtual bool Read(char* buffer, size_t capacity, size_t& got) = 0;
@@ -43,13 +47,6 @@ class HttpTransfer {
   // Whether the last call failed because nothing arrived for the time-out
   // (the server stalled), rather than with an error of the connection.
   virtual bool Stalled() const = 0;
-};
-
-enum class HttpGetResult {
-  kWhole,      // the whole body arrived
-  kFailed,     // no connection, an answer other than 200, a broken or stalled body
-  kTooLarge,   // announced or sent more than the limit: nothing more is kept
-  kCancelled,  // the caller's pump asked to stop
 };
 
 // How a started program ended.
@@ -80,18 +77,12 @@ class UpdateServices {
                                   const std::function<bool(std::string_view)>& complete,
                                   const std::function<bool()>& pump) = 0;
 
-  // GET of http://host:port/path, never from a cache, into `body`, keeping
-  // at most `max_size` bytes. While it waits, `pump` runs whenever window
-  // messages wait; when it returns false the transfer is cancelled. Only a
-  // 200 answer whose body arrived whole, with as many bytes as its
-  // Content-Length, is kWhole.
-  virtual HttpGetResult HttpGet(const std::string& host, uint16_t port, const std::string& path,
-                                std::string& body, const std::function<bool()>& pump,
-                                uint64_t max_size) = 0;
-
-  // A transfer to host:port for the download worker; null when no session
-  // can be opened.
-  virtual std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port) = 0;
+  // Transfers from http://host:port, never from a cache; null when no
+  // session can be opened. While a call of the transfer waits, `pump` (when
+  // given) runs whenever window messages wait for the calling thread; when
+  // it returns false the transfer is cancelled.
+  virtual std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port,
+                                                     const std::function<bool()>& pump) = 0;
 
   // Whether `signature` (r and s, 32 bytes each, big-endian) is an ECDSA
   // P-256 signature of the SHA-256 of `data` by the public key X and Y (32

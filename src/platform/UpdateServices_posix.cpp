@@ -13,11 +13,8 @@ class UnavailableServices : public UpdateServices {
                           const std::function<bool()>&) override {
     return {};
   }
-  HttpGetResult HttpGet(const std::string&, uint16_t, const std::string&, std::string&,
-                        const std::function<bool()>&, uint64_t) override {
-    return HttpGetResult::kFailed;
-  }
-  std::unique_ptr<HttpTransfer> OpenTransfer(const std::string&, uint16_t) override {
+  std::unique_ptr<HttpTransfer> OpenTransfer(const std::string&, uint16_t,
+                                             const std::function<bool()>&) override {
     return nullptr;
   }
   bool VerifySignature(std::string_view, std::string_view, std::string_view) override {

@@ -228,14 +228,9 @@ class WindowsServices : public UpdateServices {
     return exchange->Answer();
   }
 
-  HttpGetResult HttpGet(const std::string& host, uint16_t port, const std::string& path,
-                        std::string& body, const std::function<bool()>& pump,
-                        uint64_t max_size) override {
-    return InternetGet(host, port, path, body, pump, max_size);
-  }
-
-  std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port) override {
-    return OpenInternetTransfer(host, port);
+  std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port,
+                                             const std::function<bool()>& pump) override {
+    return OpenInternetTransfer(host, port, pump);
   }
 
   bool VerifySignature(std::string_view data, std::string_view signature,

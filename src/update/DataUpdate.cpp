@@ -12,6 +12,7 @@
 #include "package/PackageInstall.h"
 #include "platform/FileBytes.h"
 #include "platform/IniFile.h"
+#include "update/BodyReader.h"
 
 namespace kestrin {
 
@@ -23,8 +24,37 @@ constexpr uint64_t kDefaultMaxPackageMB = 1024;
 constexpr uint64_t kDefaultPackageWaitSeconds = 600;
 constexpr const char* kNotRestored =
     "数据文件未能恢复到更新前的状态,请关闭其他使用数据文件的程序后重新启动本软件!";
+// A package is read in pieces of this size, as the data update always has.
+constexpr size_t kDownloadPiece = 10241;
 // Left free on the program folder's disk after the largest package.
 constexpr uint64_t kReserveBytes = uint64_t{64} << 20;
+
+// The error-page rule over a body that arrives in pieces: whether its text
+// before the first NUL byte holds "body", "html", "title" or "head".
+class ErrorPageScan {
+ public:
+  void Take(std::string_view bytes) {
+    if (decided_) return;
+    if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+      bytes = bytes.substr(0, nul);
+      decided_ = true;
+    }
+    // A word may lie across two pieces: the end of the text before is kept.
+    std::string text = tail_;
+    text.append(bytes);
+    for (std::string_view word : {"body", "html", "title", "head"}) {
+      if (text.find(word) != std::string::npos) found_ = decided_ = true;
+    }
+    tail_ = text.substr(text.size() - std::min<size_t>(text.size(), kLongestWord - 1));
+  }
+  bool Found() const { return found_; }
+
+ private:
+  static constexpr size_t kLongestWord = 5;
+  std::string tail_;
+  bool decided_ = false;
+  bool found_ = false;
+};
 
 }  // namespace
 
@@ -34,11 +64,9 @@ void RemoveQuietly(const std::filesystem::path& file) {
 }
 
 bool LooksLikeErrorPage(std::string_view answer) {
-  const std::string_view text = answer.substr(0, answer.find('\0'));
-  for (std::string_view word : {"body", "html", "title", "head"}) {
-    if (text.find(word) != std::string_view::npos) return true;
-  }
-  return false;
+  ErrorPageScan scan;
+  scan.Take(answer);
+  return scan.Found();
 }
 
 void DataUpdate::Tell(std::string_view text) {
@@ -96,46 +124,78 @@ std::string DataUpdate::GetServerDate() {
       [this] { return KeepGoing(); });
 }
 
-HttpGetResult DataUpdate::HttpDownload(const std::string& path, std::string& body) {
+DownloadResult DataUpdate::StreamInto(const std::string& path, const std::filesystem::path& file) {
   const std::optional<ServiceAddress> address = ServiceHost();
-  if (!address) return HttpGetResult::kFailed;
-  // The window handles its messages whenever some wait, and a user who
-  // closes the client meanwhile ends the download.
-  return services_.HttpGet(
-      address->host, address->port, path, body, [this] { return KeepGoing(); }, PackageSizeLimit());
+  if (!address) return DownloadResult::kFailed;
+  const uint64_t limit = PackageSizeLimit();
+  // The window handles its messages whenever the transfer waits, and a user
+  // who closes the client meanwhile ends it.
+  const std::unique_ptr<HttpTransfer> http =
+      services_.OpenTransfer(address->host, address->port, [this] { return KeepGoing(); });
+  const auto failed = [this] {
+    return ui_.Quitting() ? DownloadResult::kCancelled : DownloadResult::kFailed;
+  };
+  int status = 0;
+  if (!http || !http->SendGet(path, 0, status)) return failed();
+  if (status != 200) return DownloadResult::kFailed;
+  const std::optional<uint64_t> length = http->ContentLength();
+  if (length && *length > limit) return DownloadResult::kTooLarge;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return DownloadResult::kUnsaved;
+  ErrorPageScan scan;
+  uint64_t position = 0;
+  const BodyEnd end =
+      ReadBody(*http, position, limit, kDownloadPiece,
+               [&](uint64_t, const char* bytes, size_t count) {
+                 scan.Take(std::string_view(bytes, count));
+                 return static_cast<bool>(out.write(bytes, static_cast<std::streamsize>(count)));
+               },
+               {});
+  out.close();
+  switch (end) {
+    case BodyEnd::kEnded:
+      if (!out) return DownloadResult::kUnsaved;
+      // A connection that ends before the announced length is a broken
+      // transfer, not a whole body.
+      if (length && position != *length) return DownloadResult::kFailed;
+      return scan.Found() ? DownloadResult::kFailed : DownloadResult::kWhole;
+    case BodyEnd::kOverLimit:
+      return DownloadResult::kTooLarge;
+    case BodyEnd::kUnwritten:
+      return DownloadResult::kUnsaved;
+    default:
+      return failed();
+  }
 }
 
-HttpGetResult DataUpdate::DownloadDataPackage(std::string& package) {
-  const HttpGetResult result = HttpDownload("/update/xqmdata.bin", package);
-  if (result == HttpGetResult::kWhole && LooksLikeErrorPage(package)) return HttpGetResult::kFailed;
-  return result;
-}
-
-bool DataUpdate::SavePackage(const std::string& package) {
+DownloadResult DataUpdate::DownloadPackage(const std::string& path) {
+  const std::filesystem::path part = files_.File("xqmdata.part");
   const std::filesystem::path bin = files_.File("xqmdata.bin");
   const std::filesystem::path exe = files_.File("xqmdata.exe");
+  const DownloadResult result = StreamInto(path, part);
+  if (result != DownloadResult::kWhole) {
+    RemoveQuietly(part);
+    return result;
+  }
   RemoveQuietly(bin);
   ui_.ProcessMessages();
-  const bool written = ReplaceWholeFile(bin, package);
-  ui_.ProcessMessages();
   std::error_code error;
-  if (written) std::filesystem::rename(bin, exe, error);
-  if (!written || error) {
+  std::filesystem::rename(part, bin, error);
+  if (!error) std::filesystem::rename(bin, exe, error);
+  ui_.ProcessMessages();
+  if (error) {
+    RemoveQuietly(part);
     RemoveQuietly(bin);
-    return false;
+    return DownloadResult::kUnsaved;
   }
-  return true;
+  return DownloadResult::kWhole;
 }
 
 bool DataUpdate::TryDifferential(const PackageDates& dates, std::string& date) {
   // The date of the data the user has, as "xqmdata.txt" gives it now.
   const std::string local = LocalDate().value_or("");
   if (!IsPathSafeDate(local)) return false;
-  std::string package;
-  if (HttpDownload("/update/diff/" + local + ".bin", package) != HttpGetResult::kWhole ||
-      LooksLikeErrorPage(package) || !SavePackage(package)) {
-    return false;
-  }
+  if (DownloadPackage("/update/diff/" + local + ".bin") != DownloadResult::kWhole) return false;
   return VerifyAndRunPackage(files_.File("xqmdata.exe"), dates, date, true);
 }
 
@@ -145,6 +205,7 @@ bool DataUpdate::ApplyDifferential(const PackageDates& dates, std::string& date)
   try {
     return TryDifferential(dates, date);
   } catch (const std::exception&) {
+    RemoveQuietly(files_.File("xqmdata.part"));
     RemoveQuietly(files_.File("xqmdata.exe"));
     return false;  // the whole package's way tells what is missing
   }

@@ -2,8 +2,12 @@
 // and the package's size limit from "config.ini", the local data date, the
 // day's differential package first and the whole package after it, the
 // package's check, its run (bounded in time, a cut-off commit undone) and
-// the date it leaves. The data-update page and the upgrade window are page
-// models over it; one operation runs at a time for both.
+// the date it leaves. Every package comes down through one transport: the
+// system's HTTP transfer, whose blocking calls run on a bounded call thread,
+// read by the one body reader into a file as it arrives (the download
+// worker resumes with it where a transfer stopped). The data-update page
+// and the upgrade window are page models over it; one operation runs at a
+// time for both.
 #pragma once
 
 #include <chrono>
@@ -20,6 +24,16 @@
 #include "update/ServiceAnswer.h"
 
 namespace kestrin {
+
+// How a package's download ended.
+enum class DownloadResult {
+  kWhole,      // it arrived whole and is "xqmdata.exe"
+  kFailed,     // no connection, an answer other than 200, a broken or
+               // stalled body, an error page
+  kTooLarge,   // announced or sent more than the limit
+  kCancelled,  // the user closed the client meanwhile
+  kUnsaved,    // the program folder would not take it
+};
 
 class DataUpdate {
  public:
@@ -64,14 +78,13 @@ class DataUpdate {
   // The whole raw answer of the date request; empty on failure. It returns
   // as soon as the answer holds the date.
   std::string GetServerDate();
-  // The body of a GET of `path` from the data service, as long as the
-  // package may be; kWhole only when it arrived whole.
-  HttpGetResult HttpDownload(const std::string& path, std::string& body);
-  // Fetches the whole package into `package`; kFailed also for an error
-  // page.
-  HttpGetResult DownloadDataPackage(std::string& package);
-  // Writes a downloaded package as "xqmdata.exe" (through "xqmdata.bin").
-  bool SavePackage(const std::string& package);
+  // Downloads `path` from the data service as the package "xqmdata.exe":
+  // written into "xqmdata.part" as it arrives, never held whole in memory,
+  // at most the package size limit, then renamed through "xqmdata.bin".
+  // Only a 200 answer whose body arrived whole (as many bytes as its
+  // Content-Length, when it gives one) and is no error page is a package;
+  // on any other end no part of it is left.
+  DownloadResult DownloadPackage(const std::string& path);
 
   // The differential package from the local data's date, if the service
   // has one: downloaded, verified and run as the whole package is. False,
@@ -114,6 +127,8 @@ class DataUpdate {
   // Undoes a commit cut off in the program folder (a package ended from
   // outside); false when the files cannot be put back.
   bool UndoCutCommit();
+  // The body of a GET of `path` written into `file` (see DownloadPackage).
+  DownloadResult StreamInto(const std::string& path, const std::filesystem::path& file);
 
   ProgramFolder& files_;
   UiHost& ui_;

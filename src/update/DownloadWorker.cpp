@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <exception>
-#include <vector>
 
 #include "platform/MappedFile.h"
+#include "update/BodyReader.h"
 #include "update/PackageCheck.h"
 
 namespace kestrin {
@@ -64,7 +64,7 @@ void DownloadWorker::ThreadBody() {
 }
 
 void DownloadWorker::Transfer() {
-  const std::unique_ptr<HttpTransfer> http = services_.OpenTransfer(host_, port_);
+  const std::unique_ptr<HttpTransfer> http = services_.OpenTransfer(host_, port_, {});
   if (!http) return hooks_.TransferStopped(0);
   Track(http.get());
   struct Untrack {
@@ -94,27 +94,18 @@ void DownloadWorker::Transfer() {
   if (!file.Open(target_, size)) return hooks_.TransferStopped(0);
 
   uint64_t position = start;
-  bool failed = false;
-  std::vector<char> block(kBlock);
-  for (;;) {
-    std::memset(block.data(), 0, block.size());
-    size_t got = 0;
-    if (!http->Read(block.data(), block.size(), got)) {
-      // A stall, or an end asked for, is a stop where the transfer was: the
-      // next start resumes there. A broken connection is a failure.
-      failed = !stop_ && !http->Stalled();
-      break;
-    }
-    if (got == 0) break;
-    if (got > size - position) {
-      // More than the announced size: nothing is written past it.
-      failed = true;
-      break;
-    }
-    std::memcpy(file.data() + position, block.data(), got);
-    position += got;
-    if (!hooks_.TransferProgress(position) || stop_) break;
-  }
+  const BodyEnd ended = ReadBody(
+      *http, position, size, kBlock,
+      [&file](uint64_t at, const char* bytes, size_t count) {
+        std::memcpy(file.data() + at, bytes, count);
+        return true;
+      },
+      [this](uint64_t at) { return hooks_.TransferProgress(at) && !stop_; });
+  // A stall, or an end asked for (which cancels the read it waits in), is a
+  // stop where the transfer was: the next start resumes there. A broken
+  // connection, or more than the announced size, is a failure.
+  const bool failed = ended == BodyEnd::kOverLimit || ended == BodyEnd::kUnwritten ||
+                      (ended == BodyEnd::kBroken && !stop_);
   file.Close();
   if (failed) return hooks_.TransferStopped(0);
   // A body that ended before the size is a stop where it ended, as a stop

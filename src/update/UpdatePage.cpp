@@ -53,6 +53,7 @@ void UpdatePage::btnQuery_3Click() {
     DownloadAndApply();
   } catch (const std::exception& e) {
     // A part of the system is missing: nothing was started.
+    RemoveQuietly(update_.Files().File("xqmdata.part"));
     RemoveQuietly(update_.Files().File("xqmdata.bin"));
     RemoveQuietly(update_.Files().File("xqmdata.exe"));
     StopWaiting();
@@ -80,20 +81,16 @@ void UpdatePage::DownloadAndApply() {
     StopWaiting();
     return;
   }
-  std::string package;
-  const HttpGetResult download = update_.DownloadDataPackage(package);
-  if (download != HttpGetResult::kWhole) {
+  const DownloadResult download = update_.DownloadPackage("/update/xqmdata.bin");
+  if (download != DownloadResult::kWhole) {
     StopWaiting();
-    if (download == HttpGetResult::kTooLarge) {
+    if (download == DownloadResult::kTooLarge) {
       update_.Tell(kPackageTooLarge);
-    } else if (download != HttpGetResult::kCancelled) {
+    } else if (download == DownloadResult::kUnsaved) {
+      update_.Tell("数据包无法保存到程序目录,未进行数据更新!");
+    } else if (download != DownloadResult::kCancelled) {
       update_.Tell("数据包下载失败,请检查网络后再试!");
     }
-    return;
-  }
-  if (!update_.SavePackage(package)) {
-    StopWaiting();
-    update_.Tell("数据包无法保存到程序目录,未进行数据更新!");
     return;
   }
   if (!update_.VerifyAndRunPackage(exe, PackageDates{edtServer, std::nullopt}, date)) {

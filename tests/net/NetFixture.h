@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 
+#include "FetchText.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 #include "data/ProgramFolder.h"
@@ -85,18 +86,16 @@ struct Service {
   // Tells the fault server how to answer from now on.
   void Mode(const std::string& mode) const {
     std::string body;
-    ASSERT_EQ(SystemServices().HttpGet("127.0.0.1", fault, "/__mode/" + mode, body, {}, 1 << 20),
-              HttpGetResult::kWhole)
-        << mode;
+    ASSERT_TRUE(FetchText(SystemServices(), fault, "/__mode/" + mode, body)) << mode;
   }
   std::string Requests() const {
     std::string body;
-    SystemServices().HttpGet("127.0.0.1", fault, "/__requests", body, {}, 1 << 20);
+    FetchText(SystemServices(), fault, "/__requests", body);
     return body;
   }
   void ClearRequests() const {
     std::string body;
-    SystemServices().HttpGet("127.0.0.1", fault, "/__requests/clear", body, {}, 1 << 20);
+    FetchText(SystemServices(), fault, "/__requests/clear", body);
   }
 };
 

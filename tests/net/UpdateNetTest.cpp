@@ -2,6 +2,9 @@
 // real package program under Wine, against nginx for the normal paths and
 // the fault server for everything that goes wrong. After every fault the
 // user's files are byte for byte as before.
+#include <atomic>
+#include <thread>
+
 #include "NetFixture.h"
 
 namespace kestrin::test {
@@ -101,6 +104,35 @@ TEST_F(UpdateNet, AUserWithTheDayBeforesDataGetsOnlyTheDifference) {
   UpdateToThePublishedData(*this);
   // The package run was the difference.
   EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), difference);
+}
+
+TEST_F(UpdateNet, ThePackageGoesToTheFolderAsItArrives) {
+  // Never held whole in memory: the part written grows in the program folder
+  // while the body still comes, and is gone once the package is in place.
+  const std::string package = service->Package();
+  UseHost(service->fault);
+  update.btnQuery_1Click();
+  ASSERT_EQ(update.edtServer, kPublishedDate);
+  service->Mode("trickle/" + std::to_string(package.size() / 8 + 1));
+  const std::filesystem::path part = folder.path() / "xqmdata.part";
+  std::atomic<bool> done{false};
+  std::atomic<uintmax_t> seen{0};
+  std::thread watch([&] {
+    while (!done) {
+      std::error_code error;
+      const uintmax_t size = std::filesystem::file_size(part, error);
+      if (!error && size < package.size()) seen = std::max<uintmax_t>(seen, size);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  update.btnQuery_3Click();
+  done = true;
+  watch.join();
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
+  EXPECT_GT(seen.load(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(part));
+  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), package);
 }
 
 TEST_F(UpdateNet, EveryFaultOfTheDownloadLeavesTheUsersFilesAsTheyWere) {

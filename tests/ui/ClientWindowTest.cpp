@@ -10,6 +10,7 @@
 
 #include "ClientDriver.h"
 #include "DataWriter.h"
+#include "FetchText.h"
 #include "WindowActions.h"
 #include "platform/UpdateServices.h"
 
@@ -307,9 +308,8 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   const std::string fault = service.Read("fault.port");
   std::string ignored;
   // Slow enough to be seen at work.
-  ASSERT_EQ(SystemServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)),
-                                     "/__mode/trickle/16384", ignored, {}, 1 << 20),
-            HttpGetResult::kWhole);
+  ASSERT_TRUE(FetchText(SystemServices(), static_cast<uint16_t>(std::stoi(fault)),
+                        "/__mode/trickle/16384", ignored));
   const std::filesystem::path folder(client.folder());
   WriteBytes(
       (folder / "config.ini").string(),
@@ -345,8 +345,7 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   EXPECT_TRUE(WaitForHook(client, "get frmXiaZaiExec.lstDownloadLog\n", U8(u8"数据更新完毕")));
   client.Hook("press frmXiaZaiExec.btnBack\n");
   EXPECT_TRUE(IsWindowVisible(client.Control("frmXiaZai.btnQuery_1")));
-  SystemServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)), "/__mode/normal",
-                           ignored, {}, 1 << 20);
+  FetchText(SystemServices(), static_cast<uint16_t>(std::stoi(fault)), "/__mode/normal", ignored);
 }
 
 // The data service the test run started, its fault server told to answer
@@ -358,8 +357,7 @@ std::string UseFaultServer(ClientDriver& client, const std::string& mode) {
   const ServiceFiles service{std::filesystem::path(std::string("Z:") + dir)};
   const std::string fault = service.Read("fault.port");
   std::string ignored;
-  SystemServices().HttpGet("127.0.0.1", static_cast<uint16_t>(std::stoi(fault)), "/__mode/" + mode,
-                           ignored, {}, 1 << 20);
+  FetchText(SystemServices(), static_cast<uint16_t>(std::stoi(fault)), "/__mode/" + mode, ignored);
   WriteBytes(
       (std::filesystem::path(client.folder()) / "config.ini").string(),
       "[Service]\r\nHost=127.0.0.1:" + fault + "\r\nPublicKey=" + service.Read("key.pub") + "\r\n");

@@ -20,14 +20,21 @@ uint64_t Fnv(std::string_view bytes, uint64_t seed) {
 
 class FakeTransfer : public HttpTransfer {
  public:
-  explicit FakeTransfer(FakeServices& services) : services_(services) {}
+  FakeTransfer(FakeServices& services, std::function<bool()> pump)
+      : services_(services), pump_(std::move(pump)) {}
 
   uint64_t HeadContentLength(const std::string&) override {
     if (services_.file.kind == FakeFile::Kind::kNoLength) return 0;
     return services_.file.content.size();
   }
 
-  bool SendGet(const std::string&, uint64_t from, int& status) override {
+  bool SendGet(const std::string& path, uint64_t from, int& status) override {
+    if (pump_ && !pump_()) {
+      Cancel();
+      return false;
+    }
+    if (path.ends_with(".bin")) return SendPageGet(path, status);
+    page_ = false;
     {
       std::lock_guard lock(services_.mutex);
       services_.range_starts.push_back(from);
@@ -50,8 +57,19 @@ class FakeTransfer : public HttpTransfer {
     return true;
   }
 
+  std::optional<uint64_t> ContentLength() const override {
+    if (!page_ && services_.file.kind == FakeFile::Kind::kNoLength) return std::nullopt;
+    return body_.size();
+  }
+
   bool Read(char* buffer, size_t capacity, size_t& got) override {
     got = 0;
+    if (page_) {
+      got = std::min(capacity, body_.size() - at_);
+      std::memcpy(buffer, body_.data() + at_, got);
+      at_ += got;
+      return true;
+    }
     if (services_.before_block) services_.before_block(offset_ + at_);
     const FakeFile& file = services_.file;
     const bool cuts = file.kind == FakeFile::Kind::kTruncate ||
@@ -89,7 +107,21 @@ class FakeTransfer : public HttpTransfer {
   bool Stalled() const override { return stalled_; }
 
  private:
+  // One of the page's packages, whole.
+  bool SendPageGet(const std::string& path, int& status) {
+    page_ = true;
+    services_.gets.push_back(path);
+    const auto it = services_.bodies.find(path);
+    if (services_.get_fails || it == services_.bodies.end()) return false;
+    body_ = it->second;
+    at_ = 0;
+    status = 200;
+    return true;
+  }
+
   FakeServices& services_;
+  std::function<bool()> pump_;
+  bool page_ = false;
   std::mutex mutex_;
   std::condition_variable cancelled_changed_;
   bool cancelled_ = false;
@@ -159,22 +191,10 @@ std::string FakeServices::TcpExchange(const std::string& host, uint16_t port,
   return answer;
 }
 
-HttpGetResult FakeServices::HttpGet(const std::string&, uint16_t, const std::string& path,
-                                    std::string& body, const std::function<bool()>& pump,
-                                    uint64_t max_size) {
-  last_max_size = max_size;
-  gets.push_back(path);
-  if (pump && !pump()) return HttpGetResult::kCancelled;
-  const auto it = bodies.find(path);
-  if (get_fails || it == bodies.end()) return HttpGetResult::kFailed;
-  if (it->second.size() > max_size) return HttpGetResult::kTooLarge;
-  body = it->second;
-  return HttpGetResult::kWhole;
-}
-
-std::unique_ptr<HttpTransfer> FakeServices::OpenTransfer(const std::string& host, uint16_t) {
+std::unique_ptr<HttpTransfer> FakeServices::OpenTransfer(const std::string& host, uint16_t,
+                                                         const std::function<bool()>& pump) {
   if (host.empty()) return nullptr;
-  return std::make_unique<FakeTransfer>(*this);
+  return std::make_unique<FakeTransfer>(*this, pump);
 }
 
 bool FakeServices::VerifySignature(std::string_view data, std::string_view signature,

@@ -61,14 +61,15 @@ class FakeServices : public UpdateServices {
   int exchanges = 0;
   bool stopped_early = false;  // `complete` said the answer was whole
 
-  // HttpGet: path -> body; a missing path fails.
+  // The packages of the data-update page (the paths that end in ".bin"):
+  // path -> body, answered 200 with its length; a missing path fails.
   std::map<std::string, std::string> bodies;
-  std::vector<std::string> gets;  // the paths asked for, in order
+  std::vector<std::string> gets;  // those paths asked for, in order
   bool get_fails = false;
-  uint64_t last_max_size = 0;
-  // False from the pump cancels the fake download.
+  // False from a transfer's pump cancels it.
 
-  // The worker's file and the Range starts it was asked for.
+  // The worker's file (every other path) and the Range starts it was asked
+  // for.
   FakeFile file;
   std::mutex mutex;
   std::vector<uint64_t> range_starts;
@@ -84,10 +85,8 @@ class FakeServices : public UpdateServices {
   std::string TcpExchange(const std::string& host, uint16_t port, std::string_view request,
                           int timeout_ms, const std::function<bool(std::string_view)>& complete,
                           const std::function<bool()>& pump) override;
-  HttpGetResult HttpGet(const std::string& host, uint16_t port, const std::string& path,
-                        std::string& body, const std::function<bool()>& pump,
-                        uint64_t max_size) override;
-  std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port) override;
+  std::unique_ptr<HttpTransfer> OpenTransfer(const std::string& host, uint16_t port,
+                                             const std::function<bool()>& pump) override;
   bool VerifySignature(std::string_view data, std::string_view signature,
                        std::string_view public_key) override;
   ProgramRun RunHidden(const std::filesystem::path& program, const std::function<bool()>& pump,

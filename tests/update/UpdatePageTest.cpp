@@ -279,14 +279,25 @@ TEST_F(UpdatePageTest, APackageLargerThanTheLimitIsNotKept) {
                                    "\r\n[Update]\r\nMaxPackageMB=3\r\n");
   Query();
   const std::string package = NewPackage();
-  Serve(package + std::string(3 << 20, 'x'));
-  const auto before = Snapshot(f.folder);
-  page().btnQuery_3Click();
-  EXPECT_EQ(services.last_max_size, uint64_t{3} << 20);
-  EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + kPackageTooLarge});
-  EXPECT_EQ(Snapshot(f.folder), before);
-  EXPECT_TRUE(page().btnQuery_3.enabled);
-  EXPECT_FALSE(page().WaitingLabelVisible);
+  // Bytes after the package fail its check, but only past the limit is it
+  // not taken at all.
+  const struct {
+    size_t size;
+    const char* message;
+  } cases[] = {{size_t{3} << 20, "数据包校验失败,已删除,未进行数据更新!"},
+               {(size_t{3} << 20) + 1, kPackageTooLarge}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    host.messages.clear();
+    page().btnQuery_3.enabled = true;
+    Serve(package + std::string(c.size - package.size(), 'x'));
+    const auto before = Snapshot(f.folder);
+    page().btnQuery_3Click();
+    EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + c.message});
+    EXPECT_EQ(Snapshot(f.folder), before);
+    EXPECT_TRUE(page().btnQuery_3.enabled);
+    EXPECT_FALSE(page().WaitingLabelVisible);
+  }
 }
 
 TEST_F(UpdatePageTest, TheLimitIsTheSettingAndNeverMoreThanTheDiskCanTake) {
@@ -423,6 +434,36 @@ TEST_F(UpdatePageTest, ALocalDateThatCannotNameAFileAsksForNoDifference) {
   Serve(NewPackage());
   page().btnQuery_3Click();
   EXPECT_EQ(services.gets, std::vector<std::string>{"/update/xqmdata.bin"});
+}
+
+TEST_F(UpdatePageTest, TheErrorPageRuleHoldsWhereverTheBodysPiecesEnd) {
+  // The body comes in pieces of 10241 bytes; a word may lie across two, and
+  // the first NUL may lie in any piece.
+  const std::string filler(10239, 'x');
+  const struct {
+    std::string body;
+    const char* message;
+  } cases[] = {
+      {filler + "title", "数据包下载失败,请检查网络后再试!"},
+      {filler + "xxhtml", "数据包下载失败,请检查网络后再试!"},
+      {filler + std::string("\0ht", 3) + "ml", "数据包校验失败,已删除,未进行数据更新!"},
+      {filler + "xx" + std::string("\0", 1) + "<html>", "数据包校验失败,已删除,未进行数据更新!"},
+  };
+  // A package kept from before is no part of a failed download.
+  f.folder.Write("xqmdata.bin", "kept from before");
+  Query();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.substr(filler.size()));
+    host.messages.clear();
+    page().btnQuery_3.enabled = true;
+    Serve(c.body);
+    const auto before = Snapshot(f.folder);
+    page().btnQuery_3Click();
+    EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + c.message});
+    if (std::string(c.message).starts_with("数据包下载失败")) {
+      EXPECT_EQ(Snapshot(f.folder), before);
+    }
+  }
 }
 
 TEST(ErrorPageRule, JudgesOnlyTheTextBeforeTheFirstNul) {
