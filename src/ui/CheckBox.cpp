@@ -8,7 +8,6 @@ namespace kestrin::ui {
 void CheckBox::Create(HWND parent, Options options) {
   options_ = std::move(options);
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  font_ = FontOf(theme::kFace, options_.font_pixels);
   Sync();
 }
 
@@ -47,7 +46,8 @@ void CheckBox::PaintFace(HDC dc, const RECT& client, const State& state) {
   }
   RECT text = client;
   text.left = box.right + Scale(5);
-  Selected select(dc, font_);
+  const Font font = FontOf(theme::kFace, options_.font_pixels);
+  Selected select(dc, font);
   DrawTextIn(dc, GbkToWide(options_.model->caption), text,
              options_.model->enabled ? options_.text : RGB(140, 140, 140),
              DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -28,7 +28,6 @@ class CheckBox : public Pressable {
 
  private:
   Options options_;
-  Font font_;
 };
 
 }  // namespace kestrin::ui

@@ -7,7 +7,7 @@ void Label::Create(HWND parent, Options options) {
   colour_ = options.colour;
   wrap_ = options.wrap;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.text);
-  font_ = FontOf(theme::kFace, options.font_pixels);
+  font_pixels_ = options.font_pixels;
 }
 
 void Label::SetColour(COLORREF colour) {
@@ -24,7 +24,9 @@ void Label::Paint(HDC dc, const RECT&) {
   SetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
   SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
   SetViewportOrgEx(dc, 0, 0, nullptr);
-  Selected select(dc, font_);
+  // Made at the window's DPI as it is now.
+  const Font font = FontOf(theme::kFace, font_pixels_);
+  Selected select(dc, font);
   DrawTextIn(dc, Text(), ClientRect(), colour_,
              wrap_ ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }

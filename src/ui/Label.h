@@ -25,7 +25,7 @@ class Label : public DrawnWindow {
  private:
   COLORREF colour_ = 0;
   bool wrap_ = false;
-  Font font_;
+  int font_pixels_ = 12;
 };
 
 }  // namespace kestrin::ui

@@ -13,7 +13,8 @@ void LinkLabel::Create(HWND parent, Options options) {
   hand_cursor_ = true;
   take_focus_ = false;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.text);
-  font_ = FontOf(theme::kFace, options.font_pixels, options.bold);
+  font_pixels_ = options.font_pixels;
+  bold_ = options.bold;
 }
 
 void LinkLabel::SetHint(const std::wstring& hint) {
@@ -54,7 +55,8 @@ void LinkLabel::Click() {
 
 void LinkLabel::PaintFace(HDC dc, const RECT& client, const State& state) {
   FillRectColour(dc, client, back_);
-  Selected select(dc, font_);
+  const Font font = FontOf(theme::kFace, font_pixels_, bold_);
+  Selected select(dc, font);
   const COLORREF ink = state.hot ? RGB(255, 0, 0) : colour_;
   DrawTextIn(dc, Text(), client, ink, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }

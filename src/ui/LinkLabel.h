@@ -37,7 +37,8 @@ class LinkLabel : public Pressable {
   std::function<void()> on_click_;
   std::wstring hint_;
   HWND tooltip_ = nullptr;
-  Font font_;
+  int font_pixels_ = 12;
+  bool bold_ = false;
 };
 
 }  // namespace kestrin::ui

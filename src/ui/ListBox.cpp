@@ -9,12 +9,21 @@ namespace kestrin::ui {
 
 void ListBox::Create(HWND parent, Options options) {
   model_ = options.model;
-  const int font_pixels = options.font_pixels;
+  font_pixels_ = options.font_pixels;
   CreateSystemControl(L"LISTBOX", parent,
                       WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                       WS_EX_CLIENTEDGE);
-  font_ = FontOf(theme::kTextFace, font_pixels);
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  SetFontForDpi();
+}
+
+void ListBox::SetFontForDpi() {
+  font_ = FontOf(theme::kTextFace, font_pixels_);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+}
+
+LRESULT ListBox::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DPICHANGED_AFTERPARENT) SetFontForDpi();
+  return Default(message, wparam, lparam);
 }
 
 bool ListBox::OnNotification(UINT message, WPARAM wparam, LPARAM, LRESULT* result) {

@@ -24,10 +24,14 @@ class ListBox : public Window {
  protected:
   // The list's colours: the toolkit's list colours.
   bool OnNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  // The font at the window's DPI, given to the control.
+  void SetFontForDpi();
   const LogListModel* model_ = nullptr;
   std::vector<std::string> shown_;
+  int font_pixels_ = 12;
   Font font_;
   Brush brush_;  // the background, made on first use
 };

@@ -15,7 +15,6 @@ void ListView::Create(HWND parent, Options options) {
   font_pixels_ = options.font_pixels;
   key_width_ = options.key_width;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP);
-  font_ = FontOf(theme::kListViewFace, font_pixels_);
   Sync();
 }
 
@@ -58,7 +57,8 @@ void ListView::Paint(HDC screen, const RECT&) {
   HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
   HDC dc = buffer ? buffer : screen;
   FillRectColour(dc, client, RGB(255, 255, 255));
-  Selected select(dc, font_);
+  const Font font = FontOf(theme::kListViewFace, font_pixels_);
+  Selected select(dc, font);
   const auto& entries = events_.entries();
   const int key_width = Scale(key_width_);
   for (int row = top_, y = 0; row < Count() && y < client.bottom; ++row, y += RowHeight()) {

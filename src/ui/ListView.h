@@ -45,7 +45,6 @@ class ListView : public DrawnWindow {
   int key_width_ = 61;
   int top_ = 0;
   int selected_ = 0;
-  Font font_;
   BackBuffer buffer_;
 };
 

@@ -7,13 +7,13 @@ namespace kestrin::ui {
 void StatusBar::Create(HWND parent, Options options) {
   panels_ = std::move(options.panels);
   Window::Create(parent, WS_CHILD | WS_VISIBLE);
-  font_ = FontOf(theme::kFace, 12);
 }
 
 void StatusBar::Paint(HDC dc, const RECT&) {
   const RECT client = ClientRect();
   FillGradient(dc, client, theme::kButtonTop, theme::kWindow);
-  Selected select(dc, font_);
+  const Font font = FontOf(theme::kFace, 12);
+  Selected select(dc, font);
   int x = 0;
   for (const Panel& panel : panels_) {
     const RECT box = {x + Scale(1), Scale(2), x + Scale(panel.width) - Scale(1),

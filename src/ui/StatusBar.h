@@ -26,7 +26,6 @@ class StatusBar : public DrawnWindow {
 
  private:
   std::vector<Panel> panels_;
-  Font font_;
 };
 
 }  // namespace kestrin::ui

@@ -32,7 +32,6 @@ void TabButton::PaintFace(HDC dc, const RECT& tab, const State& state) {
 void TabView::Create(HWND parent, Options options) {
   model_ = options.model;
   Window::Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
-  font_ = FontOf(theme::kFace, 12);
   for (size_t k = 0; k < model_->tabs.size(); ++k) {
     auto tab = std::make_unique<TabButton>();
     tab->Create(*this, static_cast<int>(k));
@@ -81,6 +80,10 @@ void TabView::Paint(HDC dc, const RECT&) {
   FillRectColour(dc, strip, theme::kWindow);
   RECT line = {0, StripHeight() - 1, strip.right, StripHeight()};
   FillRectColour(dc, line, theme::kAccent);
+}
+
+Font TabView::TabFont() const {
+  return FontOf(theme::kFace, 12);
 }
 
 LRESULT TabView::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -41,7 +41,8 @@ class TabView : public DrawnWindow {
   void Select(int index);  // as a click on the tab
   int StripHeight() const { return Scale(22); }
   int Selected() const { return model_->TabIndex; }
-  const Font& TabFont() const { return font_; }
+  // The tabs' font at the window's DPI as it is now.
+  Font TabFont() const;
 
  protected:
   void Paint(HDC dc, const RECT& dirty) override;
@@ -55,7 +56,6 @@ class TabView : public DrawnWindow {
   std::vector<std::unique_ptr<TabButton>> tabs_;
   std::vector<Window*> contents_;
   int shown_ = -1;
-  Font font_;
 };
 
 }  // namespace kestrin::ui

@@ -23,7 +23,6 @@ void ToolButton::Create(HWND parent, Options options) {
   on_click_ = std::move(options.on_click);
   take_focus_ = false;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, options.caption);
-  font_ = FontOf(theme::kFace, 12);
 }
 
 void ToolButton::Click() {
@@ -49,7 +48,8 @@ void ToolButton::PaintFace(HDC dc, const RECT& r, const State& state) {
   const RECT picture = {(r.left + r.right - size) / 2, r.top + Scale(5),
                         (r.left + r.right + size) / 2, r.top + Scale(5) + size};
   if (picture_) picture_(dc, picture);
-  Selected select(dc, font_);
+  const Font font = FontOf(theme::kFace, 12);
+  Selected select(dc, font);
   const RECT caption = {r.left, picture.bottom + Scale(2), r.right, r.bottom - Scale(2)};
   DrawTextIn(dc, Text(), caption, theme::kText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

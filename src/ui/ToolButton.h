@@ -29,7 +29,6 @@ class ToolButton : public Pressable {
  private:
   Picture picture_;
   std::function<void()> on_click_;
-  Font font_;
 };
 
 }  // namespace kestrin::ui
