@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 
 namespace kestrin {
@@ -32,10 +34,13 @@ void Extend(double value, double& lo, double& hi) {
   hi = std::max(hi, value);
 }
 
-AxisScale ScaleOf(const std::vector<double>& a, const std::vector<double>& b, bool with_zero) {
+// The round scale of the values of days [from, to) of each series.
+AxisScale ScaleOf(std::initializer_list<const std::vector<double>*> series, size_t from, size_t to,
+                  bool with_zero) {
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-  for (double v : a) Extend(v, lo, hi);
-  for (double v : b) Extend(v, lo, hi);
+  for (const std::vector<double>* values : series) {
+    for (size_t k = from; k < std::min(to, values->size()); ++k) Extend((*values)[k], lo, hi);
+  }
   return RoundScale(lo, hi, with_zero);
 }
 
@@ -116,22 +121,73 @@ ChartModel ChartModel::From(const StockSeries& series) {
   }
   model.capital_total = RunningTotal(day_sums);
   model.main_force_total = RunningTotal(model.main_force);
-  model.capital_bars = ScaleOf(model.capital_up, model.capital_down, true);
-  model.capital_line = ScaleOf(model.capital_total, {}, true);
-  model.main_force_bars = ScaleOf(model.main_force, {}, true);
-  model.main_force_line = ScaleOf(model.main_force_total, {}, true);
-  model.growth_scale = ScaleOf(model.growth, {}, true);
+  std::vector<double> closes;
+  for (const StockSeries::Day& day : series.days) {
+    model.candles.push_back({day.prices[layout::kOpen], day.prices[layout::kHigh],
+                             day.prices[layout::kLow], day.prices[layout::kPriceClose]});
+    model.volume.push_back(day.prices[layout::kVolume]);
+    closes.push_back(day.prices[layout::kPriceClose]);
+    model.has_prices = model.has_prices || day.HasPrices();
+  }
+  model.ma5 = MovingAverage(closes, 5);
+  model.ma10 = MovingAverage(closes, 10);
+  model.ma20 = MovingAverage(closes, 20);
+  model.volume_ma5 = MovingAverage(model.volume, 5);
+  model.SetView(0, model.days);
   return model;
 }
 
+void ChartModel::SetView(int from, int count) {
+  shown = count <= 0 || count > days ? days : count;
+  first = std::clamp(from, 0, days - shown);
+  const size_t a = static_cast<size_t>(first), b = static_cast<size_t>(first + shown);
+  capital_bars = ScaleOf({&capital_up, &capital_down}, a, b, true);
+  capital_line = ScaleOf({&capital_total}, a, b, true);
+  main_force_bars = ScaleOf({&main_force}, a, b, true);
+  main_force_line = ScaleOf({&main_force_total}, a, b, true);
+  growth_scale = ScaleOf({&growth}, a, b, true);
+  std::vector<double> lows, highs;
+  for (const auto& candle : candles) {
+    lows.push_back(candle[kLow]);
+    highs.push_back(candle[kHigh]);
+  }
+  price_scale = ScaleOf({&lows, &highs, &ma5, &ma10, &ma20}, a, b, false);
+  volume_scale = ScaleOf({&volume, &volume_ma5}, a, b, true);
+}
+
+double ChartModel::ChangePercent(int day) const {
+  if (day <= 0 || day >= days) return kNaN;
+  const double close = candles[static_cast<size_t>(day)][kClose];
+  const double before = candles[static_cast<size_t>(day - 1)][kClose];
+  if (std::isnan(close) || std::isnan(before)) return kNaN;
+  return (close - before) / before * 100;
+}
+
+std::vector<double> MovingAverage(const std::vector<double>& values, int n) {
+  std::vector<double> averages(values.size(), kNaN);
+  std::vector<double> window;  // the last n values there, oldest first
+  double sum = 0;
+  for (size_t k = 0; k < values.size(); ++k) {
+    if (std::isnan(values[k])) continue;
+    window.push_back(values[k]);
+    sum += values[k];
+    if (static_cast<int>(window.size()) > n) {
+      sum -= window.front();
+      window.erase(window.begin());
+    }
+    if (static_cast<int>(window.size()) == n) averages[k] = sum / n;
+  }
+  return averages;
+}
+
 int ChartModel::DayAt(double x, double left, double width) const {
-  if (days <= 0 || width <= 0 || x < left || x >= left + width) return -1;
-  return std::min(days - 1, static_cast<int>((x - left) * days / width));
+  if (shown <= 0 || width <= 0 || x < left || x >= left + width) return -1;
+  return first + std::min(shown - 1, static_cast<int>((x - left) * shown / width));
 }
 
 double ChartModel::CentreOf(int day, double left, double width) const {
-  if (days <= 0) return left;
-  return left + (day + 0.5) * width / days;
+  if (shown <= 0) return left;
+  return left + (day - first + 0.5) * width / shown;
 }
 
 std::string ChartNumber(double value, int decimals) {

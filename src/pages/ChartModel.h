@@ -1,6 +1,7 @@
-// The chart of one stock's days, without drawing it: what each of its three
-// panels shows (capital flow, main force, growth coefficient), their scales
-// with round ticks, and where each day lies along the shared day axis.
+// The chart of one stock's days, without drawing it: what each of its panels
+// shows (prices and volume when the price file has them, capital flow, main
+// force, growth coefficient), their scales with round ticks fitted to the
+// days on screen, and where each day lies along the shared day axis.
 #pragma once
 
 #include <array>
@@ -36,13 +37,37 @@ struct ChartModel {
   std::vector<double> growth;
   AxisScale capital_bars, capital_line, main_force_bars, main_force_line, growth_scale;
 
+  // Prices, per day, oldest first: open, high, low, close, all NaN for a
+  // day without sound prices; the volume (手), and the moving averages of
+  // the close (5, 10, 20 days) and of the volume (5 days).
+  enum Candle { kOpen, kHigh, kLow, kClose };
+  std::vector<std::array<double, 4>> candles;
+  std::vector<double> volume, ma5, ma10, ma20, volume_ma5;
+  bool has_prices = false;  // some day has sound prices
+  AxisScale price_scale, volume_scale;
+
+  // The days on screen: `shown` of them from `first`.
+  int first = 0, shown = 0;
+
   static ChartModel From(const StockSeries& series);
+  // Shows `count` days from `from`, kept within the days (all of them for a
+  // count of 0 or more than there are), and fits the scales to them.
+  void SetView(int from, int count);
 
   // The day under x in a plot from `left` of `width` (-1 outside), and the
-  // centre of a day: days split the width evenly, the oldest at the left.
+  // centre of a day: the days on screen split the width evenly, the oldest
+  // at the left.
   int DayAt(double x, double left, double width) const;
   double CentreOf(int day, double left, double width) const;
+  // The change of a day's close against the day before's, in percent; NaN
+  // when either has none.
+  double ChangePercent(int day) const;
 };
+
+// The average of each value with the `n` - 1 values before it that are
+// there (a day without a value is skipped, and has no average); NaN until
+// `n` values have come.
+std::vector<double> MovingAverage(const std::vector<double>& values, int n);
 
 // A number as the chart labels it: written as the tables write numbers, with
 // the given decimals ("-" for NaN).

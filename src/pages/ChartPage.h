@@ -30,8 +30,15 @@ class ChartPage : public Page {
   // PageUp and PageDown: the nearest row above (-1) or below (+1) in the
   // grid it came from that holds a stock; false at an end.
   bool StepStock(int step);
-  // Left and Right: the cursor a day back or on, stopping at the ends.
+  // Left and Right: the cursor a day back or on, stopping at the ends; the
+  // days on screen follow it.
   void StepDay(int step);
+  // Home and End: the cursor on the first or the last day.
+  void FirstDay();
+  void LastDay();
+  // Up (+1) and Down (-1): fewer or more days on screen (at least
+  // kFewestDays, at most all there are); the cursor's day keeps its place.
+  void Zoom(int step);
   // The mouse: the cursor on a day (-1: none).
   void SetCursor(int day);
   void btnBackClick();
@@ -44,14 +51,19 @@ class ChartPage : public Page {
 
   void Publish(NameDirectory& directory) override;
 
+  static constexpr int kFewestDays = 10;
+
   StockSeries Series;
   ChartModel Model;
   int Cursor = -1;
   int Generation = 0;  // counts the stocks opened
+  int Views = 0;       // counts the changes of the days on screen, a new stock's too
   ButtonModel btnBack{.caption = "返回"};
 
  private:
   void Load(const std::string& code);
+  // Moves the days on screen as little as shows the cursor's day.
+  void FollowCursor();
 
   ProgramFolder& files_;
   std::function<const StringGrid&()> codes_;

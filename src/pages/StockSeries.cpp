@@ -14,6 +14,40 @@
 
 namespace kestrin {
 
+namespace {
+
+// The price file, when there is one: older data have none, and that is no
+// notice.
+std::optional<StockRows> ReadPrices(ProgramFolder& files, const std::set<std::string>& wanted,
+                                    std::vector<std::string>& notices) {
+  const layout::TableFile& source = layout::kPriceFile;
+  try {
+    return ReadStockRows(files, source.name, source.header_rows, wanted);
+  } catch (const DataFileError&) {
+    notices.push_back(std::string(source.what) + "数据 " + std::string(source.name) + " 已损坏。");
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::array<double, StockSeries::kPrices> SoundPrices(
+    const std::array<std::string, StockSeries::kPrices>& texts) {
+  std::array<double, StockSeries::kPrices> none;
+  none.fill(std::nan(""));
+  std::array<double, StockSeries::kPrices> v{};
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (!ParseNumberTo(texts[k], v[k]) || !std::isfinite(v[k])) return none;
+  }
+  const double open = v[layout::kOpen], high = v[layout::kHigh], low = v[layout::kLow],
+               close = v[layout::kPriceClose];
+  if (!(low > 0) || high < std::max(open, close) || low > std::min(open, close) ||
+      v[layout::kVolume] < 0) {
+    return none;
+  }
+  return v;
+}
+
 StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
                             const StringGrid& codes) {
   StockSeries series;
@@ -31,6 +65,7 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   const auto main_force = read(layout::kMainForceFile);
   const auto growth = read(layout::kGrowthFile);
   const auto strength = read(layout::kStrengthFile);
+  const auto prices = ReadPrices(files, wanted, notices);
 
   auto row_of = [&](const std::optional<StockRows>& rows) -> const RowCells* {
     if (!rows) return nullptr;
@@ -43,6 +78,7 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   const RowCells* m = row_of(main_force);
   const RowCells* g = row_of(growth);
   const RowCells* s = row_of(strength);
+  const RowCells* p = row_of(prices);
   auto at = [](const RowCells* row, int col) { return CellAt(row, static_cast<size_t>(col)); };
   if (s) {
     for (int k = layout::kGain5; k <= layout::kGain60; ++k) {
@@ -57,16 +93,21 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
                     const layout::TableFile& file) {
     return rows && row ? file.DaysIn(rows->cols) : 0;
   };
-  const int count = std::max({days_of(capital, c, layout::kCapitalFile),
-                              days_of(main_force, m, layout::kMainForceFile),
-                              days_of(growth, g, layout::kGrowthFile)});
-  // The day names of the main-force or growth file's second header row.
+  const int count = std::max(
+      {days_of(capital, c, layout::kCapitalFile), days_of(main_force, m, layout::kMainForceFile),
+       days_of(growth, g, layout::kGrowthFile), days_of(prices, p, layout::kPriceFile)});
+  // The day names of the main-force, growth or price file's header.
   auto name_of = [&](int day) {
     const std::pair<const std::optional<StockRows>*, const layout::TableFile*> named[] = {
-        {&main_force, &layout::kMainForceFile}, {&growth, &layout::kGrowthFile}};
+        {&main_force, &layout::kMainForceFile},
+        {&growth, &layout::kGrowthFile},
+        {&prices, &layout::kPriceFile}};
     for (const auto& [rows, file] : named) {
-      if (*rows && (*rows)->headers.size() > 1) {
-        const std::string name = at(&(*rows)->headers[1], file->Column(0, day));
+      // A file of one value a day names its days in the second row, one of
+      // several values a day in the first.
+      const size_t header = file->values.size() == 1 ? 1 : 0;
+      if (*rows && (*rows)->headers.size() > header) {
+        const std::string name = at(&(*rows)->headers[header], file->Column(0, day));
         if (!name.empty()) return name;
       }
     }
@@ -86,6 +127,10 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
       double value;
       d.values[k] = ParseNumberTo(d.texts[k], value) ? value : std::nan("");
     }
+    for (size_t k = 0; k < StockSeries::kPrices; ++k) {
+      d.price_texts[k] = at(p, layout::kPriceFile.Column(static_cast<int>(k), day));
+    }
+    d.prices = SoundPrices(d.price_texts);
   }
   if (!series.found) notices.push_back("数据文件中没有股票 " + code + "。");
   series.notice = JoinNotices(notices);
@@ -93,10 +138,16 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
 }
 
 std::string StockSeriesCsv(const StockSeries& series) {
-  std::string out = GbkToUtf8("交易日,超大单,大单,中单,小单,主力资金,增势系数") + "\n";
+  std::string out =
+      GbkToUtf8("交易日,超大单,大单,中单,小单,主力资金,增势系数,开盘,最高,最低,收盘,成交量(手)") +
+      "\n";
   for (const StockSeries::Day& day : series.days) {
     AppendCsvField(out, GbkToUtf8(day.name));
     for (const std::string& text : day.texts) {
+      out += ",";
+      AppendCsvField(out, GbkToUtf8(text));
+    }
+    for (const std::string& text : day.price_texts) {
       out += ",";
       AppendCsvField(out, GbkToUtf8(text));
     }

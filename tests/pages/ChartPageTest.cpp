@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "ClientFixture.h"
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "pages/ChartModel.h"
+#include "pages/ChartPage.h"
 #include "pages/StockSeries.h"
 
 namespace kestrin {
@@ -128,9 +130,13 @@ TEST(StockSeries, ReadsEachFilesDaysOldestFirst) {
   EXPECT_EQ(s.days[0].values[3], -4);
   EXPECT_EQ(s.gains, (std::array<std::string, 6>{"1.5", "2", "3", "4", "5", "-6"}));
   EXPECT_EQ(s.notice, "缺少增势系数数据 xqmstockdata_9.bin。");
-  EXPECT_EQ(StockSeriesCsv(s), std::string(reinterpret_cast<const char*>(
-                                   u8"交易日,超大单,大单,中单,小单,主力资金,增势系数\n")) +
-                                   "T-2,-1,x,,-4,,\n\"T,1\",5,6,7,8,-0.25,\nT-0,1,2,3,4,0.5,\n");
+  // Without a price file the price columns are empty, and nothing is said.
+  EXPECT_EQ(
+      StockSeriesCsv(s),
+      std::string(reinterpret_cast<const char*>(
+          u8"交易日,超大单,大单,中单,小单,主力资金,增势系数,开盘,最高,最低,收盘,成交量(手)\n")) +
+          "T-2,-1,x,,-4,,,,,,,\n\"T,1\",5,6,7,8,-0.25,,,,,,\nT-0,1,2,3,4,0.5,,,,,,\n");
+  EXPECT_FALSE(s.days[2].HasPrices());
 
   const StockSeries other = ReadStockSeries(folder.files(), "600001", codes);
   ASSERT_EQ(other.days.size(), 3u);  // the file's days, empty where the row ends
@@ -191,6 +197,171 @@ TEST(ChartPage, OpensFromAGridRowStepsAndGoesBack) {
   c.chart.btnBackClick();
   EXPECT_EQ(c.main.FrontPage(), &c.strength);
   EXPECT_EQ(c.strength.SG_1.Cell(3, 1), strength_before);
+}
+
+TEST(StockSeries, ADaysPricesAreTakenOnlyWhenTheyMakeASoundDay) {
+  const struct {
+    std::array<std::string, 5> texts;  // open, high, low, close, volume
+    bool sound;
+  } cases[] = {
+      {{"10.00", "11.00", "9.50", "10.50", "1200"}, true},
+      {{"10", "10", "10", "10", "0"}, true},     // a day without a trade's move
+      {{"10", "11", "9.5", "", ""}, false},      // a short row
+      {{"10", "abc", "9.5", "10", "5"}, false},  // text
+      {{"10", "9", "9.5", "9.5", "5"}, false},   // the high below the low
+      {{"0", "1", "0", "0.5", "5"}, false},      // a zero price
+      {{"-1", "1", "-2", "0.5", "5"}, false},    // a negative one
+      {{"12", "11", "9", "10", "5"}, false},     // the open above the high
+      {{"10", "11", "9", "8", "5"}, false},      // the close below the low
+      {{"10", "11", "9", "10", "-5"}, false},    // a negative volume
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts[0] + " " + c.texts[1] + " " + c.texts[2] + " " + c.texts[3]);
+    const auto prices = SoundPrices(c.texts);
+    for (double price : prices) EXPECT_EQ(std::isnan(price), !c.sound);
+  }
+  EXPECT_EQ(SoundPrices({"10.00", "11.00", "9.50", "10.50", "1200"}),
+            (std::array<double, 5>{10, 11, 9.5, 10.5, 1200}));
+}
+
+TEST(StockSeries, ReadsThePriceFileAndPrintsItsColumns) {
+  test::TempFolder folder;
+  WriteSeriesFiles(folder);
+  const layout::TableFile& file = layout::kPriceFile;
+  const std::vector<std::string> labels = {"12-15", "12-14", "12-13"};
+  auto rows = layout::HeaderRows(file, labels, "2026-12-15");
+  std::vector<std::string> row(static_cast<size_t>(file.Columns(3)));
+  row[0] = "1";
+  row[1] = "600000";
+  row[2] = "浦发";
+  const std::array<std::array<const char*, 5>, 3> days = {{
+      {"10.5", "11", "10.2", "10.8", "1500"},  // 12-15
+      {"10", "10.1", "10.2", "10", "900"},     // 12-14: the high below the low
+      {"9.8", "10.1", "9.7", "10", "1000"},    // 12-13
+  }};
+  for (int d = 0; d < 3; ++d) {
+    for (int k = 0; k < 5; ++k) row[static_cast<size_t>(file.Column(k, d))] = days[d][k];
+  }
+  rows.push_back(row);
+  folder.WriteTable(std::string(file.name), rows, file.Columns(3));
+  StringGrid codes;
+  LoadTable(folder.files(), "xqmband.bin", codes, StorageVariant::kReversedCells);
+  const StockSeries s = ReadStockSeries(folder.files(), "600000", codes);
+  ASSERT_EQ(s.days.size(), 3u);
+  EXPECT_EQ(s.days[2].prices[layout::kPriceClose], 10.8);
+  EXPECT_FALSE(s.days[1].HasPrices());  // drawn as a gap
+  EXPECT_EQ(s.days[1].price_texts[layout::kHigh], "10.1");
+  EXPECT_EQ(s.days[0].prices[layout::kVolume], 1000);
+  EXPECT_EQ(s.days[0].name, "12-13");  // the price file names the day the others do not
+  const std::string csv = StockSeriesCsv(s);
+  EXPECT_NE(csv.find("12-13,-1,x,,-4,,,9.8,10.1,9.7,10,1000\n"), std::string::npos) << csv;
+  const ChartModel model = ChartModel::From(s);
+  EXPECT_TRUE(model.has_prices);
+  EXPECT_TRUE(std::isnan(model.ChangePercent(2)));  // the day before has no close
+  EXPECT_TRUE(std::isnan(model.candles[1][ChartModel::kClose]));
+  EXPECT_LE(model.price_scale.low, 9.7);
+  EXPECT_GE(model.price_scale.high, 11);
+
+  // A damaged price file is said; the other files' days stay.
+  WriteBytes((folder.path() / std::string(file.name)).string(), "damaged");
+  const StockSeries damaged = ReadStockSeries(folder.files(), "600000", codes);
+  EXPECT_NE(damaged.notice.find("xqmstockdata_12.bin"), std::string::npos);
+  EXPECT_EQ(damaged.days.size(), 3u);
+  EXPECT_FALSE(ChartModel::From(damaged).has_prices);
+}
+
+TEST(ChartModel, MovingAveragesSkipMissingDaysAndStartWhenTheyHaveEnough) {
+  const double x = NAN;
+  const std::vector<double> closes = {1, 2, x, 3, 4, 5, x, 9};
+  const std::vector<double> ma3 = MovingAverage(closes, 3);
+  const std::vector<double> expected = {x, x, x, 2, 3, 4, x, 6};
+  ASSERT_EQ(ma3.size(), expected.size());
+  for (size_t k = 0; k < ma3.size(); ++k) {
+    SCOPED_TRACE(k);
+    if (std::isnan(expected[k])) {
+      EXPECT_TRUE(std::isnan(ma3[k]));
+    } else {
+      EXPECT_DOUBLE_EQ(ma3[k], expected[k]);
+    }
+  }
+  EXPECT_TRUE(std::isnan(MovingAverage({1, 2, 3, 4}, 5).back()));
+}
+
+// A chart of `days` days with a price each day.
+void OpenDays(ChartPage& page, int days) {
+  StockSeries series;
+  for (int d = 0; d < days; ++d) {
+    StockSeries::Day day;
+    day.values.fill(NAN);
+    day.prices = {10.0 + d, 11.0 + d, 9.0 + d, 10.5 + d, 100};
+    day.name = "D" + std::to_string(d);
+    series.days.push_back(day);
+  }
+  page.Series = series;
+  page.Model = ChartModel::From(series);
+  page.Cursor = days - 1;
+}
+
+std::string View(const ChartPage& page) {
+  return std::to_string(page.Model.first) + "+" + std::to_string(page.Model.shown);
+}
+
+TEST(ChartPage, ZoomKeepsTheCursorsDayInPlaceWithinItsBounds) {
+  test::TempFolder folder;
+  StringGrid codes;
+  ChartPage page(folder.files(), [&]() -> const StringGrid& { return codes; });
+  OpenDays(page, 60);
+  EXPECT_EQ(View(page), "0+60");  // all days at first, as before zooming existed
+  // From the newest day: it stays the last on screen.
+  const char* const closer[] = {"20+40", "34+26", "43+17", "49+11", "50+10", "50+10"};
+  for (const char* view : closer) {
+    page.Zoom(1);
+    EXPECT_EQ(View(page), view);
+  }
+  const char* const wider[] = {"44+16", "35+25", "22+38", "2+58", "0+60", "0+60"};
+  for (const char* view : wider) {
+    page.Zoom(-1);
+    EXPECT_EQ(View(page), view);
+  }
+  // A cursor in the middle keeps its place on screen within a day's width.
+  page.SetCursor(30);
+  for (int step : {1, 1, 1, -1, -1}) {
+    const double before = page.Model.CentreOf(30, 0, 1000);
+    page.Zoom(step);
+    EXPECT_NEAR(page.Model.CentreOf(30, 0, 1000), before, 1000.0 / page.Model.shown);
+  }
+  // Fewer days than the fewest zoom shows them all.
+  OpenDays(page, 6);
+  page.Zoom(1);
+  EXPECT_EQ(View(page), "0+6");
+}
+
+TEST(ChartPage, HomeEndAndTheArrowsBringTheCursorsDayOnScreen) {
+  test::TempFolder folder;
+  StringGrid codes;
+  ChartPage page(folder.files(), [&]() -> const StringGrid& { return codes; });
+  OpenDays(page, 60);
+  page.Zoom(1);
+  page.Zoom(1);  // 34+26, the cursor on the newest day
+  const int views = page.Views;
+  page.FirstDay();
+  EXPECT_EQ(page.Cursor, 0);
+  EXPECT_EQ(View(page), "0+26");
+  EXPECT_GT(page.Views, views);  // drawn again
+  page.StepDay(-1);
+  EXPECT_EQ(page.Cursor, 0);
+  for (int k = 0; k < 26; ++k) page.StepDay(1);
+  EXPECT_EQ(page.Cursor, 26);
+  EXPECT_EQ(View(page), "1+26");  // one day on: the screen follows by one
+  page.LastDay();
+  EXPECT_EQ(page.Cursor, 59);
+  EXPECT_EQ(View(page), "34+26");
+  // The mouse picks among the days on screen.
+  EXPECT_EQ(page.Model.DayAt(0, 0, 260), 34);
+  EXPECT_EQ(page.Model.DayAt(259, 0, 260), 59);
+  EXPECT_NE(page.Readout().find("开 69.00  高 70.00  低 68.00  收 69.50  涨幅 1.46%  量 100"),
+            std::string::npos)
+      << page.Readout();
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ constexpr COLORREF kDown[4] = {RGB(0, 235, 90), RGB(0, 195, 70), RGB(0, 155, 55)
 constexpr COLORREF kTotalLine = colours::kIdentity;
 constexpr COLORREF kGrowthLine = RGB(90, 200, 255);
 constexpr COLORREF kGrid = RGB(48, 52, 62);
+constexpr COLORREF kMa5 = RGB(235, 235, 235);
+constexpr COLORREF kMa10 = RGB(240, 200, 40);
+constexpr COLORREF kMa20 = RGB(220, 80, 220);
+constexpr COLORREF kUnchanged = RGB(235, 235, 235);
 
 int Round(double v) {
   return static_cast<int>(std::lround(v));
@@ -35,14 +39,27 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
+CandleWidths CandleWidthsFor(double day_width) {
+  // Odd, so that the one-pixel wick has as many body pixels on each side.
+  int body = std::max(1, static_cast<int>(std::lround(day_width * 0.7)));
+  if (body % 2 == 0) --body;
+  return {std::max(1, body)};
+}
+
+RECT CandleBody(int centre, int y_open, int y_close, const CandleWidths& widths) {
+  const int half = widths.body / 2;
+  return RECT{centre - half, std::min(y_open, y_close), centre + half + 1,
+              std::max(y_open, y_close) + 1};
+}
+
 void ChartCanvas::Create(HWND parent, Options options) {
   page_ = options.page;
   Window::Create(parent, WS_CHILD | WS_VISIBLE, 0, L"");
 }
 
 void ChartCanvas::Sync() {
-  if (page_->Generation == shown_generation_ && page_->Cursor == shown_cursor_) return;
-  shown_generation_ = page_->Generation;
+  if (page_->Views == shown_views_ && page_->Cursor == shown_cursor_) return;
+  shown_views_ = page_->Views;
   shown_cursor_ = page_->Cursor;
   Invalidate();
 }
@@ -68,7 +85,7 @@ void ChartCanvas::Paint(HDC screen, const RECT&) {
     PaintTo(screen, client, paint_dpi_);
     return;
   }
-  const PictureKey key{page_->Generation, client.right, client.bottom, paint_dpi_};
+  const PictureKey key{page_->Views, client.right, client.bottom, paint_dpi_};
   if (!(key == drawn_)) {
     DrawPicture(picture, client);
     drawn_ = key;
@@ -120,7 +137,7 @@ void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
       }
     }
   }
-  {
+  if (left_scale.low <= 0 && left_scale.high >= 0) {
     // The zero line.
     const ui::Pen zero(PS_SOLID, 1, ui::theme::kTextDim);
     const ui::Selected pen(dc, zero);
@@ -143,22 +160,35 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
     return;
   }
   const Plot plot = PlotOf(client);
-  // Three bands over the plot's height: capital, main force, growth.
   const int gap = S(10);
-  const int height = std::max(0, static_cast<int>(plot.area.bottom - plot.area.top) - 2 * gap);
+  RECT area = plot.area;
+  if (m.has_prices) {
+    // Prices on about 40% of the height, their volume beneath them, then the
+    // other three panels.
+    const int height = std::max(0, static_cast<int>(area.bottom - area.top) - 2 * gap);
+    const int price = height * 40 / 100, volume = height * 12 / 100;
+    const RECT price_band{plot.left, area.top, plot.left + plot.width, area.top + price};
+    const RECT volume_band{plot.left, price_band.bottom + gap, plot.left + plot.width,
+                           price_band.bottom + gap + volume};
+    DrawPrices(dc, price_band, volume_band, plot);
+    area.top = volume_band.bottom + gap;
+  }
+  // Three bands over the rest: capital, main force, growth.
+  const int height = std::max(0, static_cast<int>(area.bottom - area.top) - 2 * gap);
   const int h1 = height * 42 / 100, h2 = height * 30 / 100, h3 = height - h1 - h2;
   const RECT bands[3] = {
-      {plot.left, plot.area.top, plot.left + plot.width, plot.area.top + h1},
-      {plot.left, plot.area.top + h1 + gap, plot.left + plot.width, plot.area.top + h1 + gap + h2},
-      {plot.left, plot.area.top + h1 + h2 + 2 * gap, plot.left + plot.width,
-       plot.area.top + h1 + h2 + 2 * gap + h3}};
+      {plot.left, area.top, plot.left + plot.width, area.top + h1},
+      {plot.left, area.top + h1 + gap, plot.left + plot.width, area.top + h1 + gap + h2},
+      {plot.left, area.top + h1 + h2 + 2 * gap, plot.left + plot.width,
+       area.top + h1 + h2 + 2 * gap + h3}};
   DrawPanel(dc, bands[0], L"资金流向  柱：超大单 大单 中单 小单  线：累计（右轴）", m.capital_bars,
             &m.capital_line, plot);
   DrawPanel(dc, bands[1], L"主力资金  柱：每日  线：累计（右轴）", m.main_force_bars,
             &m.main_force_line, plot);
   DrawPanel(dc, bands[2], L"增势系数", m.growth_scale, nullptr, plot);
 
-  const double day_width = static_cast<double>(plot.width) / m.days;
+  const int last = m.first + m.shown;
+  const double day_width = static_cast<double>(plot.width) / m.shown;
   const int bar = std::max(1, Round(day_width * 0.7));
   auto bar_rect = [&](int day, double from, double to, const AxisScale& scale, const RECT& band) {
     const int x = Round(m.CentreOf(day, plot.left, plot.width)) - bar / 2;
@@ -168,7 +198,7 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
     return RECT{x, y0, x + bar, std::max(y1, y0 + 1)};
   };
   // Capital: each day's values stacked from zero, up and down.
-  for (int day = 0; day < m.days; ++day) {
+  for (int day = m.first; day < last; ++day) {
     double up = 0, down = 0;
     for (size_t k = 0; k < 4; ++k) {
       const double v = m.capital[static_cast<size_t>(day)][k];
@@ -180,45 +210,137 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
     }
   }
   // Main force: one bar a day.
-  for (int day = 0; day < m.days; ++day) {
+  for (int day = m.first; day < last; ++day) {
     const double v = m.main_force[static_cast<size_t>(day)];
     if (std::isnan(v) || v == 0) continue;
     ui::FillRectColour(dc, bar_rect(day, 0, v, m.main_force_bars, bands[1]),
                        v > 0 ? colours::kRed : colours::kGreen);
   }
-  // The lines, broken where a day has no value.
-  auto polyline = [&](const std::vector<double>& values, const AxisScale& scale, const RECT& band,
-                      COLORREF colour) {
-    const ui::Pen pen(PS_SOLID, std::max(1, S(2)), colour);
-    const ui::Selected selected(dc, pen);
-    std::vector<POINT> run;
-    auto flush = [&] {
-      if (run.size() == 1) run.push_back({run[0].x + 1, run[0].y});
-      if (!run.empty()) Polyline(dc, run.data(), static_cast<int>(run.size()));
-      run.clear();
-    };
-    for (int day = 0; day < m.days; ++day) {
-      const double v = values[static_cast<size_t>(day)];
-      if (std::isnan(v)) {
-        flush();
-        continue;
-      }
-      run.push_back({Round(m.CentreOf(day, plot.left, plot.width)),
-                     Round(scale.Y(v, band.top, band.bottom))});
-    }
-    flush();
-  };
-  polyline(m.capital_total, m.capital_line, bands[0], kTotalLine);
-  polyline(m.main_force_total, m.main_force_line, bands[1], kTotalLine);
-  polyline(m.growth, m.growth_scale, bands[2], kGrowthLine);
+  DrawLine(dc, m.capital_total, m.capital_line, bands[0], kTotalLine, plot);
+  DrawLine(dc, m.main_force_total, m.main_force_line, bands[1], kTotalLine, plot);
+  DrawLine(dc, m.growth, m.growth_scale, bands[2], kGrowthLine, plot);
+  DrawDayAxis(dc, plot);
+}
 
-  // The day axis: names as often as they fit, the newest always.
+void ChartCanvas::DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, const Plot& plot) {
+  const ChartModel& m = page_->Model;
+  DrawPanel(dc, band, L"", m.price_scale, nullptr, plot);
+  DrawPanel(dc, volume_band, L"成交量(手)", m.volume_scale, nullptr, plot);
+  // The legend: what each line is, in its colour.
+  int x = plot.left + S(6);
+  const std::pair<const wchar_t*, COLORREF> legend[] = {
+      {L"日K线", ui::theme::kText}, {L"MA5", kMa5}, {L"MA10", kMa10}, {L"MA20", kMa20}};
+  for (const auto& [text, colour] : legend) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    ui::DrawTextIn(dc, text, RECT{x, band.top + S(2), x + size.cx + 1, band.top + S(18)}, colour,
+                   DT_LEFT | DT_TOP | DT_SINGLELINE);
+    x += size.cx + S(10);
+  }
+  const int last = m.first + m.shown;
+  const CandleWidths widths = CandleWidthsFor(static_cast<double>(plot.width) / m.shown);
+  auto y_of = [&](double price) { return Round(m.price_scale.Y(price, band.top, band.bottom)); };
+  int high_day = -1, low_day = -1;
+  for (int day = m.first; day < last; ++day) {
+    const auto& c = m.candles[static_cast<size_t>(day)];
+    if (std::isnan(c[ChartModel::kClose])) continue;  // a gap: no candle
+    const double open = c[ChartModel::kOpen], close = c[ChartModel::kClose];
+    const double before =
+        day > 0 ? m.candles[static_cast<size_t>(day - 1)][ChartModel::kClose] : std::nan("");
+    const int centre = Round(m.CentreOf(day, plot.left, plot.width));
+    const RECT body = CandleBody(centre, y_of(open), y_of(close), widths);
+    const int top = y_of(c[ChartModel::kHigh]), bottom = y_of(c[ChartModel::kLow]);
+    if (close == open && close == before) {
+      // Nothing moved: a cross.
+      ui::FillRectColour(dc, RECT{centre, top, centre + 1, bottom + 1}, kUnchanged);
+      ui::FillRectColour(dc, RECT{body.left, body.top, body.right, body.top + 1}, kUnchanged);
+    } else {
+      const COLORREF colour = close >= open ? colours::kRed : colours::kGreen;
+      ui::FillRectColour(dc, RECT{centre, top, centre + 1, body.top}, colour);
+      ui::FillRectColour(dc, RECT{centre, body.bottom, centre + 1, bottom + 1}, colour);
+      if (close >= open && body.right - body.left > 2 && body.bottom - body.top > 2) {
+        ui::FrameRectColour(dc, body, colour);  // a rise: hollow
+      } else {
+        ui::FillRectColour(dc, body, colour);
+      }
+    }
+    if (high_day < 0 || c[ChartModel::kHigh] > m.candles[static_cast<size_t>(high_day)][1]) {
+      high_day = day;
+    }
+    if (low_day < 0 || c[ChartModel::kLow] < m.candles[static_cast<size_t>(low_day)][2]) {
+      low_day = day;
+    }
+    // The volume, coloured as the candle.
+    const double v = m.volume[static_cast<size_t>(day)];
+    const int y0 = Round(m.volume_scale.Y(0, volume_band.top, volume_band.bottom));
+    const int y1 = Round(m.volume_scale.Y(v, volume_band.top, volume_band.bottom));
+    ui::FillRectColour(dc, RECT{body.left, std::min(y0 - 1, y1), body.right, y0},
+                       close >= open ? colours::kRed : colours::kGreen);
+  }
+  DrawLine(dc, m.ma5, m.price_scale, band, kMa5, plot, 1);
+  DrawLine(dc, m.ma10, m.price_scale, band, kMa10, plot, 1);
+  DrawLine(dc, m.ma20, m.price_scale, band, kMa20, plot, 1);
+  DrawLine(dc, m.volume_ma5, m.volume_scale, volume_band, kMa5, plot, 1);
+  // The highest and the lowest price on screen, at their candles.
+  auto mark = [&](int day, int which) {
+    if (day < 0) return;
+    const double price = m.candles[static_cast<size_t>(day)][static_cast<size_t>(which)];
+    const int centre = Round(m.CentreOf(day, plot.left, plot.width));
+    const int y = y_of(price);
+    const std::wstring text = GbkToWide(ChartNumber(price, 2));
+    const bool right = centre < plot.left + plot.width / 2;
+    const RECT place = right ? RECT{centre + S(4), y - S(8), centre + S(70), y + S(8)}
+                             : RECT{centre - S(70), y - S(8), centre - S(4), y + S(8)};
+    ui::DrawTextIn(dc, (right ? L"\u2190" + text : text + L"\u2192"), place, ui::theme::kText,
+                   (right ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
+  };
+  mark(high_day, ChartModel::kHigh);
+  mark(low_day, ChartModel::kLow);
+}
+
+void ChartCanvas::DrawLine(HDC dc, const std::vector<double>& values, const AxisScale& scale,
+                           const RECT& band, COLORREF colour, const Plot& plot, int width) {
+  const ChartModel& m = page_->Model;
+  const ui::Pen pen(PS_SOLID, std::max(1, S(width)), colour);
+  const ui::Selected selected(dc, pen);
+  // Broken where a day has no value.
+  std::vector<POINT> run;
+  auto flush = [&] {
+    if (run.size() == 1) run.push_back({run[0].x + 1, run[0].y});
+    if (!run.empty()) Polyline(dc, run.data(), static_cast<int>(run.size()));
+    run.clear();
+  };
+  for (int day = m.first; day < m.first + m.shown; ++day) {
+    const double v = values[static_cast<size_t>(day)];
+    if (std::isnan(v)) {
+      flush();
+      continue;
+    }
+    run.push_back(
+        {Round(m.CentreOf(day, plot.left, plot.width)), Round(scale.Y(v, band.top, band.bottom))});
+  }
+  flush();
+}
+
+void ChartCanvas::DrawDayAxis(HDC dc, const Plot& plot) {
+  // The names as often as the widest of them fits with a gap, the newest
+  // always: labels never overlap at any DPI.
+  const ChartModel& m = page_->Model;
   const StockSeries& series = page_->Series;
-  const int every = std::max(1, static_cast<int>(std::ceil(S(44) / day_width)));
-  for (int day = m.days - 1; day >= 0; day -= every) {
+  const int last = m.first + m.shown;
+  int widest = 0;
+  for (int day = m.first; day < last; ++day) {
+    const std::wstring name = GbkToWide(series.days[static_cast<size_t>(day)].name);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  const double day_width = static_cast<double>(plot.width) / m.shown;
+  const int every = std::max(1, static_cast<int>(std::ceil((widest + S(8)) / day_width)));
+  for (int day = last - 1; day >= m.first; day -= every) {
     const int x = Round(m.CentreOf(day, plot.left, plot.width));
     ui::DrawTextIn(dc, GbkToWide(series.days[static_cast<size_t>(day)].name),
-                   RECT{x - S(30), plot.area.bottom + S(3), x + S(30), plot.area.bottom + S(20)},
+                   RECT{x - widest, plot.area.bottom + S(3), x + widest, plot.area.bottom + S(20)},
                    ui::theme::kTextDim, DT_CENTER | DT_TOP | DT_SINGLELINE);
   }
 }
@@ -228,6 +350,16 @@ bool ChartCanvas::OnKey(WPARAM key) {
     case VK_LEFT:
     case VK_RIGHT:
       RunHandler([&] { page_->StepDay(key == VK_LEFT ? -1 : 1); });
+      return true;
+    case VK_UP:
+    case VK_DOWN:
+      RunHandler([&] { page_->Zoom(key == VK_UP ? 1 : -1); });
+      return true;
+    case VK_HOME:
+      RunHandler([&] { page_->FirstDay(); });
+      return true;
+    case VK_END:
+      RunHandler([&] { page_->LastDay(); });
       return true;
     case VK_PRIOR:
     case VK_NEXT:

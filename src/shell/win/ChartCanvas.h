@@ -1,16 +1,30 @@
-// The picture of the chart page: three panels over one day axis (capital
-// flow as stacked bars with its running total, main force as bars with its
-// running total, the growth coefficient as a line), a cursor on one day, all
-// drawn with GDI through a back buffer at the window's DPI. The mouse moves
-// the cursor; Left/Right step it, PageUp/PageDown change the stock, Escape
-// goes back.
+// The picture of the chart page: panels over one day axis (when the price
+// file has them, the day's candles with their 5, 10 and 20-day averages and
+// the volume beneath; capital flow as stacked bars with its running total,
+// main force as bars with its running total, the growth coefficient as a
+// line), a cursor on one day, all drawn with GDI through a back buffer at
+// the window's DPI. The mouse moves the cursor; Left/Right step it,
+// Home/End jump to the first and the last day, Up/Down show fewer or more
+// days, PageUp/PageDown change the stock, Escape goes back.
 #pragma once
+
+#include <vector>
 
 #include "pages/ChartPage.h"
 #include "ui/DrawnWindow.h"
 #include "ui/Gdi.h"
 
 namespace kestrin {
+
+// A candle's body width in pixels for a day `day_width` pixels wide: odd,
+// at least 1, so that the one-pixel wick lies on the body's centre column.
+struct CandleWidths {
+  int body = 1;
+};
+CandleWidths CandleWidthsFor(double day_width);
+// The body of a candle centred on column `centre`, from the open's row to
+// the close's (one row at least).
+RECT CandleBody(int centre, int y_open, int y_close, const CandleWidths& widths);
 
 class ChartCanvas : public ui::DrawnWindow {
  public:
@@ -43,15 +57,22 @@ class ChartCanvas : public ui::DrawnWindow {
   void DrawCursor(HDC dc, const RECT& client);
   void DrawPanel(HDC dc, const RECT& band, const wchar_t* title, const AxisScale& left_scale,
                  const AxisScale* right_scale, const Plot& plot);
+  // The candles, their averages and the day's highest and lowest price in
+  // `band`, the volume in `volume_band`.
+  void DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, const Plot& plot);
+  // The values of the days on screen as a line, broken where a day has none.
+  void DrawLine(HDC dc, const std::vector<double>& values, const AxisScale& scale, const RECT& band,
+                COLORREF colour, const Plot& plot, int width = 2);
+  void DrawDayAxis(HDC dc, const Plot& plot);
   bool OnKey(WPARAM key);
 
   ChartPage* page_ = nullptr;
   ui::BackBuffer picture_;
   struct PictureKey {
-    int generation = -1, width = 0, height = 0, dpi = 0;
+    int views = -1, width = 0, height = 0, dpi = 0;
     bool operator==(const PictureKey&) const = default;
   } drawn_;
-  int shown_generation_ = -1;
+  int shown_views_ = -1;
   int shown_cursor_ = -2;
   int paint_dpi_ = 96;
 };
