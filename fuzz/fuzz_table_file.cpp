@@ -1,8 +1,11 @@
 // Any bytes as a table file: either refused as damaged, or loaded into a table
 // whose size the bytes can back, in each of the three variants; every cell of
 // a loaded table, read whole rows at a time and cell by cell, is the line of
-// its record that the framing rules give.
+// its record that the framing rules give. Read as the price file, each day
+// of each row is either a sound candle or no prices at all.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/LineSplit.h"
+#include "pages/StockSeries.h"
 
 namespace {
 
@@ -57,6 +62,31 @@ void CheckCells(const kestrin::StringGrid& grid, const kestrin::TableFileLayout&
   }
 }
 
+// Each day of each row as the chart takes a day's prices.
+void CheckPrices(const kestrin::StringGrid& grid) {
+  const kestrin::layout::TableFile& file = kestrin::layout::kPriceFile;
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    for (int d = 0; d < file.DaysIn(grid.ColCount()); ++d) {
+      std::array<std::string, kestrin::StockSeries::kPrices> texts;
+      for (size_t k = 0; k < texts.size(); ++k) {
+        texts[k] = std::string(grid.Cell(file.Column(static_cast<int>(k), d), r));
+      }
+      const auto p = kestrin::SoundPrices(texts);
+      if (std::isnan(p[0])) {
+        for (double v : p) {
+          if (!std::isnan(v)) std::abort();
+        }
+        continue;
+      }
+      using namespace kestrin::layout;
+      if (!(p[kLow] > 0) || p[kHigh] < p[kLow] || p[kOpen] < p[kLow] || p[kOpen] > p[kHigh] ||
+          p[kPriceClose] < p[kLow] || p[kPriceClose] > p[kHigh] || !(p[kVolume] >= 0)) {
+        std::abort();
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       }
       CheckCells(grid, layout, variant);
+      CheckPrices(grid);
     } catch (const kestrin::DataFileError&) {
       if (grid.RowCount() != 3 || grid.ColCount() != 4) std::abort();
     }

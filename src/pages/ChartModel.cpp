@@ -148,8 +148,8 @@ void ChartModel::SetView(int from, int count) {
   growth_scale = ScaleOf({&growth}, a, b, true);
   std::vector<double> lows, highs;
   for (const auto& candle : candles) {
-    lows.push_back(candle[kLow]);
-    highs.push_back(candle[kHigh]);
+    lows.push_back(candle[kCandleLow]);
+    highs.push_back(candle[kCandleHigh]);
   }
   price_scale = ScaleOf({&lows, &highs, &ma5, &ma10, &ma20}, a, b, false);
   volume_scale = ScaleOf({&volume, &volume_ma5}, a, b, true);
@@ -157,8 +157,8 @@ void ChartModel::SetView(int from, int count) {
 
 double ChartModel::ChangePercent(int day) const {
   if (day <= 0 || day >= days) return kNaN;
-  const double close = candles[static_cast<size_t>(day)][kClose];
-  const double before = candles[static_cast<size_t>(day - 1)][kClose];
+  const double close = candles[static_cast<size_t>(day)][kCandleClose];
+  const double before = candles[static_cast<size_t>(day - 1)][kCandleClose];
   if (std::isnan(close) || std::isnan(before)) return kNaN;
   return (close - before) / before * 100;
 }

@@ -40,7 +40,7 @@ struct ChartModel {
   // Prices, per day, oldest first: open, high, low, close, all NaN for a
   // day without sound prices; the volume (手), and the moving averages of
   // the close (5, 10, 20 days) and of the volume (5 days).
-  enum Candle { kOpen, kHigh, kLow, kClose };
+  enum Candle { kCandleOpen, kCandleHigh, kCandleLow, kCandleClose };
   std::vector<std::array<double, 4>> candles;
   std::vector<double> volume, ma5, ma10, ma20, volume_ma5;
   bool has_prices = false;  // some day has sound prices

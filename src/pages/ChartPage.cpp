@@ -130,9 +130,10 @@ std::string ChartPage::Readout() const {
   if (day.HasPrices()) {
     const auto& c = Model.candles[at];
     const double change = Model.ChangePercent(Cursor);
-    prices = "  开 " + ChartNumber(c[ChartModel::kOpen], 2) + "  高 " +
-             ChartNumber(c[ChartModel::kHigh], 2) + "  低 " + ChartNumber(c[ChartModel::kLow], 2) +
-             "  收 " + ChartNumber(c[ChartModel::kClose], 2) + "  涨幅 " +
+    prices = "  开 " + ChartNumber(c[ChartModel::kCandleOpen], 2) + "  高 " +
+             ChartNumber(c[ChartModel::kCandleHigh], 2) + "  低 " +
+             ChartNumber(c[ChartModel::kCandleLow], 2) + "  收 " +
+             ChartNumber(c[ChartModel::kCandleClose], 2) + "  涨幅 " +
              (std::isnan(change) ? std::string("-") : ChartNumber(change, 2) + "%") + "  量 " +
              ChartNumber(Model.volume[at], 0);
   }

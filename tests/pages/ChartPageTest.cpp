@@ -258,7 +258,7 @@ TEST(StockSeries, ReadsThePriceFileAndPrintsItsColumns) {
   const ChartModel model = ChartModel::From(s);
   EXPECT_TRUE(model.has_prices);
   EXPECT_TRUE(std::isnan(model.ChangePercent(2)));  // the day before has no close
-  EXPECT_TRUE(std::isnan(model.candles[1][ChartModel::kClose]));
+  EXPECT_TRUE(std::isnan(model.candles[1][ChartModel::kCandleClose]));
   EXPECT_LE(model.price_scale.low, 9.7);
   EXPECT_GE(model.price_scale.high, 11);
 

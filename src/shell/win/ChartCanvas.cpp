@@ -243,13 +243,13 @@ void ChartCanvas::DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, 
   int high_day = -1, low_day = -1;
   for (int day = m.first; day < last; ++day) {
     const auto& c = m.candles[static_cast<size_t>(day)];
-    if (std::isnan(c[ChartModel::kClose])) continue;  // a gap: no candle
-    const double open = c[ChartModel::kOpen], close = c[ChartModel::kClose];
+    if (std::isnan(c[ChartModel::kCandleClose])) continue;  // a gap: no candle
+    const double open = c[ChartModel::kCandleOpen], close = c[ChartModel::kCandleClose];
     const double before =
-        day > 0 ? m.candles[static_cast<size_t>(day - 1)][ChartModel::kClose] : std::nan("");
+        day > 0 ? m.candles[static_cast<size_t>(day - 1)][ChartModel::kCandleClose] : std::nan("");
     const int centre = Round(m.CentreOf(day, plot.left, plot.width));
     const RECT body = CandleBody(centre, y_of(open), y_of(close), widths);
-    const int top = y_of(c[ChartModel::kHigh]), bottom = y_of(c[ChartModel::kLow]);
+    const int top = y_of(c[ChartModel::kCandleHigh]), bottom = y_of(c[ChartModel::kCandleLow]);
     if (close == open && close == before) {
       // Nothing moved: a cross.
       ui::FillRectColour(dc, RECT{centre, top, centre + 1, bottom + 1}, kUnchanged);
@@ -264,10 +264,12 @@ void ChartCanvas::DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, 
         ui::FillRectColour(dc, body, colour);
       }
     }
-    if (high_day < 0 || c[ChartModel::kHigh] > m.candles[static_cast<size_t>(high_day)][1]) {
+    if (high_day < 0 || c[ChartModel::kCandleHigh] >
+                            m.candles[static_cast<size_t>(high_day)][ChartModel::kCandleHigh]) {
       high_day = day;
     }
-    if (low_day < 0 || c[ChartModel::kLow] < m.candles[static_cast<size_t>(low_day)][2]) {
+    if (low_day < 0 || c[ChartModel::kCandleLow] <
+                           m.candles[static_cast<size_t>(low_day)][ChartModel::kCandleLow]) {
       low_day = day;
     }
     // The volume, coloured as the candle.
@@ -294,8 +296,8 @@ void ChartCanvas::DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, 
     ui::DrawTextIn(dc, (right ? L"\u2190" + text : text + L"\u2192"), place, ui::theme::kText,
                    (right ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
   };
-  mark(high_day, ChartModel::kHigh);
-  mark(low_day, ChartModel::kLow);
+  mark(high_day, ChartModel::kCandleHigh);
+  mark(low_day, ChartModel::kCandleLow);
 }
 
 void ChartCanvas::DrawLine(HDC dc, const std::vector<double>& values, const AxisScale& scale,
