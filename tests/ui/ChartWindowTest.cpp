@@ -74,6 +74,39 @@ TEST_F(ChartWindow, OpensFromAStockRowAndStepsThroughDaysAndStocks) {
   EXPECT_FALSE(IsWindowVisible(chart));
 }
 
+TEST_F(ChartWindow, UpAndDownZoomAroundTheCursorAndHomeAndEndJump) {
+  const std::string strength = "frmQiangRuo.SG_1";
+  ClickCell(client, strength, 4, 2, false);
+  Key(client.Control(strength), VK_RETURN);
+  HWND chart = client.Control("frmTuBiao.chart");
+  ASSERT_NE(chart, nullptr);
+  // The sample's 20 days, all on screen; the cursor on the newest.
+  ASSERT_EQ(Value("frmTuBiao.View"), "0+20/20");
+  // Up: fewer days, down to ten, the newest staying the last on screen.
+  Key(chart, VK_UP);
+  EXPECT_EQ(Value("frmTuBiao.View"), "7+13/20");
+  Key(chart, VK_UP);
+  EXPECT_EQ(Value("frmTuBiao.View"), "10+10/20");
+  Key(chart, VK_UP);
+  EXPECT_EQ(Value("frmTuBiao.View"), "10+10/20");
+  EXPECT_TRUE(client.Screenshot("15-chart-zoomed"));
+  EXPECT_TRUE(client.ChartScreenshot("16-chart-zoomed-150", 144));
+  // Home and End: the first and the last day, brought on screen.
+  Key(chart, VK_HOME);
+  EXPECT_EQ(Value("frmTuBiao.Readout").rfind("T-19 ", 0), 0u);
+  EXPECT_EQ(Value("frmTuBiao.View"), "0+10/20");
+  Key(chart, VK_END);
+  EXPECT_EQ(Value("frmTuBiao.Readout").rfind("T-0 ", 0), 0u);
+  EXPECT_EQ(Value("frmTuBiao.View"), "10+10/20");
+  // Down: more days again, up to all of them.
+  Key(chart, VK_DOWN);
+  EXPECT_EQ(Value("frmTuBiao.View"), "4+16/20");
+  Key(chart, VK_DOWN);
+  EXPECT_EQ(Value("frmTuBiao.View"), "0+20/20");
+  // The day's prices are in the readout.
+  EXPECT_NE(Value("frmTuBiao.Readout").find(U8(u8" 收 ")), std::string::npos);
+}
+
 TEST_F(ChartWindow, TheGridsMenuOpensTheChartAndEscapeGoesBack) {
   client.Hook("toolbar 5\n");  // 资金流向: the main-force page
   const std::string grid = "frmZhuLi.SG_1";
