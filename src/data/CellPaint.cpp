@@ -28,7 +28,12 @@ CellLook CellLookFor(const CellRegions& regions, const std::function<bool(int, d
 CellLook PaintAnalysisCell(StringGrid& grid, const PaintRule& rule, int col, int row) {
   const CellRegions regions = rule.regions(col, row, grid.ColCount(), grid.RowCount());
   bool rewrite = false;
-  const CellLook look = CellLookFor(regions, rule.red, col, grid.Cell(col, row), &rewrite);
+  const CellLook look =
+      rule.red_in_row
+          ? CellLookFor(
+                regions, [&](int c, double value) { return rule.red_in_row(c, row, value); }, col,
+                grid.Cell(col, row), &rewrite)
+          : CellLookFor(regions, rule.red, col, grid.Cell(col, row), &rewrite);
   if (rewrite) grid.SetCell(col, row, "0.00");
   return look;
 }

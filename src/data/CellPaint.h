@@ -32,6 +32,9 @@ struct PaintRule {
   std::function<CellRegions(int col, int row, int cols, int rows)> regions;
   // The colour of a number in a value cell of a column: true for red.
   std::function<bool(int col, double value)> red;
+  // When set, decides instead of `red`, for a colour that depends on the
+  // row (a price coloured by its change).
+  std::function<bool(int col, int row, double value)> red_in_row;
 };
 
 // A colour rule with one threshold: red at or above it.

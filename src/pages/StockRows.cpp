@@ -44,6 +44,10 @@ std::string CodeOf(std::string_view stored) {
   return code;
 }
 
+std::string DamagedNotice(const layout::TableFile& source) {
+  return std::string(source.what) + "数据 " + std::string(source.name) + " 已损坏。";
+}
+
 }  // namespace
 
 std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const layout::TableFile& source,
@@ -55,7 +59,18 @@ std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const layout
     if (!rows) notices.push_back("缺少" + what + "数据 " + file + "。");
     return rows;
   } catch (const DataFileError&) {
-    notices.push_back(what + "数据 " + file + " 已损坏。");
+    notices.push_back(DamagedNotice(source));
+    return std::nullopt;
+  }
+}
+
+std::optional<StockRows> ReadPriceRows(ProgramFolder& folder, const std::set<std::string>& codes,
+                                       std::vector<std::string>& notices) {
+  const layout::TableFile& source = layout::kPriceFile;
+  try {
+    return ReadStockRows(folder, source.name, source.header_rows, codes);
+  } catch (const DataFileError&) {
+    notices.push_back(DamagedNotice(source));
     return std::nullopt;
   }
 }

@@ -38,6 +38,11 @@ std::optional<StockRows> ReadStockRowsNoting(ProgramFolder& folder, const layout
                                              const std::set<std::string>& codes,
                                              std::vector<std::string>& notices);
 
+// The price file's rows, as ReadStockRowsNoting reads them, but a missing
+// file is no notice: older data have none.
+std::optional<StockRows> ReadPriceRows(ProgramFolder& folder, const std::set<std::string>& codes,
+                                       std::vector<std::string>& notices);
+
 // The stock of a table's row: column 1's trimmed code, or empty for a fixed
 // row or a row that holds no code (a sector's name, an empty row).
 std::string StockCodeAt(const StringGrid& grid, int row);

@@ -14,23 +14,6 @@
 
 namespace kestrin {
 
-namespace {
-
-// The price file, when there is one: older data have none, and that is no
-// notice.
-std::optional<StockRows> ReadPrices(ProgramFolder& files, const std::set<std::string>& wanted,
-                                    std::vector<std::string>& notices) {
-  const layout::TableFile& source = layout::kPriceFile;
-  try {
-    return ReadStockRows(files, source.name, source.header_rows, wanted);
-  } catch (const DataFileError&) {
-    notices.push_back(std::string(source.what) + "数据 " + std::string(source.name) + " 已损坏。");
-    return std::nullopt;
-  }
-}
-
-}  // namespace
-
 std::array<double, StockSeries::kPrices> SoundPrices(
     const std::array<std::string, StockSeries::kPrices>& texts) {
   std::array<double, StockSeries::kPrices> none;
@@ -65,7 +48,7 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   const auto main_force = read(layout::kMainForceFile);
   const auto growth = read(layout::kGrowthFile);
   const auto strength = read(layout::kStrengthFile);
-  const auto prices = ReadPrices(files, wanted, notices);
+  const auto prices = ReadPriceRows(files, wanted, notices);
 
   auto row_of = [&](const std::optional<StockRows>& rows) -> const RowCells* {
     if (!rows) return nullptr;

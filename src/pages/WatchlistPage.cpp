@@ -1,13 +1,17 @@
 #include "pages/WatchlistPage.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
+#include <utility>
 
 #include "data/DataFile.h"
 #include "data/NumberText.h"
 #include "data/TableSort.h"
 #include "data/TextUtil.h"
 #include "pages/StockRows.h"
+#include "pages/StockSeries.h"
 
 namespace kestrin {
 
@@ -17,12 +21,35 @@ constexpr char kCaption[] = "提示";
 constexpr char kEmptyNotice[] =
     "自选股为空：在表格的股票行上单击右键，选择“加入自选股”，或按 Insert 键。";
 
-const char* const kHeader[] = {"序号",      "代码",      "名称",     "5日涨幅%",  "10日涨幅%",
-                               "20日涨幅%", "60日涨幅%", "5/10量比", "增势系数",  "超大单",
-                               "大单",      "中单",      "小单",     "5日超大单", "5日大单",
-                               "5日中单",   "5日小单",   "主力资金", "5日主力"};
+const char* const kHeader[] = {
+    "序号",      "代码",      "名称",     "现价",     "涨幅%",   "5日涨幅%", "10日涨幅%",
+    "20日涨幅%", "60日涨幅%", "5/10量比", "增势系数", "超大单",  "大单",     "中单",
+    "小单",      "5日超大单", "5日大单",  "5日中单",  "5日小单", "主力资金", "5日主力"};
 constexpr int kCols = static_cast<int>(std::size(kHeader));
-constexpr int kTurnoverCol = 7;  // red from 1 on, like the turnover page's ratios
+constexpr int kPriceCol = 3;  // red or green as its change is
+constexpr int kChangeCol = 4;
+constexpr int kTurnoverCol = 9;  // red from 1 on, like the turnover page's ratios
+
+// The newest close and its change against the close before, in percent,
+// from the price file's row: empty where the day (or the day before) has no
+// sound prices.
+std::pair<std::string, std::string> PriceAndChange(const RowCells* row) {
+  const layout::TableFile& file = layout::kPriceFile;
+  auto day = [&](int d) {
+    std::array<std::string, StockSeries::kPrices> texts;
+    for (size_t k = 0; k < texts.size(); ++k) {
+      texts[k] = CellAt(row, static_cast<size_t>(file.Column(static_cast<int>(k), d)));
+    }
+    return std::pair{texts, SoundPrices(texts)};
+  };
+  if (!row) return {};
+  const auto [texts, today] = day(0);
+  if (std::isnan(today[layout::kPriceClose])) return {};
+  const auto before = day(1).second[layout::kPriceClose];
+  if (std::isnan(before)) return {texts[layout::kPriceClose], ""};
+  const double change = (today[layout::kPriceClose] - before) / before * 100;
+  return {texts[layout::kPriceClose], FormatFixed(change, 2)};
+}
 
 // A cell of a row by its place in the file's layout.
 std::string ValueAt(const RowCells* row, const layout::TableFile& file, int k, int day = 0) {
@@ -71,6 +98,13 @@ WatchlistPage::WatchlistPage(ProgramFolder& files, UiHost& ui,
   // A stock missing from a file keeps its cells there empty: they are drawn
   // plain, not rewritten as a value.
   paint_.red = base.red;
+  paint_.red_in_row = [this, red = base.red](int col, int row, double value) {
+    double change;
+    if (col == kPriceCol && ParseNumberTo(TrimView(SG_1.Cell(kChangeCol, row)), change)) {
+      return change >= 0;
+    }
+    return red(col, value);
+  };
   paint_.regions = [this, regions = base.regions](int col, int row, int cols, int rows) {
     CellRegions found = regions(col, row, cols, rows);
     if (found.value && TrimView(SG_1.Cell(col, row)).empty()) {
@@ -133,6 +167,9 @@ void WatchlistPage::Fill() {
   const auto growth = read(layout::kGrowthFile);
   const auto capital = read(layout::kCapitalFile);
   const auto main_force = read(layout::kMainForceFile);
+  // Older data have no price file: their price cells stay empty, unsaid.
+  const auto prices = wanted.empty() ? std::optional<StockRows>(StockRows{})
+                                     : ReadPriceRows(files_, wanted, notices);
   auto row_in = [](const std::optional<StockRows>& rows, const std::string& code) {
     if (!rows) return static_cast<const RowCells*>(nullptr);
     const auto it = rows->rows.find(code);
@@ -164,12 +201,15 @@ void WatchlistPage::Fill() {
     const RowCells* g = row_in(growth, code);
     const RowCells* f = row_in(capital, code);
     const RowCells* m = row_in(main_force, code);
+    const auto [price, change] = PriceAndChange(row_in(prices, code));
     const auto name = names.find(code);
     if (name == names.end()) ++unknown;
     const std::string cells[kCols] = {
         std::to_string(r),
         code,
         name != names.end() ? name->second : CellAt(s, layout::kNameCol),
+        price,
+        change,
         ValueAt(s, layout::kStrengthFile, layout::kGain5),
         ValueAt(s, layout::kStrengthFile, layout::kGain10),
         ValueAt(s, layout::kStrengthFile, layout::kGain20),

@@ -5,6 +5,7 @@
 #include "ClientFixture.h"
 #include "RecordingHost.h"
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/TextUtil.h"
 #include "data/Watchlist.h"
 #include "pages/StockRows.h"
@@ -67,31 +68,80 @@ TEST(WatchlistPage, ShowsTheListedStocksWithTheirLatestValues) {
   ASSERT_EQ(g.RowCount(), 5);
   EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"600001", "600009", "600000", "600002"}));
   EXPECT_EQ(Column(g, 0, 1), (std::vector<std::string>{"1", "2", "3", "4"}));
-  // Number, code, name, the 5/10/20/60-day gains, the turnover ratio, the
+  // Number, code, name, the price and its change (no price file here), the
+  // 5/10/20/60-day gains, the turnover ratio, the
   // growth coefficient, the four capital values and their five-day totals,
   // the main force and its five-day total.
   EXPECT_EQ(test::RowCells(g, 3),
-            (std::vector<std::string>{"3", "600000", "浦发银行", "1.5", "-2", "3", "-6", "1.20",
-                                      "0.512", "1.2500", "1.2501", "1.2502", "1.2503", "16.2500",
-                                      "16.2505", "16.2510", "16.2515", "0.010", "-0.380"}));
+            (std::vector<std::string>{
+                "3",      "600000",  "浦发银行", "",        "",        "1.5",    "-2",
+                "3",      "-6",      "1.20",     "0.512",   "1.2500",  "1.2501", "1.2502",
+                "1.2503", "16.2500", "16.2505",  "16.2510", "16.2515", "0.010",  "-0.380"}));
   // Fewer days: the days there are; a text that is no number counts for
   // nothing, and a column with no number stays empty.
-  EXPECT_EQ(
-      test::RowCells(g, 1),
-      (std::vector<std::string>{"1", "600001", "邯郸钢铁", "-1", "2", "-3", "6", "0.95", "-0.300",
-                                "-1.0000", "2", "x", "", "-1.5000", "3", "1", "1", "", ""}));
+  EXPECT_EQ(test::RowCells(g, 1),
+            (std::vector<std::string>{"1",  "600001",  "邯郸钢铁", "",       "",        "-1", "2",
+                                      "-3", "6",       "0.95",     "-0.300", "-1.0000", "2",  "x",
+                                      "",   "-1.5000", "3",        "1",      "1",       "",   ""}));
   // In no file: the code and its name, the rest empty.
   EXPECT_EQ(test::RowCells(g, 2),
-            (std::vector<std::string>{"2", "600009", "", "", "", "", "", "", "", "", "", "", "", "",
-                                      "", "", "", "", ""}));
+            (std::vector<std::string>{"2", "600009", "", "", "", "", "", "", "", "", "",
+                                      "",  "",       "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(c.watchlist.Notice, "1 只自选股不在代码表中。");
   // Empty cells stay empty when painted; values red from 0 (the turnover
   // ratio from 1).
-  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 1), "YYYGRGRGGGRRPGRRRPP");
-  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 2), "YYYPPPPPPPPPPPPPPPP");
-  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 3), "YYYRGRGRRRRRRRRRRRG");
-  EXPECT_EQ(g.Cell(12, 1), "");
-  EXPECT_EQ(g.Cell(11, 1), "0.00");  // a value that is no number, as on every page
+  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 1), "YYYPPGRGRGGGRRPGRRRPP");
+  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 2), "YYYPPPPPPPPPPPPPPPPPP");
+  EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", 3), "YYYPPRGRGRRRRRRRRRRRG");
+  EXPECT_EQ(g.Cell(14, 1), "");
+  EXPECT_EQ(g.Cell(13, 1), "0.00");  // a value that is no number, as on every page
+}
+
+TEST(WatchlistPage, ShowsThePriceAndItsChangeColouredByTheChange) {
+  ClientFixture f;
+  WriteFiles(f.folder);
+  const layout::TableFile& file = layout::kPriceFile;
+  const std::vector<std::string> labels = {"12-15", "12-14"};
+  auto rows = layout::HeaderRows(file, labels, "2026-12-15");
+  auto row = [&](const char* n, const char* code, std::array<const char*, 5> today,
+                 std::array<const char*, 5> before) {
+    std::vector<std::string> cells(static_cast<size_t>(file.Columns(2)));
+    cells[0] = n;
+    cells[1] = code;
+    for (int k = 0; k < 5; ++k) {
+      cells[static_cast<size_t>(file.Column(k, 0))] = today[static_cast<size_t>(k)];
+      cells[static_cast<size_t>(file.Column(k, 1))] = before[static_cast<size_t>(k)];
+    }
+    rows.push_back(cells);
+  };
+  row("1", "600000", {"10", "10.6", "9.9", "10.50", "100"}, {"9.9", "10.1", "9.8", "10", "90"});
+  row("2", "600001", {"9.5", "9.6", "8.9", "9.00", "100"}, {"9.9", "10.1", "9.8", "10", "90"});
+  // The day before is unsound (its high below its low): no change.
+  row("3", "600002", {"5", "5.2", "4.9", "5.10", "100"}, {"5", "4", "4.9", "5", "90"});
+  f.folder.WriteTable(std::string(file.name), rows, file.Columns(2));
+  Client& c = f.Start();
+  c.main.tolBar_11Click();
+  const StringGrid& g = c.watchlist.SG_1;
+  EXPECT_EQ(g.Cell(3, 0), "现价");
+  EXPECT_EQ(g.Cell(4, 0), "涨幅%");
+  const struct {
+    int row;
+    const char* price;
+    const char* change;
+    const char* looks;
+  } cases[] = {
+      {3, "10.50", "5.00", "RR"},   // 600000: up 5%
+      {1, "9.00", "-10.00", "GG"},  // 600001: down 10%
+      {4, "5.10", "", "RP"},        // 600002: no change to tell
+      {2, "", "", "PP"},            // 600009: in no file
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.row);
+    EXPECT_EQ(g.Cell(3, k.row), k.price);
+    EXPECT_EQ(g.Cell(4, k.row), k.change);
+    EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", k.row).substr(3, 2), k.looks);
+  }
+  EXPECT_EQ(c.watchlist.Notice, "1 只自选股不在代码表中。");
 }
 
 TEST(WatchlistPage, SaysWhatItCouldNotRead) {
@@ -123,8 +173,8 @@ TEST(WatchlistPage, SaysWhatItCouldNotRead) {
     EXPECT_EQ(client.watchlist.Notice, c.notice);
     if (c.damage_capital) {
       // The other files' values are there.
-      EXPECT_EQ(client.watchlist.SG_1.Cell(3, 1), "1.5");
-      EXPECT_EQ(client.watchlist.SG_1.Cell(9, 1), "");
+      EXPECT_EQ(client.watchlist.SG_1.Cell(5, 1), "1.5");
+      EXPECT_EQ(client.watchlist.SG_1.Cell(11, 1), "");
     }
   }
 }
@@ -259,7 +309,7 @@ TEST(WatchlistPage, RemovesAndReordersInTheTableAndTheFile) {
   StringGrid& g = c.watchlist.SG_1;
   // Sorted by the 5-day gain, descending: the table's order is what a move
   // starts from.
-  g.SelectedColumn = 3;
+  g.SelectedColumn = 5;
   c.watchlist.SG_1DblClick();
   EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"600000", "600002", "600009", "600001"}));
   EXPECT_TRUE(c.watchlist.MoveRow(2, 1));
@@ -271,7 +321,7 @@ TEST(WatchlistPage, RemovesAndReordersInTheTableAndTheFile) {
   EXPECT_TRUE(c.watchlist.RemoveStock("600009"));
   EXPECT_EQ(Column(g, 1, 1), (std::vector<std::string>{"600000", "600002", "600001"}));
   EXPECT_EQ(Column(g, 0, 1), (std::vector<std::string>{"1", "2", "3"}));
-  EXPECT_EQ(g.Cell(3, 1), "1.5");  // the rows keep their values
+  EXPECT_EQ(g.Cell(5, 1), "1.5");  // the rows keep their values
   std::string text;
   ASSERT_TRUE(ReadWholeFile(f.folder.File(kWatchlistFile), text));
   EXPECT_EQ(text, "[Watchlist]\r\n1=600000\r\n2=600002\r\n3=600001\r\n");

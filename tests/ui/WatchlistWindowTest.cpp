@@ -85,7 +85,11 @@ TEST_F(WatchlistWindow, StocksAreKeptThroughTheGridsMenusAndKeys) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1][1], second);
   EXPECT_EQ(rows[2][1], first);
-  EXPECT_EQ(rows[0][3], U8(u8"5日涨幅%"));
+  EXPECT_EQ(rows[0][3], U8(u8"现价"));
+  EXPECT_EQ(rows[0][5], U8(u8"5日涨幅%"));
+  // The sample has prices: each row its newest close and that close's change.
+  EXPECT_FALSE(rows[1][3].empty());
+  EXPECT_FALSE(rows[1][4].empty());
   EXPECT_TRUE(IsWindowVisible(client.Control("frmZiXuan.SG_1")));
   EXPECT_TRUE(client.Screenshot("11-watchlist"));
 
