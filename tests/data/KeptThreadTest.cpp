@@ -24,8 +24,9 @@ TEST(KeptThread, RunsEachJobOnItsOwnThreadAndDestroysItThere) {
     }
   };
   auto note = std::make_shared<NoteDestruction>(NoteDestruction{&destroyed});
-  kept.Start([&first, note] { first = std::this_thread::get_id(); });
-  note.reset();
+  // The job holds the only reference: were one kept here, whichever side
+  // let go last would destroy it.
+  kept.Start([&first, note = std::move(note)] { first = std::this_thread::get_id(); });
   kept.Wait();
   kept.Start([&second] { second = std::this_thread::get_id(); });
   kept.Wait();
