@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -162,7 +163,23 @@ TEST_F(PlantedLibrary, TheClientUpdatesWithoutLoadingOne) {
   Plant(folder);
   ASSERT_TRUE(client.Start());
   client.Hook("toolbar 8\npress frmXiaZai.btnQuery_1\n");
-  EXPECT_EQ(client.Hook("get frmXiaZai.edtServer\n"), "frmXiaZai.edtServer=2026-12-15\n");
+  std::string server = client.Hook("get frmXiaZai.edtServer\n");
+  if (server == "frmXiaZai.edtServer=\n") {
+    // Seen once in many loaded runs: the date query's connection never
+    // reached the server (its log holds no request) and the page said the
+    // network was busy, as it must. The user asks again; so does the test,
+    // which is about libraries, and says so.
+    HWND busy = client.WaitForMessageBox(client.process_id(), L"提示信息");
+    ASSERT_NE(busy, nullptr);
+    std::wcout << L"the first date query failed: " << ClientDriver::MessageText(busy).size()
+               << L" characters said; asking again" << std::endl;
+    PostMessageW(busy, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 300 && IsWindow(busy); ++i) Sleep(10);
+    client.Hook("status\n");  // the first press's answer is written by now
+    client.Hook("press frmXiaZai.btnQuery_1\n");
+    server = client.Hook("get frmXiaZai.edtServer\n");
+  }
+  EXPECT_EQ(server, "frmXiaZai.edtServer=2026-12-15\n");
   PostMessageW(client.Control("frmXiaZai.btnQuery_3"), WM_KEYDOWN, VK_SPACE, 0);
   HWND box = client.WaitForMessageBox(client.process_id(), L"提示信息");
   ASSERT_NE(box, nullptr);
