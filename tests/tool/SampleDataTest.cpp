@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -98,6 +100,70 @@ TEST(SampleData, HasTheShapeThePagesRead) {
   }
 }
 
+// Every stock's candles are sound and each opens within a limit move of the
+// close before; its gains are those of its closes, and the trend table's
+// price and month's range are its candles'.
+void ExpectTablesAgreeWithPrices(const TempFolder& folder) {
+  StringGrid strength, trend, prices;
+  ASSERT_EQ(
+      LoadTable(folder.files(), "xqmstockdata_1.bin", strength, StorageVariant::kReversedRecords),
+      ReadResult::kRead);
+  ASSERT_EQ(
+      LoadTable(folder.files(), "xqmstockdata_2.bin", trend, StorageVariant::kReversedRecords),
+      ReadResult::kRead);
+  ASSERT_EQ(
+      LoadTable(folder.files(), "xqmstockdata_12.bin", prices, StorageVariant::kReversedRecords),
+      ReadResult::kRead);
+  ASSERT_EQ(prices.ColCount(), 3 + 5 * 61);
+  ASSERT_EQ(strength.RowCount() + 1, prices.RowCount());
+  ASSERT_EQ(trend.RowCount() + 1, prices.RowCount());
+  const auto number = [](const StringGrid& grid, int col, int row) {
+    double value = NAN;
+    EXPECT_TRUE(ParseNumberTo(grid.Cell(col, row), value)) << col << "," << row;
+    return value;
+  };
+  for (int r = 2; r < prices.RowCount(); ++r) {
+    SCOPED_TRACE(prices.Cell(1, r));
+    ASSERT_EQ(strength.Cell(1, r - 1), prices.Cell(1, r));
+    ASSERT_EQ(trend.Cell(1, r - 1), prices.Cell(1, r));
+    std::vector<double> close, high, low;
+    for (int d = 0; d < 61; ++d) {
+      const int c = 3 + 5 * d;
+      const double o = number(prices, c, r), h = number(prices, c + 1, r),
+                   l = number(prices, c + 2, r), x = number(prices, c + 3, r);
+      EXPECT_GT(l, 0);
+      EXPECT_LE(l, std::min(o, x));
+      EXPECT_GE(h, std::max(o, x));
+      EXPECT_GE(number(prices, c + 4, r), 0);
+      if (d > 0) {
+        EXPECT_LE(std::fabs(o / close.back() - 1), 0.5) << "day " << d - 1 << " opens far off";
+      }
+      close.push_back(x);
+      high.push_back(h);
+      low.push_back(l);
+    }
+    const int spans[] = {5, 10, 20, 30, 40, 60};
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_EQ(strength.Cell(3 + k, r - 1),
+                FormatFixed((close[0] / close[static_cast<size_t>(spans[k])] - 1) * 100, 2))
+          << spans[k] << "-day gain";
+    }
+    EXPECT_EQ(trend.Cell(3 + 4, r - 1),
+              FormatFixed(*std::max_element(high.begin(), high.begin() + 20), 2));
+    EXPECT_EQ(trend.Cell(3 + 5, r - 1),
+              FormatFixed(*std::min_element(low.begin(), low.begin() + 20), 2));
+    EXPECT_EQ(trend.Cell(3 + 6, r - 1), prices.Cell(3 + 3, r));
+  }
+}
+
+TEST(SampleData, TheGainsAndTheMonthAreThoseOfThePriceFile) {
+  TempFolder day1, day2;
+  WriteSampleData(day1.path().string(), Small());
+  ExpectTablesAgreeWithPrices(day1);
+  WriteNextDay(day1.path().string(), day2.path().string(), 7);
+  ExpectTablesAgreeWithPrices(day2);
+}
+
 TEST(NextDay, TheNextTradingDaySkipsTheWeekend) {
   const std::pair<const char*, const char*> cases[] = {
       {"2026-12-15", "2026-12-16"},
@@ -129,11 +195,9 @@ TEST(NextDay, DayTablesShiftByOneDayAndTheRestKeepItsShape) {
     return grid;
   };
   // name, identity columns, values a day
-  const std::tuple<const char*, int, int> shifted[] = {{"xqmstockdata_4.bin", 2, 1},
-                                                       {"xqmstockdata_5.bin", 3, 4},
-                                                       {"xqmstockdata_6.bin", 3, 1},
-                                                       {"xqmstockdata_9.bin", 3, 1},
-                                                       {"xqmstockdata_11.bin", 2, 1}};
+  const std::tuple<const char*, int, int> shifted[] = {
+      {"xqmstockdata_4.bin", 2, 1}, {"xqmstockdata_5.bin", 3, 4},  {"xqmstockdata_6.bin", 3, 1},
+      {"xqmstockdata_9.bin", 3, 1}, {"xqmstockdata_11.bin", 2, 1}, {"xqmstockdata_12.bin", 3, 5}};
   for (const auto& [name, identity, per_day] : shifted) {
     SCOPED_TRACE(name);
     const StringGrid a = load(day1, name), b = load(day2, name);

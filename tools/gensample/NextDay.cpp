@@ -1,5 +1,6 @@
 #include "NextDay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "DataWriter.h"
+#include "SamplePrices.h"
 #include "SampleRandom.h"
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
 #include "platform/FileBytes.h"
@@ -87,6 +90,34 @@ void ChangeValues(TextTable& rows, Random& rng) {
   }
 }
 
+// Each stock's price row gains a day in front, a candle from its last close,
+// and drops its oldest; the second header row's first cell takes the date.
+void ShiftPrices(TextTable& rows, const std::string& date, Random& rng) {
+  const layout::TableFile& file = layout::kPriceFile;
+  if (rows.size() > 1 && !rows[1].empty()) rows[1][0] = date;
+  const size_t first = static_cast<size_t>(file.identity_cols);
+  for (size_t r = static_cast<size_t>(file.header_rows); r < rows.size(); ++r) {
+    std::vector<std::string>& row = rows[r];
+    if (row.size() <= first) continue;
+    auto value = [&](int k) {
+      const size_t col = static_cast<size_t>(file.Column(k, 0));
+      return col < row.size() ? NumberOrZero(TrimView(row[col])) : 0.0;
+    };
+    const double before = value(layout::kPriceClose) > 0 ? value(layout::kPriceClose) : 10.0;
+    const double change = std::clamp(rng.Normal(0, 0.02), -0.1, 0.1);
+    const SampleCandle c = CandleAfter(before, before * (1 + change),
+                                       value(layout::kVolume) * rng.Uniform(0.6, 1.6), rng);
+    const double values[] = {c.open, c.high, c.low, c.close, c.volume};
+    std::vector<std::string> fresh;
+    for (size_t k = 0; k < file.values.size(); ++k) {
+      fresh.push_back(FormatFixed(values[k], file.values[k].decimals));
+    }
+    const size_t end = row.size();
+    row.insert(row.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
+    row.resize(end);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -156,7 +187,9 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
   ShiftDays(main_force, 3, 1, date, rng);
   ShiftDays(growth, 3, 1, date, rng);
   ShiftDays(concepts, 2, 1, date, rng);
-  ShiftDays(prices, 3, 5, date, rng);
+  ShiftPrices(prices, date, rng);
+  // The gains and the month's range follow the prices.
+  PutPriceFacts(prices, strength, trend);
 
   WriteTableTo(to, "xqmstockdata_1.bin", strength);
   WriteTableTo(to, "xqmstockdata_2.bin", trend);

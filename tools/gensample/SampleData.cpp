@@ -8,6 +8,7 @@
 
 #include "DataWriter.h"
 #include "SampleNames.h"
+#include "SamplePrices.h"
 #include "SampleRandom.h"
 #include "data/FileLayout.h"
 #include "data/NumberText.h"
@@ -157,7 +158,9 @@ void WriteStockType(const std::string& folder, const std::vector<SampleStock>& s
              EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kPlain));
 }
 
-void WriteStrength(const std::string& folder, const std::vector<SampleStock>& stocks, Random& rng) {
+// The gains drawn here are where the stock's closes go: the price file's
+// closes are drawn through them, and the gains written are those closes'.
+TextTable StrengthRows(const std::vector<SampleStock>& stocks, Random& rng) {
   TextTable rows;
   const layout::TableFile& file = layout::kStrengthFile;
   rows = layout::HeaderRows(file, {}, "");
@@ -173,10 +176,12 @@ void WriteStrength(const std::string& folder, const std::vector<SampleStock>& st
     Put(row, file, layout::kRebound, rng.Uniform(5, 95));
     rows.push_back(row);
   }
-  WriteTable(folder, file, rows);
+  return rows;
 }
 
-void WriteTrend(const std::string& folder, const std::vector<SampleStock>& stocks, Random& rng) {
+// The price drawn here is the stock's last close; its month's high and low
+// are its candles'.
+TextTable TrendRows(const std::vector<SampleStock>& stocks, Random& rng) {
   TextTable rows;
   const layout::TableFile& file = layout::kTrendFile;
   rows = layout::HeaderRows(file, {}, "");
@@ -196,7 +201,7 @@ void WriteTrend(const std::string& folder, const std::vector<SampleStock>& stock
     Put(row, file, layout::kStrong, rng.Uniform(0.3, 1.5));
     rows.push_back(row);
   }
-  WriteTable(folder, file, rows);
+  return rows;
 }
 
 void WriteTurnover(const std::string& folder, const std::vector<SampleStock>& stocks, Random& rng) {
@@ -299,34 +304,43 @@ void WriteSectors(const std::string& folder, const char* name, const char* title
   WriteTable(folder, name, rows);
 }
 
-// Each day's open, high, low, close and volume in hands: a walk back from
-// today's close.
-void WritePrices(const std::string& folder, const std::vector<SampleStock>& stocks,
-                 const SampleOptions& o, Random& rng) {
+// Each day's open, high, low, close and volume in hands: closes from the
+// trend table's price back through the strength table's gains.
+TextTable PriceRows(const std::vector<SampleStock>& stocks, const SampleOptions& o,
+                    const TextTable& strength, const TextTable& trend, Random& rng) {
   const layout::TableFile& file = layout::kPriceFile;
   std::vector<std::string> labels;
-  for (int d = 0; d < o.days; ++d) labels.push_back("T-" + std::to_string(d));
+  for (int d = 0; d < o.price_days; ++d) labels.push_back("T-" + std::to_string(d));
   TextTable rows = layout::HeaderRows(file, labels, o.data_date);
-  int n = 1;
-  for (const SampleStock& s : stocks) {
-    auto row = IdentityRow(n++, s, static_cast<size_t>(file.Columns(o.days)));
-    double close = rng.Uniform(3.0, 80.0);
-    for (int d = 0; d < o.days; ++d) {
-      const double change = std::clamp(rng.Normal(0, 0.02 * s.activity), -0.1, 0.1);
-      const double open = close / (1 + change) * (1 + rng.Normal(0, 0.005));
-      const double high = std::max(open, close) * (1 + rng.Uniform(0, 0.02));
-      const double low = std::min(open, close) * (1 - rng.Uniform(0, 0.02));
-      const double values[] = {open, high, low, close,
-                               std::round(s.capital * rng.Uniform(0.2, 3.0) * s.activity)};
+  const int spans[] = {5, 10, 20, 30, 40, 60};
+  for (size_t n = 0; n < stocks.size(); ++n) {
+    const SampleStock& s = stocks[n];
+    const auto& gains = strength[static_cast<size_t>(layout::kStrengthFile.header_rows) + n];
+    const auto& facts = trend[static_cast<size_t>(layout::kTrendFile.header_rows) + n];
+    const double today =
+        NumberOrZero(facts[static_cast<size_t>(layout::kTrendFile.Column(layout::kClose))]);
+    std::vector<std::pair<int, double>> anchors{{0, today}};
+    for (int k = layout::kGain5; k <= layout::kGain60; ++k) {
+      const double gain = NumberOrZero(gains[static_cast<size_t>(layout::kStrengthFile.Column(k))]);
+      anchors.emplace_back(spans[k], today / std::max(0.05, 1 + gain / 100));
+    }
+    const std::vector<double> closes = ClosesThrough(anchors, o.price_days, 0.02 * s.activity, rng);
+    auto row =
+        IdentityRow(static_cast<int>(n) + 1, s, static_cast<size_t>(file.Columns(o.price_days)));
+    for (int d = 0; d < o.price_days; ++d) {
+      const size_t day = static_cast<size_t>(d);
+      const double before = day + 1 < closes.size() ? closes[day + 1] : closes[day];
+      const SampleCandle c =
+          CandleAfter(before, closes[day], s.capital * rng.Uniform(0.2, 3.0) * s.activity, rng);
+      const double values[] = {c.open, c.high, c.low, c.close, c.volume};
       for (int k = 0; k < static_cast<int>(file.values.size()); ++k) {
         row[static_cast<size_t>(file.Column(k, d))] =
             Fixed(values[k], file.values[static_cast<size_t>(k)].decimals);
       }
-      close = close / (1 + change);
     }
     rows.push_back(row);
   }
-  WriteTable(folder, file, rows);
+  return rows;
 }
 
 void WriteLineList(const std::string& folder, const std::vector<SampleStock>& stocks) {
@@ -344,8 +358,8 @@ void WriteSampleData(const std::string& folder, const SampleOptions& o) {
   const std::vector<SampleStock> stocks = MakeSampleStocks(o.stocks, rng);
   WriteBand(folder, stocks, rng);
   WriteStockType(folder, stocks);
-  WriteStrength(folder, stocks, rng);
-  WriteTrend(folder, stocks, rng);
+  TextTable strength = StrengthRows(stocks, rng);
+  TextTable trend = TrendRows(stocks, rng);
   WriteTurnover(folder, stocks, rng);
   WriteSectors(folder, "xqmstockdata_4.bin", "行业板块", IndustrySectors(), o, rng);
   WriteCapital(folder, stocks, o, rng);
@@ -353,8 +367,12 @@ void WriteSampleData(const std::string& folder, const SampleOptions& o) {
   WriteLineList(folder, stocks);
   WriteDailyStockTable(folder, "xqmstockdata_9.bin", "增势系数", stocks, o, rng, 1.2, 3);
   WriteSectors(folder, "xqmstockdata_11.bin", "概念板块", ConceptSectors(), o, rng);
-  // Last, so that the files before it stay as they were for a seed.
-  WritePrices(folder, stocks, o, rng);
+  // Last, so that the other files' numbers stay as they were for a seed.
+  const TextTable prices = PriceRows(stocks, o, strength, trend, rng);
+  PutPriceFacts(prices, strength, trend);
+  WriteTable(folder, layout::kStrengthFile, strength);
+  WriteTable(folder, layout::kTrendFile, trend);
+  WriteTable(folder, layout::kPriceFile, prices);
   WriteBytes(folder + "/xqmdata.txt", o.data_date + "\r\n");
 }
 

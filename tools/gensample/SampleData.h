@@ -14,6 +14,7 @@ struct SampleOptions {
   int stocks = 5000;      // listed stocks
   int days = 20;          // trading days of the main-force, growth and sector files
   int capital_days = 5;   // day groups of the capital file (four values each)
+  int price_days = 61;    // days of the price file: enough for the 60-day gain
   uint64_t seed = 20101;  // same seed, same bytes
   std::string data_date = "2026-12-15";
 };
@@ -34,8 +35,8 @@ struct SampleStock {
 std::vector<SampleStock> MakeSampleStocks(int count, Random& rng);
 
 // Writes "xqmband.bin", "stocktype.bin", "xqmstockdata_1.bin" to
-// "xqmstockdata_7.bin", "xqmstockdata_9.bin", "xqmstockdata_11.bin" and
-// "xqmdata.txt" into the folder (which must exist).
+// "xqmstockdata_7.bin", "xqmstockdata_9.bin", "xqmstockdata_11.bin",
+// "xqmstockdata_12.bin" and "xqmdata.txt" into the folder (which must exist).
 void WriteSampleData(const std::string& folder, const SampleOptions& options);
 
 }  // namespace kestrin

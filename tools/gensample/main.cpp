@@ -11,12 +11,14 @@
 
 namespace {
 const char kUsage[] =
-    "usage: gensample FOLDER [--stocks N] [--days N] [--capital-days N] [--seed N]\n"
+    "usage: gensample FOLDER [--stocks N] [--days N] [--capital-days N] [--price-days N]\n"
+    "                        [--seed N]\n"
     "       gensample FOLDER --next-day FROM [--seed N]\n"
     "       gensample --market FOLDER --stocks N --days N [--seed N] [--from YYYY-MM-DD]\n"
     "                 [--trades-days N]\n"
     "  writes the data files of the client into FOLDER (created if missing);\n"
-    "  the same options give the same bytes.\n"
+    "  the same options give the same bytes; the price file holds 61 days by\n"
+    "  default, and the strength table's gains are those of its closes.\n"
     "  benchmark size: --stocks 5000 --days 60 --capital-days 60\n"
     "  --next-day FROM: the data service's next trading day after the data\n"
     "  folder FROM (day-grouped tables shift by a day, the others change their\n"
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
       options.days = static_cast<int>(value);
     } else if (number && flag == "--capital-days" && value > 0 && value <= 1000) {
       options.capital_days = static_cast<int>(value);
+    } else if (number && flag == "--price-days" && value > 0 && value <= 1000) {
+      options.price_days = static_cast<int>(value);
     } else if (number && flag == "--seed") {
       options.seed = value;
     } else {
