@@ -195,4 +195,19 @@ std::string ChartNumber(double value, int decimals) {
   return FormatFixed(value, std::clamp(decimals, 0, 6));
 }
 
+std::string VolumeNumber(double hands) {
+  if (!std::isfinite(hands)) return "-";
+  const std::pair<double, const char*> units[] = {{1e8, "亿"}, {1e4, "万"}, {1, ""}};
+  for (const auto& [size, unit] : units) {
+    if (std::fabs(hands) < size && size > 1) continue;
+    std::string text = FormatFixed(hands / size, size > 1 ? 2 : 0);
+    if (text.find('.') != std::string::npos) {
+      while (text.back() == '0') text.pop_back();
+      if (text.back() == '.') text.pop_back();
+    }
+    return text + unit;
+  }
+  return "-";
+}
+
 }  // namespace kestrin

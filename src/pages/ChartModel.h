@@ -72,5 +72,9 @@ std::vector<double> MovingAverage(const std::vector<double>& values, int n);
 // A number as the chart labels it: written as the tables write numbers, with
 // the given decimals ("-" for NaN).
 std::string ChartNumber(double value, int decimals);
+// A volume in hands as the volume axis labels it: in 万 from ten thousand,
+// in 亿 from a hundred million, with no more decimals than it needs (two
+// at most).
+std::string VolumeNumber(double hands);
 
 }  // namespace kestrin

@@ -46,6 +46,10 @@ TEST(ChartModel, ScalesAreRoundAndHoldTheirValues) {
   EXPECT_EQ(ChartNumber(-0.001, 2), "0.00");
   EXPECT_EQ(ChartNumber(-1.5, 1), "-1.5");
   EXPECT_EQ(ChartNumber(NAN, 2), "-");
+  const std::pair<double, const char*> volumes[] = {
+      {0, "0"},           {9999, "9999"},      {10000, "1万"}, {25000, "2.5万"},
+      {4000000, "400万"}, {123456, "12.35万"}, {1e8, "1亿"},   {250000000, "2.5亿"}};
+  for (const auto& [hands, text] : volumes) EXPECT_EQ(VolumeNumber(hands), text) << hands;
   // As the tables write numbers: the same text as theirs.
   for (const double value : {0.125, -2.5, 1234.5678, 0.0049999}) {
     EXPECT_EQ(ChartNumber(value, 2), FormatFixed(value, 2)) << value;

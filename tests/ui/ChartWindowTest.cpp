@@ -80,29 +80,29 @@ TEST_F(ChartWindow, UpAndDownZoomAroundTheCursorAndHomeAndEndJump) {
   Key(client.Control(strength), VK_RETURN);
   HWND chart = client.Control("frmTuBiao.chart");
   ASSERT_NE(chart, nullptr);
-  // The sample's 20 days, all on screen; the cursor on the newest.
-  ASSERT_EQ(Value("frmTuBiao.View"), "0+20/20");
-  // Up: fewer days, down to ten, the newest staying the last on screen.
-  Key(chart, VK_UP);
-  EXPECT_EQ(Value("frmTuBiao.View"), "7+13/20");
-  Key(chart, VK_UP);
-  EXPECT_EQ(Value("frmTuBiao.View"), "10+10/20");
-  Key(chart, VK_UP);
-  EXPECT_EQ(Value("frmTuBiao.View"), "10+10/20");
+  // The sample's 61 days of prices, all on screen; the cursor on the newest.
+  ASSERT_EQ(Value("frmTuBiao.View"), "0+61/61");
+  // Up: a third fewer each time, down to ten, the newest staying the last on
+  // screen.
+  for (const char* view :
+       {"21+40/61", "35+26/61", "44+17/61", "50+11/61", "51+10/61", "51+10/61"}) {
+    Key(chart, VK_UP);
+    EXPECT_EQ(Value("frmTuBiao.View"), view);
+  }
   EXPECT_TRUE(client.Screenshot("15-chart-zoomed"));
   EXPECT_TRUE(client.ChartScreenshot("16-chart-zoomed-150", 144));
   // Home and End: the first and the last day, brought on screen.
   Key(chart, VK_HOME);
-  EXPECT_EQ(Value("frmTuBiao.Readout").rfind("T-19 ", 0), 0u);
-  EXPECT_EQ(Value("frmTuBiao.View"), "0+10/20");
+  EXPECT_EQ(Value("frmTuBiao.Readout").rfind("T-60 ", 0), 0u);
+  EXPECT_EQ(Value("frmTuBiao.View"), "0+10/61");
   Key(chart, VK_END);
   EXPECT_EQ(Value("frmTuBiao.Readout").rfind("T-0 ", 0), 0u);
-  EXPECT_EQ(Value("frmTuBiao.View"), "10+10/20");
-  // Down: more days again, up to all of them.
-  Key(chart, VK_DOWN);
-  EXPECT_EQ(Value("frmTuBiao.View"), "4+16/20");
-  Key(chart, VK_DOWN);
-  EXPECT_EQ(Value("frmTuBiao.View"), "0+20/20");
+  EXPECT_EQ(Value("frmTuBiao.View"), "51+10/61");
+  // Down: half as many more again, up to all of them.
+  for (const char* view : {"45+16/61", "36+25/61", "23+38/61", "3+58/61", "0+61/61"}) {
+    Key(chart, VK_DOWN);
+    EXPECT_EQ(Value("frmTuBiao.View"), view);
+  }
   // The day's prices are in the readout.
   EXPECT_NE(Value("frmTuBiao.Readout").find(U8(u8" 收 ")), std::string::npos);
 }

@@ -111,9 +111,8 @@ void ChartCanvas::DrawCursor(HDC dc, const RECT& client) {
   Line(dc, x, plot.area.top, x, plot.area.bottom);
 }
 
-void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
-                            const AxisScale& left_scale, const AxisScale* right_scale,
-                            const Plot& plot) {
+void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const AxisScale& left_scale,
+                            const AxisScale* right_scale, const Plot& plot, TickLabel label_of) {
   ui::FrameRectColour(dc, RECT{plot.left, band.top, plot.left + plot.width, band.bottom},
                       ui::theme::kBorder);
   {
@@ -122,7 +121,7 @@ void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
     for (double tick : left_scale.Ticks()) {
       const int y = Round(left_scale.Y(tick, band.top, band.bottom));
       Line(dc, plot.left + 1, y, plot.left + plot.width - 1, y);
-      const std::wstring label = GbkToWide(ChartNumber(tick, left_scale.Decimals()));
+      const std::wstring label = GbkToWide(label_of(tick, left_scale.Decimals()));
       ui::DrawTextIn(dc, label, RECT{0, y - S(8), plot.left - S(5), y + S(8)}, ui::theme::kTextDim,
                      DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
@@ -144,9 +143,23 @@ void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const wchar_t* title,
     const int y = Round(left_scale.Y(0, band.top, band.bottom));
     Line(dc, plot.left + 1, y, plot.left + plot.width - 1, y);
   }
-  ui::DrawTextIn(dc, title,
-                 RECT{plot.left + S(6), band.top + S(2), plot.left + plot.width, band.top + S(18)},
-                 ui::theme::kText, DT_LEFT | DT_TOP | DT_SINGLELINE);
+}
+
+void ChartCanvas::DrawTitle(HDC dc, const RECT& band, const Plot& plot,
+                            std::initializer_list<std::pair<const wchar_t*, COLORREF>> parts) {
+  int x = plot.left + S(6);
+  for (const auto& [text, colour] : parts) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    // On the window's colour: a bar or a line beneath does not run through
+    // the words.
+    const RECT place{x, band.top + S(2),
+                     std::min<LONG>(x + size.cx + 1, plot.left + plot.width - 1), band.top + S(18)};
+    ui::FillRectColour(dc, RECT{place.left - S(2), place.top, place.right + S(2), place.bottom},
+                       ui::theme::kWindow);
+    ui::DrawTextIn(dc, text, place, colour, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    x += size.cx + S(10);
+  }
 }
 
 void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
@@ -181,11 +194,9 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
       {plot.left, area.top + h1 + gap, plot.left + plot.width, area.top + h1 + gap + h2},
       {plot.left, area.top + h1 + h2 + 2 * gap, plot.left + plot.width,
        area.top + h1 + h2 + 2 * gap + h3}};
-  DrawPanel(dc, bands[0], L"资金流向  柱：超大单 大单 中单 小单  线：累计（右轴）", m.capital_bars,
-            &m.capital_line, plot);
-  DrawPanel(dc, bands[1], L"主力资金  柱：每日  线：累计（右轴）", m.main_force_bars,
-            &m.main_force_line, plot);
-  DrawPanel(dc, bands[2], L"增势系数", m.growth_scale, nullptr, plot);
+  DrawPanel(dc, bands[0], m.capital_bars, &m.capital_line, plot);
+  DrawPanel(dc, bands[1], m.main_force_bars, &m.main_force_line, plot);
+  DrawPanel(dc, bands[2], m.growth_scale, nullptr, plot);
 
   const int last = m.first + m.shown;
   const double day_width = static_cast<double>(plot.width) / m.shown;
@@ -219,24 +230,18 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
   DrawLine(dc, m.capital_total, m.capital_line, bands[0], kTotalLine, plot);
   DrawLine(dc, m.main_force_total, m.main_force_line, bands[1], kTotalLine, plot);
   DrawLine(dc, m.growth, m.growth_scale, bands[2], kGrowthLine, plot);
+  DrawTitle(dc, bands[0], plot,
+            {{L"资金流向  柱：超大单 大单 中单 小单  线：累计（右轴）", ui::theme::kText}});
+  DrawTitle(dc, bands[1], plot, {{L"主力资金  柱：每日  线：累计（右轴）", ui::theme::kText}});
+  DrawTitle(dc, bands[2], plot, {{L"增势系数", ui::theme::kText}});
   DrawDayAxis(dc, plot);
 }
 
 void ChartCanvas::DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, const Plot& plot) {
   const ChartModel& m = page_->Model;
-  DrawPanel(dc, band, L"", m.price_scale, nullptr, plot);
-  DrawPanel(dc, volume_band, L"成交量(手)", m.volume_scale, nullptr, plot);
-  // The legend: what each line is, in its colour.
-  int x = plot.left + S(6);
-  const std::pair<const wchar_t*, COLORREF> legend[] = {
-      {L"日K线", ui::theme::kText}, {L"MA5", kMa5}, {L"MA10", kMa10}, {L"MA20", kMa20}};
-  for (const auto& [text, colour] : legend) {
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    ui::DrawTextIn(dc, text, RECT{x, band.top + S(2), x + size.cx + 1, band.top + S(18)}, colour,
-                   DT_LEFT | DT_TOP | DT_SINGLELINE);
-    x += size.cx + S(10);
-  }
+  DrawPanel(dc, band, m.price_scale, nullptr, plot);
+  DrawPanel(dc, volume_band, m.volume_scale, nullptr, plot,
+            [](double tick, int) { return VolumeNumber(tick); });
   const int last = m.first + m.shown;
   const CandleWidths widths = CandleWidthsFor(static_cast<double>(plot.width) / m.shown);
   auto y_of = [&](double price) { return Round(m.price_scale.Y(price, band.top, band.bottom)); };
@@ -298,6 +303,10 @@ void ChartCanvas::DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, 
   };
   mark(high_day, ChartModel::kCandleHigh);
   mark(low_day, ChartModel::kCandleLow);
+  // The legend: what each line is, in its colour.
+  DrawTitle(dc, band, plot,
+            {{L"日K线", ui::theme::kText}, {L"MA5", kMa5}, {L"MA10", kMa10}, {L"MA20", kMa20}});
+  DrawTitle(dc, volume_band, plot, {{L"成交量(手)", ui::theme::kText}, {L"MA5", kMa5}});
 }
 
 void ChartCanvas::DrawLine(HDC dc, const std::vector<double>& values, const AxisScale& scale,

@@ -8,6 +8,9 @@
 // days, PageUp/PageDown change the stock, Escape goes back.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "pages/ChartPage.h"
@@ -55,8 +58,14 @@ class ChartCanvas : public ui::DrawnWindow {
   // one line.
   void DrawPicture(HDC dc, const RECT& client);
   void DrawCursor(HDC dc, const RECT& client);
-  void DrawPanel(HDC dc, const RECT& band, const wchar_t* title, const AxisScale& left_scale,
-                 const AxisScale* right_scale, const Plot& plot);
+  // A panel's frame, grid and scales; its ticks labelled by `label`.
+  using TickLabel = std::string (*)(double tick, int decimals);
+  void DrawPanel(HDC dc, const RECT& band, const AxisScale& left_scale,
+                 const AxisScale* right_scale, const Plot& plot, TickLabel label = ChartNumber);
+  // A panel's title at its top left, each part in its colour, over what is
+  // drawn there.
+  void DrawTitle(HDC dc, const RECT& band, const Plot& plot,
+                 std::initializer_list<std::pair<const wchar_t*, COLORREF>> parts);
   // The candles, their averages and the day's highest and lowest price in
   // `band`, the volume in `volume_band`.
   void DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, const Plot& plot);
