@@ -3,9 +3,12 @@
 // 返回; photographed at 100% and drawn for 150%.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "ClientDriver.h"
+#include "StoredPng.h"
 #include "WindowActions.h"
 
 namespace kestrin::test {
@@ -105,6 +108,105 @@ TEST_F(ChartWindow, UpAndDownZoomAroundTheCursorAndHomeAndEndJump) {
   }
   // The day's prices are in the readout.
   EXPECT_NE(Value("frmTuBiao.Readout").find(U8(u8" 收 ")), std::string::npos);
+}
+
+// The candles in a picture of the chart at `dpi`, `days` of them on screen.
+// Each day's volume bar is as wide as its candle's body and drawn before
+// the volume's average: its columns are where the body is. Every bar is as
+// wide as the others and odd; every candle pixel lies within its body's
+// columns, and the wick (a row of one pixel) on its centre column. The
+// averages and the cursor are drawn over the candles and hide some of their
+// pixels.
+void ExpectExactCandles(const RgbPicture& picture, const RECT& price, const RECT& volume, int dpi,
+                        int days) {
+  constexpr uint32_t kRise = 0xFF0000, kFall = 0x00FF40;
+  ASSERT_LE(price.right, picture.width);
+  ASSERT_LE(volume.bottom, picture.height);
+  auto candle = [&](int x, int y) {
+    const uint32_t colour = picture.At(x, y);
+    return colour == kRise || colour == kFall;
+  };
+  // Under a line or the cursor: the window and the grid are dark.
+  auto hidden = [&](int x, int y) {
+    const uint32_t c = picture.At(x, y);
+    return !candle(x, y) && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 250;
+  };
+  auto runs_in = [&](int top, int bottom) {
+    std::vector<std::pair<int, int>> runs;  // first and last column
+    for (int x = price.left + 1; x < price.right - 1; ++x) {
+      bool any = false;
+      for (int y = top; y < bottom && !any; ++y) any = candle(x, y);
+      if (!any) continue;
+      if (!runs.empty() && runs.back().second == x - 1) {
+        runs.back().second = x;
+      } else {
+        runs.emplace_back(x, x);
+      }
+    }
+    return runs;
+  };
+  const std::vector<std::pair<int, int>> bars = runs_in(volume.top + 1, volume.bottom - 1);
+  std::string seen;
+  for (const auto& [left, right] : bars) {
+    seen += " " + std::to_string(left) + "-" + std::to_string(right);
+  }
+  ASSERT_EQ(static_cast<int>(bars.size()), days) << "volume bars at" << seen;
+  const int width = bars.front().second - bars.front().first + 1;
+  EXPECT_EQ(width % 2, 1) << "a body of even width has no centre column";
+  // Below the legend, inside the frame.
+  const int top = price.top + MulDiv(20, dpi, 96), bottom = price.bottom - 1;
+  for (size_t day = 0; day < bars.size(); ++day) {
+    const auto [left, right] = bars[day];
+    SCOPED_TRACE("the body at columns " + std::to_string(left) + "-" + std::to_string(right));
+    EXPECT_EQ(right - left + 1, width);
+    // Between the bodies either side: this day's candle only.
+    const int from = day == 0 ? price.left + 1 : bars[day - 1].second + 1;
+    const int to = day + 1 == bars.size() ? price.right - 1 : bars[day + 1].first;
+    const int centre = left + (right - left) / 2;
+    for (int y = top; y < bottom; ++y) {
+      std::vector<int> drawn;
+      for (int x = from; x < to; ++x) {
+        if (candle(x, y)) drawn.push_back(x);
+      }
+      for (int x : drawn) {
+        EXPECT_TRUE(x >= left && x <= right) << "column " << x << " row " << y;
+      }
+      // A row of one pixel is the wick's, on the centre; or a hollow body's
+      // side, whose other side a line hides.
+      if (drawn.size() == 1 && drawn[0] != centre) {
+        EXPECT_TRUE(hidden(2 * centre - drawn[0], y)) << "a wick off the centre at row " << y;
+      }
+    }
+  }
+}
+
+TEST_F(ChartWindow, TheCandlesArePixelExactAtEachDpi) {
+  const std::string strength = "frmQiangRuo.SG_1";
+  ClickCell(client, strength, 4, 2, false);
+  Key(client.Control(strength), VK_RETURN);
+  HWND chart = client.Control("frmTuBiao.chart");
+  ASSERT_NE(chart, nullptr);
+  // All 61 days, narrow; then ten, wide.
+  for (const auto& [ups, days] : {std::pair{0, 61}, std::pair{5, 10}}) {
+    for (int k = 0; k < ups; ++k) Key(chart, VK_UP);
+    ASSERT_EQ(Value("frmTuBiao.View").substr(Value("frmTuBiao.View").find('+') + 1),
+              std::to_string(days) + "/61");
+    for (int dpi : {96, 144, 192}) {
+      SCOPED_TRACE(std::to_string(days) + " days at " + std::to_string(dpi) + " dpi");
+      const std::string name = "candles-" + std::to_string(days) + "-" + std::to_string(dpi);
+      ASSERT_TRUE(client.ChartScreenshot(name, dpi));
+      RECT price{}, volume{};
+      const std::string answer = client.Hook("chartband " + std::to_string(dpi) + "\n");
+      ASSERT_EQ(answer.rfind("band=", 0), 0u) << answer;
+      std::istringstream words(answer.substr(5));
+      ASSERT_TRUE(words >> price.left >> price.top >> price.right >> price.bottom >> volume.left >>
+                  volume.top >> volume.right >> volume.bottom);
+      RgbPicture picture;
+      ASSERT_TRUE(
+          ReadStoredPng(std::filesystem::path(KESTRIN_SCREENSHOT_DIR) / (name + ".png"), picture));
+      ExpectExactCandles(picture, price, volume, dpi, days);
+    }
+  }
 }
 
 TEST_F(ChartWindow, TheGridsMenuOpensTheChartAndEscapeGoesBack) {

@@ -77,6 +77,38 @@ ChartCanvas::Plot ChartCanvas::PlotOf(const RECT& client) const {
   return plot;
 }
 
+ChartCanvas::Bands ChartCanvas::BandsOf(const Plot& plot) const {
+  Bands bands;
+  const int gap = S(10);
+  RECT area = plot.area;
+  if (page_->Model.has_prices) {
+    // Prices on about 40% of the height, their volume beneath them, then the
+    // other three panels.
+    const int height = std::max(0, static_cast<int>(area.bottom - area.top) - 2 * gap);
+    const int price = height * 40 / 100, volume = height * 12 / 100;
+    bands.price = {plot.left, area.top, plot.left + plot.width, area.top + price};
+    bands.volume = {plot.left, bands.price.bottom + gap, plot.left + plot.width,
+                    bands.price.bottom + gap + volume};
+    area.top = bands.volume.bottom + gap;
+  }
+  // Three bands over the rest: capital, main force, growth.
+  const int height = std::max(0, static_cast<int>(area.bottom - area.top) - 2 * gap);
+  const int h1 = height * 42 / 100, h2 = height * 30 / 100, h3 = height - h1 - h2;
+  bands.panels[0] = {plot.left, area.top, plot.left + plot.width, area.top + h1};
+  bands.panels[1] = {plot.left, area.top + h1 + gap, plot.left + plot.width,
+                     area.top + h1 + gap + h2};
+  bands.panels[2] = {plot.left, area.top + h1 + h2 + 2 * gap, plot.left + plot.width,
+                     area.top + h1 + h2 + 2 * gap + h3};
+  return bands;
+}
+
+std::pair<RECT, RECT> ChartCanvas::PriceBandsAt(const RECT& client, int dpi) {
+  paint_dpi_ = dpi;
+  const Bands bands = BandsOf(PlotOf(client));
+  paint_dpi_ = Dpi();
+  return {bands.price, bands.volume};
+}
+
 void ChartCanvas::Paint(HDC screen, const RECT&) {
   const RECT client = ClientRect();
   paint_dpi_ = Dpi();
@@ -173,30 +205,12 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
     return;
   }
   const Plot plot = PlotOf(client);
-  const int gap = S(10);
-  RECT area = plot.area;
-  if (m.has_prices) {
-    // Prices on about 40% of the height, their volume beneath them, then the
-    // other three panels.
-    const int height = std::max(0, static_cast<int>(area.bottom - area.top) - 2 * gap);
-    const int price = height * 40 / 100, volume = height * 12 / 100;
-    const RECT price_band{plot.left, area.top, plot.left + plot.width, area.top + price};
-    const RECT volume_band{plot.left, price_band.bottom + gap, plot.left + plot.width,
-                           price_band.bottom + gap + volume};
-    DrawPrices(dc, price_band, volume_band, plot);
-    area.top = volume_band.bottom + gap;
-  }
-  // Three bands over the rest: capital, main force, growth.
-  const int height = std::max(0, static_cast<int>(area.bottom - area.top) - 2 * gap);
-  const int h1 = height * 42 / 100, h2 = height * 30 / 100, h3 = height - h1 - h2;
-  const RECT bands[3] = {
-      {plot.left, area.top, plot.left + plot.width, area.top + h1},
-      {plot.left, area.top + h1 + gap, plot.left + plot.width, area.top + h1 + gap + h2},
-      {plot.left, area.top + h1 + h2 + 2 * gap, plot.left + plot.width,
-       area.top + h1 + h2 + 2 * gap + h3}};
-  DrawPanel(dc, bands[0], m.capital_bars, &m.capital_line, plot);
-  DrawPanel(dc, bands[1], m.main_force_bars, &m.main_force_line, plot);
-  DrawPanel(dc, bands[2], m.growth_scale, nullptr, plot);
+  const Bands bands = BandsOf(plot);
+  if (m.has_prices) DrawPrices(dc, bands.price, bands.volume, plot);
+  const RECT* panels = bands.panels;
+  DrawPanel(dc, panels[0], m.capital_bars, &m.capital_line, plot);
+  DrawPanel(dc, panels[1], m.main_force_bars, &m.main_force_line, plot);
+  DrawPanel(dc, panels[2], m.growth_scale, nullptr, plot);
 
   const int last = m.first + m.shown;
   const double day_width = static_cast<double>(plot.width) / m.shown;
@@ -215,7 +229,7 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
       const double v = m.capital[static_cast<size_t>(day)][k];
       if (std::isnan(v) || v == 0) continue;
       double& base = v > 0 ? up : down;
-      ui::FillRectColour(dc, bar_rect(day, base, base + v, m.capital_bars, bands[0]),
+      ui::FillRectColour(dc, bar_rect(day, base, base + v, m.capital_bars, panels[0]),
                          v > 0 ? kUp[k] : kDown[k]);
       base += v;
     }
@@ -224,16 +238,16 @@ void ChartCanvas::DrawPicture(HDC dc, const RECT& client) {
   for (int day = m.first; day < last; ++day) {
     const double v = m.main_force[static_cast<size_t>(day)];
     if (std::isnan(v) || v == 0) continue;
-    ui::FillRectColour(dc, bar_rect(day, 0, v, m.main_force_bars, bands[1]),
+    ui::FillRectColour(dc, bar_rect(day, 0, v, m.main_force_bars, panels[1]),
                        v > 0 ? colours::kRed : colours::kGreen);
   }
-  DrawLine(dc, m.capital_total, m.capital_line, bands[0], kTotalLine, plot);
-  DrawLine(dc, m.main_force_total, m.main_force_line, bands[1], kTotalLine, plot);
-  DrawLine(dc, m.growth, m.growth_scale, bands[2], kGrowthLine, plot);
-  DrawTitle(dc, bands[0], plot,
+  DrawLine(dc, m.capital_total, m.capital_line, panels[0], kTotalLine, plot);
+  DrawLine(dc, m.main_force_total, m.main_force_line, panels[1], kTotalLine, plot);
+  DrawLine(dc, m.growth, m.growth_scale, panels[2], kGrowthLine, plot);
+  DrawTitle(dc, panels[0], plot,
             {{L"资金流向  柱：超大单 大单 中单 小单  线：累计（右轴）", ui::theme::kText}});
-  DrawTitle(dc, bands[1], plot, {{L"主力资金  柱：每日  线：累计（右轴）", ui::theme::kText}});
-  DrawTitle(dc, bands[2], plot, {{L"增势系数", ui::theme::kText}});
+  DrawTitle(dc, panels[1], plot, {{L"主力资金  柱：每日  线：累计（右轴）", ui::theme::kText}});
+  DrawTitle(dc, panels[2], plot, {{L"增势系数", ui::theme::kText}});
   DrawDayAxis(dc, plot);
 }
 

@@ -40,6 +40,9 @@ class ChartCanvas : public ui::DrawnWindow {
   // Draws the whole picture into a DC of the client's size, laid out for
   // `dpi` (the window's own when painting on screen).
   void PaintTo(HDC dc, const RECT& client, int dpi);
+  // Where PaintTo draws the candles and the volume, in a picture of that
+  // size and DPI; empty without prices.
+  std::pair<RECT, RECT> PriceBandsAt(const RECT& client, int dpi);
 
  protected:
   void Paint(HDC screen, const RECT& dirty) override;
@@ -53,6 +56,11 @@ class ChartCanvas : public ui::DrawnWindow {
   // A size at 96 DPI scaled to the DPI being painted for.
   int S(int pixels) const;
   Plot PlotOf(const RECT& client) const;
+  struct Bands {
+    RECT price{}, volume{};  // empty without prices
+    RECT panels[3]{};        // capital, main force, growth
+  };
+  Bands BandsOf(const Plot& plot) const;
   // The chart without its cursor, and the cursor: the first is drawn again
   // only for another stock, size or DPI; a cursor move copies it and draws
   // one line.

@@ -62,18 +62,27 @@ bool CaptureWindow(HWND window, const std::wstring& path) {
 
 namespace {
 
-bool SaveChart(ChartCanvas& canvas, int dpi, const std::wstring& path) {
+// The chart page's canvas, when the window has one.
+ChartCanvas* ChartOf(MainWindow& window) {
+  PageView* view = window.FindView("frmTuBiao");
+  HWND hwnd = view ? view->FindControl("chart") : nullptr;
+  return hwnd ? dynamic_cast<ChartCanvas*>(
+                    reinterpret_cast<ui::Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+              : nullptr;
+}
+
+// The chart's client area scaled from its window's DPI to `dpi`.
+RECT ScaledClient(const ChartCanvas& canvas, int dpi) {
   RECT client;
   GetClientRect(canvas.hwnd(), &client);
   const int window_dpi = ui::DpiOf(canvas.hwnd());
-  const int width = MulDiv(client.right, dpi, window_dpi);
-  const int height = MulDiv(client.bottom, dpi, window_dpi);
+  return RECT{0, 0, MulDiv(client.right, dpi, window_dpi), MulDiv(client.bottom, dpi, window_dpi)};
+}
+
+bool SaveChart(ChartCanvas& canvas, int dpi, const std::wstring& path) {
+  const RECT client = ScaledClient(canvas, dpi);
   return SaveDrawing(
-      width, height,
-      [&](HDC memory) {
-        canvas.PaintTo(memory, RECT{0, 0, width, height}, dpi);
-      },
-      path);
+      client.right, client.bottom, [&](HDC memory) { canvas.PaintTo(memory, client, dpi); }, path);
 }
 
 std::string Words(const std::string& line, size_t index) {
@@ -163,16 +172,27 @@ bool RunWindowCommand(MainWindow& window, const ProgramFolder& files, const std:
   if (verb == "chartshot") {
     // The chart drawn as it is at another DPI: a picture of the chart's
     // size scaled to that DPI.
-    PageView* view = window.FindView("frmTuBiao");
-    HWND hwnd = view ? view->FindControl("chart") : nullptr;
-    auto* canvas = hwnd ? dynamic_cast<ChartCanvas*>(
-                              reinterpret_cast<ui::Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
-                        : nullptr;
+    ChartCanvas* canvas = ChartOf(window);
     const int dpi = Number(Words(line, 2));
     out += canvas && dpi >= 48 && dpi <= 480 &&
                    SaveChart(*canvas, dpi, files.File(target + ".png").wstring())
                ? "saved\n"
                : "not saved\n";
+    return true;
+  }
+  if (verb == "chartband") {
+    // Where the candles and the volume are in the picture chartshot saves
+    // at that DPI.
+    ChartCanvas* canvas = ChartOf(window);
+    const int dpi = Number(target);
+    if (canvas && dpi >= 48 && dpi <= 480) {
+      const auto [price, volume] = canvas->PriceBandsAt(ScaledClient(*canvas, dpi), dpi);
+      out += "band=";
+      for (const RECT& r : {price, volume}) {
+        for (LONG v : {r.left, r.top, r.right, r.bottom}) out += std::to_string(v) + " ";
+      }
+      out.back() = '\n';
+    }
     return true;
   }
   if (verb == "dpi") {
@@ -221,9 +241,9 @@ std::string RunTestHook(Client& client, MainWindow& window, const std::string& s
     pending.clear();
     window.Sync();
   };
-  static const char* const kWindowVerbs[] = {"hwnd",       "cellrect", "toprow", "toolbar",
-                                             "header",     "press",    "status", "dpi",
-                                             "screenshot", "chartshot"};
+  static const char* const kWindowVerbs[] = {"hwnd",       "cellrect",  "toprow",   "toolbar",
+                                             "header",     "press",     "status",   "dpi",
+                                             "screenshot", "chartshot", "chartband"};
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string verb = Words(line, 0);
