@@ -59,9 +59,27 @@ void ChartCanvas::Create(HWND parent, Options options) {
 
 void ChartCanvas::Sync() {
   if (page_->Views == shown_views_ && page_->Cursor == shown_cursor_) return;
+  if (page_->Views == shown_views_ && hwnd_) {
+    // Only the cursor moved: the columns of its old and its new line.
+    paint_dpi_ = Dpi();
+    for (int day : {shown_cursor_, page_->Cursor}) {
+      RECT column{};
+      if (CursorColumn(ClientRect(), day, column)) InvalidateRect(hwnd_, &column, FALSE);
+    }
+  } else {
+    Invalidate();
+  }
   shown_views_ = page_->Views;
   shown_cursor_ = page_->Cursor;
-  Invalidate();
+}
+
+bool ChartCanvas::CursorColumn(const RECT& client, int day, RECT& column) const {
+  const ChartModel& m = page_->Model;
+  if (day < 0 || day >= m.days) return false;
+  const Plot plot = PlotOf(client);
+  const int x = Round(m.CentreOf(day, plot.left, plot.width));
+  column = RECT{x - 1, plot.area.top, x + 2, plot.area.bottom + 1};
+  return true;
 }
 
 int ChartCanvas::S(int pixels) const {
@@ -109,7 +127,7 @@ std::pair<RECT, RECT> ChartCanvas::PriceBandsAt(const RECT& client, int dpi) {
   return {bands.price, bands.volume};
 }
 
-void ChartCanvas::Paint(HDC screen, const RECT&) {
+void ChartCanvas::Paint(HDC screen, const RECT& dirty) {
   const RECT client = ClientRect();
   paint_dpi_ = Dpi();
   HDC picture = picture_.Prepare(screen, client.right, client.bottom);
@@ -122,7 +140,9 @@ void ChartCanvas::Paint(HDC screen, const RECT&) {
     DrawPicture(picture, client);
     drawn_ = key;
   }
-  BitBlt(screen, 0, 0, client.right, client.bottom, picture, 0, 0, SRCCOPY);
+  // What needs painting only: a cursor move asks for two thin columns.
+  BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, picture,
+         dirty.left, dirty.top, SRCCOPY);
   DrawCursor(screen, client);
 }
 
@@ -133,14 +153,13 @@ void ChartCanvas::PaintTo(HDC dc, const RECT& client, int dpi) {
 }
 
 void ChartCanvas::DrawCursor(HDC dc, const RECT& client) {
-  const ChartModel& m = page_->Model;
-  if (page_->Cursor < 0 || page_->Cursor >= m.days) return;
-  const Plot plot = PlotOf(client);
-  const int x = Round(m.CentreOf(page_->Cursor, plot.left, plot.width));
+  RECT column{};
+  if (!CursorColumn(client, page_->Cursor, column)) return;
+  const int x = column.left + 1;
   const ui::Pen pen(PS_DOT, 1, ui::theme::kText);
   const ui::Selected selected(dc, pen);
   SetBkMode(dc, TRANSPARENT);
-  Line(dc, x, plot.area.top, x, plot.area.bottom);
+  Line(dc, x, column.top, x, column.bottom - 1);
 }
 
 void ChartCanvas::DrawPanel(HDC dc, const RECT& band, const AxisScale& left_scale,
@@ -353,12 +372,22 @@ void ChartCanvas::DrawDayAxis(HDC dc, const Plot& plot) {
   const ChartModel& m = page_->Model;
   const StockSeries& series = page_->Series;
   const int last = m.first + m.shown;
+  // Each name measured once for the stock and DPI: a zoom only picks.
+  const LabelKey key{series.code, series.days.empty() ? "" : series.days.front().name,
+                     series.days.empty() ? "" : series.days.back().name, m.days, paint_dpi_};
+  if (!(key == label_key_)) {
+    label_widths_.clear();
+    for (const StockSeries::Day& d : series.days) {
+      const std::wstring name = GbkToWide(d.name);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
+      label_widths_.push_back(static_cast<int>(size.cx));
+    }
+    label_key_ = key;
+  }
   int widest = 0;
-  for (int day = m.first; day < last; ++day) {
-    const std::wstring name = GbkToWide(series.days[static_cast<size_t>(day)].name);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
-    widest = std::max(widest, static_cast<int>(size.cx));
+  for (int day = m.first; day < last && static_cast<size_t>(day) < label_widths_.size(); ++day) {
+    widest = std::max(widest, label_widths_[static_cast<size_t>(day)]);
   }
   const double day_width = static_cast<double>(plot.width) / m.shown;
   const int every = std::max(1, static_cast<int>(std::ceil((widest + S(8)) / day_width)));

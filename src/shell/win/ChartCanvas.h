@@ -61,6 +61,8 @@ class ChartCanvas : public ui::DrawnWindow {
     RECT panels[3]{};        // capital, main force, growth
   };
   Bands BandsOf(const Plot& plot) const;
+  // The columns the cursor's line takes on `day`; false for no day.
+  bool CursorColumn(const RECT& client, int day, RECT& column) const;
   // The chart without its cursor, and the cursor: the first is drawn again
   // only for another stock, size or DPI; a cursor move copies it and draws
   // one line.
@@ -89,6 +91,13 @@ class ChartCanvas : public ui::DrawnWindow {
     int views = -1, width = 0, height = 0, dpi = 0;
     bool operator==(const PictureKey&) const = default;
   } drawn_;
+  // The day names' widths, for the stock and DPI they were measured for.
+  struct LabelKey {
+    std::string code, oldest, newest;  // an update names other days
+    int days = -1, dpi = 0;
+    bool operator==(const LabelKey&) const = default;
+  } label_key_;
+  std::vector<int> label_widths_;
   int shown_views_ = -1;
   int shown_cursor_ = -2;
   int paint_dpi_ = 96;
