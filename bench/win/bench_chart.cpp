@@ -1,6 +1,7 @@
 // The per-stock chart: opening it (reading the stock's days and one paint)
-// against reading the files' bytes and painting once, and a repaint and a
-// cursor move of a 60-day chart, in the same run.
+// against reading the files' bytes and painting once, and a repaint, a
+// cursor move and a zoom step of a 60-day chart with prices, in the same
+// run.
 //   bench_chart FOLDER [RUNS]   (FOLDER holds the data files)
 #include <windows.h>
 
@@ -95,6 +96,14 @@ int wmain(int argc, wchar_t** argv) {
     UpdateWindow(host.canvas.hwnd());
     GdiFlush();
   });
+  // Up and Down in turn: a third fewer days, then as many again.
+  int zooms = 0;
+  const double zoom = BestMs(runs, [&] {
+    page.Zoom(zooms++ % 2 == 0 ? 1 : -1);
+    host.canvas.Sync();
+    UpdateWindow(host.canvas.hwnd());
+    GdiFlush();
+  });
   const double open = BestMs(runs, [&] {
     page.OpenCode(code);
     host.canvas.Sync();
@@ -104,17 +113,20 @@ int wmain(int argc, wchar_t** argv) {
   size_t sink = 0;
   const double read = BestMs(runs, [&] {
     for (const wchar_t* file : {L"xqmstockdata_5.bin", L"xqmstockdata_6.bin", L"xqmstockdata_9.bin",
-                                L"xqmstockdata_1.bin"}) {
+                                L"xqmstockdata_1.bin", L"xqmstockdata_12.bin"}) {
       sink += ReadBytes(folder, file);
     }
   });
   if (sink == 1) std::puts("");
-  std::printf("chart of %s: %d days\n", code.c_str(), page.Model.days);
+  std::printf("chart of %s: %d days%s\n", code.c_str(), page.Model.days,
+              page.Model.has_prices ? ", with prices" : "");
   Report("chart: open (series, scales, one paint)", open, read + drawing, 2);
   std::printf("%-58s %8.3f ms\n", "chart: the whole picture drawn", drawing);
   std::printf("%-58s %8.3f ms  (target <= 1 ms)%s\n", "chart: repaint", repaint,
               repaint <= 1 ? "" : "  ** above target **");
-  std::printf("%-58s %8.3f ms  (target <= 1 ms)%s\n", "chart: cursor move", cursor,
-              cursor <= 1 ? "" : "  ** above target **");
+  std::printf("%-58s %8.3f ms  (target <= 0.5 ms)%s\n", "chart: cursor move", cursor,
+              cursor <= 0.5 ? "" : "  ** above target **");
+  std::printf("%-58s %8.3f ms  (target <= 2 ms)%s\n", "chart: zoom step (the picture anew)", zoom,
+              zoom <= 2 ? "" : "  ** above target **");
   return 0;
 }
