@@ -209,6 +209,28 @@ TEST_F(ChartWindow, TheCandlesArePixelExactAtEachDpi) {
   }
 }
 
+TEST(ChartWindowWithoutPrices, ShowsThePanelsItHasAsBefore) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display for windows";
+  ClientDriver client;
+  ASSERT_TRUE(DeleteFileW((client.folder() + L"\\xqmstockdata_12.bin").c_str()));
+  ASSERT_TRUE(client.Start());
+  const std::string strength = "frmQiangRuo.SG_1";
+  ClickCell(client, strength, 4, 2, false);
+  SendMessageW(client.Control(strength), WM_KEYDOWN, VK_RETURN, 0);
+  auto value = [&](const std::string& name) {
+    const std::string line = client.Hook("get " + name + "\n");
+    return line.substr(line.find('=') + 1);
+  };
+  // The other files' 20 days, no prices in the readout, and no message.
+  EXPECT_EQ(value("frmTuBiao.View"), "0+20/20\n");
+  const std::string readout = value("frmTuBiao.Readout");
+  EXPECT_EQ(readout.rfind("T-0 ", 0), 0u) << readout;
+  EXPECT_EQ(readout.find(U8(u8" 收 ")), std::string::npos) << readout;
+  EXPECT_NE(readout.find(U8(u8"超大单")), std::string::npos) << readout;
+  EXPECT_EQ(value("frmTuBiao.Notice"), "\n");
+  EXPECT_TRUE(client.Screenshot("17-chart-without-prices"));
+}
+
 TEST_F(ChartWindow, TheGridsMenuOpensTheChartAndEscapeGoesBack) {
   client.Hook("toolbar 5\n");  // 资金流向: the main-force page
   const std::string grid = "frmZhuLi.SG_1";
