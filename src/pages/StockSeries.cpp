@@ -139,4 +139,25 @@ std::string StockSeriesCsv(const StockSeries& series) {
   return out;
 }
 
+// The newest close and its change against the close before, in percent,
+// from the price file's row: empty where the day (or the day before) has no
+// sound prices.
+std::pair<std::string, std::string> NewestPriceAndChange(const RowCells* row) {
+  const layout::TableFile& file = layout::kPriceFile;
+  auto day = [&](int d) {
+    std::array<std::string, StockSeries::kPrices> texts;
+    for (size_t k = 0; k < texts.size(); ++k) {
+      texts[k] = CellAt(row, static_cast<size_t>(file.Column(static_cast<int>(k), d)));
+    }
+    return std::pair{texts, SoundPrices(texts)};
+  };
+  if (!row) return {};
+  const auto [texts, today] = day(0);
+  if (std::isnan(today[layout::kPriceClose])) return {};
+  const auto before = day(1).second[layout::kPriceClose];
+  if (std::isnan(before)) return {texts[layout::kPriceClose], ""};
+  const double change = (today[layout::kPriceClose] - before) / before * 100;
+  return {texts[layout::kPriceClose], FormatFixed(change, 2)};
+}
+
 }  // namespace kestrin

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
+#include "pages/StockRows.h"
 
 namespace kestrin {
 
@@ -54,6 +56,11 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code, const
 // they make a sound day (see StockSeries::Day::prices); all NaN otherwise.
 std::array<double, StockSeries::kPrices> SoundPrices(
     const std::array<std::string, StockSeries::kPrices>& texts);
+
+// The newest close of a price file's row and its change against the close
+// before, in percent (2 decimals): empty where the day (or the day before)
+// has no sound prices.
+std::pair<std::string, std::string> NewestPriceAndChange(const RowCells* row);
 
 // The series as CSV (UTF-8): a header line, then one line per day.
 std::string StockSeriesCsv(const StockSeries& series);

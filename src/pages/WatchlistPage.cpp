@@ -30,27 +30,6 @@ constexpr int kPriceCol = 3;  // red or green as its change is
 constexpr int kChangeCol = 4;
 constexpr int kTurnoverCol = 9;  // red from 1 on, like the turnover page's ratios
 
-// The newest close and its change against the close before, in percent,
-// from the price file's row: empty where the day (or the day before) has no
-// sound prices.
-std::pair<std::string, std::string> PriceAndChange(const RowCells* row) {
-  const layout::TableFile& file = layout::kPriceFile;
-  auto day = [&](int d) {
-    std::array<std::string, StockSeries::kPrices> texts;
-    for (size_t k = 0; k < texts.size(); ++k) {
-      texts[k] = CellAt(row, static_cast<size_t>(file.Column(static_cast<int>(k), d)));
-    }
-    return std::pair{texts, SoundPrices(texts)};
-  };
-  if (!row) return {};
-  const auto [texts, today] = day(0);
-  if (std::isnan(today[layout::kPriceClose])) return {};
-  const auto before = day(1).second[layout::kPriceClose];
-  if (std::isnan(before)) return {texts[layout::kPriceClose], ""};
-  const double change = (today[layout::kPriceClose] - before) / before * 100;
-  return {texts[layout::kPriceClose], FormatFixed(change, 2)};
-}
-
 // A cell of a row by its place in the file's layout.
 std::string ValueAt(const RowCells* row, const layout::TableFile& file, int k, int day = 0) {
   return CellAt(row, static_cast<size_t>(file.Column(k, day)));
@@ -201,7 +180,7 @@ void WatchlistPage::Fill() {
     const RowCells* g = row_in(growth, code);
     const RowCells* f = row_in(capital, code);
     const RowCells* m = row_in(main_force, code);
-    const auto [price, change] = PriceAndChange(row_in(prices, code));
+    const auto [price, change] = NewestPriceAndChange(row_in(prices, code));
     const auto name = names.find(code);
     if (name == names.end()) ++unknown;
     const std::string cells[kCols] = {

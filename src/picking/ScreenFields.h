@@ -1,0 +1,58 @@
+// The fields a screen's conditions name: every value column of the strength,
+// trend and turnover tables by its caption in the file; the totals of the
+// capital, main-force and growth tables over their newest N days, and the
+// main force's N-day total against the circulating capital; the price file's
+// close and change; a stock's sectors and market. The names come from the
+// files' own header rows, so a table that gains a column gains a field.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/FileLayout.h"
+#include "data/ProgramFolder.h"
+
+namespace kestrin {
+
+enum class FieldSource {
+  kValue,      // a flat table's column
+  kDayTotal,   // a day-grouped table's value, summed over the newest days
+  kMainRatio,  // the main force's total against the circulating capital
+  kPrice,      // the newest close
+  kChange,     // the newest close against the one before, in percent
+  kSector,     // the sectors the stock belongs to
+  kMarket,     // 沪A, 深A or 北A
+};
+
+struct ScreenField {
+  std::string name;  // GBK, as a condition names it
+  FieldSource source = FieldSource::kValue;
+  const layout::TableFile* file = nullptr;  // the table of its values, if any
+  int col = 0;                              // kValue: its column; kDayTotal: its place within a day
+  int days = 0;                             // kDayTotal, kMainRatio: how many of the newest days
+  int decimals = 2;
+  bool present = true;  // false: its file is missing or damaged here
+
+  bool Numeric() const { return source != FieldSource::kSector && source != FieldSource::kMarket; }
+};
+
+struct FieldList {
+  std::vector<ScreenField> fields;   // in the order the tables and their columns come
+  std::vector<std::string> notices;  // damaged files (GBK)
+
+  // The field of that name (trimmed), or null.
+  const ScreenField* Find(std::string_view name) const;
+  // Up to `count` present names nearest to `name`, nearest first.
+  std::vector<std::string> Closest(std::string_view name, size_t count = 3) const;
+};
+
+// The fields of the folder's files as they are now. A missing or damaged
+// table still names its fields (as the service writes them), marked not
+// present, so that a condition on one can say which file it needs.
+FieldList ReadScreenFields(ProgramFolder& folder);
+
+// How many days a day total may span when its file is missing.
+inline constexpr int kMaxTotalDays = 60;
+
+}  // namespace kestrin

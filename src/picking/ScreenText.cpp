@@ -1,0 +1,228 @@
+#include "picking/ScreenText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/NumberText.h"
+#include "data/TextUtil.h"
+
+namespace kestrin {
+
+namespace {
+
+// The words of a condition: runs of text between spaces (ASCII or the
+// full-width space). The comparison signs also break words, so that
+// "5日涨幅%>5" reads as "5日涨幅% > 5".
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  auto flush = [&] {
+    if (!word.empty()) words.push_back(word);
+    word.clear();
+  };
+  for (size_t k = 0; k < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if (c >= 0x81 && k + 1 < text.size()) {
+      if (text.compare(k, 2, "\xA1\xA1") == 0) {  // the full-width space
+        flush();
+      } else {
+        word.append(text.substr(k, 2));
+      }
+      k += 2;
+      continue;
+    }
+    if (c == ' ' || c == '\t') {
+      flush();
+      ++k;
+    } else if (c == '>' || c == '<' || c == '=') {
+      flush();
+      word.push_back(static_cast<char>(c));
+      if ((c == '>' || c == '<') && k + 1 < text.size() && text[k + 1] == '=') word.push_back('=');
+      k += word.size();
+      flush();
+    } else {
+      word.push_back(static_cast<char>(c));
+      ++k;
+    }
+  }
+  flush();
+  return words;
+}
+
+bool Number(const std::string& word, double& value) {
+  return ParseNumberTo(word, value) && std::isfinite(value);
+}
+
+std::string Quoted(std::string_view text) {
+  return "“" + std::string(text) + "”";
+}
+
+// A condition's words read against the field list; false with `error` set
+// when they cannot be.
+bool ReadCondition(std::vector<std::string> words, const FieldList& fields, Condition& out,
+                   std::string& error) {
+  // "前10名" written as one word: 前, 10, 名.
+  if (words.size() == 2 && words[1].size() > 4 &&
+      (words[1].starts_with("前") || words[1].starts_with("后")) && words[1].ends_with("名")) {
+    const std::string word = words[1];
+    words = {words[0], word.substr(0, 2), word.substr(2, word.size() - 4), "名"};
+  }
+  const ScreenField* field = fields.Find(words[0]);
+  if (!field) {
+    error = "未知的字段" + Quoted(words[0]);
+    const auto near = fields.Closest(words[0]);
+    if (!near.empty()) {
+      error += "，相近的有：";
+      for (size_t k = 0; k < near.size(); ++k) error += (k ? "、" : "") + near[k];
+    }
+    error += "。";
+    return false;
+  }
+  out.field = field->name;
+  const std::string whole = Quoted(field->name + (words.size() > 1 ? " " + words[1] : ""));
+  if (words.size() < 2 || !ParseScreenOp(words[1], out.op)) {
+    error = "条件" + Quoted(words[0]) + "缺少比较方式（> >= < <= = 介于 前 后 属于）。";
+    return false;
+  }
+  const size_t values = words.size() - 2;
+  auto expect = [&](size_t n, const char* what) {
+    if (values == n) return true;
+    error = "条件" + whole + (values < n ? "缺少" : "多出了") + what + "。";
+    return false;
+  };
+  if (field->source == FieldSource::kSector) {
+    if (out.op != ScreenOp::kIn) {
+      error = "板块只能用“属于”，如“板块 属于 半导体”。";
+      return false;
+    }
+    if (!expect(1, "板块名称")) return false;
+    out.text = words[2];
+    return true;
+  }
+  if (field->source == FieldSource::kMarket) {
+    if (out.op != ScreenOp::kIn && out.op != ScreenOp::kEqual) {
+      error = "市场只能用“=”或“属于”，如“市场 = 沪A”。";
+      return false;
+    }
+    if (!expect(1, "市场名称")) return false;
+    out.op = ScreenOp::kEqual;
+    out.text = words[2];
+    return true;
+  }
+  switch (out.op) {
+    case ScreenOp::kIn:
+      error = Quoted(field->name) + "是数值，不能用“属于”。";
+      return false;
+    case ScreenOp::kBetween:
+      if (!expect(2, "上下限")) return false;
+      if (!Number(words[2], out.low) || !Number(words[3], out.high)) {
+        error = Quoted(Number(words[2], out.low) ? words[3] : words[2]) + "不是数字。";
+        return false;
+      }
+      if (out.low > out.high) std::swap(out.low, out.high);
+      return true;
+    case ScreenOp::kTop:
+    case ScreenOp::kBottom: {
+      // 前 N 名: the last word may be left out.
+      if (!(values == 2 && words[3] == "名") && !expect(1, "名次")) return false;
+      double count = 0;
+      if (!Number(words[2], count) || count != std::floor(count) || count < 1 || count > kMaxRank) {
+        error = "名次" + Quoted(words[2]) + "应是 1 到 " + std::to_string(kMaxRank) + " 的整数。";
+        return false;
+      }
+      out.count = static_cast<int>(count);
+      return true;
+    }
+    default:
+      if (!expect(1, "数值")) return false;
+      if (!Number(words[2], out.low)) {
+        error = Quoted(words[2]) + "不是数字。";
+        return false;
+      }
+      return true;
+  }
+}
+
+}  // namespace
+
+bool ParseScreenOp(std::string_view word, ScreenOp& op) {
+  const std::pair<std::string_view, ScreenOp> ops[] = {
+      {">", ScreenOp::kGreater}, {">=", ScreenOp::kGreaterEq}, {"<", ScreenOp::kLess},
+      {"<=", ScreenOp::kLessEq}, {"=", ScreenOp::kEqual},      {"介于", ScreenOp::kBetween},
+      {"前", ScreenOp::kTop},    {"后", ScreenOp::kBottom},    {"属于", ScreenOp::kIn}};
+  for (const auto& [text, value] : ops) {
+    if (word == text) {
+      op = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+ParsedScreen ParseScreen(std::string_view text, const FieldList& fields) {
+  ParsedScreen parsed;
+  // The conditions: between ";" or the full-width "；", read character by
+  // character (a GBK trail byte is never ";").
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t k = 0; k <= text.size();) {
+    if (k == text.size() || text[k] == ';') {
+      parts.push_back(text.substr(start, k - start));
+      start = ++k;
+    } else if (static_cast<unsigned char>(text[k]) >= 0x81 && k + 1 < text.size()) {
+      if (text.compare(k, 2, "\xA3\xBB") == 0) {
+        parts.push_back(text.substr(start, k - start));
+        start = k + 2;
+      }
+      k += 2;
+    } else {
+      ++k;
+    }
+  }
+  for (std::string_view part : parts) {
+    const std::vector<std::string> words = Words(part);
+    if (words.empty()) continue;
+    Condition condition;
+    if (!ReadCondition(words, fields, condition, parsed.error)) {
+      parsed.conditions.clear();
+      return parsed;
+    }
+    parsed.conditions.push_back(std::move(condition));
+  }
+  if (parsed.conditions.empty()) parsed.error = "没有选股条件。";
+  return parsed;
+}
+
+std::string ConditionText(const Condition& c) {
+  auto number = [](double value) {
+    std::string text = FormatFixed(value, 4);
+    if (text.find('.') != std::string::npos) {
+      while (text.back() == '0') text.pop_back();
+      if (text.back() == '.') text.pop_back();
+    }
+    return text;
+  };
+  switch (c.op) {
+    case ScreenOp::kBetween:
+      return c.field + " 介于 " + number(c.low) + " " + number(c.high);
+    case ScreenOp::kTop:
+      return c.field + " 前 " + std::to_string(c.count) + " 名";
+    case ScreenOp::kBottom:
+      return c.field + " 后 " + std::to_string(c.count) + " 名";
+    case ScreenOp::kIn:
+      return c.field + " 属于 " + c.text;
+    default: {
+      const char* signs[] = {">", ">=", "<", "<=", "="};
+      const std::string sign = signs[static_cast<int>(c.op)];
+      return c.field + " " + sign + " " + (c.text.empty() ? number(c.low) : c.text);
+    }
+  }
+}
+
+std::string ScreenText(const std::vector<Condition>& conditions) {
+  std::string text;
+  for (const Condition& c : conditions) text += (text.empty() ? "" : "; ") + ConditionText(c);
+  return text;
+}
+
+}  // namespace kestrin

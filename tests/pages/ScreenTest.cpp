@@ -1,0 +1,178 @@
+// Screens over a market of five stocks worked out by hand: the fields from
+// the files' captions, the text form, every operator, the order of the
+// result, and the messages for what cannot run.
+#include <gtest/gtest.h>
+
+#include "DataWriter.h"
+#include "TempFolder.h"
+#include "picking/ScreenRun.h"
+
+namespace kestrin {
+namespace {
+
+using test::TempFolder;
+
+// 600001 and 000001 are 半导体, 600002 新能源; 830001 trades in Beijing.
+struct Market {
+  Market() {
+    folder.WriteTable("xqmband.bin",
+                      {{"代码", "名称", "简称", "市场"},
+                       {"600001", "甲", "J", "沪A"},
+                       {"600002", "乙", "Y", "沪A"},
+                       {"000001", "丙", "B", "深A"},
+                       {"000002", "丁", "D", "深A"},
+                       {"830001", "戊", "W", "北A"}},
+                      -1, StorageVariant::kReversedCells);
+    folder.WriteTable("stocktype.bin",
+                      {{"代码", "0_半导体", "1_新能源"},
+                       {"600001", "8", ""},
+                       {"600002", "", "8"},
+                       {"000001", "8", ""}},
+                      -1, StorageVariant::kPlain);
+    // The strength table with a column the service added: a field too.
+    folder.WriteTable("xqmstockdata_1.bin", {{"序号", "代码", "名称", "5日涨幅%", "新指标"},
+                                             {"1", "600001", "甲", "6.00", "1"},
+                                             {"2", "600002", "乙", "4.00", "2"},
+                                             {"3", "000001", "丙", "8.50", "3"},
+                                             {"4", "000002", "丁", "", "4"},
+                                             {"5", "830001", "戊", "6.00", "5"}});
+    folder.WriteTable("xqmstockdata_3.bin", {{"序号", "代码", "名称", "换手率%"},
+                                             {"1", "600001", "甲", "3.00"},
+                                             {"2", "600002", "乙", "12.00"},
+                                             {"3", "000001", "丙", "2.00"},
+                                             {"4", "000002", "丁", "5.00"},
+                                             {"5", "830001", "戊", "1.00"}});
+    // Three days of main force, newest first.
+    folder.WriteTable("xqmstockdata_6.bin",
+                      {{"序号", "代码", "名称", "第1日", "第2日", "第3日"},
+                       {"12-15", "主力资金(亿)", "", "12-15", "12-12", "12-11"},
+                       {"1", "600001", "甲", "0.1000", "0.2000", "-0.5000"},
+                       {"2", "600002", "乙", "-1.0000", "2.0000", "3.0000"},
+                       {"3", "000001", "丙", "0.5000", "x", "0.5000"},
+                       {"4", "000002", "丁", "1.0000", "1.0000", "1.0000"},
+                       {"5", "830001", "戊", "-1.0000", "-1.0000", "9"}});
+    folder.Write("xqmstockdata_7.bin",
+                 EncodeLineList({"600001=10000=甲", "600002=100000=乙", "000001=10000=丙"}));
+  }
+  std::vector<std::string> Codes(const std::string& text) {
+    const FieldList fields = ReadScreenFields(folder.files());
+    const ParsedScreen parsed = ParseScreen(text, fields);
+    EXPECT_EQ(parsed.error, "") << text;
+    last = RunScreen(folder.files(), fields, parsed.conditions);
+    EXPECT_EQ(last.error, "") << text;
+    std::vector<std::string> codes;
+    for (const auto& row : last.rows) codes.push_back(row[1]);
+    return codes;
+  }
+  std::string Error(const std::string& text) {
+    const FieldList fields = ReadScreenFields(folder.files());
+    const ParsedScreen parsed = ParseScreen(text, fields);
+    if (!parsed.error.empty()) return parsed.error;
+    return RunScreen(folder.files(), fields, parsed.conditions).error;
+  }
+
+  TempFolder folder;
+  ScreenResult last;
+};
+
+using Codes = std::vector<std::string>;
+
+TEST(Screen, EachOperatorOnAMarketWorkedOutByHand) {
+  Market m;
+  const std::pair<const char*, Codes> cases[] = {
+      // Highest first (lowest first for < and <=); an empty cell fails.
+      {"5日涨幅% > 5", {"000001", "600001", "830001"}},
+      {"5日涨幅% >= 6", {"000001", "600001", "830001"}},
+      {"5日涨幅% < 6", {"600002"}},
+      {"5日涨幅% <= 6", {"600002", "600001", "830001"}},  // lowest first
+      {"5日涨幅% = 6", {"600001", "830001"}},
+      // Reversed bounds are swapped; both included.
+      {"换手率% 介于 5 2", {"000002", "600001", "000001"}},
+      // Ranks over the whole market, ties kept together.
+      {"5日涨幅% 前 2 名", {"000001", "600001", "830001"}},
+      {"5日涨幅% 前1名", {"000001"}},
+      {"5日涨幅% 后 1 名", {"600002"}},
+      {"换手率% 后 2", {"830001", "000001"}},
+      // Day totals: over the newest N days, a day without a number skipped.
+      {"主力2日 > 0", {"000002", "600002", "000001", "600001"}},
+      {"主力3日 < 0", {"600001"}},
+      // 10000 x the total / the circulating capital; none without a capital.
+      {"主力2日占比 >= 0.1", {"000001", "600001", "600002"}},
+      {"板块 属于 半导体", {"600001", "000001"}},
+      {"市场 = 深A", {"000001", "000002"}},
+      {"市场 属于 北A", {"830001"}},
+      // All must hold; compact and full-width forms read too.
+      {"5日涨幅%>5;市场 属于 沪A", {"600001"}},
+      {"5日涨幅% > 5； 板块　属于　半导体; 主力2日 > 0.4", {"000001"}},
+      {"新指标 >= 4", {"830001", "000002"}},
+  };
+  for (const auto& [text, codes] : cases) EXPECT_EQ(m.Codes(text), codes) << text;
+}
+
+TEST(Screen, TheResultShowsTheFieldsItUsed) {
+  Market m;
+  m.Codes("板块 属于 半导体; 主力2日 > 0; 5日涨幅% > 5");
+  EXPECT_EQ(m.last.header,
+            (std::vector<std::string>{"序号", "代码", "名称", "主力2日", "5日涨幅%"}));
+  ASSERT_EQ(m.last.rows.size(), 2u);
+  EXPECT_EQ(m.last.rows[0], (std::vector<std::string>{"1", "000001", "丙", "0.5000", "8.50"}));
+  EXPECT_EQ(m.last.rows[1], (std::vector<std::string>{"2", "600001", "甲", "0.3000", "6.00"}));
+  EXPECT_EQ(m.last.market, 5);
+  m.Codes("主力2日占比 > 0");
+  EXPECT_EQ(m.last.rows[0][3], "0.50");
+}
+
+TEST(Screen, TheFieldsComeFromTheFilesCaptions) {
+  Market m;
+  const FieldList fields = ReadScreenFields(m.folder.files());
+  for (const char* name :
+       {"5日涨幅%", "新指标", "换手率%", "主力1日", "主力3日", "主力3日占比", "板块", "市场"}) {
+    const ScreenField* field = fields.Find(name);
+    ASSERT_NE(field, nullptr) << name;
+    EXPECT_TRUE(field->present) << name;
+  }
+  EXPECT_EQ(fields.Find("主力4日"), nullptr);  // the file holds three days
+  // Missing files still name their fields, to say which file is missing.
+  ASSERT_NE(fields.Find("超大单5日"), nullptr);
+  EXPECT_FALSE(fields.Find("超大单5日")->present);
+  EXPECT_FALSE(fields.Find("涨幅%")->present);
+}
+
+TEST(Screen, WhatCannotRunIsSaidAndNamesTheFault) {
+  Market m;
+  m.folder.Write("xqmstockdata_9.bin", "damaged");
+  const std::pair<const char*, const char*> cases[] = {
+      {"5日涨副% > 5", "未知的字段“5日涨副%”，相近的有：5日涨幅%"},
+      {"5日涨幅% > abc", "“abc”不是数字。"},
+      {"5日涨幅% > 5; 换手率% 介于 2", "缺少上下限"},
+      {"5日涨幅% 前 0 名", "名次“0”应是 1 到 100000 的整数。"},
+      {"5日涨幅% 前 1.5 名", "名次“1.5”"},
+      {"5日涨幅%", "缺少比较方式"},
+      {"板块 > 3", "板块只能用“属于”"},
+      {"市场 介于 1 2", "市场只能用"},
+      {"换手率% 属于 半导体", "不能用“属于”"},
+      {" ; ", "没有选股条件。"},
+      {"板块 属于 半导", "没有名为“半导”的板块，相近的有：半导体"},
+      {"超大单5日 > 0", "缺少资金流向数据 xqmstockdata_5.bin，未选股。"},
+      {"增势2日 > 0", "xqmstockdata_9.bin 已损坏。未选股。"},
+      {"涨幅% > 0", "xqmstockdata_12.bin"},
+  };
+  for (const auto& [text, said] : cases) {
+    const std::string error = m.Error(text);
+    EXPECT_NE(error.find(said), std::string::npos) << text << " said: " << error;
+  }
+}
+
+TEST(Screen, TheTextFormReadsBackAsItIsWritten) {
+  Market m;
+  const FieldList fields = ReadScreenFields(m.folder.files());
+  const ParsedScreen parsed =
+      ParseScreen("5日涨幅%>5.50;换手率% 介于 10 2 ; 5日涨幅% 前10名;板块 属于 半导体", fields);
+  ASSERT_EQ(parsed.error, "");
+  const std::string text = ScreenText(parsed.conditions);
+  EXPECT_EQ(text, "5日涨幅% > 5.5; 换手率% 介于 2 10; 5日涨幅% 前 10 名; 板块 属于 半导体");
+  EXPECT_EQ(ScreenText(ParseScreen(text, fields).conditions), text);
+}
+
+}  // namespace
+}  // namespace kestrin
