@@ -24,7 +24,8 @@ Client::Client(ClientContext& context)
                  .sectors = sectors,
                  .main_force = main_force}),
       watchlist(context.files, context.ui, [this]() -> const StringGrid& { return main.SG_CODE; }),
-      chart(context.files, [this]() -> const StringGrid& { return main.SG_CODE; }) {
+      chart(context.files, [this]() -> const StringGrid& { return main.SG_CODE; }),
+      screens(context.files) {
   // Pages that work with pages created after them are connected now.
   main.Connect({.strength = strength,
                 .trend = trend,
@@ -39,7 +40,8 @@ Client::Client(ClientContext& context)
                 .help = help,
                 .lookup = lookup,
                 .watchlist = watchlist,
-                .chart = chart});
+                .chart = chart,
+                .screens = screens});
   lookup.Connect({.codes = main.SG_CODE,
                   .tables = {&strength.SG_1, &turnover.SG_1, &trend.SG_1, &growth.SG_1,
                              &capital.SG_1, &main_force.SG_1}});
@@ -53,7 +55,7 @@ Client::Client(ClientContext& context)
 std::vector<Page*> Client::Pages() {
   return {&main,       &trend,    &capital,    &lookup,    &update, &strength,
           &turnover,   &sectors,  &main_force, &upgrade,   &help,   &growth,
-          &short_pick, &mid_pick, &auto_pick,  &watchlist, &chart};
+          &short_pick, &mid_pick, &auto_pick,  &watchlist, &chart,  &screens};
 }
 
 void Client::Start() {

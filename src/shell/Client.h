@@ -18,6 +18,7 @@
 #include "pages/WatchlistPage.h"
 #include "picking/AutoPickPage.h"
 #include "picking/MidPickPage.h"
+#include "picking/ScreenPage.h"
 #include "picking/ShortPickPage.h"
 #include "shell/HelpPage.h"
 #include "shell/LookupPage.h"
@@ -69,6 +70,7 @@ class Client {
   AutoPickPage auto_pick;    // frmAns_0
   WatchlistPage watchlist;   // frmZiXuan
   ChartPage chart;           // frmTuBiao
+  ScreenPage screens;        // frmTiaoJian
 
  private:
   NameDirectory directory_;

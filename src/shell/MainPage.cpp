@@ -8,6 +8,7 @@
 #include "pages/MainForcePage.h"
 #include "pages/SectorPage.h"
 #include "pages/WatchlistPage.h"
+#include "picking/ScreenPage.h"
 #include "platform/UiHost.h"
 
 namespace kestrin {
@@ -94,6 +95,12 @@ void MainPage::tolBar_11Click() {
   OpenPage(pages_->watchlist);
 }
 
+void MainPage::OpenScreens() {
+  pages_->screens.Embed("TBC");
+  pages_->screens.Open();
+  OpenPage(pages_->screens);
+}
+
 void MainPage::OpenChart(const StringGrid& grid, int row) {
   // From a chart, the way back stays the page the first chart came from.
   Page* from = front_page_ == &pages_->chart ? pages_->chart.From() : front_page_;
@@ -154,6 +161,7 @@ void MainPage::Publish(NameDirectory& d) {
       {"tolBar_05Click", &MainPage::tolBar_05Click},
       {"tolBar_07Click", &MainPage::tolBar_07Click},
       {"tolBar_11Click", &MainPage::tolBar_11Click},
+      {"OpenScreens", &MainPage::OpenScreens},
       {"tolBar_09Click", &MainPage::tolBar_09Click},
       {"mbtn_0Click", &MainPage::mbtn_0Click},
       {"mbtn_1Click", &MainPage::mbtn_1Click},

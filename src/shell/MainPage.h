@@ -22,6 +22,7 @@ class GrowthPage;
 class MainForcePage;
 class SectorPage;
 class WatchlistPage;
+class ScreenPage;
 
 class MainPage : public Page {
  public:
@@ -41,6 +42,7 @@ class MainPage : public Page {
     Page& lookup;
     WatchlistPage& watchlist;
     ChartPage& chart;
+    ScreenPage& screens;
   };
 
   MainPage(ProgramFolder& files, UiHost& ui);
@@ -75,6 +77,7 @@ class MainPage : public Page {
   void tolBar_05Click();  // capital
   void tolBar_07Click();  // data update (nothing is loaded)
   void tolBar_11Click();  // the watchlist
+  void OpenScreens();     // 条件选股, from the navigation panel
   void tolBar_09Click();  // close the main window (asks first)
 
   // Navigation groups 0 (automatic picking), 1 (help), 2 (lookup wizard): a

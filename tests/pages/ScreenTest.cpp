@@ -3,8 +3,14 @@
 // result, and the messages for what cannot run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "DataWriter.h"
 #include "TempFolder.h"
+#include "picking/ScreenPage.h"
 #include "picking/ScreenRun.h"
 
 namespace kestrin {
@@ -172,6 +178,107 @@ TEST(Screen, TheTextFormReadsBackAsItIsWritten) {
   const std::string text = ScreenText(parsed.conditions);
   EXPECT_EQ(text, "5日涨幅% > 5.5; 换手率% 介于 2 10; 5日涨幅% 前 10 名; 板块 属于 半导体");
   EXPECT_EQ(ScreenText(ParseScreen(text, fields).conditions), text);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(ScreenPage, RowsRunSaveAndComeBackFromTheList) {
+  Market m;
+  m.folder.Write("xqmdata.txt", "2026-12-15\r\n");
+  ScreenPage page(m.folder.files());
+  page.Open();
+  EXPECT_NE(std::find(page.Fields.begin(), page.Fields.end(), "主力3日"), page.Fields.end());
+  EXPECT_EQ(std::find(page.Fields.begin(), page.Fields.end(), "超大单5日"), page.Fields.end());
+  // Two rows as the controls fill them.
+  page.Rows[0] = {"5日涨幅%", ">", "5", ""};
+  page.btnAddClick();
+  page.Rows[1] = {"换手率%", "介于", "10", "2"};
+  EXPECT_EQ(page.Text(), "5日涨幅% > 5; 换手率% 介于 10 2");
+  page.btnRunClick();
+  EXPECT_EQ(page.Status, "");
+  EXPECT_EQ(page.Found, "选出 2 只股票（共 5 只）");
+  ASSERT_EQ(page.SG_1.RowCount(), 3);
+  EXPECT_EQ(page.SG_1.Cell(1, 1), "000001");
+  EXPECT_EQ(page.SG_1.Cell(4, 0), "换手率%");
+  // Saved under a name, in the canonical form.
+  page.edtName = "强势";
+  page.btnSaveClick();
+  EXPECT_EQ(page.Status, "已保存方案“强势”。");
+  EXPECT_EQ(ReadFile(m.folder.File(kScreensFile)),
+            "[Screens]\r\n强势=5日涨幅% > 5; 换手率% 介于 2 10\r\n");
+  EXPECT_EQ(page.SavedNames, std::vector<std::string>{"强势"});
+  EXPECT_EQ(page.SavedIndex, 0);
+
+  // Another page (a client started again) runs it from the list.
+  ScreenPage again(m.folder.files());
+  again.Open();
+  ASSERT_EQ(again.SavedNames, std::vector<std::string>{"强势"});
+  again.ChooseSaved(0);
+  ASSERT_EQ(again.Rows.size(), 2u);
+  EXPECT_EQ(again.Rows[1].op, "介于");
+  EXPECT_EQ(again.Rows[1].first, "2");
+  EXPECT_EQ(again.Found, page.Found);
+  EXPECT_EQ(again.SG_1.Cell(1, 2), page.SG_1.Cell(1, 2));
+
+  // Newer data: opening the page runs the screen again.
+  m.folder.WriteTable("xqmstockdata_3.bin", {{"序号", "代码", "名称", "换手率%"},
+                                             {"1", "600001", "甲", "30.00"},
+                                             {"3", "000001", "丙", "2.00"}});
+  again.Open();
+  EXPECT_EQ(again.Found, "选出 2 只股票（共 5 只）");  // the same date: not run
+  m.folder.Write("xqmdata.txt", "2026-12-16\r\n");
+  again.Open();
+  EXPECT_EQ(again.Found, "选出 1 只股票（共 5 只）");
+
+  // Deleted from the list and the file.
+  again.btnDeleteClick();
+  EXPECT_EQ(again.Status, "已删除方案“强势”。");
+  EXPECT_TRUE(again.SavedNames.empty());
+  EXPECT_EQ(ReadFile(m.folder.File(kScreensFile)), "[Screens]\r\n");
+}
+
+TEST(ScreenPage, WhatCannotBeDoneIsSaidAndChangesNothing) {
+  Market m;
+  ScreenPage page(m.folder.files());
+  page.Open();
+  page.Rows[0] = {"5日涨幅%", ">", "5", ""};
+  page.btnRunClick();
+  // A fault in a row: said, the grid emptied, nothing saved.
+  page.Rows[0] = {"5日涨幅%", ">", "五", ""};
+  page.btnRunClick();
+  EXPECT_EQ(page.Status, "“五”不是数字。");
+  EXPECT_EQ(page.Found, "");
+  page.edtName = "坏";
+  page.btnSaveClick();
+  EXPECT_EQ(page.Status, "“五”不是数字。");
+  EXPECT_FALSE(std::filesystem::exists(m.folder.File(kScreensFile)));
+  page.Rows[0].first = "5";
+  page.edtName = "a=b";
+  page.btnSaveClick();
+  EXPECT_NE(page.Status.find("方案名称"), std::string::npos);
+  // Ten rows at most; the only row is emptied, not removed.
+  for (int k = 0; k < 12; ++k) page.btnAddClick();
+  EXPECT_EQ(page.Rows.size(), 10u);
+  EXPECT_NE(page.Status.find("最多 10 个条件"), std::string::npos);
+  while (page.Rows.size() > 1) page.btnRemoveClick();
+  page.btnRemoveClick();
+  EXPECT_EQ(page.Rows[0].field, "");
+  EXPECT_EQ(page.Text(), "");
+  // A damaged screens file: said once, its lines kept in a copy on saving.
+  m.folder.Write(kScreensFile, "[Screens]\r\n甲=5日涨幅% > 1\r\n???\r\n");
+  page.Open();
+  EXPECT_NE(page.Status.find("1 行无法识别"), std::string::npos);
+  page.Rows[0] = {"5日涨幅%", ">", "5", ""};
+  page.edtName = "乙";
+  page.btnSaveClick();
+  EXPECT_EQ(page.SavedNames, (std::vector<std::string>{"甲", "乙"}));
+  EXPECT_NE(page.Status.find("screens.bak"), std::string::npos);
+  EXPECT_EQ(ReadFile(m.folder.File(kScreensBackup)), "[Screens]\r\n甲=5日涨幅% > 1\r\n???\r\n");
 }
 
 }  // namespace
