@@ -171,6 +171,15 @@ PROCESS_INFORMATION ClientDriver::Launch() {
 }
 
 bool ClientDriver::Start() {
+  // A client started again on the same folder: the one before has ended.
+  if (process_.hProcess) {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 0);
+      WaitForSingleObject(process_.hProcess, kWait);
+    }
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+  }
   process_ = Launch();
   if (!process_.hProcess) return false;
   main_ = WaitForWindow(process_.dwProcessId, L"KestrinWindow", L"LumaroKestrin系统 V4.0.9.8");

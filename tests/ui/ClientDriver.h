@@ -22,7 +22,8 @@ class ClientDriver {
   // Starts a copy of the client; returns its process (owned by the caller
   // when it is not the first).
   PROCESS_INFORMATION Launch();
-  // Starts the client and waits for its main window.
+  // Starts the client and waits for its main window; a client started
+  // before on the folder is ended first.
   bool Start();
   HWND main_window() const { return main_; }
   DWORD process_id() const { return process_.dwProcessId; }

@@ -16,6 +16,7 @@
 #include "shell/win/ChartView.h"
 #include "shell/win/HelpView.h"
 #include "shell/win/LookupView.h"
+#include "shell/win/ScreenView.h"
 #include "shell/win/ToolbarPictures.h"
 #include "shell/win/UpdateView.h"
 #include "shell/win/UpgradeView.h"
@@ -151,6 +152,7 @@ std::unique_ptr<PageView> MainWindow::MakeView(Page& page) {
       {&c.sectors, [&] { return MakeSectorView(c.sectors, d, menu); }},
       {&c.auto_pick, [&] { return MakeAutoPickView(c.auto_pick, d, menu); }},
       {&c.watchlist, [&] { return MakeWatchlistView(c.watchlist, d, menu); }},
+      {&c.screens, [&] { return MakeScreenView(c.screens, d, menu); }},
       {&c.chart, [&] { return MakeChartView(c.chart); }},
       {&c.lookup, [&] { return MakeLookupView(c.lookup); }},
       {&c.help, [&] { return MakeHelpView(c.help); }},
@@ -262,6 +264,8 @@ ui::Panel& MainWindow::Body(size_t group) {
     if (group == 0) {
       watch_entry_.Create(body.hwnd(), {.model = &watch_entry_model_,
                                         .on_click = [this] { client_.main.tolBar_11Click(); }});
+      screen_entry_.Create(body.hwnd(), {.model = &screen_entry_model_,
+                                         .on_click = [this] { client_.main.OpenScreens(); }});
     }
   }
   return body;
@@ -292,11 +296,14 @@ void MainWindow::PlacePages() {
     RECT area;
     GetClientRect(host, &area);
     if (page.Parent == "TBC_1") {
-      // The watchlist's entry takes the foot of the automatic-picking group.
+      // The watchlist's entry and the screens' under it take the foot of
+      // the automatic-picking group.
       const int entry = Scale(34);
-      area.bottom = std::max(0L, area.bottom - entry);
+      area.bottom = std::max(0L, area.bottom - 2 * entry);
       watch_entry_.SetBounds(Scale(8), area.bottom + Scale(4), std::max(0L, area.right - Scale(16)),
                              Scale(26));
+      screen_entry_.SetBounds(Scale(8), area.bottom + entry + Scale(4),
+                              std::max(0L, area.right - Scale(16)), Scale(26));
     }
     view->SetBounds(0, 0, area.right, area.bottom);
     // In the page area only the front page shows; the others wait behind it.

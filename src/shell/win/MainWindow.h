@@ -79,6 +79,8 @@ class MainWindow : public ui::Window {
   // The watchlist's entry in the first navigation group, under its page.
   ButtonModel watch_entry_model_{.caption = "自选股"};
   ui::Button watch_entry_;
+  ButtonModel screen_entry_model_{.caption = "条件选股"};
+  ui::Button screen_entry_;
   HMENU menu_ = nullptr;
 };
 
