@@ -44,6 +44,30 @@ std::string ReadFile(const std::wstring& file) {
   return bytes.str();
 }
 
+// What xqmtool prints on standard output for the arguments.
+std::string ToolOutput(const std::wstring& arguments, const std::wstring& folder) {
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  const std::wstring out_file = folder + L"\\tool-out.txt";
+  HANDLE out = CreateFileW(out_file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return "";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION run{};
+  std::wstring line = L"\"" + std::wstring(KESTRIN_XQMTOOL_EXE) + L"\" " + arguments;
+  const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      folder.c_str(), &startup, &run);
+  CloseHandle(out);
+  if (!started) return "";
+  WaitForSingleObject(run.hProcess, 60000);
+  CloseHandle(run.hProcess);
+  CloseHandle(run.hThread);
+  return ReadFile(out_file);
+}
+
 void OpenScreens(ClientDriver& client) {
   client.Hook("header 0\n");
   HWND entry = FindByText(client.main_window(), L"条件选股");
@@ -85,6 +109,10 @@ TEST(ScreenWindow, AScreenBuiltRunSavedAndRunAgainFromTheList) {
     }
   }
   EXPECT_TRUE(client.Screenshot("18-screen"));
+  // xqmtool finds the same stocks with the same values.
+  EXPECT_TRUE(
+      Rows(ToolOutput(L"screen \"" + client.folder() + L"\" \"5日涨幅% >= 2; 换手率% 介于 8 1\"",
+                      client.folder())) == rows);
 
   // Saved under a name typed into the box.
   Type(client.Control("frmTiaoJian.edtName"), L"强势换手");

@@ -16,8 +16,10 @@
 #include "platform/LateBinding_win32.h"
 #endif
 
+#include "Arguments.h"
 #include "DumpCommand.h"
 #include "OpenPage.h"
+#include "ScreenCommand.h"
 #include "WatchCommand.h"
 #include "data/Csv.h"
 #include "pages/StockSeries.h"
@@ -42,7 +44,12 @@ const char kUsage[] =
     "                                added or removed\n"
     "  xqmtool series DIR CODE       one stock's days as CSV: the four capital\n"
     "                                values, the main force and the growth\n"
-    "                                coefficient, oldest first\n";
+    "                                coefficient, oldest first\n"
+    "  xqmtool screen DIR TEXT       a screen in its text form (\"5日涨幅% > 5;\n"
+    "                                换手率% 介于 2 10\"), run as the page 条件选股\n"
+    "                                runs it: its grid as CSV\n"
+    "  xqmtool screen DIR --saved NAME   the screen saved under NAME, run\n"
+    "  xqmtool fields DIR            the fields a screen can use, and their files\n";
 
 void Write(const std::string& text, FILE* stream) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
@@ -233,7 +240,10 @@ int main(int argc, char** argv) {
   // a mistake, never a file or folder name.
   for (size_t k = 0; k < args.size(); ++k) {
     const bool csv_option = k == 3 && args[0] == "export" && args[k] == "--csv";
-    if (args[k].rfind("-", 0) == 0 && !csv_option) args.clear();
+    const bool saved_option = k == 2 && args[0] == "screen" && args[k] == "--saved";
+    // A screen's text may begin with a minus sign no field name has.
+    const bool screen_text = k == 2 && args[0] == "screen";
+    if (args[k].rfind("-", 0) == 0 && !csv_option && !saved_option && !screen_text) args.clear();
   }
   if (args.empty()) {
     Write(kUsage, stderr);
@@ -260,6 +270,22 @@ int main(int argc, char** argv) {
   if (command == "watch" && ((args.size() == 2 && args[1] == "list") ||
                              (args.size() == 3 && (args[1] == "add" || args[1] == "remove")))) {
     return WatchCommand(args);
+  }
+  if (command == "screen" && (args.size() == 2 || (args.size() == 3 && args[1] == "--saved"))) {
+    // Texts beyond ASCII as the user typed them, whatever the code page.
+    const std::vector<std::string> texts = kestrin::Utf8Arguments(argc, argv);
+    const kestrin::ToolOutput output = args.size() == 2
+                                           ? kestrin::ScreenCommand(args[0], texts.back())
+                                           : kestrin::SavedScreenCommand(args[0], texts.back());
+    Write(output.out, stdout);
+    Write(output.err, stderr);
+    return output.status;
+  }
+  if (command == "fields" && args.size() == 1) {
+    const kestrin::ToolOutput output = kestrin::FieldsCommand(args[0]);
+    Write(output.out, stdout);
+    Write(output.err, stderr);
+    return output.status;
   }
   Write(kUsage, stderr);
   return 2;
