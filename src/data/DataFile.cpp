@@ -170,6 +170,47 @@ long long MaxCellsForFileSize(size_t size) {
   return kBaseCells + kCellsPerByte * static_cast<long long>(size);
 }
 
+std::optional<TableFileHead> ReadTableHead(ProgramFolder& folder, std::string_view file_name,
+                                           int count) {
+  if (folder.Snapshot()) {
+    // Within an operation that reads the whole file anyway: its bytes.
+    const auto shared = ReadProgramFileShared(folder, file_name);
+    if (!shared) return std::nullopt;
+    const TableFileLayout layout = ParseTableFile(*shared, file_name);
+    TableFileHead head{layout.rows, layout.cols, {}};
+    for (int r = 0; r < std::min(count, static_cast<int>(layout.records.size())); ++r) {
+      head.records.emplace_back(layout.records[static_cast<size_t>(r)]);
+    }
+    return head;
+  }
+  std::ifstream in;
+  size_t size = 0;
+  if (!OpenProgramFile(folder, file_name, in, size)) return std::nullopt;
+  char header[8] = {};
+  if (size >= 8) in.read(header, 8);
+  const auto [rows, cols] =
+      CheckedCounts(std::string_view(header, static_cast<size_t>(in.gcount())), size, file_name);
+  TableFileHead head{rows, cols, {}};
+  size_t left = size - 8;
+  for (int r = 0; r < std::min(count, rows); ++r) {
+    char field[4] = {};
+    if (left < 4 || !in.read(field, 4)) {
+      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录的长度超出文件末尾");
+    }
+    left -= 4;
+    const int32_t length = ReadInt32(field);
+    if (length < 0) Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录的长度为负数");
+    std::string record(static_cast<size_t>(length), '\0');
+    if (static_cast<size_t>(length) > left ||
+        !in.read(record.data(), static_cast<std::streamsize>(length))) {
+      Damaged(file_name, "第 " + std::to_string(r + 1) + " 条记录超出文件末尾");
+    }
+    left -= static_cast<size_t>(length);
+    head.records.push_back(std::move(record));
+  }
+  return head;
+}
+
 TableFileLayout ParseTableFile(std::string_view bytes, std::string_view file_name) {
   TableFileLayout layout;
   MemorySource source{bytes};

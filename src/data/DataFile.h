@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
@@ -69,6 +71,18 @@ struct TableFileLayout {
   int cols = 1;
   std::vector<std::string_view> records;  // rows records, as stored
 };
+// The counts and the first `count` records (as stored) of a table file,
+// read from its start only as far as they reach (within a snapshot, from
+// the snapshot's bytes). The counts are checked against the file's size as
+// ParseTableFile checks them. Nothing when there is no such file;
+// DataFileError for a damaged one.
+struct TableFileHead {
+  int rows = 1, cols = 1;
+  std::vector<std::string> records;
+};
+std::optional<TableFileHead> ReadTableHead(ProgramFolder& folder, std::string_view file_name,
+                                           int count);
+
 // Throws DataFileError (naming `file_name`) when the bytes cannot back the
 // counts and lengths they announce.
 TableFileLayout ParseTableFile(std::string_view bytes, std::string_view file_name);

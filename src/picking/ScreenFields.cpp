@@ -16,7 +16,15 @@ namespace {
 std::optional<StockRows> Headers(ProgramFolder& folder, const layout::TableFile& file,
                                  std::vector<std::string>& notices) {
   try {
-    return ReadStockRows(folder, file.name, file.header_rows, {});
+    // Only the header rows are read, not the file.
+    const std::optional<TableFileHead> head = ReadTableHead(folder, file.name, file.header_rows);
+    if (!head) return std::nullopt;
+    StockRows rows;
+    rows.cols = head->cols;
+    for (const std::string& record : head->records) {
+      rows.headers.push_back(SplitRecord(ReverseText(record), head->cols));
+    }
+    return rows;
   } catch (const DataFileError&) {
     notices.push_back(std::string(file.what) + "数据 " + std::string(file.name) + " 已损坏。");
     return std::nullopt;

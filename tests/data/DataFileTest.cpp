@@ -209,7 +209,27 @@ TEST(LoadTable, DamagedFilesAreRefusedAndTheTableKeepsItsContent) {
     EXPECT_EQ(grid.ColCount(), 4);
     EXPECT_EQ(grid.FixedRows(), 2);
     EXPECT_EQ(grid.Cell(2, 2), "kept");
+    // Each fault lies in the counts or the first two records: reading only
+    // those finds it too.
+    EXPECT_THROW(ReadTableHead(folder.files(), "xqmstockdata_1.bin", 2), DataFileError);
   }
+}
+
+TEST(ReadTableHead, ReadsTheCountsAndTheFirstRecordsOnly) {
+  TempFolder folder;
+  folder.Write("xqmstockdata_1.bin",
+               EncodeRawTableFile(3, 2, {"first", "second", "third"}) + "trailing");
+  const auto head = ReadTableHead(folder.files(), "xqmstockdata_1.bin", 2);
+  ASSERT_TRUE(head.has_value());
+  EXPECT_EQ(head->rows, 3);
+  EXPECT_EQ(head->cols, 2);
+  EXPECT_EQ(head->records, (std::vector<std::string>{"first", "second"}));
+  // More records asked for than there are: all of them.
+  EXPECT_EQ(ReadTableHead(folder.files(), "xqmstockdata_1.bin", 9)->records.size(), 3u);
+  EXPECT_FALSE(ReadTableHead(folder.files(), "xqmstockdata_2.bin", 1).has_value());
+  // Within a snapshot: the same, from the snapshot's bytes.
+  FileSnapshot snapshot(folder.files());
+  EXPECT_EQ(ReadTableHead(folder.files(), "xqmstockdata_1.bin", 2)->records, head->records);
 }
 
 TEST(LoadTable, TheErrorNamesTheFile) {
