@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/ProgramFolder.h"
 #include "data/TextUtil.h"
 #include "data/Watchlist.h"
+#include "picking/ScreenFields.h"
 #include "shell/Client.h"
 
 using namespace kestrin;
@@ -181,5 +184,31 @@ int main(int argc, char** argv) {
       "chart: open one stock (its series and scales)", nothing,
       [&] { client.chart.OpenCode(code); },
       {"xqmstockdata_5.bin", "xqmstockdata_6.bin", "xqmstockdata_9.bin", "xqmstockdata_1.bin"}, 2);
+  // The user's own screen: five conditions over four files, on the whole
+  // market; and the field list against reading the tables' header rows.
+  Measure(
+      "screen: five conditions over four files (btnRunClick)",
+      [&] {
+        client.screens.Open();
+        client.screens.SetText(
+            "5日涨幅% > 0; 20日涨幅% > -5; 换手率% 介于 1 10; 主力5日 > 0; 超大单5日 > 0");
+      },
+      [&] { client.screens.btnRunClick(); },
+      {"xqmband.bin", "xqmstockdata_1.bin", "xqmstockdata_3.bin", "xqmstockdata_6.bin",
+       "xqmstockdata_5.bin"},
+      2);
+  if (std::string("screen: the field list").find(g_only) != std::string::npos) {
+    size_t sink = 0;
+    const double heads = BestMs(g_runs * 10, [&] {
+      for (const layout::TableFile* file : layout::kTableFiles) {
+        const auto head = ReadTableHead(context.files, file->name, file->header_rows);
+        if (head) sink += head->records.size();
+      }
+    });
+    const double fields =
+        BestMs(g_runs * 10, [&] { sink += ReadScreenFields(context.files).fields.size(); });
+    if (sink == 1) std::puts("");
+    Report("screen: the field list (against reading the header rows)", fields, heads, 1);
+  }
   return 0;
 }

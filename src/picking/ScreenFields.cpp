@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "data/DataFile.h"
 #include "data/TextUtil.h"
@@ -13,8 +14,9 @@ namespace {
 
 // The header rows and column count of a table, or nothing for a missing or
 // damaged file (which `notices` then says).
+// Only the first `cells` cells of each header row are split out.
 std::optional<StockRows> Headers(ProgramFolder& folder, const layout::TableFile& file,
-                                 std::vector<std::string>& notices) {
+                                 std::vector<std::string>& notices, int cells) {
   try {
     // Only the header rows are read, not the file.
     const std::optional<TableFileHead> head = ReadTableHead(folder, file.name, file.header_rows);
@@ -22,7 +24,8 @@ std::optional<StockRows> Headers(ProgramFolder& folder, const layout::TableFile&
     StockRows rows;
     rows.cols = head->cols;
     for (const std::string& record : head->records) {
-      rows.headers.push_back(SplitRecord(ReverseText(record), head->cols));
+      rows.headers.push_back(
+          cells > 0 ? SplitRecord(ReverseText(record), std::min(cells, head->cols)) : RowCells{});
     }
     return rows;
   } catch (const DataFileError&) {
@@ -30,6 +33,8 @@ std::optional<StockRows> Headers(ProgramFolder& folder, const layout::TableFile&
     return std::nullopt;
   }
 }
+
+constexpr int kAllCells = 1 << 30;
 
 std::string HeaderCell(const StockRows& rows, int row, int col) {
   return row < static_cast<int>(rows.headers.size())
@@ -70,12 +75,14 @@ class Builder {
  public:
   explicit Builder(FieldList& list) : list_(list) {}
   void Add(ScreenField field) {
-    if (field.name.empty() || list_.Find(field.name)) return;  // the first of a name stays
+    // The first of a name stays.
+    if (field.name.empty() || !names_.insert(field.name).second) return;
     list_.fields.push_back(std::move(field));
   }
 
  private:
   FieldList& list_;
+  std::unordered_set<std::string> names_;
 };
 
 }  // namespace
@@ -108,7 +115,7 @@ FieldList ReadScreenFields(ProgramFolder& folder) {
   // gives it (as the service writes it when the file is missing).
   for (const layout::TableFile* file :
        {&layout::kStrengthFile, &layout::kTrendFile, &layout::kTurnoverFile}) {
-    const std::optional<StockRows> rows = Headers(folder, *file, list.notices);
+    const std::optional<StockRows> rows = Headers(folder, *file, list.notices, kAllCells);
     if (rows) {
       for (int col = file->identity_cols; col < rows->cols; ++col) {
         const int k = col - file->identity_cols;
@@ -135,7 +142,9 @@ FieldList ReadScreenFields(ProgramFolder& folder) {
        {Totals{&layout::kCapitalFile, nullptr}, Totals{&layout::kMainForceFile, "主力"},
         Totals{&layout::kGrowthFile, "增势"}}) {
     const layout::TableFile& file = *t.file;
-    const std::optional<StockRows> rows = Headers(folder, file, list.notices);
+    // A table of one value a day names it here; one of several in row 1.
+    const int named = t.short_name ? 0 : file.Column(static_cast<int>(file.values.size()), 0);
+    const std::optional<StockRows> rows = Headers(folder, file, list.notices, named);
     const int days = rows ? file.DaysIn(rows->cols) : kMaxTotalDays;
     for (size_t k = 0; k < file.values.size(); ++k) {
       std::string name = t.short_name ? std::string(t.short_name) : std::string();
@@ -155,7 +164,7 @@ FieldList ReadScreenFields(ProgramFolder& folder) {
   }
 
   // The price file's newest close and change, when there is one.
-  const std::optional<StockRows> prices = Headers(folder, layout::kPriceFile, list.notices);
+  const std::optional<StockRows> prices = Headers(folder, layout::kPriceFile, list.notices, 0);
   add.Add({"现价", FieldSource::kPrice, &layout::kPriceFile, 0, 0, 2, prices.has_value()});
   add.Add({"涨幅%", FieldSource::kChange, &layout::kPriceFile, 0, 0, 2, prices.has_value()});
 
