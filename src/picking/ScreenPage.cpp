@@ -270,8 +270,10 @@ void ScreenPage::Publish(NameDirectory& d) {
       {"btnSaveClick", &ScreenPage::btnSaveClick},
       {"btnDeleteClick", &ScreenPage::btnDeleteClick},
       {"SG_1DblClick", &ScreenPage::SG_1DblClick}};
-  for (const auto& [name, op] : operations)
-    d.AddOperation(Name + "." + name, [this, op] { (this->*op)(); });
+  for (const auto& operation : operations) {
+    const auto handler = operation.second;
+    d.AddOperation(Name + "." + operation.first, [this, handler] { (this->*handler)(); });
+  }
   d.AddSetting(Name + ".Text", [this](const std::string& text) { SetText(text); });
   d.AddSetting(Name + ".edtName", [this](const std::string& name) { edtName = name; });
   d.AddSetting(Name + ".Saved", [this](const std::string& name) {
