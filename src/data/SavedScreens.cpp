@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "data/KeptCopy.h"
 #include "data/LineSplit.h"
 #include "data/TextUtil.h"
 #include "platform/FileBytes.h"
@@ -115,17 +116,8 @@ SavedScreens LoadSavedScreens(const ProgramFolder& folder) {
 
 ScreensSave SaveScreens(const ProgramFolder& folder, const std::vector<SavedScreen>& screens,
                         const SavedScreens& loaded) {
-  if (loaded.unreadable) return ScreensSave::kUnreadable;
-  const auto file = folder.File(kScreensFile);
-  // The file as it is now, which may not be what was read.
-  std::error_code error;
-  const bool exists = std::filesystem::exists(file, error) || error;
-  std::string now;
-  if (exists && !ReadWholeFile(file, now)) return ScreensSave::kUnreadable;
-  const bool backup = exists && (!loaded.Lossless() || !loaded.exists || now != loaded.bytes);
-  if (backup && !ReplaceWholeFile(folder.File(kScreensBackup), now)) return ScreensSave::kFailed;
-  if (!ReplaceWholeFile(file, ScreensText(screens))) return ScreensSave::kFailed;
-  return backup ? ScreensSave::kSavedWithBackup : ScreensSave::kSaved;
+  return SaveKeepingCopy(folder, kScreensFile, kScreensBackup, ScreensText(screens),
+                         {loaded.exists, loaded.unreadable, loaded.Lossless(), &loaded.bytes});
 }
 
 }  // namespace kestrin

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/KeptCopy.h"
 #include "data/ProgramFolder.h"
 
 namespace kestrin {
@@ -50,7 +51,7 @@ std::string ScreensText(const std::vector<SavedScreen>& screens);
 
 SavedScreens LoadSavedScreens(const ProgramFolder& folder);
 
-enum class ScreensSave { kSaved, kSavedWithBackup, kUnreadable, kFailed };
+using ScreensSave = WholeFileSave;
 // Writes the list whole. When the file holds what the list would drop (or
 // changed since it was read), it is first kept as screens.bak.
 ScreensSave SaveScreens(const ProgramFolder& folder, const std::vector<SavedScreen>& screens,

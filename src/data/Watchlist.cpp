@@ -152,19 +152,8 @@ LoadedWatchlist LoadWatchlist(const ProgramFolder& folder) {
 
 WatchlistSave SaveWatchlist(const ProgramFolder& folder, const Watchlist& list,
                             const LoadedWatchlist& loaded) {
-  if (loaded.unreadable) return WatchlistSave::kUnreadable;
-  const auto file = folder.File(kWatchlistFile);
-  // The file as it is now, which may not be what was read.
-  std::error_code error;
-  const bool exists = std::filesystem::exists(file, error) || error;
-  std::string now;
-  if (exists && !ReadWholeFile(file, now)) return WatchlistSave::kUnreadable;
-  const bool backup = exists && (!loaded.Lossless() || !loaded.exists || now != loaded.bytes);
-  if (backup && !ReplaceWholeFile(folder.File(kWatchlistBackup), now)) {
-    return WatchlistSave::kFailed;
-  }
-  if (!ReplaceWholeFile(file, list.Text())) return WatchlistSave::kFailed;
-  return backup ? WatchlistSave::kSavedWithBackup : WatchlistSave::kSaved;
+  return SaveKeepingCopy(folder, kWatchlistFile, kWatchlistBackup, list.Text(),
+                         {loaded.exists, loaded.unreadable, loaded.Lossless(), &loaded.bytes});
 }
 
 }  // namespace kestrin

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/KeptCopy.h"
 #include "data/ProgramFolder.h"
 
 namespace kestrin {
@@ -77,12 +78,8 @@ struct LoadedWatchlist {
 };
 LoadedWatchlist LoadWatchlist(const ProgramFolder& folder);
 
-enum class WatchlistSave {
-  kSaved,
-  kSavedWithBackup,  // saved; the file before it kept as watchlist.bak
-  kUnreadable,       // the file could not be read: left as it is
-  kFailed,           // not written: the file as it was
-};
+// kSavedWithBackup: saved, the file before it kept as watchlist.bak.
+using WatchlistSave = WholeFileSave;
 // Writes the list whole under another name, then renames it into place.
 // `loaded` is the file as the list was read from it (and saved since).
 // The file is never saved over when it cannot be read; when saving would

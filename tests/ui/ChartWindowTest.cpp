@@ -32,6 +32,13 @@ class ChartWindow : public ::testing::Test {
     return Rows(client.Hook("print " + grid + "\n"))[static_cast<size_t>(row)][1];
   }
   void Key(HWND hwnd, WPARAM key) { SendMessageW(hwnd, WM_KEYDOWN, key, 0); }
+  // Enter on the strength page's second stock row: its chart.
+  HWND OpenChartOfTheSecondStrengthRow() {
+    const std::string strength = "frmQiangRuo.SG_1";
+    ClickCell(client, strength, 4, 2, false);
+    Key(client.Control(strength), VK_RETURN);
+    return client.Control("frmTuBiao.chart");
+  }
 
   ClientDriver client;
 };
@@ -78,10 +85,7 @@ TEST_F(ChartWindow, OpensFromAStockRowAndStepsThroughDaysAndStocks) {
 }
 
 TEST_F(ChartWindow, UpAndDownZoomAroundTheCursorAndHomeAndEndJump) {
-  const std::string strength = "frmQiangRuo.SG_1";
-  ClickCell(client, strength, 4, 2, false);
-  Key(client.Control(strength), VK_RETURN);
-  HWND chart = client.Control("frmTuBiao.chart");
+  HWND chart = OpenChartOfTheSecondStrengthRow();
   ASSERT_NE(chart, nullptr);
   // The sample's 61 days of prices, all on screen; the cursor on the newest.
   ASSERT_EQ(Value("frmTuBiao.View"), "0+61/61");
@@ -181,10 +185,7 @@ void ExpectExactCandles(const RgbPicture& picture, const RECT& price, const RECT
 }
 
 TEST_F(ChartWindow, TheCandlesArePixelExactAtEachDpi) {
-  const std::string strength = "frmQiangRuo.SG_1";
-  ClickCell(client, strength, 4, 2, false);
-  Key(client.Control(strength), VK_RETURN);
-  HWND chart = client.Control("frmTuBiao.chart");
+  HWND chart = OpenChartOfTheSecondStrengthRow();
   ASSERT_NE(chart, nullptr);
   // All 61 days, narrow; then ten, wide.
   for (const auto& [ups, days] : {std::pair{0, 61}, std::pair{5, 10}}) {

@@ -148,16 +148,20 @@ ClientDriver::ClientDriver() : folder_(NewFolder()) {
 }
 
 ClientDriver::~ClientDriver() {
-  if (process_.hProcess) {
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 0);
-      WaitForSingleObject(process_.hProcess, kWait);
-    }
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-  }
+  EndClient();
   std::error_code ec;
   std::filesystem::remove_all(folder_, ec);
+}
+
+void ClientDriver::EndClient() {
+  if (!process_.hProcess) return;
+  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, kWait);
+  }
+  CloseHandle(process_.hProcess);
+  CloseHandle(process_.hThread);
+  process_ = {};
 }
 
 PROCESS_INFORMATION ClientDriver::Launch() {
@@ -172,14 +176,7 @@ PROCESS_INFORMATION ClientDriver::Launch() {
 
 bool ClientDriver::Start() {
   // A client started again on the same folder: the one before has ended.
-  if (process_.hProcess) {
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 0);
-      WaitForSingleObject(process_.hProcess, kWait);
-    }
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-  }
+  EndClient();
   process_ = Launch();
   if (!process_.hProcess) return false;
   main_ = WaitForWindow(process_.dwProcessId, L"KestrinWindow", L"LumaroKestrin系统 V4.0.9.8");

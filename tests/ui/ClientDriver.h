@@ -43,6 +43,8 @@ class ClientDriver {
   bool ChartScreenshot(const std::string& name, int dpi);
 
  private:
+  // Ends the client started last, if it still runs, and lets go of it.
+  void EndClient();
   // Runs a hook that saves NAME.png in the client's folder and copies it.
   bool SaveImage(const std::string& command, const std::string& name);
   std::wstring folder_;

@@ -1,0 +1,32 @@
+// Saving a file that only the client writes (the watchlist, the saved
+// screens): whole, under another name first; never over a file that cannot
+// be read; and when the file holds what the new text would drop, or changed
+// since it was read, with a copy of it kept first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/ProgramFolder.h"
+
+namespace kestrin {
+
+enum class WholeFileSave {
+  kSaved,
+  kSavedWithBackup,  // saved; the file before it kept as the copy
+  kUnreadable,       // the file could not be read: left as it is
+  kFailed,           // not written: the file as it was
+};
+
+// How the file was when what is saved was read from it.
+struct FileAsRead {
+  bool exists = false;
+  bool unreadable = false;
+  bool lossless = true;  // what was taken from it writes it back whole
+  const std::string* bytes = nullptr;
+};
+
+WholeFileSave SaveKeepingCopy(const ProgramFolder& folder, std::string_view file,
+                              std::string_view copy, std::string_view text, const FileAsRead& read);
+
+}  // namespace kestrin
