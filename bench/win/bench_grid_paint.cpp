@@ -1,4 +1,5 @@
-// A full repaint and a one-page scroll step of the 5,000-row strength grid,
+// A full repaint and a one-page scroll step of the 5,000-row strength grid and
+// of the user's screen's result grid holding the whole market,
 // against drawing the same visible cells' texts with plain GDI calls and no
 // grid logic, in the same run.
 //   bench_grid_paint FOLDER [RUNS]   (FOLDER holds the data files)
@@ -81,20 +82,9 @@ void PlainPaint(HWND hwnd, const StringGrid& table, int top_row, int row_height,
   ReleaseDC(hwnd, screen);
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) {
-    std::fputs("usage: bench_grid_paint FOLDER [RUNS]\n", stderr);
-    return 2;
-  }
-  const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 20;
-  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  const auto services = MakeSystemUpdateServices();
-  ClientContext context(argv[1], *services);
-  Client client(context);
-  client.Start();
-  GridBinding* binding = client.Directory().FindGrid("frmQiangRuo.SG_1");
+// A full repaint and a one-page scroll step of a grid against drawing its
+// visible cells plainly.
+void MeasureGrid(const char* what, GridBinding* binding, int runs) {
   Host host;
   host.Build(binding);
   MSG msg;
@@ -130,11 +120,34 @@ int wmain(int argc, wchar_t** argv) {
     PlainPaint(host.grid.hwnd(), table, top, 18, widths, font);
     top += 40;
   });
+  const std::string rows = " (" + std::to_string(table.RowCount() - 1) + " rows): ";
   std::printf("%-58s ours %8.2f ms  baseline %8.2f ms  ratio %5.2f  (target <= 2.0)%s\n",
-              "strength grid (5,000 rows): full repaint", repaint, plain, repaint / plain,
+              (what + rows + "full repaint").c_str(), repaint, plain, repaint / plain,
               repaint / plain <= 2.0 ? "" : "  ** above target **");
   std::printf("%-58s ours %8.2f ms  baseline %8.2f ms  ratio %5.2f  (target <= 2.0)%s\n",
-              "strength grid (5,000 rows): one-page scroll step", scroll, plain, scroll / plain,
+              (what + rows + "one-page scroll step").c_str(), scroll, plain, scroll / plain,
               scroll / plain <= 2.0 ? "" : "  ** above target **");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fputs("usage: bench_grid_paint FOLDER [RUNS]\n", stderr);
+    return 2;
+  }
+  const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 20;
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(argv[1], *services);
+  Client client(context);
+  client.Start();
+  // The strength grid, and the user's screen's result grid with every
+  // stock of the market in it.
+  client.screens.Open();
+  client.screens.SetText("5日涨幅% > -1000");
+  client.screens.btnRunClick();
+  MeasureGrid("strength grid", client.Directory().FindGrid("frmQiangRuo.SG_1"), runs);
+  MeasureGrid("screen's result grid", client.Directory().FindGrid("frmTiaoJian.SG_1"), runs);
   return 0;
 }

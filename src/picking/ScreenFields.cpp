@@ -18,8 +18,10 @@ namespace {
 std::optional<StockRows> Headers(ProgramFolder& folder, const layout::TableFile& file,
                                  std::vector<std::string>& notices, int cells) {
   try {
-    // Only the header rows are read, not the file.
-    const std::optional<TableFileHead> head = ReadTableHead(folder, file.name, file.header_rows);
+    // Only the header rows are read, not the file; only the counts where no
+    // header cell is named.
+    const std::optional<TableFileHead> head =
+        ReadTableHead(folder, file.name, cells > 0 ? file.header_rows : 0);
     if (!head) return std::nullopt;
     StockRows rows;
     rows.cols = head->cols;
