@@ -81,6 +81,18 @@ class Builder {
     if (field.name.empty() || !names_.insert(field.name).second) return;
     list_.fields.push_back(std::move(field));
   }
+  // The day totals of one value, over 1 to pattern.days days: the usual
+  // spans listed, every other found by its name.
+  void Family(const ScreenField& pattern, const std::string& after) {
+    for (int n : {1, 2, 3, 5, 10, 20, 30, 40, 60}) {
+      if (n > pattern.days) break;
+      ScreenField field = pattern;
+      field.name = pattern.name + std::to_string(n) + after;
+      field.days = n;
+      Add(std::move(field));
+    }
+    list_.families.push_back({pattern, after});
+  }
 
  private:
   FieldList& list_;
@@ -93,6 +105,28 @@ const ScreenField* FieldList::Find(std::string_view name) const {
   const std::string_view wanted = TrimView(name);
   for (const ScreenField& field : fields) {
     if (field.name == wanted) return &field;
+  }
+  for (const ScreenField& field : found_) {
+    if (field.name == wanted) return &field;
+  }
+  for (const FieldFamily& family : families) {
+    const std::string& before = family.pattern.name;
+    if (wanted.size() <= before.size() + family.after.size() || !wanted.starts_with(before) ||
+        !wanted.ends_with(family.after)) {
+      continue;
+    }
+    const std::string_view digits =
+        wanted.substr(before.size(), wanted.size() - before.size() - family.after.size());
+    int n = 0;
+    if (digits.size() > 3 || digits.front() == '0' || !ParseWholeNumber(digits, n) || n < 1 ||
+        n > family.pattern.days) {
+      continue;
+    }
+    ScreenField field = family.pattern;
+    field.name = std::string(wanted);
+    field.days = n;
+    found_.push_back(std::move(field));
+    return &found_.back();
   }
   return nullptr;
 }
@@ -152,16 +186,12 @@ FieldList ReadScreenFields(ProgramFolder& folder) {
       std::string name = t.short_name ? std::string(t.short_name) : std::string();
       if (name.empty() && rows) name = HeaderCell(*rows, 1, file.Column(static_cast<int>(k), 0));
       if (name.empty()) name = std::string(file.values[k].caption);
-      for (int n = 1; n <= days; ++n) {
-        add.Add({name + std::to_string(n) + "日", FieldSource::kDayTotal, &file,
-                 static_cast<int>(k), n, file.values[k].decimals, rows.has_value()});
-      }
+      add.Family({name, FieldSource::kDayTotal, &file, static_cast<int>(k), days,
+                  file.values[k].decimals, rows.has_value()},
+                 "日");
     }
     if (&file == &layout::kMainForceFile) {
-      for (int n = 1; n <= days; ++n) {
-        add.Add({"主力" + std::to_string(n) + "日占比", FieldSource::kMainRatio, &file, 0, n, 2,
-                 rows.has_value()});
-      }
+      add.Family({"主力", FieldSource::kMainRatio, &file, 0, days, 2, rows.has_value()}, "日占比");
     }
   }
 

@@ -6,6 +6,7 @@
 // files' own header rows, so a table that gains a column gains a field.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,14 +38,28 @@ struct ScreenField {
   bool Numeric() const { return source != FieldSource::kSector && source != FieldSource::kMarket; }
 };
 
-struct FieldList {
-  std::vector<ScreenField> fields;   // in the order the tables and their columns come
-  std::vector<std::string> notices;  // damaged files (GBK)
+// The day totals of one value: "超大单" N "日", "主力" N "日占比", for N from 1
+// to `days`.
+struct FieldFamily {
+  ScreenField pattern;  // its name the text before N
+  std::string after;    // the text after N
+};
 
-  // The field of that name (trimmed), or null.
+struct FieldList {
+  // The fields offered in lists, in the order the tables and their columns
+  // come: of the day totals, those of 1, 2, 3, 5, 10, 20, 30, 40 and 60 days.
+  std::vector<ScreenField> fields;
+  std::vector<FieldFamily> families;  // every other N is found through these
+  std::vector<std::string> notices;   // damaged files (GBK)
+
+  // The field of that name (trimmed), or null. A day total of any N the
+  // file holds is found, listed or not; the same name gives the same field.
   const ScreenField* Find(std::string_view name) const;
   // Up to `count` present names nearest to `name`, nearest first.
   std::vector<std::string> Closest(std::string_view name, size_t count = 3) const;
+
+ private:
+  mutable std::deque<ScreenField> found_;  // day totals found beyond the list
 };
 
 // The fields of the folder's files as they are now. A missing or damaged

@@ -43,8 +43,18 @@ TEST(ScreenCommand, RunsTheTextFormAndTheSavedScreensAsThePageDoes) {
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err, U8(u8"xqmtool: no screen saved as none (saved: 强)\n"));
 
+  // A day total of any span the file holds, listed or not.
+  const ToolOutput seven = ScreenCommand(dir, U8(u8"主力7日 > 0; 超大单4日 > 0"));
+  EXPECT_EQ(seven.status, 0) << seven.err;
+  EXPECT_EQ(seven.out.rfind(U8(u8"序号,代码,名称,主力7日,超大单4日\n"), 0), 0u) << seven.out;
+  for (const char8_t* beyond : {u8"主力21日 > 0", u8"主力07日 > 0", u8"主力0日 > 0", u8"超大单6日 > 0"}) {
+    EXPECT_EQ(ScreenCommand(dir, U8(beyond)).status, 2) << U8(beyond);
+  }
+
   const ToolOutput fields = FieldsCommand(dir);
   EXPECT_EQ(fields.status, 0);
+  EXPECT_EQ(fields.out.find(U8(u8"主力7日,")),
+            std::string::npos);  // the list keeps the usual spans
   for (const char8_t* line :
        {u8"5日涨幅%,xqmstockdata_1.bin\n", u8"主力20日占比,xqmstockdata_6.bin\n",
         u8"涨幅%,xqmstockdata_12.bin\n", u8"板块,stocktype.bin\n"}) {
