@@ -47,7 +47,8 @@ TEST(ScreenCommand, RunsTheTextFormAndTheSavedScreensAsThePageDoes) {
   const ToolOutput seven = ScreenCommand(dir, U8(u8"主力7日 > 0; 超大单4日 > 0"));
   EXPECT_EQ(seven.status, 0) << seven.err;
   EXPECT_EQ(seven.out.rfind(U8(u8"序号,代码,名称,主力7日,超大单4日\n"), 0), 0u) << seven.out;
-  for (const char8_t* beyond : {u8"主力21日 > 0", u8"主力07日 > 0", u8"主力0日 > 0", u8"超大单6日 > 0"}) {
+  for (const char8_t* beyond :
+       {u8"主力21日 > 0", u8"主力07日 > 0", u8"主力0日 > 0", u8"超大单6日 > 0"}) {
     EXPECT_EQ(ScreenCommand(dir, U8(beyond)).status, 2) << U8(beyond);
   }
 
