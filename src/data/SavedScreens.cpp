@@ -6,21 +6,13 @@
 #include "data/LineSplit.h"
 #include "data/TextUtil.h"
 #include "platform/FileBytes.h"
+#include "platform/IniText.h"
 
 namespace kestrin {
 
 namespace {
 
 constexpr std::string_view kSection = "[Screens]";
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[k]) != lower(b[k])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -64,7 +56,7 @@ SavedScreens ScreensFromText(std::string_view text) {
     if (line.empty()) return true;
     any_text = true;
     if (line.front() == '[') {
-      in_section = SameLetters(line, kSection);
+      in_section = ini::SameName(line, kSection);
       any_section = any_section || in_section;
       if (!in_section) ++read.dropped;
       return true;

@@ -74,8 +74,10 @@ void ScreenPage::Open() {
     if (field.present) Fields.push_back(field.name);
   }
   ReadSaved();
-  Status = saved_.Notice();
+  Status.clear();
   if (!ran_text_.empty() && DataDate() != ran_date_) Run(ran_text_);
+  // What reading the saved screens found is said unless the run said more.
+  if (Status.empty()) Status = saved_.Notice();
 }
 
 std::string ScreenPage::Text() const {
@@ -254,7 +256,6 @@ void ScreenPage::ChooseSaved(int index) {
   const SavedScreen screen = saved_.screens[static_cast<size_t>(index)];
   SavedIndex = index;
   edtName = screen.name;
-  fields_ = ReadScreenFields(files_);
   if (SetText(screen.text)) Run(screen.text);
 }
 

@@ -271,7 +271,9 @@ TEST(ScreenPage, WhatCannotBeDoneIsSaidAndChangesNothing) {
   EXPECT_EQ(page.Text(), "");
   // A damaged screens file: said once, its lines kept in a copy on saving.
   m.folder.Write(kScreensFile, "[Screens]\r\n甲=5日涨幅% > 1\r\n???\r\n");
+  m.folder.Write("xqmdata.txt", "2026-12-16\r\n");  // newer data: the last screen runs again
   page.Open();
+  EXPECT_NE(page.Found, "");
   EXPECT_NE(page.Status.find("1 行无法识别"), std::string::npos);
   page.Rows[0] = {"5日涨幅%", ">", "5", ""};
   page.edtName = "乙";
