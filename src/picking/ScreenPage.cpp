@@ -16,15 +16,6 @@ const char* OpWord(ScreenOp op) {
   return kScreenOps[static_cast<int>(op)];
 }
 
-std::string Number(double value) {
-  std::string text = FormatFixed(value, 4);
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 }  // namespace
 
 ScreenPage::ScreenPage(ProgramFolder& files) : Page("frmTiaoJian", "条件选股"), files_(files) {
@@ -117,11 +108,11 @@ bool ScreenPage::SetText(const std::string& text) {
         row.first = c.text;
         break;
       case ScreenOp::kBetween:
-        row.first = Number(c.low);
-        row.second = Number(c.high);
+        row.first = ScreenNumber(c.low);
+        row.second = ScreenNumber(c.high);
         break;
       default:
-        row.first = c.text.empty() ? Number(c.low) : c.text;
+        row.first = c.text.empty() ? ScreenNumber(c.low) : c.text;
         break;
     }
     Rows.push_back(std::move(row));

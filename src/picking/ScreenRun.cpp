@@ -286,19 +286,21 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
       if (column.field->source == FieldSource::kMarket) column.texts = markets;
     }
 
-    // The bounds of the ranks, over the whole market.
-    auto column_of = [&](const std::string& name) -> const Column& {
+    // Each condition's column, found once: the stocks are many.
+    std::vector<const Column*> column_of(conditions.size());
+    for (size_t k = 0; k < conditions.size(); ++k) {
       for (const Column& column : columns) {
-        if (column.field->name == name) return column;
+        if (column.field->name == conditions[k].field) column_of[k] = &column;
       }
-      return columns.front();
-    };
+    }
+
+    // The bounds of the ranks, over the whole market.
     std::vector<double> bounds(conditions.size(), kNone);
     for (size_t k = 0; k < conditions.size(); ++k) {
       const Condition& c = conditions[k];
       if (c.op != ScreenOp::kTop && c.op != ScreenOp::kBottom) continue;
       std::vector<double> values;
-      for (double v : column_of(c.field).values) {
+      for (double v : column_of[k]->values) {
         if (!std::isnan(v)) values.push_back(v);
       }
       if (values.empty()) continue;
@@ -318,23 +320,23 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
       bool all = true;
       for (size_t k = 0; k < conditions.size() && all; ++k) {
         const Condition& c = conditions[k];
-        const ScreenField* field = fields.Find(c.field);
-        if (field->source == FieldSource::kSector) {
+        const FieldSource source = column_of[k]->field->source;
+        if (source == FieldSource::kSector) {
           all = member_of[k][s];
-        } else if (field->source == FieldSource::kMarket) {
+        } else if (source == FieldSource::kMarket) {
           all = markets[s] == c.text;
         } else {
-          all = Holds(c, column_of(c.field).values[s], bounds[k]);
+          all = Holds(c, column_of[k]->values[s], bounds[k]);
         }
       }
       if (all) found.push_back(s);
     }
 
     // Ordered by the first numeric condition's field.
-    for (const Condition& c : conditions) {
-      const ScreenField* field = fields.Find(c.field);
-      if (!field->Numeric()) continue;
-      const std::vector<double>& values = column_of(c.field).values;
+    for (size_t k = 0; k < conditions.size(); ++k) {
+      const Condition& c = conditions[k];
+      if (!column_of[k]->field->Numeric()) continue;
+      const std::vector<double>& values = column_of[k]->values;
       const bool rising =
           c.op == ScreenOp::kBottom || c.op == ScreenOp::kLess || c.op == ScreenOp::kLessEq;
       std::stable_sort(found.begin(), found.end(), [&](size_t a, size_t b) {

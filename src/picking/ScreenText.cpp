@@ -193,15 +193,17 @@ ParsedScreen ParseScreen(std::string_view text, const FieldList& fields) {
   return parsed;
 }
 
+std::string ScreenNumber(double value) {
+  std::string text = FormatFixed(value, 4);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
 std::string ConditionText(const Condition& c) {
-  auto number = [](double value) {
-    std::string text = FormatFixed(value, 4);
-    if (text.find('.') != std::string::npos) {
-      while (text.back() == '0') text.pop_back();
-      if (text.back() == '.') text.pop_back();
-    }
-    return text;
-  };
+  const auto number = ScreenNumber;
   switch (c.op) {
     case ScreenOp::kBetween:
       return c.field + " 介于 " + number(c.low) + " " + number(c.high);

@@ -41,6 +41,9 @@ struct ParsedScreen {
 // does not take is an error that says which.
 ParsedScreen ParseScreen(std::string_view text, const FieldList& fields);
 
+// A number as the text form writes it: at most 4 decimals, no trailing zeros.
+std::string ScreenNumber(double value);
+
 // One condition, and a whole screen, in the text form.
 std::string ConditionText(const Condition& condition);
 std::string ScreenText(const std::vector<Condition>& conditions);
