@@ -11,8 +11,10 @@
 # differential package from the day before: /update/diff/<that date>.bin
 # besides the whole package.
 # Then, in the client: 更新数据, 第一步：查询最新数据, 第三步：下载更新数据.
+# It prints the sizes of what it published.
 #   scripts/serve-demo.sh          publish the next day and serve
 #   scripts/serve-demo.sh stop     stop serving
+# KESTRIN_NO_BUILD=1 takes the programs as they are built.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -26,11 +28,13 @@ if [ "${1:-}" = "stop" ]; then
   exit 0
 fi
 [ $# -eq 0 ] || { echo "usage: $0 [stop]" >&2; exit 2; }
-scripts/install-deps.sh
-configure_native
-cmake --build build/native -j "$jobs" --target gensample xqmpublish xqmservice >/dev/null
-configure_win
-cmake --build build/win -j "$jobs" --target xqmdata >/dev/null
+if [ "${KESTRIN_NO_BUILD:-0}" != 1 ]; then
+  scripts/install-deps.sh
+  configure_native
+  cmake --build build/native -j "$jobs" --target gensample xqmpublish xqmservice >/dev/null
+  configure_win
+  cmake --build build/win -j "$jobs" --target xqmdata >/dev/null
+fi
 scripts/demo-key.sh "$demo"
 market="$demo/market" db="$demo/history.db" www="$demo/www"
 program=build/win/programs/xqmdata.exe
@@ -66,13 +70,18 @@ if [ -z "$next" ]; then
   echo "The simulated market has no trading day after $last: remove $db to start again" >&2
   exit 1
 fi
-build/native/tools/xqmservice daily "$db" "$next" "$www" "$demo/key.pem" "$program"
+build/native/tools/xqmservice daily "$db" "$next" "$www" "$demo/key.pem" "$program" >/dev/null
 date="$(tr -d '\r\n' <"$www/data/xqmdata.txt")"
 
 tests/net/nginx.sh stop "$demo/nginx" >/dev/null 2>&1 || true
 port="$(tests/net/nginx.sh start "$demo/www" "$demo/nginx" </dev/null)"
 echo "The data service (data date $date) is at http://127.0.0.1:$port/update/"
-echo "Differential packages: $(cd "$demo/www/update/diff" && ls | tr '\n' ' ')"
+# The sizes, as a client downloads them.
+megabytes() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.2f MB", b / 1048576 }'; }
+echo "Whole package: $(megabytes "$www/update/xqmdata.bin")"
+for diff in "$www/update/diff"/*.bin; do
+  echo "Difference from $(basename "$diff" .bin): $(megabytes "$diff")"
+done
 if [ -d "$client" ]; then
   printf '[Service]\r\nHost=127.0.0.1:%s\r\nPublicKey=%s\r\n' "$port" "$(cat "$demo/key.pub")" \
     >"$client/config.ini"

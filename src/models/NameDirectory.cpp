@@ -9,6 +9,12 @@ GridBinding* NameDirectory::FindGrid(const std::string& name) {
   return it == grids_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> NameDirectory::GridNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : grids_) names.push_back(entry.first);
+  return names;
+}
+
 NameDirectory::PublishedGrid NameDirectory::FindGridOf(const StringGrid& grid) {
   for (auto& [name, binding] : grids_) {
     if (binding.grid != &grid) continue;

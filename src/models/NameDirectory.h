@@ -68,6 +68,8 @@ class NameDirectory {
   };
 
   GridBinding* FindGrid(const std::string& name);
+  // Every grid's full name ("frmZiJin.SG_1"), in name order.
+  std::vector<std::string> GridNames() const;
   // The binding a page published for one of its grids, and the grid's name
   // on its page ("SG_1"): a window finds its page's grid through the page's
   // member itself. Null binding when the page published none for it.

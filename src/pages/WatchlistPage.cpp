@@ -211,6 +211,7 @@ void WatchlistPage::Fill() {
   if (unknown > 0) {
     notices.push_back(std::to_string(unknown) + " 只自选股不在代码表中。");
   }
+  NoticeIsHint = notices.empty();
   if (n == 0) {
     notices.push_back(kEmptyNotice);
   }
@@ -291,7 +292,10 @@ bool WatchlistPage::RemoveStock(std::string_view code_text) {
     RenumberRows(SG_1, 1);
     break;
   }
-  if (loaded_->list.Size() == 0) Notice = kEmptyNotice;
+  if (loaded_->list.Size() == 0) {
+    Notice = kEmptyNotice;
+    NoticeIsHint = true;
+  }
   return true;
 }
 

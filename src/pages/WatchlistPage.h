@@ -47,6 +47,9 @@ class WatchlistPage : public Page {
   // What the last load found besides the stocks: a damaged list file,
   // unknown codes, a damaged or missing data file. Empty when nothing.
   std::string Notice;
+  // Whether Notice only tells the window's user what to do (the count and
+  // the keys, or how to add a stock), not something found wrong.
+  bool NoticeIsHint = false;
 
  private:
   // Loads the list from the file once; later calls keep what is in memory

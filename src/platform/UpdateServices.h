@@ -65,6 +65,10 @@ class UpdateServices {
  public:
   virtual ~UpdateServices() = default;
 
+  // Whether this build can reach a data service at all (a build without an
+  // HTTP client cannot, and every request of it fails).
+  virtual bool CanUpdate() const { return true; }
+
   // Sends `request` over a new TCP connection to host:port and collects the
   // answer until the peer closes, a receive fails or waits `timeout_ms` in
   // vain, or `complete` says the answer so far is whole. Connecting and

@@ -8,6 +8,7 @@ namespace {
 
 class UnavailableServices : public UpdateServices {
  public:
+  bool CanUpdate() const override { return false; }
   std::string TcpExchange(const std::string&, uint16_t, std::string_view, int,
                           const std::function<bool(std::string_view)>&,
                           const std::function<bool()>&) override {

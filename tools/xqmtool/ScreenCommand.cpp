@@ -1,7 +1,6 @@
 #include "ScreenCommand.h"
 
-#include <filesystem>
-
+#include "FolderCheck.h"
 #include "data/Csv.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
@@ -14,15 +13,9 @@ namespace {
 
 // A folder to run on: it exists and holds the code table.
 bool Usable(const std::string& folder, ToolOutput& output) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    output.err = "xqmtool: " + folder + " is not a folder\n";
-  } else if (!std::filesystem::exists(std::filesystem::path(folder) / layout::kBandFileName,
-                                      error)) {
-    output.err = "xqmtool: " + folder + " holds no " + std::string(layout::kBandFileName) + "\n";
-  } else {
-    return true;
-  }
+  const std::string problem = CodeTableProblem(folder);
+  if (problem.empty()) return true;
+  output.err = problem + "\n";
   output.status = 2;
   return false;
 }

@@ -16,19 +16,24 @@ WatchResult RunWatch(Client& client, const std::string& verb, const std::string&
       if (listed.empty()) continue;
       result.out += listed + "," + GbkToUtf8(TrimView(page.SG_1.Cell(2, r))) + "\n";
     }
-    if (!page.List().Codes().empty() && !page.Notice.empty()) {
+    // The window's hints are for the window; what was found wrong is said.
+    if (!page.NoticeIsHint && !page.Notice.empty()) {
       result.err = GbkToUtf8(page.Notice) + "\n";
     }
     return result;
   }
   if (verb == "add") {
-    if (page.IsWatched(code)) return result;
-    result.status = page.AddStock(code) ? 0 : 1;
+    if (page.IsWatched(code)) {
+      result.err = "xqmtool: " + code + " is on the watchlist already\n";
+      result.status = 2;
+      return result;
+    }
+    result.status = page.AddStock(code) ? 0 : 2;
     return result;
   }
   if (!page.IsWatched(code)) {
     result.err = "xqmtool: " + code + " is not on the watchlist\n";
-    result.status = 1;
+    result.status = 2;
     return result;
   }
   result.status = page.RemoveStock(code) ? 0 : 1;

@@ -18,6 +18,7 @@
 
 #include "Arguments.h"
 #include "DumpCommand.h"
+#include "FolderCheck.h"
 #include "OpenPage.h"
 #include "ScreenCommand.h"
 #include "WatchCommand.h"
@@ -30,26 +31,30 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage:\n"
-    "  xqmtool dump FILE             one data file, restored, as CSV\n"
-    "  xqmtool run DIR [SCRIPT]      the client's pages headless on the program\n"
-    "                                folder DIR, driven by SCRIPT (standard input\n"
-    "                                when omitted)\n"
-    "  xqmtool pick short|mid|hot DIR   one pick's result grid as CSV\n"
-    "  xqmtool export DIR PAGE.GRID [--csv FILE]   a page's grid after opening the\n"
-    "                                page, as CSV (a file gets a UTF-8 BOM)\n"
-    "  xqmtool watch DIR list|add CODE|remove CODE   the watchlist of the folder:\n"
-    "                                its stocks (code,name per line), or one\n"
-    "                                added or removed\n"
-    "  xqmtool series DIR CODE       one stock's days as CSV: the four capital\n"
-    "                                values, the main force and the growth\n"
-    "                                coefficient, oldest first\n"
-    "  xqmtool screen DIR TEXT       a screen in its text form (\"5日涨幅% > 5;\n"
-    "                                换手率% 介于 2 10\"), run as the page 条件选股\n"
-    "                                runs it: its grid as CSV\n"
-    "  xqmtool screen DIR --saved NAME   the screen saved under NAME, run\n"
-    "  xqmtool fields DIR            the fields a screen can use, and their files\n";
+// UTF-8 whatever the compiler's execution character set, as all output.
+const char8_t kUsageText[] =
+    u8"usage:\n"
+    u8"  xqmtool dump FILE             one data file, restored, as CSV (UTF-8)\n"
+    u8"  xqmtool run DIR [SCRIPT]      the client's pages headless on the program\n"
+    u8"                                folder DIR, driven by SCRIPT (standard input\n"
+    u8"                                when omitted)\n"
+    u8"  xqmtool pick short|mid|hot DIR   one pick's result grid as CSV\n"
+    u8"  xqmtool export DIR PAGE.GRID [--csv FILE]   a page's grid after opening\n"
+    u8"                                the page, as CSV (a file gets a UTF-8 BOM)\n"
+    u8"  xqmtool grids DIR             the names of the pages' grids\n"
+    u8"  xqmtool watch DIR list|add CODE|remove CODE   the watchlist of the folder:\n"
+    u8"                                its stocks (code,name per line), or one\n"
+    u8"                                added or removed\n"
+    u8"  xqmtool series DIR CODE       one stock's days as CSV: the four capital\n"
+    u8"                                values, the main force, the growth\n"
+    u8"                                coefficient, then open, high, low, close\n"
+    u8"                                and volume, oldest first (what the chart\n"
+    u8"                                draws)\n"
+    u8"  xqmtool screen DIR TEXT       a screen in its text form, run as the page\n"
+    u8"                                条件选股 runs it: its grid as CSV\n"
+    u8"  xqmtool screen DIR --saved NAME   the screen saved under NAME\n"
+    u8"  xqmtool fields DIR            the fields a screen can use, and their files\n";
+const std::string kUsage(reinterpret_cast<const char*>(kUsageText));
 
 void Write(const std::string& text, FILE* stream) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
@@ -71,9 +76,26 @@ bool ReadAll(const std::string& path, std::string& text) {
   return true;
 }
 
+// Says what is wrong with the folder, if anything; true when it will do.
+bool FolderWillDo(const std::string& folder) {
+  const std::string problem = kestrin::FolderProblem(folder);
+  if (problem.empty()) return true;
+  Write(problem + "\n", stderr);
+  return false;
+}
+
+// Whether the script calls on the data update's pages.
+bool UsesTheUpdate(const std::vector<kestrin::ScriptLine>& lines) {
+  for (const kestrin::ScriptLine& line : lines) {
+    if (line.target.rfind("frmXiaZai", 0) == 0) return true;
+  }
+  return false;
+}
+
 int RunCommand(const std::vector<std::string>& args) {
   using namespace kestrin;
   const std::string folder = args[0];
+  if (!FolderWillDo(folder)) return 2;
   const std::string script_path = args.size() > 1 ? args[1] : "";
   std::string script;
   if (!ReadAll(script_path, script)) {
@@ -87,6 +109,13 @@ int RunCommand(const std::vector<std::string>& args) {
   std::string error;
   if (!ParseScript(script, client.Directory(), lines, error)) {
     Write("xqmtool: " + error + "\n", stderr);
+    return 2;
+  }
+  if (!services->CanUpdate() && UsesTheUpdate(lines)) {
+    Write(
+        "xqmtool: this build has no HTTP client; the data update runs in the Windows build "
+        "(build/win/wine-run build/win/tools/xqmtool/xqmtool.exe)\n",
+        stderr);
     return 2;
   }
   std::string out;
@@ -125,6 +154,7 @@ class StderrUiHost : public kestrin::UiHost {
 int WithStartedClient(const std::string& folder,
                       const std::function<int(kestrin::Client&, kestrin::ClientContext&)>& work) {
   using namespace kestrin;
+  if (!FolderWillDo(folder)) return 2;
   const auto services = MakeSystemUpdateServices();
   ClientContext context(folder, *services);
   StderrUiHost host;
@@ -165,6 +195,7 @@ int ExportCommand(const std::vector<std::string>& args) {
   const std::string& folder = args[0];
   const std::string& grid_name = args[1];
   const std::string csv_file = args.size() == 4 ? args[3] : "";
+  if (!FolderWillDo(folder)) return 2;
   const auto services = MakeSystemUpdateServices();
   ClientContext context(folder, *services);
   StderrUiHost host;
@@ -211,6 +242,18 @@ int WatchCommand(const std::vector<std::string>& args) {
     Write(result.err, stderr);
     return result.status;
   });
+}
+
+int GridsCommand(const std::string& folder) {
+  using namespace kestrin;
+  if (!FolderWillDo(folder)) return 2;
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder, *services);
+  Client client(context);
+  std::string out;
+  for (const std::string& name : client.Directory().GridNames()) out += name + "\n";
+  Write(out, stdout);
+  return 0;
 }
 
 int SeriesCommand(const std::string& folder, const std::string& code) {
@@ -266,6 +309,7 @@ int main(int argc, char** argv) {
   if (command == "export" && (args.size() == 2 || (args.size() == 4 && args[2] == "--csv"))) {
     return ExportCommand(args);
   }
+  if (command == "grids" && args.size() == 1) return GridsCommand(args[0]);
   if (command == "series" && args.size() == 2) return SeriesCommand(args[0], args[1]);
   if (command == "watch" && ((args.size() == 2 && args[1] == "list") ||
                              (args.size() == 3 && (args[1] == "add" || args[1] == "remove")))) {

@@ -1,0 +1,46 @@
+#include "FolderCheck.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "data/FileLayout.h"
+
+namespace kestrin {
+
+namespace {
+
+bool Holds(const std::filesystem::path& folder, std::string_view name) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder / name, error);
+}
+
+}  // namespace
+
+std::string FolderProblem(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    return "xqmtool: " + folder + " is not a folder";
+  }
+  const std::filesystem::path path(folder);
+  if (Holds(path, layout::kBandFileName) || Holds(path, layout::kStockTypeFileName) ||
+      Holds(path, layout::kLineListFileName)) {
+    return {};
+  }
+  for (const layout::TableFile* file : layout::kTableFiles) {
+    if (Holds(path, file->name)) return {};
+  }
+  return "xqmtool: " + folder + " holds none of the client's data files";
+}
+
+std::string CodeTableProblem(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    return "xqmtool: " + folder + " is not a folder";
+  }
+  if (!Holds(folder, layout::kBandFileName)) {
+    return "xqmtool: " + folder + " holds no " + std::string(layout::kBandFileName);
+  }
+  return {};
+}
+
+}  // namespace kestrin
