@@ -57,6 +57,16 @@ std::atomic<int> dpi_override{0};
 
 void OverrideDpi(int dpi) {
   dpi_override = dpi;
+  // The frames of the thread's windows are drawn again (their caption
+  // buttons follow the DPI), as after a move to another monitor.
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM) -> BOOL {
+        if (Window::FromHandle(hwnd))
+          RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return TRUE;
+      },
+      0);
 }
 
 int DpiOf(HWND hwnd) {
@@ -167,7 +177,12 @@ LRESULT Window::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   try {
     LRESULT result = 0;
     if (ForwardToChild(message, wparam, lparam, &result)) return result;
-    return OnMessage(message, wparam, lparam);
+    if (title_bar_.Before(hwnd_, message, wparam, lparam, &result)) return result;
+    HWND hwnd = hwnd_;
+    result = OnMessage(message, wparam, lparam);
+    // A handler may have destroyed the window and its object with it.
+    if (FromHandle(hwnd) != this) return result;
+    return title_bar_.After(hwnd, message, lparam, result);
   } catch (const std::exception& e) {
     toolkit_->ShowError(e.what());
     return 0;

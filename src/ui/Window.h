@@ -14,6 +14,7 @@
 
 #include "ui/Dpi.h"
 #include "ui/Gdi.h"
+#include "ui/TitleBar.h"
 #include "ui/Toolkit.h"
 
 namespace kestrin::ui {
@@ -99,6 +100,7 @@ class Window {
   bool placed_ = false;                  // whether it has
   WNDPROC control_procedure_ = nullptr;  // a system control's own procedure
   std::wstring text_;
+  TitleBar title_bar_;  // a top-level window's caption buttons
 };
 
 }  // namespace kestrin::ui

@@ -59,7 +59,7 @@ class Example:
 
 
 def examples_of(start, lines):
-    examples, pending_comments = [], []
+    examples = []
     k = 0
     while k < len(lines):
         text = lines[k]
@@ -74,7 +74,6 @@ def examples_of(start, lines):
                     if lines[k] == terminator:
                         break
             examples.append(example)
-            pending_comments = []
         elif examples:
             # Lines that a command follows directly and that start with "# "
             # are comments, not output.
@@ -83,12 +82,10 @@ def examples_of(start, lines):
             while run < len(rest) and rest[run].startswith("# "):
                 run += 1
             if run and run < len(rest) and rest[run].startswith("$ "):
-                pending_comments = rest[:run]
                 k += run
                 continue
             examples[-1].expected.append(text)
         k += 1
-    del pending_comments
     return examples
 
 
