@@ -66,6 +66,31 @@ expect 2 err "$service" build db out --since 2026-12-01
 expect 2 err "$service" daily db day out key
 expect 2 err "$service" daily db day out key program --keep many
 expect 2 err "$service" publish db
+# A folder that does not exist, or holds none of the data files, is refused
+# with the tool's own message and nothing on standard output.
+#   refused TOOL ARGS...
+refused() {
+  "$@" >out.txt 2>err.txt </dev/null
+  local got=$?
+  if [ "$got" -ne 2 ] || [ -s out.txt ] || ! grep -q '^xqmtool: ' err.txt; then
+    echo "FAIL: $* exited $got (wanted 2, a message on stderr and no output): $(cat out.txt err.txt)"
+    failures=$((failures + 1))
+  fi
+}
+mkdir -p no-data
+for folder in no-such-folder no-data; do
+  refused "$xqmtool" run "$folder"
+  refused "$xqmtool" pick short "$folder"
+  refused "$xqmtool" export "$folder" frmZiJin.SG_1
+  refused "$xqmtool" grids "$folder"
+  refused "$xqmtool" watch "$folder" list
+  refused "$xqmtool" series "$folder" 600000
+  refused "$xqmtool" screen "$folder" "5日涨幅% > 3"
+  refused "$xqmtool" fields "$folder"
+done
+rmdir no-data
+[ ! -e no-data/watchlist.ini ] || echo "FAIL: a refused watch wrote a file"
+
 # Asking for help writes nothing.
 [ -z "$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')" ] || {
   echo "FAIL: the help wrote files: $(ls -A)"
