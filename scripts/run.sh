@@ -13,7 +13,7 @@ case "${1:-}" in
   "") ;;
   --fresh) fresh=1 ;;
   -h | --help)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
     exit 0
     ;;
   *)
