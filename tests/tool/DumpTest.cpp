@@ -55,7 +55,8 @@ TEST(Dump, RefusesADamagedFile) {
   EXPECT_EQ(DumpDataFile(folder.File("xqmstockdata_5.bin"), out, error), 1);
   EXPECT_EQ(out, "");
   EXPECT_NE(error.find("xqmstockdata_5.bin"), std::string::npos);
-  EXPECT_EQ(DumpDataFile(folder.File("missing.bin"), out, error), 1);
+  // A damaged file fails; a file that is not there is a refused request.
+  EXPECT_EQ(DumpDataFile(folder.File("missing.bin"), out, error), 2);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ int DumpDataFile(const std::string& path_text, std::string& out, std::string& er
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "xqmtool: cannot open " + path_text + "\n";
-    return 1;
+    return 2;  // a file that is not there is a mistake in the command
   }
   std::ostringstream buffer;
   buffer << in.rdbuf();

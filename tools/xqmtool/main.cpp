@@ -100,7 +100,7 @@ int RunCommand(const std::vector<std::string>& args) {
   std::string script;
   if (!ReadAll(script_path, script)) {
     Write("xqmtool: cannot read " + script_path + "\n", stderr);
-    return 1;
+    return 2;
   }
   const auto services = MakeSystemUpdateServices();
   ClientContext context(folder, *services);
