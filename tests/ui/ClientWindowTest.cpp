@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "ClientDriver.h"
@@ -250,7 +251,14 @@ TEST_F(ClientWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
                                   : "ended with " + std::to_string(exit_code));
   EXPECT_NE(ClientDriver::MessageText(box).find(L"abc"), std::wstring::npos);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(Rows(client.Hook("print frmZiJin.SG_1\n"))[2][3], "abc");
+  // The accumulation stopped before the row changed: its numbers are as the
+  // file gave them, not running totals ("0.000"). The cell that is not a
+  // number reads "0.00" once the grid has painted it (the paint-time rule),
+  // which may or may not have happened while the box was up.
+  const auto row = Rows(client.Hook("print frmZiJin.SG_1\n"))[2];
+  EXPECT_TRUE(row[3] == "abc" || row[3] == "0.00") << row[3];
+  EXPECT_EQ(std::vector<std::string>(row.begin() + 4, row.end()),
+            (std::vector<std::string>{"0", "0", "0"}));
   EXPECT_EQ(WaitForSingleObject(client.process(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
