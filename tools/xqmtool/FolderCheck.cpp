@@ -14,13 +14,17 @@ bool Holds(const std::filesystem::path& folder, std::string_view name) {
   return std::filesystem::is_regular_file(folder / name, error);
 }
 
+// What is wrong when `folder` is not a folder at all; empty when it is one.
+std::string NotAFolder(const std::string& folder) {
+  std::error_code error;
+  if (std::filesystem::is_directory(folder, error)) return {};
+  return "xqmtool: " + folder + " is not a folder";
+}
+
 }  // namespace
 
 std::string FolderProblem(const std::string& folder) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    return "xqmtool: " + folder + " is not a folder";
-  }
+  if (std::string problem = NotAFolder(folder); !problem.empty()) return problem;
   const std::filesystem::path path(folder);
   if (Holds(path, layout::kBandFileName) || Holds(path, layout::kStockTypeFileName) ||
       Holds(path, layout::kLineListFileName)) {
@@ -33,10 +37,7 @@ std::string FolderProblem(const std::string& folder) {
 }
 
 std::string CodeTableProblem(const std::string& folder) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    return "xqmtool: " + folder + " is not a folder";
-  }
+  if (std::string problem = NotAFolder(folder); !problem.empty()) return problem;
   if (!Holds(folder, layout::kBandFileName)) {
     return "xqmtool: " + folder + " holds no " + std::string(layout::kBandFileName);
   }
