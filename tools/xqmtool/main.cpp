@@ -18,6 +18,7 @@
 
 #include "Arguments.h"
 #include "DumpCommand.h"
+#include "ExportCommand.h"
 #include "FolderCheck.h"
 #include "OpenPage.h"
 #include "ScreenCommand.h"
@@ -213,21 +214,11 @@ int ExportCommand(const std::vector<std::string>& args) {
     Write("! error " + GbkToUtf8(e.what()) + "\n", stderr);
     return 1;
   }
-  // The rows go out as they are made: a large table is never one string.
   if (csv_file.empty()) {
-    WriteCsvRows(*binding->grid, [](std::string_view piece) {
-      std::fwrite(piece.data(), 1, piece.size(), stdout);
-    });
-    std::fflush(stdout);
+    ExportToStream(*binding->grid, stdout);
     return 0;
   }
-  std::ofstream file(csv_file, std::ios::binary | std::ios::trunc);
-  file << "\xEF\xBB\xBF";
-  WriteCsvRows(*binding->grid, [&file](std::string_view piece) {
-    file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  });
-  file.flush();
-  if (!file) {
+  if (!ExportToFile(*binding->grid, csv_file)) {
     Write("xqmtool: cannot write " + csv_file + "\n", stderr);
     return 1;
   }

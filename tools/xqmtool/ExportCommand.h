@@ -1,0 +1,21 @@
+// `xqmtool export DIR PAGE.GRID [--csv FILE]`: a page's grid, once the page
+// is open, as CSV: on standard output for scripts, or into a file for
+// spreadsheets.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "data/StringGrid.h"
+
+namespace kestrin {
+
+// The rows onto `out` as they are made (a large table is never one string).
+// False when a write failed.
+bool ExportToStream(const StringGrid& grid, FILE* out);
+
+// The file, written whole: a UTF-8 byte order mark, then the rows. False
+// when it could not be written to its end.
+bool ExportToFile(const StringGrid& grid, const std::string& file);
+
+}  // namespace kestrin
