@@ -1,6 +1,6 @@
 #include "service/CsvReader.h"
 
-#include <cstring>
+#include <cmath>
 
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
@@ -11,20 +11,45 @@ namespace {
 
 constexpr size_t kChunk = size_t{1} << 20;
 
+// A field as an error message shows it: its first 60 bytes, control
+// characters written as \xNN, so that a vendor's bytes never reach the
+// operator's terminal as they are.
+std::string Shown(std::string_view field) {
+  constexpr size_t kShown = 60;
+  std::string shown;
+  for (const char c : field.substr(0, kShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  if (field.size() > kShown) shown += "...";
+  return shown;
+}
+
 }  // namespace
 
 CsvReader::CsvReader(const std::filesystem::path& file) : name_(file.filename().string()) {
   file_ = std::fopen(file.c_str(), "rb");
   if (!file_) throw InputError(name_ + ": cannot be read");
-  buffer_.resize(2 * kChunk);
-  if (!ReadLine()) {
+  buffer_.resize(kChunk);
+  text_.reserve(kLongestRecord);
+  bool blank = false;
+  if (!ReadRecord(blank)) {
     line_ = 1;
     FailLine("no header row");
   }
-  // A UTF-8 byte order mark is not part of the first name.
-  if (row_.starts_with("\xEF\xBB\xBF")) row_.erase(0, 3);
-  Split();
-  for (std::string_view field : fields_) header_.emplace_back(TrimView(field));
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    std::string_view name = fields_[k];
+    // A UTF-8 byte order mark is not part of the first name.
+    if (k == 0 && name.starts_with("\xEF\xBB\xBF")) name.remove_prefix(3);
+    header_.emplace_back(TrimView(name));
+  }
 }
 
 CsvReader::~CsvReader() {
@@ -32,94 +57,139 @@ CsvReader::~CsvReader() {
 }
 
 size_t CsvReader::Column(std::string_view name) const {
+  size_t found = header_.size();
   for (size_t k = 0; k < header_.size(); ++k) {
-    if (header_[k] == name) return k;
+    if (header_[k] != name) continue;
+    if (found != header_.size()) {
+      throw InputError(name_ + ":1: the column \"" + std::string(name) + "\" twice");
+    }
+    found = k;
   }
-  throw InputError(name_ + ":1: no column \"" + std::string(name) + "\"");
+  if (found == header_.size()) {
+    throw InputError(name_ + ":1: no column \"" + std::string(name) + "\"");
+  }
+  return found;
 }
 
-bool CsvReader::ReadLine() {
-  row_.clear();
-  bool quoted = false;  // inside a quoted field, where a line break is text
-  for (;;) {
-    if (begin_ == end_) {
-      if (eof_) break;
-      const size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-      begin_ = 0;
-      end_ = got;
-      if (got == 0) {
-        eof_ = true;
-        break;
-      }
-    }
-    const char* start = buffer_.data() + begin_;
-    const size_t left = end_ - begin_;
-    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', left));
-    const size_t take = newline ? static_cast<size_t>(newline - start) + 1 : left;
-    const std::string_view piece(start, take);
-    row_.append(piece);
-    begin_ += take;
-    for (char c : piece) quoted ^= c == '"';
-    if (newline) {
-      ++next_line_;
-      if (!quoted) break;
-    }
-  }
-  if (row_.empty()) return false;
-  while (!row_.empty() && (row_.back() == '\n' || row_.back() == '\r')) row_.pop_back();
-  return true;
+bool CsvReader::Refill() {
+  if (!file_) return false;
+  const size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  begin_ = 0;
+  end_ = got;
+  if (got > 0) return true;
+  if (std::ferror(file_)) throw InputError(name_ + ": cannot be read to its end");
+  std::fclose(file_);
+  file_ = nullptr;
+  return false;
 }
 
-void CsvReader::Split() {
+bool CsvReader::ReadRecord(bool& blank) {
+  text_.clear();
+  ends_.clear();
   fields_.clear();
-  if (row_.find('"') == std::string::npos) {
-    size_t from = 0;
-    for (;;) {
-      const size_t comma = row_.find(',', from);
-      fields_.emplace_back(std::string_view(row_).substr(from, comma - from));
-      if (comma == std::string::npos) break;
-      from = comma + 1;
-    }
-    return;
-  }
-  // Quoted fields are unquoted into storage that does not move meanwhile.
-  unquoted_.clear();
-  unquoted_.reserve(row_.size());
-  size_t at = 0;
+  line_ = next_line_;
+  // Where the reading is: at a field's first byte, in a field that is not
+  // quoted, in a quoted one, just after a quote in a quoted field (its end,
+  // or the first of two), or after a CR that followed the closing quote.
+  enum { kStart, kPlain, kQuoted, kQuote, kQuoteCr } state = kStart;
+  size_t bytes = 0;
+  bool blanks_only = true;
+  const auto end_field = [&] { ends_.push_back(text_.size()); };
   for (;;) {
-    const size_t start = unquoted_.size();
-    if (at < row_.size() && row_[at] == '"') {
-      ++at;
-      for (; at < row_.size(); ++at) {
-        if (row_[at] != '"') {
-          unquoted_.push_back(row_[at]);
-        } else if (at + 1 < row_.size() && row_[at + 1] == '"') {
-          unquoted_.push_back('"');
-          ++at;
-        } else {
-          ++at;
+    const int c = NextByte();
+    if (c < 0) {
+      if (state == kQuoted) FailLine("the file ends inside the quoted field that begins here");
+      if (bytes == 0) return false;
+      if (state == kPlain && text_.back() == '\r') text_.pop_back();
+      end_field();
+      break;
+    }
+    if (++bytes > kLongestRecord) {
+      FailLine("a line longer than " + std::to_string(kLongestRecord) + " bytes");
+    }
+    if (c == '\n') ++next_line_;
+    const char byte = static_cast<char>(c);
+    switch (state) {
+      case kStart:
+        if (c == '"') {
+          state = kQuoted;
+          blanks_only = false;
+          continue;
+        }
+        state = kPlain;
+        [[fallthrough]];
+      case kPlain:
+        if (c == ',') {
+          end_field();
+          state = kStart;
+          blanks_only = false;
+          continue;
+        }
+        if (c == '\n') {
+          // CR LF ends the line as LF does.
+          const size_t start = ends_.empty() ? 0 : ends_.back();
+          if (text_.size() > start && text_.back() == '\r') text_.pop_back();
+          end_field();
           break;
         }
-      }
-      // What follows the closing quote up to the comma belongs to the field.
-      while (at < row_.size() && row_[at] != ',') unquoted_.push_back(row_[at++]);
-    } else {
-      while (at < row_.size() && row_[at] != ',') unquoted_.push_back(row_[at++]);
+        if (c == '"') FailLine("a double quote inside a field that is not quoted");
+        if (c > ' ') blanks_only = false;
+        text_.push_back(byte);
+        continue;
+      case kQuoted:
+        if (c == '"') {
+          state = kQuote;
+        } else {
+          text_.push_back(byte);
+        }
+        continue;
+      case kQuote:
+        if (c == '"') {
+          text_.push_back('"');
+          state = kQuoted;
+          continue;
+        }
+        if (c == ',') {
+          end_field();
+          state = kStart;
+          continue;
+        }
+        if (c == '\r') {
+          state = kQuoteCr;
+          continue;
+        }
+        if (c == '\n') {
+          end_field();
+          break;
+        }
+        FailLine("text after the double quote that ends a quoted field");
+      case kQuoteCr:
+        if (c == '\n') {
+          end_field();
+          break;
+        }
+        FailLine("text after the double quote that ends a quoted field");
     }
-    fields_.emplace_back(std::string_view(unquoted_).substr(start, unquoted_.size() - start));
-    if (at >= row_.size()) break;
-    ++at;  // the comma
+    break;  // the line's end
   }
+  size_t from = 0;
+  for (const size_t end : ends_) {
+    fields_.emplace_back(std::string_view(text_).substr(from, end - from));
+    from = end;
+  }
+  blank = blanks_only && fields_.size() == 1;
+  return true;
 }
 
 bool CsvReader::Next() {
   for (;;) {
-    line_ = next_line_;
-    if (!ReadLine()) return false;
-    if (TrimView(row_).empty()) continue;
-    Split();
-    if (fields_.size() < header_.size()) {
-      Fail(fields_.size(), "missing");
+    bool blank = false;
+    if (!ReadRecord(blank)) return false;
+    if (blank) continue;
+    if (fields_.size() < header_.size()) Fail(fields_.size(), "missing");
+    if (fields_.size() > header_.size()) {
+      FailLine(std::to_string(fields_.size()) + " fields, where the header names " +
+               std::to_string(header_.size()));
     }
     return true;
   }
@@ -129,6 +199,7 @@ double CsvReader::Number(size_t column) const {
   const std::string_view text = TrimView(fields_[column]);
   double value = 0;
   if (text.empty() || !ParseNumberTo(text, value)) Fail(column, "not a number");
+  if (!std::isfinite(value)) Fail(column, "not a finite number");
   return value;
 }
 
@@ -136,7 +207,7 @@ void CsvReader::Fail(size_t column, std::string_view why) const {
   std::string where = name_ + ":" + std::to_string(line_) + ": ";
   if (column < header_.size()) where += header_[column] + ": ";
   where += std::string(why);
-  if (column < fields_.size()) where += " (\"" + std::string(fields_[column]) + "\")";
+  if (column < fields_.size()) where += " (\"" + Shown(fields_[column]) + "\")";
   throw InputError(where);
 }
 

@@ -1,7 +1,16 @@
-// A vendor's CSV file (UTF-8, a header row, RFC 4180 quoting), read row by
-// row through a buffer of its own, so that a file of millions of rows costs
-// the memory of a few of them. Columns are found by their header's name;
-// every error names the file, its line and the field.
+// A vendor's CSV file (UTF-8, a header row, quoting as RFC 4180 has it),
+// read record by record through a buffer of its own, so that a file of
+// millions of rows costs the memory of a few of them. Columns are found by
+// their header's name; every error names the file, its line and the field.
+//
+// What is taken: a field is quoted only when its first byte is a double
+// quote, and a quoted field ends with a quote followed by a comma or the end
+// of the line ("" inside it is one quote; line breaks inside it are text).
+// A record ends with LF or CR LF. Refused, naming the line: any other
+// double quote, a file that ends inside a quoted field, a record with more
+// or fewer fields than the header, and a record longer than kLongestRecord
+// bytes (so that memory stays bounded whatever the file holds). A line of
+// blanks only is passed over.
 #pragma once
 
 #include <cstdio>
@@ -22,6 +31,8 @@ class InputError : public std::runtime_error {
 
 class CsvReader {
  public:
+  static constexpr size_t kLongestRecord = size_t{64} << 10;
+
   // Opens the file and reads its header row; InputError when it cannot be
   // read or has no header.
   explicit CsvReader(const std::filesystem::path& file);
@@ -29,16 +40,17 @@ class CsvReader {
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
-  // The column of a header name; InputError when the file has none.
+  // The column of a header name; InputError when the file has none, or
+  // names it twice.
   size_t Column(std::string_view name) const;
-  // The next row's fields, each valid until the next call; false at the
-  // end. A blank line is passed over; a row shorter than the header is an
-  // error naming the first missing column.
+  // The next record's fields, each valid until the next call; false at the
+  // end. InputError for a record that is malformed or of another width
+  // than the header.
   bool Next();
   std::string_view Field(size_t column) const { return fields_[column]; }
 
-  // The field of a column, trimmed of blanks, as a number; InputError
-  // naming the column when it is none.
+  // The field of a column, trimmed of blanks, as a finite number;
+  // InputError naming the column when it is none.
   double Number(size_t column) const;
   // An InputError at the current line about a column's field.
   [[noreturn]] void Fail(size_t column, std::string_view why) const;
@@ -47,22 +59,26 @@ class CsvReader {
   size_t Line() const { return line_; }
 
  private:
-  // The next line of the file into `row_` (quoted line breaks included);
-  // false at the end.
-  bool ReadLine();
-  void Split();
+  // The next record's fields into `text_` and `fields_`; false at the end
+  // of the file. `blank` tells a line of blanks only.
+  bool ReadRecord(bool& blank);
+  // The next byte of the file, or -1 at its end.
+  int NextByte() {
+    if (begin_ == end_ && !Refill()) return -1;
+    return static_cast<unsigned char>(buffer_[begin_++]);
+  }
+  bool Refill();
 
   std::string name_;
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
   size_t begin_ = 0, end_ = 0;  // unread bytes in the buffer
-  bool eof_ = false;
-  std::string row_;       // the current line, unquoted fields built in `unquoted_`
-  std::string unquoted_;  // storage of the fields that were quoted
+  std::string text_;            // the record's fields, unquoted, one after another
+  std::vector<size_t> ends_;    // where each field ends in `text_`
   std::vector<std::string_view> fields_;
   std::vector<std::string> header_;
-  size_t line_ = 0;       // of the current row's first line
-  size_t next_line_ = 1;  // of the next line to read
+  size_t line_ = 0;       // of the current record's first line
+  size_t next_line_ = 1;  // of the next byte to read
 };
 
 }  // namespace kestrin::service

@@ -13,8 +13,14 @@ namespace kestrin::service {
 
 namespace {
 
+// kLowestPrice and kPriceBound in words.
+constexpr char kPriceRule[] = "a price must be at least 0.01 and below 100000";
+
 // A name (UTF-8) in GBK; an error naming the row when GBK cannot hold it.
 std::string GbkName(const CsvReader& csv, size_t column) {
+  for (const char c : csv.Field(column)) {
+    if (static_cast<unsigned char>(c) < 0x20) csv.Fail(column, "a control character in a name");
+  }
   const std::string_view utf8 = TrimView(csv.Field(column));
   const std::string gbk = Utf8ToGbk(utf8);
   if (GbkToUtf8(gbk) != utf8) csv.Fail(column, "a name that GBK cannot hold");
@@ -36,7 +42,7 @@ double AtLeastZero(const CsvReader& csv, size_t column) {
 
 double Price(const CsvReader& csv, size_t column) {
   const double value = csv.Number(column);
-  if (!(value > 0)) csv.Fail(column, "a price must be above 0");
+  if (!IsPrice(value)) csv.Fail(column, kPriceRule);
   return value;
 }
 
@@ -212,6 +218,9 @@ class PlainTrades {
 
   bool Row(std::string_view line) {
     if (line.size() < 16 || line[6] != ',' || line[line.size() - 2] != ',') return false;
+    // A quote anywhere (the time's field included, which is not parsed
+    // here) is for the general reading to judge.
+    if (line.find('"') != std::string_view::npos) return false;
     const std::string_view code = line.substr(0, 6);
     if (!flow_ || code != last_code_) {
       if (!IsStockCode(code)) return false;
@@ -224,7 +233,7 @@ class PlainTrades {
     ++at;
     double price = 0, volume = 0;
     if (!Decimal(at, end, price) || at > end || !Decimal(at, end, volume) || at != end ||
-        !(price > 0)) {
+        !IsPrice(price)) {
       return false;
     }
     // Where the amount goes, without a branch for each: bought, sold, or
@@ -247,10 +256,15 @@ class PlainTrades {
 
 }  // namespace
 
-std::map<std::string, Flow> AddUpTrades(const std::filesystem::path& file) {
-  {
-    std::map<std::string, Flow> flows;
-    if (PlainTrades(flows).Read(file)) return flows;
+std::optional<std::map<std::string, Flow>> AddUpPlainTrades(const std::filesystem::path& file) {
+  std::map<std::string, Flow> flows;
+  if (!PlainTrades(flows).Read(file)) return std::nullopt;
+  return flows;
+}
+
+std::map<std::string, Flow> AddUpTrades(const std::filesystem::path& file, TradesReading reading) {
+  if (reading == TradesReading::kFastWhenPlain) {
+    if (auto flows = AddUpPlainTrades(file)) return std::move(*flows);
   }
   CsvReader csv(file);
   const size_t code = csv.Column("code"), price = csv.Column("price"),
@@ -291,6 +305,7 @@ TradingDay ReadTradingDay(const std::filesystem::path& folder) {
     throw InputError(folder.string() + ": no bars.csv");
   }
   ReadBars(bars, day);
+  if (day.bars.empty()) throw InputError(folder.string() + ": bars.csv holds no row");
   if (std::filesystem::is_regular_file(folder / "moneyflow.csv", error)) {
     ReadFlows(folder / "moneyflow.csv", day);
   } else if (std::filesystem::is_regular_file(folder / "trades.csv", error)) {

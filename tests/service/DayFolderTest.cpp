@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "TempFolder.h"
 
@@ -132,6 +133,60 @@ TEST(DayFolder, TradesAddUpTheSameWhicheverWayTheyAreRead) {
   }
 }
 
+// Every file the fast way takes, the general way reads to the same amounts;
+// any other the fast way leaves to the general one, which takes it or says
+// what is wrong.
+TEST(DayFolder, TheFastWayTakesOnlyWhatTheGeneralWayReadsAlike) {
+  const std::string head = "code,time,price,volume,side\n";
+  const struct {
+    const char* name;
+    std::string text;
+    bool fast;  // taken the fast way
+  } cases[] = {
+      {"plain", head + "600000,09:30:00,10.5,100,B\r\n600000,09:30:01,3,7,S\n", true},
+      {"a quoted time", head + "600000,\"09:30:00\",10,100,B\n", false},
+      {"a quote inside the time", head + "600000,t\"x,10,100,B\n600001,t,1,1,S\n", false},
+      {"a blank before the price", head + "600000,t, 10,100,B\n", false},
+      {"a price below a cent", head + "600000,t,0.001,100,B\n", false},
+      {"a price at the bound", head + "600000,t,100000,100,B\n", false},
+      {"a byte order mark", "\xEF\xBB\xBF" + head + "600000,t,10,100,B\n", false},
+      {"a sixth field", head + "600000,t,10,100,1,B\n", false},
+      {"a line of blanks", head + "600000,t,10,100,B\n  \n600000,t,10,100,S\n", false},
+      {"a lone CR", head + "600000,t,10,100,B\r\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder root;
+    const auto file = root.path() / "trades.csv";
+    std::ofstream(file, std::ios::binary) << c.text;
+    const auto fast = AddUpPlainTrades(file);
+    EXPECT_EQ(fast.has_value(), c.fast);
+    std::optional<std::map<std::string, Flow>> general;
+    try {
+      general = AddUpTrades(file, TradesReading::kGeneral);
+    } catch (const InputError&) {
+    }
+    if (!fast) continue;
+    ASSERT_TRUE(general);
+    ASSERT_EQ(fast->size(), general->size());
+    for (const auto& [code, flow] : *fast) {
+      EXPECT_EQ(flow.buy, general->at(code).buy);
+      EXPECT_EQ(flow.sell, general->at(code).sell);
+    }
+  }
+}
+
+// The prices that can be right, from a cent to below the bound, are taken.
+TEST(DayFolder, PricesFromACentToBelowTheBoundAreTaken) {
+  test::TempFolder root;
+  const auto folder =
+      Day(root, "2026-12-15",
+          {{"bars.csv", kBarsHead + U8(u8"600000,甲,0.01,99999.99,0.01,0.01,0.01,0,0,0\n")}});
+  const auto& bar = ReadTradingDay(folder).bars.at("600000").first;
+  EXPECT_DOUBLE_EQ(bar.low, 0.01);
+  EXPECT_DOUBLE_EQ(bar.high, 99999.99);
+}
+
 TEST(DayFolder, RefusesWhatIsMalformedAndSaysWhere) {
   const std::string good = U8(u8"600000,甲,1,1,1,1,1,1,1,1\n");
   const struct {
@@ -164,7 +219,88 @@ TEST(DayFolder, RefusesWhatIsMalformedAndSaysWhere) {
       {"a negative price",
        "2026-12-15",
        {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,-1,1,1,1,1\n")}},
-       "bars.csv:2: close: a price must be above 0 (\"-1\")"},
+       "bars.csv:2: close: a price must be at least 0.01 and below 100000 (\"-1\")"},
+      {"a price of 0",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,0,1,1,1,1,1,1,1\n")}},
+       "bars.csv:2: open: a price must be at least"},
+      {"a price below a cent",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,1,0.0099,1,1,1\n")}},
+       "bars.csv:2: preclose: a price must be at least"},
+      {"a subnormal price",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,1,1e-320,1,1,1\n")}},
+       "bars.csv:2: preclose: a price must be at least"},
+      {"a price at the bound",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,100000,1,1,1,1,1,1\n")}},
+       "bars.csv:2: high: a price must be at least"},
+      {"a number too large to be finite",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,1,1,1e400,1,1\n")}},
+       "bars.csv:2: volume: not a finite number (\"1e400\")"},
+      {"money flow too large to be finite",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good},
+        {"moneyflow.csv", kFlowHead + "600000,1,2,3,4,5,6,7,-1e999\n"}},
+       "moneyflow.csv:2: sell_sm: not a finite number"},
+      {"a stray quote ending the last column",
+       "2026-12-15",
+       {{"bars.csv", "code,open,high,low,close,preclose,volume,amount,float_shares,name\n" +
+                         U8(u8"600000,1,1,1,1,1,1,1,1,A\"恒瑞传动\n600001,1,1,1,1,1,1,1,1,乙\n")}},
+       "bars.csv:2: a double quote inside a field that is not quoted"},
+      {"a stray quote in sectors",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good},
+        {"sectors.csv", U8(u8"code,kind,sector\n600000,行业,银行\"x\n600001,行业,银行\n")}},
+       "sectors.csv:2: a double quote inside a field that is not quoted"},
+      {"a quoted field never closed",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good + U8(u8"600001,\"乙,1,1,1,1,1,1,1,1\n") + good}},
+       "bars.csv:3: the file ends inside the quoted field that begins here"},
+      {"text after a closing quote",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,\"甲\"乙,1,1,1,1,1,1,1,1\n")}},
+       "bars.csv:2: text after the double quote that ends a quoted field"},
+      {"more fields than the header",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,1,1,1,000,1,1\n")}},
+       "bars.csv:2: 11 fields, where the header names 10"},
+      {"a line longer than 64 KiB",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + "600000," + std::string(70000, 'A') + ",1,1,1,1,1,1,1,1\n"}},
+       "bars.csv:2: a line longer than 65536 bytes"},
+      {"a line break in a name",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + U8(u8"600000,\"甲\r\n乙\",1,1,1,1,1,1,1,1\n")}},
+       "bars.csv:2: name: a control character in a name (\"\xE7\x94\xB2\\x0D\\x0A"},
+      {"a NUL in a name",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + std::string("600000,A\0B,1,1,1,1,1,1,1,1\n", 27)}},
+       "bars.csv:2: name: a control character in a name (\"A\\x00B\")"},
+      {"a control character in a sector",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good},
+        {"sectors.csv", U8(u8"code,kind,sector\n600000,行业,\"银\n行\"\n")}},
+       "sectors.csv:2: sector: a control character in a name"},
+      {"a column named twice",
+       "2026-12-15",
+       {{"bars.csv", "code,name,open,high,low,close,preclose,volume,amount,float_shares,volume\n" +
+                         U8(u8"600000,甲,1,1,1,1,1,1,1,1,2\n")}},
+       "bars.csv:1: the column \"volume\" twice"},
+      {"no row", "2026-12-15", {{"bars.csv", kBarsHead + "\n"}}, "bars.csv holds no row"},
+      {"a quote in a trade's time",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good},
+        {"trades.csv",
+         "code,time,price,volume,side\n600000,t\"x,10,100,B\n600000,09:30,10,100,B\"\n"}},
+       "trades.csv:2: a double quote inside a field that is not quoted"},
+      {"a trade below a cent",
+       "2026-12-15",
+       {{"bars.csv", kBarsHead + good},
+        {"trades.csv", "code,time,price,volume,side\n600000,09:30:00,0.001,100,B\n"}},
+       "trades.csv:2: price: a price must be at least"},
       {"high below low",
        "2026-12-15",
        {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,2,1,1,1,1,1\n")}},

@@ -40,8 +40,14 @@ TEST(EngineRoundTrip, TheClientReadsWhatTheEngineBuildsFromAMarket) {
   const Market market = history.Load();
   EXPECT_EQ(market.date, days.back().filename().string());
   EXPECT_EQ(market.dates.size(), kDays);
+  // Built into a folder of the engine's own, then taken into the client's.
+  const auto built = f.folder.path() / "built";
   WriteDataFolder(BuildDataFolder(market, [](std::string_view name) { return Abbreviation(name); }),
-                  f.folder.path());
+                  built);
+  for (const auto& entry : std::filesystem::directory_iterator(built)) {
+    std::filesystem::copy_file(entry.path(), f.folder.path() / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
 
   Client& client = f.Start();
   // The strength page: a row per stock traded on the last day, every value

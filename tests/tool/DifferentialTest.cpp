@@ -50,6 +50,7 @@ TEST(Differential, EachKeptDayIsBroughtToTheLastOne) {
     std::string error;
     const int written = PublishDiffs({.data = day(k),
                                       .out = work.path() / "www",
+                                      .diffs = work.path() / "www" / "update" / "diff",
                                       .date = dates[k],
                                       .keep = 3,
                                       .program = "MZ fake program\n",

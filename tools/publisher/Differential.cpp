@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "OutputFiles.h"
 #include "package/PackageUnpack.h"
 #include "platform/FileBytes.h"
 
@@ -46,7 +47,7 @@ std::optional<std::string> MakeDelta(const std::filesystem::path& base,
 
 int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& today,
                  std::string& error) {
-  const std::filesystem::path history = p.out / "history", diffs = p.out / "update" / "diff";
+  const std::filesystem::path history = p.out / "history", diffs = p.diffs;
   std::error_code code;
   std::filesystem::create_directories(history, code);
   std::filesystem::create_directories(diffs, code);
@@ -54,17 +55,19 @@ int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& tod
     error = "cannot make " + history.string();
     return -1;
   }
-  std::vector<std::string> dates;
+  std::vector<std::string> dates, dropped;
   for (const auto& entry : std::filesystem::directory_iterator(history, code)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_directory() && IsPathSafeDate(name) && name != p.date) dates.push_back(name);
+    if (!entry.is_directory() || !IsPathSafeDate(name) || name == p.date) continue;
+    // A date after today's was withdrawn: no client can start from it.
+    (name < p.date ? dates : dropped).push_back(name);
   }
   std::sort(dates.begin(), dates.end());
   // The newest dates before today's that are kept.
   const size_t earlier = p.keep > 0 ? p.keep - 1 : 0;
-  std::vector<std::string> dropped;
   if (dates.size() > earlier) {
-    dropped.assign(dates.begin(), dates.end() - static_cast<std::ptrdiff_t>(earlier));
+    dropped.insert(dropped.end(), dates.begin(),
+                   dates.end() - static_cast<std::ptrdiff_t>(earlier));
     dates.erase(dates.begin(), dates.end() - static_cast<std::ptrdiff_t>(earlier));
   }
 
@@ -112,21 +115,40 @@ int PublishDiffs(const DiffPublishing& p, const std::vector<PackageContent>& tod
     }
     if (files.empty()) continue;  // nothing changed since that date
     const std::string package = AssembleStoredPackage(p.program, files, p.date, p.sign);
-    if (!ReplaceWholeFile(diffs / (date + ".bin"), package)) {
-      error = "cannot write " + (diffs / (date + ".bin")).string();
+    const std::filesystem::path target = diffs / (date + ".bin");
+    try {
+      std::filesystem::remove(target, code);
+      WriteNewFile(target, package);
+    } catch (const OutputError& e) {
+      error = e.what();
       return -1;
     }
     ++written;
   }
 
-  // Today's files kept; the oldest dates and their packages go.
-  const std::filesystem::path kept = history / p.date;
-  std::filesystem::create_directories(kept, code);
-  for (const PackageContent& content : today) {
-    if (!ReplaceWholeFile(kept / content.name, content.bytes)) {
-      error = "cannot keep " + content.name + " in " + kept.string();
-      return -1;
+  // Today's files kept, whole or not at all; the oldest dates and their
+  // packages go.
+  const std::filesystem::path kept = history / p.date, fresh = WorkName(kept, "new");
+  try {
+    MendCutPlacing(kept, [](const std::filesystem::path& folder) {
+      std::error_code ignored;
+      for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        if (!IsPackageDataFileName(entry.path().filename().string())) return false;
+      }
+      return true;
+    });
+    std::filesystem::remove_all(fresh, code);
+    MakeNewFolder(fresh);
+    for (const PackageContent& content : today) WriteNewFile(fresh / content.name, content.bytes);
+    SyncFolder(fresh);
+    if (PutFolderInPlace(fresh, kept, WorkName(kept, "old"))) {
+      std::filesystem::remove_all(fresh, code);
     }
+    SyncFolder(history);
+  } catch (const OutputError& e) {
+    std::filesystem::remove_all(fresh, code);
+    error = e.what();
+    return -1;
   }
   for (const std::string& date : dropped) {
     std::filesystem::remove_all(history / date, code);

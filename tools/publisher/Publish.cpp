@@ -2,15 +2,19 @@
 // folder with the tree a web server serves.
 #include "Publish.h"
 
+#include <fcntl.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "Differential.h"
+#include "OutputFiles.h"
 #include "data/TextUtil.h"
 #include "package/DataPackage.h"
 #include "package/PackageUnpack.h"
@@ -86,6 +91,56 @@ std::string Sign(EVP_PKEY* key, std::string_view bytes) {
   return raw;
 }
 
+// The private key of a file only its owner may read; none, with the
+// problem said, otherwise.
+Key ReadPrivateKey(const std::string& file, std::string& problem) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = "cannot read " + file + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    problem = file + " is not a file";
+    return nullptr;
+  }
+  if (status.st_mode & (S_IRGRP | S_IROTH)) {
+    ::close(fd);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    problem = file + " can be read by others (mode " + mode +
+              "): the key that signs every package must be its owner's only; make it so with: "
+              "chmod 600 " +
+              file;
+    return nullptr;
+  }
+  FILE* in = ::fdopen(fd, "rb");
+  if (!in) {
+    ::close(fd);
+    problem = "cannot read " + file;
+    return nullptr;
+  }
+  Key key(PEM_read_PrivateKey(in, nullptr, nullptr, nullptr));
+  std::fclose(in);
+  if (!key) problem = file + " holds no private key";
+  return key;
+}
+
+// Whether a folder holds only what the published tree holds (what an ended
+// run left may be cleared).
+bool IsPublishedTree(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "xqmdata.bin" && name != "xqmdata.exe" && name != "xqmdata.txt" && name != "diff") {
+      return false;
+    }
+  }
+  return !error;
+}
+
 }  // namespace
 
 int KeyGen(const std::string& private_file, const std::string& public_file) {
@@ -93,14 +148,34 @@ int KeyGen(const std::string& private_file, const std::string& public_file) {
   if (!key) return Fail("cannot make a key");
   const std::string hex = PublicKeyHex(key.get());
   if (hex.empty()) return Fail("cannot read the public key");
-  const mode_t old_mask = umask(077);
-  FILE* out = std::fopen(private_file.c_str(), "wb");
-  umask(old_mask);
-  if (!out) return Fail("cannot write " + private_file);
-  const bool written = PEM_write_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
-  if (std::fclose(out) != 0 || !written) return Fail("cannot write " + private_file);
-  if (!ReplaceWholeFile(public_file, hex + "\n")) return Fail("cannot write " + public_file);
+  // A new file only, the owner's only, never through a link: a key already
+  // there may sign what every client takes.
+  const int fd =
+      ::open(private_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      return Fail(private_file +
+                  " is there already: keygen never writes over a file; give a path that is "
+                  "not there yet");
+    }
+    return Fail("cannot make " + private_file + ": " + std::strerror(errno));
+  }
+  FILE* out = ::fdopen(fd, "wb");
+  const bool written =
+      out && PEM_write_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1 &&
+      std::fflush(out) == 0 && ::fsync(fd) == 0;
+  const bool closed = out ? std::fclose(out) == 0 : ::close(fd) == 0;
+  if (!written || !closed || !ReplaceWholeFile(public_file, hex + "\n")) {
+    ::unlink(private_file.c_str());
+    return Fail("cannot write the key pair to " + private_file + " and " + public_file);
+  }
   return 0;
+}
+
+std::string PrivateKeyProblem(const std::string& private_file) {
+  std::string problem;
+  ReadPrivateKey(private_file, problem);
+  return problem;
 }
 
 int Publish(const std::filesystem::path& data, const std::string& date,
@@ -110,11 +185,9 @@ int Publish(const std::filesystem::path& data, const std::string& date,
       date.find("=stockdatae") != std::string::npos) {
     return Fail("the date must be one line of text");
   }
-  FILE* in = std::fopen(private_file.c_str(), "rb");
-  if (!in) return Fail("cannot read " + private_file);
-  Key key(PEM_read_PrivateKey(in, nullptr, nullptr, nullptr));
-  std::fclose(in);
-  if (!key) return Fail(private_file + " holds no private key");
+  std::string problem;
+  const Key key = ReadPrivateKey(private_file, problem);
+  if (!key) return Fail(problem);
   std::string program;
   if (!ReadWholeFile(program_file, program)) return Fail("cannot read " + program_file.string());
 
@@ -147,29 +220,51 @@ int Publish(const std::filesystem::path& data, const std::string& date,
                       store ? std::function<std::string(std::string_view)>() : DeflateBytes);
   if (!signed_ok) return Fail("cannot sign the package");
 
-  const std::filesystem::path tree = out / "update";
-  std::filesystem::create_directories(tree, error);
-  if (error) return Fail("cannot make " + tree.string());
-  // The differential packages from the dates kept before; a date that
-  // cannot name a file gets none.
-  int diffs = 0;
-  if (IsPathSafeDate(date) && keep > 0) {
-    std::string why;
-    diffs = PublishDiffs({.data = data,
-                          .out = out,
-                          .date = date,
-                          .keep = keep,
-                          .program = program,
-                          .sign = sign,
-                          .sha256 = Sha256},
-                         files, why);
-    if (diffs < 0) return Fail(why);
-    if (!signed_ok) return Fail("cannot sign the differential packages");
+  // The tree a client reads is made whole beside the one served, then put
+  // in its place by one rename: a client never sees a date that is not its
+  // packages' date, however the run ends.
+  std::filesystem::path tree = out / "update";
+  std::filesystem::create_directories(out, error);
+  if (error) return Fail("cannot make " + out.string());
+  if (std::filesystem::is_symlink(tree, error)) {
+    // The served folder is elsewhere: it is replaced there, the link kept.
+    tree = std::filesystem::canonical(tree, error);
+    if (error) return Fail("cannot follow " + (out / "update").string());
   }
-  if (!ReplaceWholeFile(tree / "xqmdata.bin", package) ||
-      !ReplaceWholeFile(tree / "xqmdata.exe", package) ||
-      !ReplaceWholeFile(tree / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n")) {
-    return Fail("cannot write into " + tree.string());
+  const std::filesystem::path stage = WorkName(tree, "new");
+  int diffs = 0;
+  try {
+    MendCutPlacing(tree, IsPublishedTree);
+    if (IsPublishedTree(stage)) std::filesystem::remove_all(stage, error);
+    MakeNewFolder(stage);
+    MakeNewFolder(stage / "diff");
+    // The differential packages from the dates kept before; a date that
+    // cannot name a file gets none.
+    if (IsPathSafeDate(date) && keep > 0) {
+      std::string why;
+      diffs = PublishDiffs({.data = data,
+                            .out = out,
+                            .diffs = stage / "diff",
+                            .date = date,
+                            .keep = keep,
+                            .program = program,
+                            .sign = sign,
+                            .sha256 = Sha256},
+                           files, why);
+      if (diffs < 0) throw OutputError(why);
+      if (!signed_ok) throw OutputError("cannot sign the differential packages");
+    }
+    WriteNewFile(stage / "xqmdata.bin", package);
+    WriteNewFile(stage / "xqmdata.exe", package);
+    WriteNewFile(stage / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n");
+    SyncFolder(stage / "diff");
+    SyncFolder(stage);
+    const bool had = PutFolderInPlace(stage, tree, WorkName(tree, "old"));
+    SyncFolder(tree.parent_path());
+    if (had) std::filesystem::remove_all(stage, error);
+  } catch (const std::exception& e) {
+    std::filesystem::remove_all(stage, error);
+    return Fail(e.what());
   }
   std::printf("published %zu files, %zu bytes, data date %s, %d differential packages\n",
               files.size(), package.size(), date.c_str(), diffs);

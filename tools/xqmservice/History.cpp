@@ -1,5 +1,6 @@
 #include "History.h"
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <map>
@@ -23,6 +24,8 @@ CREATE TABLE IF NOT EXISTS bars (
   volume REAL, amount REAL, float_shares REAL,  -- shares, yuan, shares
   PRIMARY KEY (date, code)
 ) WITHOUT ROWID;
+-- A stock's bars in date order, whatever its gaps.
+CREATE INDEX IF NOT EXISTS bars_by_code ON bars (code, date);
 CREATE TABLE IF NOT EXISTS flows (
   date TEXT NOT NULL, code TEXT NOT NULL,    -- amounts bought and sold, yuan
   buy_elg REAL, sell_elg REAL, buy_lg REAL, sell_lg REAL,
@@ -33,13 +36,29 @@ CREATE TABLE IF NOT EXISTS stocks (
   code TEXT PRIMARY KEY,
   first_date TEXT NOT NULL                   -- the date of its first bar
 ) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS sectors (
-  date TEXT NOT NULL,                        -- the day that gave sectors.csv
+-- Each distinct sectors.csv once, and the days that gave it.
+CREATE TABLE IF NOT EXISTS sector_sets (
+  id INTEGER PRIMARY KEY,
+  digest BLOB NOT NULL UNIQUE                -- SHA-256 of its members in order
+);
+CREATE TABLE IF NOT EXISTS sector_members (
+  set_id INTEGER NOT NULL,
   position INTEGER NOT NULL,                 -- its line, from 0
-  code TEXT NOT NULL, kind TEXT NOT NULL,    -- 行业 or 概念
+  code TEXT NOT NULL, kind TEXT NOT NULL,    -- industry or concept, in Chinese
   sector TEXT NOT NULL,                      -- UTF-8
-  PRIMARY KEY (date, position)
+  PRIMARY KEY (set_id, position)
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS sector_days (
+  date TEXT PRIMARY KEY,                     -- a day that gave sectors.csv
+  set_id INTEGER NOT NULL
+) WITHOUT ROWID;
+)";
+
+// Every day's sectors.csv as given, in its order, as one table.
+constexpr char kSectorsView[] = R"(
+CREATE VIEW IF NOT EXISTS sectors (date, position, code, kind, sector) AS
+  SELECT d.date, m.position, m.code, m.kind, m.sector
+  FROM sector_days AS d JOIN sector_members AS m ON m.set_id = d.set_id;
 )";
 
 // A prepared statement, finalized when it goes.
@@ -53,8 +72,15 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
 
   Statement& Bind(int at, std::string_view text) {
-    if (sqlite3_bind_text(statement_, at, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK) {
+    if (sqlite3_bind_text64(statement_, at, text.data(), text.size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8) != SQLITE_OK) {
+      Fail();
+    }
+    return *this;
+  }
+  Statement& BindBlob(int at, std::string_view bytes) {
+    if (sqlite3_bind_blob64(statement_, at, bytes.data(), bytes.size(), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
       Fail();
     }
     return *this;
@@ -65,6 +91,10 @@ class Statement {
   }
   Statement& Bind(int at, int value) {
     if (sqlite3_bind_int(statement_, at, value) != SQLITE_OK) Fail();
+    return *this;
+  }
+  Statement& Bind(int at, int64_t value) {
+    if (sqlite3_bind_int64(statement_, at, value) != SQLITE_OK) Fail();
     return *this;
   }
   // Runs a statement that gives no rows, ready to run again.
@@ -84,6 +114,7 @@ class Statement {
     return text ? reinterpret_cast<const char*>(text) : "";
   }
   double Number(int column) const { return sqlite3_column_double(statement_, column); }
+  int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
   // Ready to be bound and run again.
   void Reset() { sqlite3_reset(statement_); }
   bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
@@ -114,19 +145,68 @@ Bar BarOf(const Statement& row, int first) {
   return bar;
 }
 
+// SHA-256 of a sectors.csv's members in their order: the key of its set.
+std::string SetDigest(const std::vector<SectorMember>& members) {
+  std::string text;
+  for (const SectorMember& member : members) {
+    text += member.code;
+    text += member.is_concept ? "\1" : "\0";
+    text += member.sector;
+    text += '\n';
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+    throw HistoryError("cannot digest the sectors");
+  }
+  return std::string(reinterpret_cast<const char*>(digest), size);
+}
+
 }  // namespace
 
 History::History(const std::filesystem::path& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+  // A name SQLite reads otherwise (a database in memory, a URI, a
+  // temporary database) would keep nothing: only a file's path is taken,
+  // and that as an absolute path, which SQLite never takes for a URI.
+  if (file.empty() || file == ":memory:") {
+    throw HistoryError("\"" + file.string() + "\" is no database file's path");
+  }
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(file, error);
+  if (error) throw HistoryError(file.string() + ": " + error.message());
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
     throw HistoryError(file.string() + ": " + why);
   }
-  // Another process's ingest is waited for a while rather than failed.
-  sqlite3_busy_timeout(db_, 10000);
-  Execute(kSchema);
+  try {
+    // Another process's ingest is waited for a while rather than failed.
+    sqlite3_busy_timeout(db_, 10000);
+    // With a write-ahead log, a build that reads never holds up an ingest,
+    // nor an ingest a build.
+    {
+      Statement journal(db_, "PRAGMA journal_mode = WAL");
+      if (!journal.Step() || journal.Text(0) != "wal") {
+        throw HistoryError(file.string() + ": cannot keep a write-ahead log");
+      }
+    }
+    Execute("BEGIN IMMEDIATE");
+    try {
+      Execute(kSchema);
+      MigrateSectors();
+      Execute(kSectorsView);
+      Execute("COMMIT");
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 History::~History() {
@@ -142,13 +222,84 @@ void History::Execute(const char* sql) {
   }
 }
 
+void History::MigrateSectors() {
+  // Earlier databases kept every sectors.csv whole, in a table of its own;
+  // each goes into the sets once.
+  Statement kind(db_, "SELECT type FROM sqlite_master WHERE name = 'sectors'");
+  if (!kind.Step() || kind.Text(0) != "table") return;
+  Execute("ALTER TABLE sectors RENAME TO sectors_before");
+  std::map<std::string, std::vector<SectorMember>> given;
+  {
+    Statement rows(db_,
+                   "SELECT date, code, kind, sector FROM sectors_before ORDER BY date, position");
+    while (rows.Step()) {
+      given[rows.Text(0)].push_back(
+          {rows.Text(1), rows.Text(2) == kConceptKind, Utf8ToGbk(rows.Text(3))});
+    }
+  }
+  for (const auto& [date, members] : given) StoreSectors(date, members);
+  Execute("DROP TABLE sectors_before");
+}
+
+void History::StoreSectors(const std::string& date, const std::vector<SectorMember>& members) {
+  const std::string digest = SetDigest(members);
+  int64_t set = 0;
+  Statement find(db_, "SELECT id FROM sector_sets WHERE digest = ?1");
+  find.BindBlob(1, digest);
+  if (find.Step()) {
+    set = find.Integer(0);
+  } else {
+    Statement(db_, "INSERT INTO sector_sets (digest) VALUES (?1)").BindBlob(1, digest).Run();
+    set = sqlite3_last_insert_rowid(db_);
+    Statement insert(db_,
+                     "INSERT INTO sector_members (set_id, position, code, kind, sector) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5)");
+    int position = 0;
+    for (const SectorMember& member : members) {
+      insert.Bind(1, set).Bind(2, position++).Bind(3, member.code);
+      insert.Bind(4, member.is_concept ? kConceptKind : kIndustryKind);
+      insert.Bind(5, GbkToUtf8(member.sector)).Run();
+    }
+  }
+  Statement(db_, "INSERT OR REPLACE INTO sector_days (date, set_id) VALUES (?1, ?2)")
+      .Bind(1, date)
+      .Bind(2, set)
+      .Run();
+}
+
+void History::RemoveDay(const std::string& date) {
+  std::optional<int64_t> set;
+  {
+    Statement given(db_, "SELECT set_id FROM sector_days WHERE date = ?1");
+    if (given.Bind(1, date).Step()) set = given.Integer(0);
+  }
+  for (const char* sql :
+       {"DELETE FROM bars WHERE date = ?1", "DELETE FROM flows WHERE date = ?1",
+        "DELETE FROM sector_days WHERE date = ?1", "DELETE FROM days WHERE date = ?1"}) {
+    Statement(db_, sql).Bind(1, date).Run();
+  }
+  // A stock whose first bar went: its first bar is now the next one, or it
+  // has none. A set of sectors no day gives any more goes.
+  Statement(db_,
+            "DELETE FROM stocks WHERE first_date = ?1 AND NOT EXISTS (SELECT 1 FROM bars INDEXED "
+            "BY bars_by_code WHERE bars.code = stocks.code)")
+      .Bind(1, date)
+      .Run();
+  Statement(db_,
+            "UPDATE stocks SET first_date = (SELECT min(date) FROM bars INDEXED BY bars_by_code "
+            "WHERE bars.code = stocks.code) WHERE first_date = ?1")
+      .Bind(1, date)
+      .Run();
+  if (set && Count("SELECT count(*) FROM sector_days WHERE set_id = ?1", *set) == 0) {
+    Statement(db_, "DELETE FROM sector_members WHERE set_id = ?1").Bind(1, *set).Run();
+    Statement(db_, "DELETE FROM sector_sets WHERE id = ?1").Bind(1, *set).Run();
+  }
+}
+
 void History::Ingest(const TradingDay& day, const std::function<void()>& between) {
   Execute("BEGIN IMMEDIATE");
   try {
-    for (const char* sql : {"DELETE FROM bars WHERE date = ?1", "DELETE FROM flows WHERE date = ?1",
-                            "DELETE FROM sectors WHERE date = ?1"}) {
-      Statement(db_, sql).Bind(1, day.date).Run();
-    }
+    RemoveDay(day.date);
     Statement bars(db_,
                    "INSERT INTO bars (code, date, name, open, high, low, close, preclose, volume, "
                    "amount, float_shares) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
@@ -180,23 +331,47 @@ void History::Ingest(const TradingDay& day, const std::function<void()>& between
       flows.Run();
     }
     if (between) between();
-    if (day.sectors) {
-      Statement sectors(db_,
-                        "INSERT INTO sectors (date, position, code, kind, sector) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5)");
-      int position = 0;
-      for (const SectorMember& member : *day.sectors) {
-        sectors.Bind(1, day.date).Bind(2, position++).Bind(3, member.code);
-        sectors.Bind(4, member.is_concept ? kConceptKind : kIndustryKind);
-        sectors.Bind(5, GbkToUtf8(member.sector)).Run();
-      }
-    }
-    Statement(db_, "INSERT OR REPLACE INTO days (date) VALUES (?1)").Bind(1, day.date).Run();
+    if (day.sectors) StoreSectors(day.date, *day.sectors);
+    Statement(db_, "INSERT INTO days (date) VALUES (?1)").Bind(1, day.date).Run();
     Execute("COMMIT");
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+}
+
+DroppedDay History::Drop(const std::string& date) {
+  Execute("BEGIN IMMEDIATE");
+  try {
+    DroppedDay dropped;
+    Statement known(db_, "SELECT 1 FROM days WHERE date = ?1");
+    if (!known.Bind(1, date).Step()) throw HistoryError("the history holds no day " + date);
+    dropped.bars = Count("SELECT count(*) FROM bars WHERE date = ?1", date);
+    dropped.flows = Count("SELECT count(*) FROM flows WHERE date = ?1", date);
+    dropped.sectors = Count("SELECT count(*) FROM sector_days WHERE date = ?1", date) > 0;
+    RemoveDay(date);
+    Execute("COMMIT");
+    return dropped;
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+size_t History::Count(const char* sql, const std::string& date) {
+  Statement count(db_, sql);
+  count.Bind(1, date);
+  return count.Step() ? static_cast<size_t>(count.Integer(0)) : 0;
+}
+
+size_t History::Count(const char* sql, int64_t value) {
+  Statement count(db_, sql);
+  count.Bind(1, value);
+  return count.Step() ? static_cast<size_t>(count.Integer(0)) : 0;
+}
+
+size_t History::Stocks(const std::string& date) {
+  return Count("SELECT count(*) FROM bars WHERE date = ?1", date);
 }
 
 std::vector<std::string> History::Dates() {
@@ -260,10 +435,12 @@ Market History::Load(const std::optional<std::string>& date) {
   // Only the stocks with a bar among the market dates, each with its last
   // bars; one that has fewer there than a build needs, and had bars before,
   // gets those (the table walked back in date order, its first bar the end).
+  // Through the stock's own index: a read of the bars it needs, however
+  // many dates lie between them.
   Statement earlier(db_,
                     "SELECT code, name, date, open, high, low, close, preclose, volume, amount, "
-                    "float_shares FROM bars WHERE date < ?1 AND date >= ?2 AND code = ?3 "
-                    "ORDER BY date DESC LIMIT ?4");
+                    "float_shares FROM bars INDEXED BY bars_by_code WHERE code = ?3 AND date < ?1 "
+                    "AND date >= ?2 ORDER BY date DESC LIMIT ?4");
   for (auto it = stocks.begin(); it != stocks.end();) {
     StockHistory& stock = it->second;
     if (stock.bars.back().date < oldest) {
@@ -308,8 +485,9 @@ Market History::Load(const std::optional<std::string>& date) {
   }
   {
     Statement sectors(db_,
-                      "SELECT code, kind, sector FROM sectors WHERE date = (SELECT max(date) FROM "
-                      "sectors WHERE date <= ?1) ORDER BY position");
+                      "SELECT code, kind, sector FROM sector_members WHERE set_id = (SELECT "
+                      "set_id FROM sector_days WHERE date <= ?1 ORDER BY date DESC LIMIT 1) "
+                      "ORDER BY position");
     sectors.Bind(1, market.date);
     std::map<std::pair<bool, std::string>, size_t> index;
     while (sectors.Step()) {

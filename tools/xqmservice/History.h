@@ -1,13 +1,17 @@
 // The service's history: every trading day ingested, in one SQLite database
 // file (the schema is in the README, so that an operator can query it with
-// sqlite3). A day is ingested in one transaction; the same date again
-// replaces it; a day older than the newest may come late.
+// sqlite3), kept with a write-ahead log so that a build reading it never
+// holds up an ingest. A day is ingested in one transaction; the same date
+// again replaces it; a day older than the newest may come late; a day is
+// dropped in one transaction. Each distinct sectors.csv is stored once.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/DayFolder.h"
 #include "service/Market.h"
@@ -22,9 +26,17 @@ class HistoryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What dropping a day took away.
+struct DroppedDay {
+  size_t bars = 0, flows = 0;
+  bool sectors = false;
+};
+
 class History {
  public:
-  // Opens the database, made with its tables when it is new.
+  // Opens the database file, made with its tables when it is new (an
+  // earlier form of the tables is brought to this one). HistoryError for
+  // an empty path or ":memory:", which would keep nothing.
   explicit History(const std::filesystem::path& file);
   ~History();
   History(const History&) = delete;
@@ -40,11 +52,23 @@ class History {
   // the sectors as last given on or before D. Names are GBK.
   Market Load(const std::optional<std::string>& date = std::nullopt);
 
+  // Removes an ingested day, all or nothing; HistoryError when the
+  // history holds no such day.
+  DroppedDay Drop(const std::string& date);
+
   // The ingested dates, oldest first.
   std::vector<std::string> Dates();
+  // How many stocks have a bar on the date.
+  size_t Stocks(const std::string& date);
 
  private:
   void Execute(const char* sql);
+  void MigrateSectors();
+  void StoreSectors(const std::string& date, const std::vector<SectorMember>& members);
+  // Removes a date's rows, and what only they needed.
+  void RemoveDay(const std::string& date);
+  size_t Count(const char* sql, const std::string& date);
+  size_t Count(const char* sql, int64_t value);
   sqlite3* db_ = nullptr;
 };
 

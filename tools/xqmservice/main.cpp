@@ -1,11 +1,16 @@
 // xqmservice: the data service's engine. It keeps the history of the
 // market's trading days in one SQLite database, builds the client's data
 // folder from it with the service's definitions (the README's "Data
-// service" section), and publishes it.
+// service" section), and publishes it. Whatever it is given is checked
+// whole before anything is stored, and it writes only into folders it made.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "History.h"
 #include "Publish.h"
 #include "data/TextUtil.h"
+#include "service/DayChecks.h"
 #include "service/DayFolder.h"
 #include "service/PinyinInitials.h"
 #include "service/Tables.h"
@@ -24,81 +30,217 @@ using namespace kestrin::service;
 
 const char kUsage[] =
     "usage:\n"
-    "  xqmservice ingest DB DAY_FOLDER...\n"
+    "  xqmservice ingest DB DAY_FOLDER... [--allow-small-day]\n"
     "      each trading day's folder (named YYYY-MM-DD) into the history DB,\n"
-    "      one transaction a day; a date again replaces it\n"
+    "      every one checked before the first is stored, one transaction a\n"
+    "      day; a date again replaces it\n"
     "  xqmservice build DB OUT_DATA_DIR [--date D]\n"
     "      the client's data files of date D (the newest ingested when not\n"
-    "      given) into OUT_DATA_DIR, whole or not at all\n"
-    "  xqmservice daily DB DAY_FOLDER OUT_DIR PRIVATE_KEY PROGRAM [--keep N]\n"
+    "      given) into OUT_DATA_DIR, a folder the engine made or a new one,\n"
+    "      whole or not at all\n"
+    "  xqmservice daily DB DAY_FOLDER OUT_DIR PRIVATE_KEY PROGRAM [--keep N] [--allow-small-day]\n"
     "      ingest, build into OUT_DIR/data, then publish OUT_DIR/update with\n"
-    "      the differential packages from the N dates kept (default 5)\n";
+    "      the differential packages from the N dates kept (default 5)\n"
+    "  xqmservice drop DB DATE\n"
+    "      remove an ingested day from the history\n"
+    "  --allow-small-day: take a day of fewer than half the stocks of the\n"
+    "      market date before it\n";
 
-int Ingest(const std::string& db, const std::vector<std::string>& folders) {
-  // Every day is read and checked before the first is written.
-  std::vector<TradingDay> days;
-  for (const std::string& folder : folders) days.push_back(ReadTradingDay(folder));
+// A refusal of what the command was given: said, exit status 1.
+class Refused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The command's words: its arguments, and its options with their values.
+struct CommandLine {
+  std::vector<std::string> args;
+  std::optional<std::string> date;  // --date
+  uint64_t keep = 5;                // --keep
+  bool keep_given = false;
+  bool allow_small_day = false;
+};
+
+// False for an option the command does not take, or without its value.
+bool Parse(const std::vector<std::string>& words, CommandLine& line) {
+  for (size_t k = 0; k < words.size(); ++k) {
+    const std::string& word = words[k];
+    if (word == "--date" && k + 1 < words.size() && IsDate(words[k + 1]) && !line.date) {
+      line.date = words[++k];
+    } else if (word == "--keep" && k + 1 < words.size() && !line.keep_given &&
+               ParseWholeNumber(words[k + 1], line.keep) && line.keep <= 1000) {
+      line.keep_given = true;
+      ++k;
+    } else if (word == "--allow-small-day" && !line.allow_small_day) {
+      line.allow_small_day = true;
+    } else if (word.rfind("-", 0) == 0) {
+      return false;
+    } else {
+      line.args.push_back(word);
+    }
+  }
+  return true;
+}
+
+// The history's database, which must be there already.
+void CheckHistoryIsThere(const std::string& db) {
+  std::error_code error;
+  if (!std::filesystem::exists(db, error)) throw Refused("there is no history at " + db);
+}
+
+// Every day's own checks and the checks across them, before anything is
+// stored: no date after tomorrow, no date twice, no day far smaller than
+// the market date before it (in the history or among the days given).
+void CheckDays(const std::string& db, const std::vector<TradingDay>& days, bool allow_small_day) {
+  const std::string today = LocalDate();
+  std::map<std::string, size_t> given;
+  for (const TradingDay& day : days) {
+    if (const std::string problem = FutureDateProblem(day.date, today); !problem.empty()) {
+      throw Refused(problem);
+    }
+    if (!given.emplace(day.date, day.bars.size()).second) {
+      throw Refused(day.date + ": given twice in one command");
+    }
+  }
+  if (allow_small_day) return;
+  // The history is only read here, and not made when it is not there.
+  std::optional<History> history;
+  std::vector<std::string> dates;
+  std::error_code error;
+  if (std::filesystem::exists(db, error)) {
+    history.emplace(db);
+    dates = history->Dates();
+  }
+  for (const auto& [date, stocks] : given) {
+    // The market date before it: the newest earlier date of the history or
+    // of the days given (which replace the history's own).
+    std::string before;
+    size_t before_stocks = 0;
+    if (const auto at = std::lower_bound(dates.begin(), dates.end(), date); at != dates.begin()) {
+      before = *std::prev(at);
+    }
+    if (const auto at = given.lower_bound(date);
+        at != given.begin() && std::prev(at)->first >= before) {
+      before = std::prev(at)->first;
+      before_stocks = std::prev(at)->second;
+    } else if (!before.empty()) {
+      before_stocks = history->Stocks(before);
+    }
+    if (before.empty()) continue;
+    if (const std::string problem = SmallDayProblem(date, stocks, before, before_stocks);
+        !problem.empty()) {
+      throw Refused(problem);
+    }
+  }
+}
+
+void Store(const std::string& db, const std::vector<TradingDay>& days) {
   History history(db);
   for (const TradingDay& day : days) {
     history.Ingest(day);
     std::printf("ingested %s: %zu bars, %zu money flows%s\n", day.date.c_str(), day.bars.size(),
                 day.flows.size(), day.sectors ? ", sectors" : "");
   }
+}
+
+int Ingest(const std::string& db, const std::vector<std::string>& folders, bool allow_small_day) {
+  // Every day is read and checked before the first is stored.
+  std::vector<TradingDay> days;
+  for (const std::string& folder : folders) days.push_back(ReadTradingDay(folder));
+  CheckDays(db, days, allow_small_day);
+  Store(db, days);
   return 0;
 }
 
 std::string Build(const std::string& db, const std::filesystem::path& out,
                   const std::optional<std::string>& date) {
+  CheckHistoryIsThere(db);
+  const std::filesystem::path folder_path = OutputPath(out);
+  CheckOutputFolder(folder_path);
   History history(db);
   const Market market = history.Load(date);
   const DataFolder folder =
       BuildDataFolder(market, [](std::string_view name) { return Abbreviation(name); });
-  WriteDataFolder(folder, out);
+  WriteDataFolder(folder, folder_path);
   std::printf("built %s: %zu stocks, %zu market dates, into %s\n", market.date.c_str(),
               folder.line_list.size(), market.dates.size(), out.string().c_str());
   return market.date;
 }
 
+int Daily(const CommandLine& line) {
+  const std::string& db = line.args[1];
+  const std::string& key = line.args[4];
+  const std::filesystem::path program = line.args[5];
+  // All that can stop the publishing is checked before the day is stored.
+  if (const std::string problem = PrivateKeyProblem(key); !problem.empty()) throw Refused(problem);
+  if (!std::ifstream(program, std::ios::binary)) throw Refused("cannot read " + program.string());
+  const std::filesystem::path out = OutputPath(line.args[3]);
+  CheckOutputFolder(out);
+  CheckOutputFolder(out / "data");
+  const TradingDay day = ReadTradingDay(line.args[2]);
+  CheckDays(db, {day}, line.allow_small_day);
+  std::error_code error;
+  if (std::filesystem::exists(db, error)) {
+    const std::vector<std::string> dates = History(db).Dates();
+    if (!dates.empty() && dates.back() > day.date) {
+      throw Refused("the history holds " + dates.back() + ", after " + day.date +
+                    ": daily publishes the newest day only. A day that comes late goes in with "
+                    "xqmservice ingest; a date ingested by mistake goes with: xqmservice drop " +
+                    db + " " + dates.back());
+    }
+  }
+  ClaimOutputFolder(out);
+  Store(db, {day});
+  const std::string built = Build(db, out / "data", std::nullopt);
+  if (built != day.date) {
+    throw Refused("built " + built + ", not " + day.date +
+                  ", the day given (another ingest came meanwhile?): nothing was published");
+  }
+  return Publish(out / "data", built, key, program, out, false, static_cast<size_t>(line.keep));
+}
+
+int Drop(const std::string& db, const std::string& date) {
+  CheckHistoryIsThere(db);
+  const DroppedDay dropped = History(db).Drop(date);
+  std::printf("dropped %s: %zu bars, %zu money flows%s\n", date.c_str(), dropped.bars,
+              dropped.flows, dropped.sectors ? ", sectors" : "");
+  return 0;
+}
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  auto usage = [] {
-    std::fputs(kUsage, stderr);
-    return 2;
-  };
-  if (args.empty()) return usage();
-  for (size_t k = 1; k < args.size(); ++k) {
-    if (args[k].rfind("-", 0) == 0 && args[k] != "--date" && args[k] != "--keep") return usage();
-  }
+  CommandLine line;
+  if (words.empty() || !Parse(words, line) || line.args.empty()) return Usage();
+  const std::string& command = line.args[0];
+  const size_t count = line.args.size();
+  const bool small = line.allow_small_day, keep = line.keep_given, date = line.date.has_value();
   try {
-    if (args[0] == "ingest" && args.size() >= 3) {
-      return Ingest(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    if (command == "ingest" && count >= 3 && !keep && !date) {
+      return Ingest(line.args[1], std::vector<std::string>(line.args.begin() + 2, line.args.end()),
+                    small);
     }
-    if (args[0] == "build" && (args.size() == 3 || (args.size() == 5 && args[3] == "--date"))) {
-      std::optional<std::string> date;
-      if (args.size() == 5) {
-        if (!IsDate(args[4])) return usage();
-        date = args[4];
-      }
-      Build(args[1], args[2], date);
+    if (command == "build" && count == 3 && !keep && !small) {
+      Build(line.args[1], line.args[2], line.date);
       return 0;
     }
-    if (args[0] == "daily" && (args.size() == 6 || (args.size() == 8 && args[6] == "--keep"))) {
-      uint64_t keep = 5;
-      if (args.size() == 8 && (!ParseWholeNumber(args[7], keep) || keep > 1000)) return usage();
-      Ingest(args[1], {args[2]});
-      const std::filesystem::path out = args[3];
-      const std::string date = Build(args[1], out / "data", std::nullopt);
-      return Publish(out / "data", date, args[4], args[5], out, false, static_cast<size_t>(keep));
+    if (command == "daily" && count == 6 && !date) return Daily(line);
+    if (command == "drop" && count == 3 && IsDate(line.args[2]) && !keep && !small && !date) {
+      return Drop(line.args[1], line.args[2]);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "xqmservice: %s\n", e.what());
     return 1;
   }
-  return usage();
+  return Usage();
 }
