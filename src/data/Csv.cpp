@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/NumberText.h"
 #include "platform/Gbk.h"
 
 namespace kestrin {
@@ -24,8 +25,20 @@ unsigned char NeedsOf(std::string_view text) {
   return needs;
 }
 
-void AppendQuoted(std::string& out, std::string_view text) {
+// The one field writer: `text` is UTF-8, or GBK when `needs` says kWide.
+void AppendField(std::string& out, std::string_view text, unsigned char needs, CsvFor reader) {
+  if (needs & kWide) {
+    AppendCsvField(out, GbkToUtf8(text), reader);
+    return;
+  }
+  const bool mark = reader == CsvFor::kSpreadsheet && ReadsAsFormula(text);
+  if (!(needs & kNeedsQuotes)) {
+    if (mark) out.push_back('\'');
+    out.append(text);
+    return;
+  }
   out.push_back('"');
+  if (mark) out.push_back('\'');
   for (char c : text) {
     if (c == '"') out.push_back('"');
     out.push_back(c);
@@ -33,43 +46,49 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-void AppendCsvRow(std::string& out, const StringGrid& grid, int row) {
+void AppendCsvRow(std::string& out, const StringGrid& grid, int row, CsvFor reader) {
   bool first = true;
   grid.ForEachCellInRow(row, [&](std::string_view cell) {
     if (!first) out.push_back(',');
     first = false;
-    const unsigned char needs = NeedsOf(cell);
-    if (needs & kWide) {
-      AppendCsvField(out, GbkToUtf8(cell));
-    } else if (needs & kNeedsQuotes) {
-      AppendQuoted(out, cell);
-    } else {
-      out.append(cell);
-    }
+    AppendField(out, cell, NeedsOf(cell), reader);
   });
   out.push_back('\n');
 }
 
 }  // namespace
 
-void AppendCsvField(std::string& out, std::string_view utf8) {
-  if (NeedsOf(utf8) & kNeedsQuotes) {
-    AppendQuoted(out, utf8);
-  } else {
-    out.append(utf8);
+bool ReadsAsFormula(std::string_view cell) {
+  if (cell.empty()) return false;
+  switch (cell.front()) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    case '+':
+    case '-':
+      return !IsNumber(cell);
+    default:
+      return false;
   }
 }
 
-void AppendCsvRows(std::string& out, const StringGrid& grid) {
-  for (int r = 0; r < grid.RowCount(); ++r) AppendCsvRow(out, grid, r);
+void AppendCsvField(std::string& out, std::string_view utf8, CsvFor reader) {
+  AppendField(out, utf8, NeedsOf(utf8) & kNeedsQuotes, reader);
 }
 
-void WriteCsvRows(const StringGrid& grid, const std::function<void(std::string_view)>& write) {
+void AppendCsvRows(std::string& out, const StringGrid& grid, CsvFor reader) {
+  for (int r = 0; r < grid.RowCount(); ++r) AppendCsvRow(out, grid, r, reader);
+}
+
+void WriteCsvRows(const StringGrid& grid, CsvFor reader,
+                  const std::function<void(std::string_view)>& write) {
   constexpr size_t kPiece = size_t{1} << 18;
   std::string out;
   out.reserve(kPiece + 4096);
   for (int r = 0; r < grid.RowCount(); ++r) {
-    AppendCsvRow(out, grid, r);
+    AppendCsvRow(out, grid, r, reader);
     if (out.size() >= kPiece) {
       write(out);
       out.clear();

@@ -121,9 +121,14 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
 }
 
 std::string StockSeriesCsv(const StockSeries& series) {
-  std::string out =
-      GbkToUtf8("交易日,超大单,大单,中单,小单,主力资金,增势系数,开盘,最高,最低,收盘,成交量(手)") +
-      "\n";
+  const char* const header[] = {"交易日",   "超大单", "大单", "中单", "小单", "主力资金",
+                                "增势系数", "开盘",   "最高", "最低", "收盘", "成交量(手)"};
+  std::string out;
+  for (const char* name : header) {
+    if (!out.empty()) out += ",";
+    AppendCsvField(out, GbkToUtf8(name));
+  }
+  out += "\n";
   for (const StockSeries::Day& day : series.days) {
     AppendCsvField(out, GbkToUtf8(day.name));
     for (const std::string& text : day.texts) {

@@ -243,7 +243,7 @@ void AppendTableBlock(std::string& out, const std::string& name, GridBinding& bi
   const StringGrid& grid = *binding.grid;
   out += "# " + name + " " + std::to_string(grid.RowCount()) + " " +
          std::to_string(grid.ColCount()) + "\n";
-  AppendCsvRows(out, grid);
+  AppendCsvRows(out, grid, CsvFor::kScript);
 }
 
 void AppendColourBlock(std::string& out, const std::string& name, GridBinding& binding) {

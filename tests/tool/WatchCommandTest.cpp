@@ -61,5 +61,25 @@ TEST(WatchCommand, ListsAddsAndRemovesAsTheClientDoes) {
   EXPECT_EQ(text, "[Watchlist]\r\n1=600000\r\n");
 }
 
+TEST(WatchCommand, ListsEachStockAsOneCsvRecord) {
+  test::TempFolder folder;
+  // Names that hold the separator, a quote, or begin like a formula (which
+  // standard output keeps as it is).
+  folder.WriteTable("xqmband.bin",
+                    {{"代码", "名称", "简称"},
+                     {"600000", "浦发,银行", "PFYH"},
+                     {"600001", "\"邯\"钢", "HG"},
+                     {"600002", "=1+1", "Q"}},
+                    3, StorageVariant::kReversedCells);
+  folder.Write(kWatchlistFile, "[Watchlist]\r\n1=600000\r\n2=600001\r\n3=600002\r\n");
+  const auto services = MakeSystemUpdateServices();
+  ClientContext context(folder.path(), *services);
+  Client client(context);
+  client.Start();
+  const WatchResult result = RunWatch(client, "list", "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, Utf8(u8"600000,\"浦发,银行\"\n600001,\"\"\"邯\"\"钢\"\n600002,=1+1\n"));
+}
+
 }  // namespace
 }  // namespace kestrin

@@ -55,7 +55,7 @@ int DumpDataFile(const std::string& path_text, std::string& out, std::string& er
   try {
     StringGrid grid(1, 1, 0, 0);
     FillTable(grid, ParseTableFile(bytes, name), VariantOf(name));
-    AppendCsvRows(out, grid);
+    AppendCsvRows(out, grid, CsvFor::kScript);
   } catch (const DataFileError& e) {
     error = "xqmtool: " + GbkToUtf8(e.what()) + "\n";
     return 1;

@@ -10,12 +10,13 @@
 
 namespace kestrin {
 
-// The rows onto `out` as they are made (a large table is never one string).
-// False when a write failed.
+// The rows onto `out` as they are made (a large table is never one string),
+// every cell as the grid holds it. False when a write failed.
 bool ExportToStream(const StringGrid& grid, FILE* out);
 
-// The file, written whole: a UTF-8 byte order mark, then the rows. False
-// when it could not be written to its end.
+// The file, for spreadsheets: a UTF-8 byte order mark, then the rows, a cell
+// that a spreadsheet would take for a formula written as text (CsvFor). False
+// when it could not be written to its end and closed.
 bool ExportToFile(const StringGrid& grid, const std::string& file);
 
 }  // namespace kestrin

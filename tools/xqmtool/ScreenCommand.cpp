@@ -27,7 +27,7 @@ void Finish(const ScreenPage& page, ToolOutput& output) {
     output.status = 2;
     return;
   }
-  AppendCsvRows(output.out, page.SG_1);
+  AppendCsvRows(output.out, page.SG_1, CsvFor::kScript);
 }
 
 }  // namespace
@@ -80,7 +80,9 @@ ToolOutput FieldsCommand(const std::string& folder) {
                                    ? std::string(layout::kStockTypeFileName)
                                    : std::string(layout::kBandFileName);
     AppendCsvField(output.out, GbkToUtf8(field.name));
-    output.out += "," + source + "\n";
+    output.out += ",";
+    AppendCsvField(output.out, source);
+    output.out += "\n";
   }
   for (const std::string& notice : fields.notices) output.err += GbkToUtf8(notice) + "\n";
   return output;

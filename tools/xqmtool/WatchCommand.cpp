@@ -1,5 +1,6 @@
 #include "WatchCommand.h"
 
+#include "data/Csv.h"
 #include "data/TextUtil.h"
 #include "platform/Gbk.h"
 
@@ -14,7 +15,10 @@ WatchResult RunWatch(Client& client, const std::string& verb, const std::string&
     for (int r = 1; r < page.SG_1.RowCount(); ++r) {
       const std::string listed(TrimView(page.SG_1.Cell(1, r)));
       if (listed.empty()) continue;
-      result.out += listed + "," + GbkToUtf8(TrimView(page.SG_1.Cell(2, r))) + "\n";
+      AppendCsvField(result.out, listed);
+      result.out += ",";
+      AppendCsvField(result.out, GbkToUtf8(TrimView(page.SG_1.Cell(2, r))));
+      result.out += "\n";
     }
     // The window's hints are for the window; what was found wrong is said.
     if (!page.NoticeIsHint && !page.Notice.empty()) {

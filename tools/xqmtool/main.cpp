@@ -185,7 +185,7 @@ int PickCommand(const std::string& kind, const std::string& folder) {
       result = &client.auto_pick.SG_1;
     }
     std::string out;
-    AppendCsvRows(out, *result);
+    AppendCsvRows(out, *result, CsvFor::kScript);
     Write(out, stdout);
     return 0;
   });
@@ -257,9 +257,7 @@ int SeriesCommand(const std::string& folder, const std::string& code) {
   });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
 #ifdef _WIN32
   kestrin::LoadLibrariesFromSystemOnly();
   _setmode(_fileno(stdout), _O_BINARY);
@@ -324,4 +322,18 @@ int main(int argc, char** argv) {
   }
   Write(kUsage, stderr);
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Main(argc, argv);
+  // All that was written must have arrived: a full device or a broken pipe
+  // is a failed command, whatever the command itself found.
+  const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (std::fclose(stdout) != 0 || !flushed) {
+    Write("xqmtool: cannot write standard output\n", stderr);
+    return 1;
+  }
+  return status;
 }
