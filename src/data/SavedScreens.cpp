@@ -1,5 +1,6 @@
 #include "data/SavedScreens.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/KeptCopy.h"
@@ -30,6 +31,11 @@ bool IsGoodScreenName(std::string_view name) {
     ++k;
   }
   return characters <= 32;
+}
+
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 const SavedScreen* SavedScreens::Find(std::string_view name) const {

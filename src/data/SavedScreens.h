@@ -28,6 +28,12 @@ struct SavedScreen {
 // character or one of = ; [ ], no space at either end.
 bool IsGoodScreenName(std::string_view name);
 
+// Whether a text holds a control character (a byte below 0x20, never part
+// of a GBK character), which neither a screen's name nor its conditions
+// may: a line break would end the screen's line in the file, and what
+// follows it would be lost.
+bool HasControlCharacter(std::string_view text);
+
 struct SavedScreens {
   std::vector<SavedScreen> screens;  // in the file's order
   bool exists = false;

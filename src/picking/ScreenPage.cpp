@@ -140,8 +140,28 @@ void ScreenPage::btnRemoveClick() {
   }
 }
 
+bool ScreenPage::RowsHoldControlCharacter() const {
+  return std::any_of(Rows.begin(), Rows.end(), [](const ConditionRow& row) {
+    return HasControlCharacter(row.field) || HasControlCharacter(row.op) ||
+           HasControlCharacter(row.first) || HasControlCharacter(row.second);
+  });
+}
+
 void ScreenPage::btnRunClick() {
+  // What the rows hold, before Text() trims their ends.
+  if (RowsHoldControlCharacter()) {
+    ShowFault(kControlInConditions);
+    return;
+  }
   Run(Text());
+}
+
+void ScreenPage::ShowFault(const std::string& error) {
+  Status = error;
+  Found.clear();
+  SG_1.SetRowCount(2);
+  SG_1.SetColCount(3);
+  for (int c = 0; c < 3; ++c) SG_1.SetCell(c, 1, "");
 }
 
 void ScreenPage::Run(const std::string& text) {
@@ -152,11 +172,7 @@ void ScreenPage::Run(const std::string& text) {
   if (parsed.error.empty()) result = RunScreen(files_, fields_, parsed.conditions);
   const std::string& error = parsed.error.empty() ? result.error : parsed.error;
   if (!error.empty()) {
-    Status = error;
-    Found.clear();
-    SG_1.SetRowCount(2);
-    SG_1.SetColCount(3);
-    for (int c = 0; c < 3; ++c) SG_1.SetCell(c, 1, "");
+    ShowFault(error);
     return;
   }
   const int cols = static_cast<int>(result.header.size());
@@ -198,6 +214,15 @@ void ScreenPage::Save(std::vector<SavedScreen> screens, const std::string& done)
 }
 
 void ScreenPage::btnSaveClick() {
+  // A control character is refused wherever it is, at an end too.
+  if (HasControlCharacter(edtName)) {
+    Status = "方案名称不能有控制字符（如换行、制表符）。";
+    return;
+  }
+  if (RowsHoldControlCharacter()) {
+    Status = kControlInConditions;
+    return;
+  }
   const std::string name = Trim(edtName);
   if (!IsGoodScreenName(name)) {
     Status = "方案名称应为 1 到 32 个字，不含 = ; [ ]。";

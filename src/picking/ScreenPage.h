@@ -61,6 +61,9 @@ class ScreenPage : public Page {
 
  private:
   void Run(const std::string& text);
+  bool RowsHoldControlCharacter() const;
+  // What cannot run is said, and the grid emptied.
+  void ShowFault(const std::string& error);
   void ReadSaved();
   void Save(std::vector<SavedScreen> screens, const std::string& done);
   std::string DataDate() const;

@@ -1,9 +1,11 @@
 #include "picking/ScreenText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "data/NumberText.h"
+#include "data/SavedScreens.h"
 #include "data/TextUtil.h"
 
 namespace kestrin {
@@ -11,8 +13,8 @@ namespace kestrin {
 namespace {
 
 // The words of a condition: runs of text between spaces (ASCII or the
-// full-width space). The comparison signs also break words, so that
-// "5日涨幅%>5" reads as "5日涨幅% > 5".
+// full-width space; a tab, a control character, is refused before). The comparison signs also break
+// words, so that "5日涨幅%>5" reads as "5日涨幅% > 5".
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
   std::string word;
@@ -31,7 +33,7 @@ std::vector<std::string> Words(std::string_view text) {
       k += 2;
       continue;
     }
-    if (c == ' ' || c == '\t') {
+    if (c == ' ') {
       flush();
       ++k;
     } else if (c == '>' || c == '<' || c == '=') {
@@ -161,6 +163,10 @@ bool ParseScreenOp(std::string_view word, ScreenOp& op) {
 
 ParsedScreen ParseScreen(std::string_view text, const FieldList& fields) {
   ParsedScreen parsed;
+  if (HasControlCharacter(text)) {
+    parsed.error = kControlInConditions;
+    return parsed;
+  }
   // The conditions: between ";" or the full-width "；", read character by
   // character (a GBK trail byte is never ";").
   std::vector<std::string_view> parts;
@@ -194,12 +200,16 @@ ParsedScreen ParseScreen(std::string_view text, const FieldList& fields) {
 }
 
 std::string ScreenNumber(double value) {
-  std::string text = FormatFixed(value, 4);
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
+  if (value == 0) return "0";  // a negative zero too
+  // The shortest text that reads back to the same double, in plain decimals
+  // unless they are too many to read at a glance.
+  constexpr size_t kPlainLength = 20;
+  char text[400];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (error != std::errc() || static_cast<size_t>(end - text) > kPlainLength) {
+    end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
   }
-  return text;
+  return std::string(text, end);
 }
 
 std::string ConditionText(const Condition& c) {

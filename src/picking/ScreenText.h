@@ -36,13 +36,18 @@ struct ParsedScreen {
   std::string error;  // GBK; the first fault found, empty when none
 };
 
-// Parses the text form against the fields: an unknown field, a value that is
-// not a number, a missing bound, an N out of range or an operator the field
-// does not take is an error that says which.
+// Parses the text form against the fields: a control character, an unknown
+// field, a value that is not a number, a missing bound, an N out of range or
+// an operator the field does not take is an error that says which.
 ParsedScreen ParseScreen(std::string_view text, const FieldList& fields);
 
-// A number as the text form writes it: at most 4 decimals, no trailing zeros.
+// A number as the text form writes it: the shortest text that reads back as
+// the same number, in plain decimals ("0.00004") when that takes at most 20
+// characters, else with an exponent ("1e+21").
 std::string ScreenNumber(double value);
+
+// What a text with a control character is told (GBK).
+inline constexpr char kControlInConditions[] = "条件中不能有控制字符（如换行、制表符）。";
 
 // One condition, and a whole screen, in the text form.
 std::string ConditionText(const Condition& condition);

@@ -187,6 +187,69 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
+TEST(Screen, NumbersAreWrittenAsTheyReadBack) {
+  Market m;
+  const FieldList fields = ReadScreenFields(m.folder.files());
+  // The text form of a number, and the number read back from it.
+  const std::pair<double, const char*> written[] = {
+      {0.00004, "0.00004"},
+      {5.5, "5.5"},
+      {-0.1, "-0.1"},
+      {12345.6789012, "12345.6789012"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {2.5e-7, "0.00000025"},
+      {-0.0, "0"},
+      {1e21, "1e+21"},
+      {-1.25e-30, "-1.25e-30"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {5e-324, "5e-324"},
+  };
+  for (const auto& [value, text] : written) {
+    EXPECT_EQ(ScreenNumber(value), text);
+    const ParsedScreen parsed = ParseScreen("5日涨幅% > " + ScreenNumber(value), fields);
+    ASSERT_EQ(parsed.error, "") << text;
+    EXPECT_EQ(parsed.conditions[0].low, value) << text;
+  }
+}
+
+TEST(ScreenPage, SavesTheNumbersAsTypedAndRefusesControlCharacters) {
+  Market m;
+  ScreenPage page(m.folder.files());
+  page.Open();
+  page.Rows[0] = {"5日涨幅%", ">", "0.00004", ""};
+  page.btnAddClick();
+  page.Rows[1] = {"换手率%", "介于", "1e-9", "123456.000001"};
+  page.edtName = "甲";
+  page.btnSaveClick();
+  EXPECT_EQ(page.Status, "已保存方案“甲”。");
+  const std::string saved =
+      "[Screens]\r\n甲=5日涨幅% > 0.00004; 换手率% 介于 0.000000001 123456.000001\r\n";
+  EXPECT_EQ(ReadFile(m.folder.File(kScreensFile)), saved);
+
+  // A control character in a condition or in the name: said, nothing saved.
+  const struct {
+    ScreenPage::ConditionRow row;
+    const char* name;
+    const char* said;
+  } refused[] = {
+      {{"板块", "属于", "半导\r体", ""}, "乙", "条件中不能有控制字符"},
+      {{"市场", "=", "沪\nA", ""}, "乙", "条件中不能有控制字符"},
+      {{"板块", "属于", "半导\t体", ""}, "乙", "条件中不能有控制字符"},
+      {{"5日涨幅%", ">", "5", ""}, "乙\r丙", "方案名称不能有控制字符"},
+      {{"5日涨幅%", ">", "5", ""}, "\x01", "方案名称不能有控制字符"},
+  };
+  for (const auto& [row, name, said] : refused) {
+    page.Rows = {row};
+    page.edtName = name;
+    page.btnSaveClick();
+    EXPECT_NE(page.Status.find(said), std::string::npos) << page.Status;
+    EXPECT_EQ(ReadFile(m.folder.File(kScreensFile)), saved);
+  }
+  // The same in the text form as a window or a script sets it.
+  EXPECT_FALSE(page.SetText("板块 属于 半导体\r; 5日涨幅% > 1"));
+  EXPECT_NE(page.Status.find("条件中不能有控制字符"), std::string::npos) << page.Status;
+}
+
 TEST(ScreenPage, RowsRunSaveAndComeBackFromTheList) {
   Market m;
   m.folder.Write("xqmdata.txt", "2026-12-15\r\n");
