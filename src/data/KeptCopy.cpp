@@ -11,6 +11,8 @@ WholeFileSave SaveKeepingCopy(const ProgramFolder& folder, std::string_view file
                               const FileAsRead& read) {
   if (read.unreadable) return WholeFileSave::kUnreadable;
   const auto path = folder.File(file);
+  const FileLock lock(path);
+  if (!lock.held()) return WholeFileSave::kBusy;
   // The file as it is now, which may not be what was read.
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error) || error;

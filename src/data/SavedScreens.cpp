@@ -7,6 +7,7 @@
 #include "data/LineSplit.h"
 #include "data/TextUtil.h"
 #include "platform/FileBytes.h"
+#include "platform/FileLock.h"
 #include "platform/IniText.h"
 
 namespace kestrin {
@@ -97,6 +98,8 @@ std::string ScreensText(const std::vector<SavedScreen>& screens) {
 
 SavedScreens LoadSavedScreens(const ProgramFolder& folder) {
   const auto file = folder.File(kScreensFile);
+  // Read under the lock, as the watchlist is.
+  const FileLock lock(file);
   std::error_code error;
   if (!std::filesystem::exists(file, error) && !error) return {};
   std::string bytes;

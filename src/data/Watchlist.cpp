@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/FileBytes.h"
+#include "platform/FileLock.h"
 #include "platform/IniText.h"
 
 namespace kestrin {
@@ -138,6 +139,10 @@ int Watchlist::IndexOf(std::string_view code) const {
 LoadedWatchlist LoadWatchlist(const ProgramFolder& folder) {
   LoadedWatchlist loaded;
   const auto file = folder.File(kWatchlistFile);
+  // Read under the lock, so that no save replaces it meanwhile (which
+  // Windows refuses while it is open). Without the lock it is read all the
+  // same: reading changes nothing.
+  const FileLock lock(file);
   std::error_code error;
   loaded.exists = std::filesystem::exists(file, error);
   if (!loaded.exists) return loaded;

@@ -123,6 +123,10 @@ bool WatchlistPage::IsWatched(std::string_view code) {
   return Loaded().Contains(TrimView(code));
 }
 
+void WatchlistPage::ReadListAgain() {
+  loaded_.reset();
+}
+
 void WatchlistPage::btnLoadData() {
   loaded_.reset();
   Fill();
@@ -223,7 +227,13 @@ void WatchlistPage::Fill() {
 }
 
 bool WatchlistPage::Save(const Watchlist& changed) {
+  SaveFailed = true;
   switch (SaveWatchlist(files_, changed, *loaded_)) {
+    case WatchlistSave::kBusy:
+      ui_.ShowMessage(kCaption,
+                      "自选股文件 watchlist.ini 正由另一程序保存，本次改动未生效，请稍后再试。",
+                      MessageButtons::kOk);
+      return false;
     case WatchlistSave::kUnreadable:
       ui_.ShowMessage(kCaption,
                       "自选股文件 watchlist.ini 无法读取，为免其中的股票丢失，本次改动未保存。",
@@ -239,6 +249,7 @@ bool WatchlistPage::Save(const Watchlist& changed) {
     case WatchlistSave::kSaved:
       break;
   }
+  SaveFailed = false;
   // The file is now the list's own text.
   LoadedWatchlist saved;
   saved.list = changed;

@@ -38,6 +38,9 @@ class WatchlistPage : public Page {
   bool MoveRow(int row, int step);
   // Whether a code is on the list (as it was last read or changed here).
   bool IsWatched(std::string_view code);
+  // The list is read from the file again when next needed, the table left
+  // as it is (for a program that reads and changes the list at once).
+  void ReadListAgain();
   const Watchlist& List();
 
   void Publish(NameDirectory& directory) override;
@@ -50,6 +53,9 @@ class WatchlistPage : public Page {
   // Whether Notice only tells the window's user what to do (the count and
   // the keys, or how to add a stock), not something found wrong.
   bool NoticeIsHint = false;
+  // Whether the last change of the list could not be saved (the file could
+  // not be read or written, or another program was saving it).
+  bool SaveFailed = false;
 
  private:
   // Loads the list from the file once; later calls keep what is in memory

@@ -209,6 +209,9 @@ void ScreenPage::Save(std::vector<SavedScreen> screens, const std::string& done)
     case ScreensSave::kFailed:
       Status = "无法写入 screens.ini，方案未保存。";
       return;
+    case ScreensSave::kBusy:
+      Status = "screens.ini 正由另一程序保存，方案未保存，请稍后再试。";
+      return;
   }
   ReadSaved();
 }

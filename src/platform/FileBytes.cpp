@@ -1,7 +1,9 @@
 #include "platform/FileBytes.h"
 
+#include <atomic>
 #include <exception>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 namespace kestrin {
@@ -24,23 +26,12 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
   return in.gcount() == size;
 }
 
-bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& file,
+                                          unsigned long process) {
+  static std::atomic<unsigned> writes{0};
   std::filesystem::path temporary = file;
-  temporary += ".part";
-  bool written;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    written = static_cast<bool>(out.flush());
-  }
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, file, error);
-  if (!written || error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  temporary += "." + std::to_string(process) + "-" + std::to_string(++writes) + ".part";
+  return temporary;
 }
 
 }  // namespace kestrin

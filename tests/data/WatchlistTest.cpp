@@ -180,17 +180,21 @@ TEST(Watchlist, IsSavedWholeAndAFailedSaveKeepsTheOldFile) {
   EXPECT_TRUE(loaded.exists);
   EXPECT_EQ(loaded.list.Codes(), list.Codes());
 
-  // A folder in the way of the temporary name makes the save fail: the old
-  // file stays byte for byte.
+  // A save that fails leaves the old file byte for byte, and no temporary
+  // file: here the file changed since it was read, and a folder is in the
+  // way of its copy.
+  ASSERT_TRUE(ReplaceWholeFile(folder.File(kWatchlistFile), "[Watchlist]\r\n1=000003\r\n"));
   std::string before;
   ASSERT_TRUE(ReadWholeFile(folder.File(kWatchlistFile), before));
-  const std::filesystem::path blocker = folder.File(std::string(kWatchlistFile) + ".part");
-  std::filesystem::create_directories(blocker / "inside");
+  std::filesystem::create_directories(folder.File(kWatchlistBackup) + "/inside");
   list.Add("000002");
   EXPECT_EQ(SaveWatchlist(folder.files(), list, loaded), WatchlistSave::kFailed);
   std::string after;
   ASSERT_TRUE(ReadWholeFile(folder.File(kWatchlistFile), after));
   EXPECT_EQ(after, before);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+  }
 }
 
 // A file is saved over only when all it held is in the list's own text, and

@@ -195,8 +195,11 @@ TEST(WatchlistPage, AddsOnlyListedCodesAndKeepsTheFileWhenItCannotSave) {
   ASSERT_TRUE(ReadWholeFile(f.folder.File(kWatchlistFile), text));
   EXPECT_EQ(text, "[Watchlist]\r\n1=600000\r\n2=600003\r\n");
 
-  // A save that fails changes nothing, in the file or in memory.
-  std::filesystem::create_directories(f.folder.path() / "watchlist.ini.part" / "x");
+  // A save that fails changes nothing, in the file or in memory: here the
+  // file changed since it was read, and a folder is in the way of its copy.
+  text = "[Watchlist]\r\n1=600000\r\n2=600003\r\n3=600002\r\n";
+  ASSERT_TRUE(ReplaceWholeFile(f.folder.File(kWatchlistFile), text));
+  std::filesystem::create_directories(f.folder.path() / kWatchlistBackup / "x");
   EXPECT_FALSE(c.watchlist.AddStock("600001"));
   EXPECT_FALSE(c.watchlist.RemoveStock("600000"));
   EXPECT_FALSE(c.watchlist.IsWatched("600001"));

@@ -2,45 +2,69 @@
 
 #include "data/Csv.h"
 #include "data/TextUtil.h"
+#include "data/Watchlist.h"
+#include "platform/FileLock.h"
 #include "platform/Gbk.h"
 
 namespace kestrin {
+
+namespace {
+
+void List(WatchlistPage& page, WatchResult& result) {
+  // The page's own reading, names and notices included.
+  page.btnLoadData();
+  for (int r = 1; r < page.SG_1.RowCount(); ++r) {
+    const std::string listed(TrimView(page.SG_1.Cell(1, r)));
+    if (listed.empty()) continue;
+    AppendCsvField(result.out, listed);
+    result.out += ",";
+    AppendCsvField(result.out, GbkToUtf8(TrimView(page.SG_1.Cell(2, r))));
+    result.out += "\n";
+  }
+  // The window's hints are for the window; what was found wrong is said.
+  if (!page.NoticeIsHint && !page.Notice.empty()) {
+    result.err = GbkToUtf8(page.Notice) + "\n";
+  }
+}
+
+// An add or a remove, the list read and saved by the page.
+void Change(WatchlistPage& page, const std::string& verb, const std::string& code,
+            WatchResult& result) {
+  const bool add = verb == "add";
+  if (page.IsWatched(code) == add) {
+    result.err = "xqmtool: " + code +
+                 (add ? " is on the watchlist already\n" : " is not on the watchlist\n");
+    result.status = 2;
+    return;
+  }
+  if (add ? page.AddStock(code) : page.RemoveStock(code)) return;
+  // A code the page refused (it said why), or a list it could not save.
+  result.status = page.SaveFailed ? 1 : 2;
+}
+
+}  // namespace
 
 WatchResult RunWatch(Client& client, const std::string& verb, const std::string& code) {
   WatchResult result;
   WatchlistPage& page = client.watchlist;
   if (verb == "list") {
-    // The page's own reading, names and notices included.
-    page.btnLoadData();
-    for (int r = 1; r < page.SG_1.RowCount(); ++r) {
-      const std::string listed(TrimView(page.SG_1.Cell(1, r)));
-      if (listed.empty()) continue;
-      AppendCsvField(result.out, listed);
-      result.out += ",";
-      AppendCsvField(result.out, GbkToUtf8(TrimView(page.SG_1.Cell(2, r))));
-      result.out += "\n";
-    }
-    // The window's hints are for the window; what was found wrong is said.
-    if (!page.NoticeIsHint && !page.Notice.empty()) {
-      result.err = GbkToUtf8(page.Notice) + "\n";
-    }
+    List(page, result);
     return result;
   }
-  if (verb == "add") {
-    if (page.IsWatched(code)) {
-      result.err = "xqmtool: " + code + " is on the watchlist already\n";
-      result.status = 2;
-      return result;
-    }
-    result.status = page.AddStock(code) ? 0 : 2;
+  // The file's lock is held from this reading of the list to the end of
+  // its save: another program changing the list at the same time (another
+  // xqmtool, the client) either comes before or after, never between.
+  const FileLock lock(client.Context().files.File(kWatchlistFile));
+  if (!lock.held()) {
+    result.err =
+        "xqmtool: watchlist.ini is being saved by another program (its lock was not "
+        "released within " +
+        std::to_string(FileLock::kWait.count() / 1000) + " seconds); the watchlist is unchanged\n";
+    result.status = 1;
     return result;
   }
-  if (!page.IsWatched(code)) {
-    result.err = "xqmtool: " + code + " is not on the watchlist\n";
-    result.status = 2;
-    return result;
-  }
-  result.status = page.RemoveStock(code) ? 0 : 1;
+  page.ReadListAgain();
+  Change(page, verb, code, result);
   return result;
 }
 
