@@ -72,6 +72,7 @@ TEST(ScreenCommand, WhatCannotRunIsRefusedWithExitTwo) {
   const std::pair<ToolOutput, std::string> cases[] = {
       {ScreenCommand(dir, U8(u8"5日涨副% > 3")), U8(u8"未知的字段“5日涨副%”")},
       {ScreenCommand(dir, U8(u8"换手率% 介于 2")), U8(u8"缺少上下限")},
+      {ScreenCommand(dir, U8(u8"板块 属于 半导体\r; 5日涨幅% > 3")), U8(u8"不能有控制字符")},
       {ScreenCommand(dir + "/none", U8(u8"5日涨幅% > 3")), "is not a folder"},
       {ScreenCommand(empty.path().string(), U8(u8"5日涨幅% > 3")), "holds no xqmband.bin"},
       {FieldsCommand(dir + "/none"), "is not a folder"},
