@@ -12,7 +12,7 @@ WholeFileSave SaveKeepingCopy(const ProgramFolder& folder, std::string_view file
   if (read.unreadable) return WholeFileSave::kUnreadable;
   const auto path = folder.File(file);
   const FileLock lock(path);
-  if (!lock.held()) return WholeFileSave::kBusy;
+  if (!lock.held()) return lock.busy() ? WholeFileSave::kBusy : WholeFileSave::kFailed;
   // The file as it is now, which may not be what was read.
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error) || error;

@@ -18,7 +18,7 @@ enum class WholeFileSave {
   kSaved,
   kSavedWithBackup,  // saved; the file before it kept as the copy
   kUnreadable,       // the file could not be read: left as it is
-  kFailed,           // not written: the file as it was
+  kFailed,           // not written (nor its lock file): the file as it was
   kBusy,             // another program held the file's lock: left as it is
 };
 

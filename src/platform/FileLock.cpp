@@ -49,7 +49,8 @@ FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds 
   if (holding.count == 0) {
     const lock_file::Handle handle = lock_file::Open(lock_file_);
     if (handle == lock_file::kNone || !TakeBy(handle, deadline)) {
-      if (handle != lock_file::kNone) lock_file::Close(handle);
+      busy_ = handle != lock_file::kNone;
+      if (busy_) lock_file::Close(handle);
       Held().erase(lock_file_);
       return;
     }

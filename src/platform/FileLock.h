@@ -34,10 +34,15 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   bool held() const { return held_; }
+  // Not held because another program held it all the while; otherwise (not
+  // held, not busy) the lock file could not be opened: a folder that cannot
+  // be written.
+  bool busy() const { return busy_; }
 
  private:
   std::filesystem::path lock_file_;
   bool held_ = false;
+  bool busy_ = false;
 };
 
 // The system's part, in FileLock_posix.cpp and FileLock_win32.cpp.

@@ -56,10 +56,12 @@ WatchResult RunWatch(Client& client, const std::string& verb, const std::string&
   // xqmtool, the client) either comes before or after, never between.
   const FileLock lock(client.Context().files.File(kWatchlistFile));
   if (!lock.held()) {
-    result.err =
-        "xqmtool: watchlist.ini is being saved by another program (its lock was not "
-        "released within " +
-        std::to_string(FileLock::kWait.count() / 1000) + " seconds); the watchlist is unchanged\n";
+    const std::string seconds = std::to_string(FileLock::kWait.count() / 1000);
+    result.err = lock.busy() ? "xqmtool: watchlist.ini is being saved by another program (its "
+                               "lock was not released within " +
+                                   seconds + " seconds)"
+                             : std::string("xqmtool: cannot write watchlist.ini.lock");
+    result.err += "; the watchlist is unchanged\n";
     result.status = 1;
     return result;
   }
