@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/FileBytes.h"
+#include "platform/FileLock.h"
 
 namespace kestrin {
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "data/ProgramFolder.h"
-#include "platform/FileLock.h"
 
 namespace kestrin {
 

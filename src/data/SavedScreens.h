@@ -1,7 +1,8 @@
 // The user's saved screens, kept in "screens.ini" in the program folder: a
 // [Screens] section of "name=conditions" lines (the text form), at most
 // kMaxScreens. Only the client writes the file (the installer and the data
-// updates never do), whole, under another name first; a damaged or foreign
+// updates never do), whole, under another name first and under its lock
+// (KeptCopy); a damaged or foreign
 // file is read as far as it is sound, and never saved over without a copy
 // of it kept as "screens.bak".
 #pragma once

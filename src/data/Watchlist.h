@@ -1,8 +1,9 @@
 // The user's own list of stocks, kept in "watchlist.ini" in the program
 // folder: the codes in the user's order, none twice, at most kMaxStocks.
-// Only the client writes the file (the installer and the data updates never
-// do), whole, under another name first; a damaged or foreign file is read
-// as far as it is sound, and never saved over without a copy of it kept.
+// Only the client and xqmtool write the file (the installer and the data
+// updates never do), whole, under another name first and under its lock
+// (KeptCopy); a damaged or foreign file is read as far as it is sound, and
+// never saved over without a copy of it kept.
 #pragma once
 
 #include <string>

@@ -59,7 +59,8 @@ class WatchlistPage : public Page {
 
  private:
   // Loads the list from the file once; later calls keep what is in memory
-  // (the client is the file's only writer).
+  // (a change another program saved since is kept as watchlist.bak when
+  // this page saves).
   Watchlist& Loaded();
   bool Save(const Watchlist& changed);
   void Fill();
