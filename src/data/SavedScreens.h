@@ -2,9 +2,8 @@
 // [Screens] section of "name=conditions" lines (the text form), at most
 // kMaxScreens. Only the client writes the file (the installer and the data
 // updates never do), whole, under another name first and under its lock
-// (KeptCopy); a damaged or foreign
-// file is read as far as it is sound, and never saved over without a copy
-// of it kept as "screens.bak".
+// (KeptCopy); a damaged or foreign file is read as far as it is sound, and
+// never saved over without a copy of it kept as "screens.bak".
 #pragma once
 
 #include <string>
