@@ -9,4 +9,6 @@ folder="$1"
 native="${2:-$root/build/native}"
 mkdir -p "$folder"
 [ -f "$folder/key.pem" ] && [ -f "$folder/key.pub" ] && exit 0
+# Half a pair is made again (keygen never writes over a key).
+rm -f "$folder/key.pem" "$folder/key.pub"
 "$native/tools/xqmpublish" keygen "$folder/key.pem" "$folder/key.pub"

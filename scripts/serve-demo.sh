@@ -40,17 +40,17 @@ market="$demo/market" db="$demo/history.db" www="$demo/www"
 program=build/win/programs/xqmdata.exe
 
 # The first call: the market, the history up to its fifth-last day, that
-# day published, and the sample client given its data.
-if [ ! -f "$db" ] || [ ! -f "$www/data/xqmdata.txt" ]; then
-  rm -rf "$market" "$db" "$www"
+# day published, and the sample client given its data. (A demo the engine
+# did not mark as its own is made again.)
+if [ ! -f "$db" ] || [ ! -f "$www/data/xqmdata.txt" ] || [ ! -f "$www/.xqmservice" ]; then
+  rm -rf "$market" "$db" "$db-wal" "$db-shm" "$www"
   mkdir -p "$market"
   build/native/tools/gensample/gensample --market "$market" --stocks 1000 --days 70 \
     --trades-days 2 >/dev/null
   mapfile -t days < <(ls -d "$market"/*/ | sort)
-  build/native/tools/xqmservice ingest "$db" "${days[@]:0:$((${#days[@]} - 4))}" >/dev/null
-  build/native/tools/xqmservice build "$db" "$www/data" >/dev/null
-  build/native/tools/xqmpublish publish "$www/data" "$(tr -d '\r\n' <"$www/data/xqmdata.txt")" \
-    "$demo/key.pem" "$program" "$www" >/dev/null
+  build/native/tools/xqmservice ingest "$db" "${days[@]:0:$((${#days[@]} - 5))}" >/dev/null
+  build/native/tools/xqmservice daily "$db" "${days[$((${#days[@]} - 5))]}" "$www" \
+    "$demo/key.pem" "$program" >/dev/null
   if [ -d "$client" ]; then
     cp "$www/data"/xqmstockdata_*.bin "$www/data/xqmband.bin" "$www/data/stocktype.bin" \
       "$www/data/xqmdata.txt" "$client/"

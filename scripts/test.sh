@@ -69,6 +69,8 @@ for target in build/fuzz/fuzz/fuzz_*; do
   name="$(basename "$target")"
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
+  # A target's seeds (text files in fuzz/seeds/NAME) start its corpus.
+  [ -d "fuzz/seeds/$name" ] && cp -n "fuzz/seeds/$name"/* "$corpus/"
   echo "-- $name"
   dict=()
   [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")

@@ -9,7 +9,7 @@ namespace kestrin::service {
 
 namespace {
 
-constexpr size_t kChunk = size_t{1} << 20;
+constexpr size_t kChunk = size_t{256} << 10;
 
 // A field as an error message shows it: its first 60 bytes, control
 // characters written as \xNN, so that a vendor's bytes never reach the
@@ -35,9 +35,9 @@ std::string Shown(std::string_view field) {
 }  // namespace
 
 CsvReader::CsvReader(const std::filesystem::path& file) : name_(file.filename().string()) {
-  file_ = std::fopen(file.c_str(), "rb");
+  file_.reset(std::fopen(file.c_str(), "rb"));
   if (!file_) throw InputError(name_ + ": cannot be read");
-  buffer_.resize(kChunk);
+  buffer_.reset(new char[kChunk]);
   text_.reserve(kLongestRecord);
   bool blank = false;
   if (!ReadRecord(blank)) {
@@ -50,10 +50,6 @@ CsvReader::CsvReader(const std::filesystem::path& file) : name_(file.filename().
     if (k == 0 && name.starts_with("\xEF\xBB\xBF")) name.remove_prefix(3);
     header_.emplace_back(TrimView(name));
   }
-}
-
-CsvReader::~CsvReader() {
-  if (file_) std::fclose(file_);
 }
 
 size_t CsvReader::Column(std::string_view name) const {
@@ -73,13 +69,12 @@ size_t CsvReader::Column(std::string_view name) const {
 
 bool CsvReader::Refill() {
   if (!file_) return false;
-  const size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  const size_t got = std::fread(buffer_.get(), 1, kChunk, file_.get());
   begin_ = 0;
   end_ = got;
   if (got > 0) return true;
-  if (std::ferror(file_)) throw InputError(name_ + ": cannot be read to its end");
-  std::fclose(file_);
-  file_ = nullptr;
+  if (std::ferror(file_.get())) throw InputError(name_ + ": cannot be read to its end");
+  file_.reset();
   return false;
 }
 

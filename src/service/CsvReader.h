@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,7 +37,6 @@ class CsvReader {
   // Opens the file and reads its header row; InputError when it cannot be
   // read or has no header.
   explicit CsvReader(const std::filesystem::path& file);
-  ~CsvReader();
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
@@ -70,11 +70,14 @@ class CsvReader {
   bool Refill();
 
   std::string name_;
-  std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
-  size_t begin_ = 0, end_ = 0;  // unread bytes in the buffer
-  std::string text_;            // the record's fields, unquoted, one after another
-  std::vector<size_t> ends_;    // where each field ends in `text_`
+  struct Close {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, Close> file_;  // none once read to its end
+  std::unique_ptr<char[]> buffer_;          // not zeroed: only what was read is looked at
+  size_t begin_ = 0, end_ = 0;              // unread bytes in the buffer
+  std::string text_;                        // the record's fields, unquoted, one after another
+  std::vector<size_t> ends_;                // where each field ends in `text_`
   std::vector<std::string_view> fields_;
   std::vector<std::string> header_;
   size_t line_ = 0;       // of the current record's first line

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "data/TextUtil.h"
 #include "platform/Gbk.h"
@@ -151,22 +152,25 @@ class PlainTrades {
   explicit PlainTrades(std::map<std::string, Flow>& flows) : flows_(flows) {}
 
   bool Read(const std::filesystem::path& file) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                             std::fclose);
     if (!in) return false;
-    std::vector<char> buffer(kPiece + kLongest);
+    // Not zeroed: only what was read is looked at.
+    const std::unique_ptr<char[]> buffer(new char[kPiece + kLongest]);
     size_t kept = 0;
     bool header = true, sound = true;
     for (;;) {
-      const size_t got = std::fread(buffer.data() + kept, 1, kPiece, in);
+      const size_t got = std::fread(buffer.get() + kept, 1, kPiece, in.get());
+      if (got == 0 && std::ferror(in.get())) return false;  // the general way says so
       const size_t end = kept + got;
       const bool last = got == 0;
       size_t at = 0;
       while (sound) {
         const auto* newline =
-            static_cast<const char*>(std::memchr(buffer.data() + at, '\n', end - at));
+            static_cast<const char*>(std::memchr(buffer.get() + at, '\n', end - at));
         if (!newline && !(last && at < end)) break;
-        const size_t stop = newline ? static_cast<size_t>(newline - buffer.data()) : end;
-        std::string_view line(buffer.data() + at, stop - at);
+        const size_t stop = newline ? static_cast<size_t>(newline - buffer.get()) : end;
+        std::string_view line(buffer.get() + at, stop - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         sound = header ? line == "code,time,price,volume,side" : line.empty() || Row(line);
         header = false;
@@ -178,14 +182,13 @@ class PlainTrades {
         sound = false;
         break;
       }
-      std::memmove(buffer.data(), buffer.data() + at, kept);
+      std::memmove(buffer.get(), buffer.get() + at, kept);
     }
-    std::fclose(in);
     return sound && !header;
   }
 
  private:
-  static constexpr size_t kPiece = size_t{4} << 20;
+  static constexpr size_t kPiece = size_t{1} << 20;
   static constexpr size_t kLongest = 256;
 
   // A plain decimal from `at` up to the next comma: digits, a point and up

@@ -5,6 +5,7 @@
 #include "History.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -142,6 +143,98 @@ TEST(History, AStockWithGapsIsReadFarEnoughBack) {
   const auto column = [](int k) { return static_cast<size_t>(layout::kStrengthFile.Column(k)); };
   EXPECT_NE(strength[1][column(layout::kGain40)], "");
   EXPECT_EQ(strength[1][column(layout::kGain60)], "");
+}
+
+// How many rows a table of the database holds.
+int64_t Rows(const std::filesystem::path& db, const std::string& table) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(db.c_str(), &raw);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(raw, ("SELECT count(*) FROM " + table).c_str(), -1, &count, nullptr);
+  const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+  sqlite3_finalize(count);
+  sqlite3_close(raw);
+  return rows;
+}
+
+// The sectors of a built date, as "name:code code" per sector.
+std::vector<std::string> SectorsOn(History& history, const std::string& date) {
+  std::vector<std::string> sectors;
+  for (const Sector& sector : history.Load(date).sectors) {
+    std::string text = sector.name + ":";
+    for (const std::string& code : sector.codes) text += " " + code;
+    sectors.push_back(text);
+  }
+  return sectors;
+}
+
+TEST(History, EachDistinctSectorsFileIsStoredOnceAndEveryDayKeepsItsOwn) {
+  test::TempFolder folder;
+  const auto db = folder.path() / "history.db";
+  History history(db);
+  const std::vector<SectorMember> banks = {{"600000", false, "银行"}, {"000001", false, "银行"}};
+  const std::vector<SectorMember> chips = {{"600000", true, "芯片"}};
+  // Four days give the same file, the fifth another; the sixth gives none.
+  for (int k = 0; k < 6; ++k) {
+    TradingDay day = Day(Date(k), {"600000", "000001"});
+    if (k < 4) day.sectors = banks;
+    if (k == 4) day.sectors = chips;
+    history.Ingest(day);
+  }
+  EXPECT_EQ(Rows(db, "sector_sets"), 2);
+  EXPECT_EQ(Rows(db, "sector_members"), 3);
+  EXPECT_EQ(Rows(db, "sectors"), 4 * 2 + 1);  // the view: every day's file as given
+  EXPECT_EQ(SectorsOn(history, Date(2)), std::vector<std::string>{"银行: 600000 000001"});
+  EXPECT_EQ(SectorsOn(history, Date(5)), std::vector<std::string>{"芯片: 600000"});
+  // A vendor's correction of the first day: the days after it that gave
+  // the earlier file keep it.
+  TradingDay corrected = Day(Date(0), {"600000", "000001"});
+  corrected.sectors = chips;
+  history.Ingest(corrected);
+  EXPECT_EQ(SectorsOn(history, Date(0)), std::vector<std::string>{"芯片: 600000"});
+  EXPECT_EQ(SectorsOn(history, Date(1)), std::vector<std::string>{"银行: 600000 000001"});
+  // A file no day gives any more goes with its last day.
+  for (int k = 1; k < 4; ++k) history.Drop(Date(k));
+  EXPECT_EQ(Rows(db, "sector_sets"), 1);
+  EXPECT_EQ(Rows(db, "sector_members"), 1);
+}
+
+TEST(History, AnEarlierDatabaseIsBroughtToThisOneWithItsSectors) {
+  test::TempFolder folder;
+  const auto db = folder.path() / "history.db";
+  {
+    // The tables as an earlier engine made them, each sectors.csv whole.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    const char* sql =
+        "CREATE TABLE days (date TEXT PRIMARY KEY) WITHOUT ROWID;"
+        "CREATE TABLE bars (date TEXT NOT NULL, code TEXT NOT NULL, name TEXT NOT NULL, open "
+        "REAL, high REAL, low REAL, close REAL, preclose REAL, volume REAL, amount REAL, "
+        "float_shares REAL, PRIMARY KEY (date, code)) WITHOUT ROWID;"
+        "CREATE TABLE flows (date TEXT NOT NULL, code TEXT NOT NULL, buy_elg REAL, sell_elg "
+        "REAL, buy_lg REAL, sell_lg REAL, buy_md REAL, sell_md REAL, buy_sm REAL, sell_sm REAL, "
+        "PRIMARY KEY (date, code)) WITHOUT ROWID;"
+        "CREATE TABLE stocks (code TEXT PRIMARY KEY, first_date TEXT NOT NULL) WITHOUT ROWID;"
+        "CREATE TABLE sectors (date TEXT NOT NULL, position INTEGER NOT NULL, code TEXT NOT "
+        "NULL, kind TEXT NOT NULL, sector TEXT NOT NULL, PRIMARY KEY (date, position)) WITHOUT "
+        "ROWID;"
+        "INSERT INTO days VALUES ('2026-01-01'), ('2026-01-02'), ('2026-01-03');"
+        "INSERT INTO bars VALUES ('2026-01-03', '600000', 'A', 10, 11, 9, 10, 10, 1, 1, 1);"
+        "INSERT INTO stocks VALUES ('600000', '2026-01-03');"
+        "INSERT INTO sectors VALUES ('2026-01-01', 0, '600000', '\xE8\xA1\x8C\xE4\xB8\x9A', "
+        "'\xE9\x93\xB6\xE8\xA1\x8C'), ('2026-01-01', 1, '000001', "
+        "'\xE6\xA6\x82\xE5\xBF\xB5', 'X'), ('2026-01-02', 0, '600000', "
+        "'\xE8\xA1\x8C\xE4\xB8\x9A', '\xE9\x93\xB6\xE8\xA1\x8C'), ('2026-01-02', 1, "
+        "'000001', '\xE6\xA6\x82\xE5\xBF\xB5', 'X');";
+    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  History history(db);
+  EXPECT_EQ(SectorsOn(history, "2026-01-03"),
+            (std::vector<std::string>{"银行: 600000", "X: 000001"}));
+  EXPECT_EQ(Rows(db, "sector_sets"), 1);
+  EXPECT_EQ(Rows(db, "sectors"), 4);
+  EXPECT_EQ(history.Dates().size(), 3u);
 }
 
 TEST(DataOutput, AFolderThatFailsHalfWayLeavesTheOldOne) {

@@ -225,8 +225,10 @@ void History::Execute(const char* sql) {
 void History::MigrateSectors() {
   // Earlier databases kept every sectors.csv whole, in a table of its own;
   // each goes into the sets once.
-  Statement kind(db_, "SELECT type FROM sqlite_master WHERE name = 'sectors'");
-  if (!kind.Step() || kind.Text(0) != "table") return;
+  {
+    Statement kind(db_, "SELECT type FROM sqlite_master WHERE name = 'sectors'");
+    if (!kind.Step() || kind.Text(0) != "table") return;
+  }
   Execute("ALTER TABLE sectors RENAME TO sectors_before");
   std::map<std::string, std::vector<SectorMember>> given;
   {
