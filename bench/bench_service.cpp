@@ -1,9 +1,16 @@
 // The data service's engine on a whole market: building every table from a
-// 61-date history against reading those rows with one plain query, adding
-// up a day's trades against reading the file's bytes (and the memory that
-// takes as the trades grow), and ingesting a day against parsing its files.
+// 61-date history against reading those rows with one plain query; a build
+// over 1,000 dates where half the stocks have long gaps against one without
+// gaps; adding up a day's trades against reading the file's bytes (and the
+// memory that takes as the trades grow); ingesting a day against parsing its
+// files, in this process and as the operator runs it (an xqmservice process
+// with the day's sectors, its CPU time against parsing the files).
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +28,8 @@
 #include "service/DayFolder.h"
 #include "service/PinyinInitials.h"
 #include "service/Tables.h"
+
+extern char** environ;
 
 using namespace kestrin;
 using namespace kestrin::bench;
@@ -36,6 +46,13 @@ std::string Code(int k) {
 std::string Date(int k) {
   char text[32];
   std::snprintf(text, sizeof text, "2026-%02d-%02d", 1 + k / 28, 1 + k % 28);
+  return text;
+}
+
+// Date k of a long history: 28 days a month, 12 months a year, from 2020.
+std::string GapDate(int k) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", 2020 + k / 336, 1 + k / 28 % 12, 1 + k % 28);
   return text;
 }
 
@@ -117,6 +134,76 @@ size_t ReadBytes(const std::filesystem::path& file) {
   return total;
 }
 
+// The day's sectors.csv: an industry and three concepts per stock.
+void WriteSectors(const std::filesystem::path& folder, int stocks) {
+  std::ofstream out(folder / "sectors.csv");
+  out << "code,kind,sector\n";
+  for (int s = 0; s < stocks; ++s) {
+    out << Code(s) << ",\xE8\xA1\x8C\xE4\xB8\x9A,\xE8\xA1\x8C\xE4\xB8\x9A" << s % 30 << "\n";
+    for (int c = 0; c < 3; ++c) {
+      out << Code(s) << ",\xE6\xA6\x82\xE5\xBF\xB5,\xE6\xA6\x82\xE5\xBF\xB5"
+          << (s * 7 + c * 13) % 100 << "\n";
+    }
+  }
+}
+
+double CpuMs(const rusage& usage) {
+  return (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
+// The CPU time of a process running these arguments, in milliseconds.
+double ProcessCpuMs(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fputs("the xqmservice process failed\n", stderr);
+    std::abort();
+  }
+  return CpuMs(usage);
+}
+
+// The CPU time `work` takes in this process, in milliseconds.
+double SelfCpuMs(const std::function<void()>& work) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+  work();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 +
+         static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
+// A history of `dates` market dates of `stocks` stocks; with gaps, every
+// other stock trades on one date in ten only (900 of 1,000 missing).
+void WriteGappedHistory(const std::filesystem::path& db, int stocks, int dates, bool gaps,
+                        Random& rng) {
+  std::vector<double> closes(static_cast<size_t>(stocks), 10.0);
+  History history(db);
+  for (int k = 0; k < dates; ++k) {
+    TradingDay day = MakeDay(k, stocks, closes, rng);
+    day.date = GapDate(k);
+    for (auto& [code, entry] : day.bars) entry.first.date = day.date;
+    if (gaps) {
+      for (int s = 1; s < stocks; s += 2) {
+        if (k % 10 != 9) {
+          day.bars.erase(Code(s));
+          day.flows.erase(Code(s));
+        }
+      }
+    }
+    history.Ingest(day);
+  }
+}
+
 long PeakKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -126,18 +213,22 @@ long PeakKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --quick: a small market; --part build|ingest|trades: that part alone.
+  // --quick: a small market; --part build|gaps|ingest|process|trades: that
+  // part alone.
   bool quick = false;
   std::string part;
   for (int k = 1; k < argc; ++k) {
     if (std::strcmp(argv[k], "--quick") == 0) {
       quick = true;
     } else if (std::strcmp(argv[k], "--part") == 0 && k + 1 < argc &&
-               (std::strcmp(argv[k + 1], "build") == 0 || std::strcmp(argv[k + 1], "ingest") == 0 ||
+               (std::strcmp(argv[k + 1], "build") == 0 || std::strcmp(argv[k + 1], "gaps") == 0 ||
+                std::strcmp(argv[k + 1], "ingest") == 0 ||
+                std::strcmp(argv[k + 1], "process") == 0 ||
                 std::strcmp(argv[k + 1], "trades") == 0)) {
       part = argv[++k];
     } else {
-      std::fputs("usage: bench_service [--quick] [--part build|ingest|trades]\n", stderr);
+      std::fputs("usage: bench_service [--quick] [--part build|gaps|ingest|process|trades]\n",
+                 stderr);
       return 2;
     }
   }
@@ -190,6 +281,26 @@ int main(int argc, char** argv) {
     Report("build every table, " + std::to_string(stocks) + " stocks x 61 dates", build, plain, 5);
   }
 
+  // A long history with gaps against one without: the stocks with gaps
+  // are read back through their own index, so the build stays linear.
+  if (wanted("gaps")) {
+    const int gap_stocks = quick ? 100 : 1000, gap_dates = quick ? 150 : 1000;
+    const auto full = scratch / "full.db", gapped = scratch / "gapped.db";
+    WriteGappedHistory(full, gap_stocks, gap_dates, false, rng);
+    WriteGappedHistory(gapped, gap_stocks, gap_dates, true, rng);
+    const auto build = [&](const std::filesystem::path& path) {
+      return BestMs(runs, [&] {
+        History long_history(path);
+        const DataFolder folder = BuildDataFolder(
+            long_history.Load(), [](std::string_view name) { return Abbreviation(name); });
+        if (folder.tables.empty()) std::abort();
+      });
+    };
+    const double without = build(full), with = build(gapped);
+    Report("build " + std::to_string(gap_dates) + " dates, half the stocks with gaps vs none", with,
+           without, 2);
+  }
+
   // Ingesting a day against parsing its files.
   if (wanted("ingest")) {
     // Each run a new day after the history's last, as each evening brings.
@@ -203,6 +314,28 @@ int main(int argc, char** argv) {
     const double ingest = BestMs(runs, [&] { history.Ingest(ReadTradingDay(days[next++])); });
     Report("ingest a day (" + std::to_string(stocks) + " stocks) vs parsing its files", ingest,
            parse, 3);
+  }
+
+  // The operator's ingest of a day with its sectors: the whole process's
+  // CPU time against parsing the day's files here. The sectors are those of
+  // the day before, as most days bring them.
+  if (wanted("process")) {
+    const auto sectors_day = scratch / "process" / Date(dates + 10);
+    WriteDay(MakeDay(dates + 10, stocks, closes, rng), sectors_day);
+    WriteSectors(sectors_day, stocks);
+    ProcessCpuMs({KESTRIN_XQMSERVICE, "ingest", db.string(), sectors_day.string()});
+    double process = 1e300, parse = 1e300;
+    for (int k = 0; k < runs; ++k) {
+      const auto day = scratch / "process" / Date(dates + 11 + k);
+      WriteDay(MakeDay(dates + 11 + k, stocks, closes, rng), day);
+      WriteSectors(day, stocks);
+      parse = std::min(parse, SelfCpuMs([&] { ReadTradingDay(day); }));
+      process = std::min(process,
+                         ProcessCpuMs({KESTRIN_XQMSERVICE, "ingest", db.string(), day.string()}));
+    }
+    Report("an xqmservice ingest of a day (" + std::to_string(stocks) +
+               " stocks, sectors) vs parsing it, CPU",
+           process, parse, 3);
   }
 
   // A day's trades: their adding up against reading the bytes, and the

@@ -24,8 +24,6 @@ CREATE TABLE IF NOT EXISTS bars (
   volume REAL, amount REAL, float_shares REAL,  -- shares, yuan, shares
   PRIMARY KEY (date, code)
 ) WITHOUT ROWID;
--- A stock's bars in date order, whatever its gaps.
-CREATE INDEX IF NOT EXISTS bars_by_code ON bars (code, date);
 CREATE TABLE IF NOT EXISTS flows (
   date TEXT NOT NULL, code TEXT NOT NULL,    -- amounts bought and sold, yuan
   buy_elg REAL, sell_elg REAL, buy_lg REAL, sell_lg REAL,
@@ -192,6 +190,8 @@ History::History(const std::filesystem::path& file) {
         throw HistoryError(file.string() + ": cannot keep a write-ahead log");
       }
     }
+    // Reads through a mapping of the file, not a call for each page.
+    Execute("PRAGMA mmap_size = 4294967296");
     Execute("BEGIN IMMEDIATE");
     try {
       Execute(kSchema);
@@ -280,18 +280,31 @@ void History::RemoveDay(const std::string& date) {
         "DELETE FROM sector_days WHERE date = ?1", "DELETE FROM days WHERE date = ?1"}) {
     Statement(db_, sql).Bind(1, date).Run();
   }
-  // A stock whose first bar went: its first bar is now the next one, or it
-  // has none. A set of sectors no day gives any more goes.
-  Statement(db_,
-            "DELETE FROM stocks WHERE first_date = ?1 AND NOT EXISTS (SELECT 1 FROM bars INDEXED "
-            "BY bars_by_code WHERE bars.code = stocks.code)")
-      .Bind(1, date)
-      .Run();
-  Statement(db_,
-            "UPDATE stocks SET first_date = (SELECT min(date) FROM bars INDEXED BY bars_by_code "
-            "WHERE bars.code = stocks.code) WHERE first_date = ?1")
-      .Bind(1, date)
-      .Run();
+  // A stock whose first bar went: its first bar is now its next one, or it
+  // has none. (The dates are walked forward, each looked up by its key.)
+  std::vector<std::string> firsts;
+  {
+    Statement select(db_, "SELECT code FROM stocks WHERE first_date = ?1");
+    select.Bind(1, date);
+    while (select.Step()) firsts.push_back(select.Text(0));
+  }
+  Statement next(db_,
+                 "SELECT d.date FROM days AS d CROSS JOIN bars AS b ON b.date = d.date AND "
+                 "b.code = ?2 WHERE d.date > ?1 ORDER BY d.date LIMIT 1");
+  Statement move(db_, "UPDATE stocks SET first_date = ?2 WHERE code = ?1");
+  Statement forget(db_, "DELETE FROM stocks WHERE code = ?1");
+  for (const std::string& code : firsts) {
+    next.Bind(1, date).Bind(2, code);
+    if (next.Step()) {
+      const std::string first = next.Text(0);
+      next.Reset();
+      move.Bind(1, code).Bind(2, first).Run();
+    } else {
+      next.Reset();
+      forget.Bind(1, code).Run();
+    }
+  }
+  // A set of sectors no day gives any more goes.
   if (set && Count("SELECT count(*) FROM sector_days WHERE set_id = ?1", *set) == 0) {
     Statement(db_, "DELETE FROM sector_members WHERE set_id = ?1").Bind(1, *set).Run();
     Statement(db_, "DELETE FROM sector_sets WHERE id = ?1").Bind(1, *set).Run();
@@ -436,13 +449,16 @@ Market History::Load(const std::optional<std::string>& date) {
   }
   // Only the stocks with a bar among the market dates, each with its last
   // bars; one that has fewer there than a build needs, and had bars before,
-  // gets those (the table walked back in date order, its first bar the end).
-  // Through the stock's own index: a read of the bars it needs, however
-  // many dates lie between them.
+  // gets those: the market dates walked back from its first bar read, each
+  // looked up by its key (date, code), down to its first bar in the
+  // history. That costs a look-up per market date it needs, however many
+  // stocks trade on them, and leaves each day's rows together for the
+  // ingest.
   Statement earlier(db_,
-                    "SELECT code, name, date, open, high, low, close, preclose, volume, amount, "
-                    "float_shares FROM bars INDEXED BY bars_by_code WHERE code = ?3 AND date < ?1 "
-                    "AND date >= ?2 ORDER BY date DESC LIMIT ?4");
+                    "SELECT b.code, b.name, b.date, b.open, b.high, b.low, b.close, b.preclose, "
+                    "b.volume, b.amount, b.float_shares FROM days AS d CROSS JOIN bars AS b ON "
+                    "b.date = d.date AND b.code = ?3 WHERE d.date < ?1 AND d.date >= ?2 ORDER BY "
+                    "d.date DESC LIMIT ?4");
   for (auto it = stocks.begin(); it != stocks.end();) {
     StockHistory& stock = it->second;
     if (stock.bars.back().date < oldest) {

@@ -82,16 +82,25 @@ bool Parse(const std::vector<std::string>& words, CommandLine& line) {
   return true;
 }
 
+// The history's database opened when it is there (a refusal never makes
+// one).
+void OpenIfThere(const std::string& db, std::optional<History>& history) {
+  std::error_code error;
+  if (!db.empty() && std::filesystem::exists(db, error)) history.emplace(db);
+}
+
 // The history's database, which must be there already.
-void CheckHistoryIsThere(const std::string& db) {
+History OpenExisting(const std::string& db) {
   std::error_code error;
   if (!std::filesystem::exists(db, error)) throw Refused("there is no history at " + db);
+  return History(db);
 }
 
 // Every day's own checks and the checks across them, before anything is
 // stored: no date after tomorrow, no date twice, no day far smaller than
-// the market date before it (in the history or among the days given).
-void CheckDays(const std::string& db, const std::vector<TradingDay>& days, bool allow_small_day) {
+// the market date before it (in the history, when there is one, or among
+// the days given).
+void CheckDays(History* history, const std::vector<TradingDay>& days, bool allow_small_day) {
   const std::string today = LocalDate();
   std::map<std::string, size_t> given;
   for (const TradingDay& day : days) {
@@ -103,14 +112,7 @@ void CheckDays(const std::string& db, const std::vector<TradingDay>& days, bool 
     }
   }
   if (allow_small_day) return;
-  // The history is only read here, and not made when it is not there.
-  std::optional<History> history;
-  std::vector<std::string> dates;
-  std::error_code error;
-  if (std::filesystem::exists(db, error)) {
-    history.emplace(db);
-    dates = history->Dates();
-  }
+  const std::vector<std::string> dates = history ? history->Dates() : std::vector<std::string>();
   for (const auto& [date, stocks] : given) {
     // The market date before it: the newest earlier date of the history or
     // of the days given (which replace the history's own).
@@ -134,8 +136,7 @@ void CheckDays(const std::string& db, const std::vector<TradingDay>& days, bool 
   }
 }
 
-void Store(const std::string& db, const std::vector<TradingDay>& days) {
-  History history(db);
+void Store(History& history, const std::vector<TradingDay>& days) {
   for (const TradingDay& day : days) {
     history.Ingest(day);
     std::printf("ingested %s: %zu bars, %zu money flows%s\n", day.date.c_str(), day.bars.size(),
@@ -147,17 +148,18 @@ int Ingest(const std::string& db, const std::vector<std::string>& folders, bool 
   // Every day is read and checked before the first is stored.
   std::vector<TradingDay> days;
   for (const std::string& folder : folders) days.push_back(ReadTradingDay(folder));
-  CheckDays(db, days, allow_small_day);
-  Store(db, days);
+  std::optional<History> history;
+  OpenIfThere(db, history);
+  CheckDays(history ? &*history : nullptr, days, allow_small_day);
+  if (!history) history.emplace(db);
+  Store(*history, days);
   return 0;
 }
 
-std::string Build(const std::string& db, const std::filesystem::path& out,
+std::string Build(History& history, const std::filesystem::path& out,
                   const std::optional<std::string>& date) {
-  CheckHistoryIsThere(db);
   const std::filesystem::path folder_path = OutputPath(out);
   CheckOutputFolder(folder_path);
-  History history(db);
   const Market market = history.Load(date);
   const DataFolder folder =
       BuildDataFolder(market, [](std::string_view name) { return Abbreviation(name); });
@@ -178,10 +180,11 @@ int Daily(const CommandLine& line) {
   CheckOutputFolder(out);
   CheckOutputFolder(out / "data");
   const TradingDay day = ReadTradingDay(line.args[2]);
-  CheckDays(db, {day}, line.allow_small_day);
-  std::error_code error;
-  if (std::filesystem::exists(db, error)) {
-    const std::vector<std::string> dates = History(db).Dates();
+  std::optional<History> history;
+  OpenIfThere(db, history);
+  CheckDays(history ? &*history : nullptr, {day}, line.allow_small_day);
+  if (history) {
+    const std::vector<std::string> dates = history->Dates();
     if (!dates.empty() && dates.back() > day.date) {
       throw Refused("the history holds " + dates.back() + ", after " + day.date +
                     ": daily publishes the newest day only. A day that comes late goes in with "
@@ -190,8 +193,9 @@ int Daily(const CommandLine& line) {
     }
   }
   ClaimOutputFolder(out);
-  Store(db, {day});
-  const std::string built = Build(db, out / "data", std::nullopt);
+  if (!history) history.emplace(db);
+  Store(*history, {day});
+  const std::string built = Build(*history, out / "data", std::nullopt);
   if (built != day.date) {
     throw Refused("built " + built + ", not " + day.date +
                   ", the day given (another ingest came meanwhile?): nothing was published");
@@ -200,8 +204,7 @@ int Daily(const CommandLine& line) {
 }
 
 int Drop(const std::string& db, const std::string& date) {
-  CheckHistoryIsThere(db);
-  const DroppedDay dropped = History(db).Drop(date);
+  const DroppedDay dropped = OpenExisting(db).Drop(date);
   std::printf("dropped %s: %zu bars, %zu money flows%s\n", date.c_str(), dropped.bars,
               dropped.flows, dropped.sectors ? ", sectors" : "");
   return 0;
@@ -231,7 +234,8 @@ int main(int argc, char** argv) {
                     small);
     }
     if (command == "build" && count == 3 && !keep && !small) {
-      Build(line.args[1], line.args[2], line.date);
+      History history = OpenExisting(line.args[1]);
+      Build(history, line.args[2], line.date);
       return 0;
     }
     if (command == "daily" && count == 6 && !date) return Daily(line);
