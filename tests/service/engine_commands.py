@@ -255,6 +255,8 @@ class Engine(unittest.TestCase):
                 self.assertEqual(read(db), before)
                 self.assertFalse(os.path.exists(out))
 
+    @unittest.skipIf(os.environ.get("KESTRIN_SANITIZED"),
+                     "a sanitized build reserves more address space than the bound")
     def test_a_line_of_gigabytes_is_refused_in_bounded_memory(self):
         folder = self.case_folder()
         db = self.history(folder)

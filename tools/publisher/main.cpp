@@ -2,17 +2,18 @@
 // key into the tree a static web server serves to the clients.
 //
 //   xqmpublish keygen PRIVATE_KEY PUBLIC_KEY
-//       a new P-256 key pair: the private key as PEM (readable by its owner
-//       only), the public key as the 128 hex digits of "config.ini"
-//       ([Service] PublicKey=)
+//       a new P-256 key pair: the private key as PEM in a new file (never
+//       over one that is there) readable by its owner only, the public key
+//       as the 128 hex digits of "config.ini" ([Service] PublicKey=)
 //   xqmpublish publish DATA_DIR DATE PRIVATE_KEY PROGRAM OUT_DIR [--store] [--keep N]
 //       OUT_DIR/update/xqmdata.bin and xqmdata.exe (the same signed package:
 //       PROGRAM with every analysis data file of DATA_DIR appended, each as
 //       a zlib stream at the best compression, or as it is with --store,
 //       the form of earlier packages, which every client reads too) and
-//       OUT_DIR/update/xqmdata.txt (the date between the markers), each
-//       written whole under another name and then renamed, the date last, so
-//       that a server never serves half a file or a date without its package
+//       OUT_DIR/update/xqmdata.txt (the date between the markers), all
+//       written in a new tree beside OUT_DIR/update that then takes its
+//       place by one rename, so that a server never serves half a file or a
+//       date without its packages; the private key must be its owner's only
 #include <algorithm>
 #include <cstdio>
 #include <string>
