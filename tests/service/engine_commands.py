@@ -325,6 +325,16 @@ class Engine(unittest.TestCase):
                 got = run(tool("xqmservice"), "ingest", db, day)
                 self.assertEqual(got.returncode, status, got.stderr)
 
+    def test_what_cannot_be_said_fails(self):
+        folder = self.case_folder()
+        db = self.history(folder)
+        with open("/dev/full", "w") as full:
+            got = subprocess.run([tool("xqmservice"), "ingest", db,
+                                  os.path.join(self.market, "2026-12-03")],
+                                 stdout=full, stderr=subprocess.PIPE, text=True, check=False)
+        self.assertEqual(got.returncode, 1)
+        self.assertIn("xqmservice: cannot write standard output", got.stderr)
+
     def test_a_database_that_keeps_nothing_is_refused(self):
         day = os.path.join(self.market, "2026-12-03")
         for db in ("", ":memory:"):

@@ -58,9 +58,18 @@ int main(int argc, char** argv) {
       std::any_of(args.begin() + (args.empty() ? 0 : 1),
                   args.begin() + static_cast<std::ptrdiff_t>(std::min(positional, args.size())),
                   [](const std::string& arg) { return arg.rfind("-", 0) == 0; });
-  if (!options && args.size() == 3 && args[0] == "keygen") return KeyGen(args[1], args[2]);
+  int status = -1;
+  if (!options && args.size() == 3 && args[0] == "keygen") status = KeyGen(args[1], args[2]);
   if (!options && args.size() >= 6 && args[0] == "publish")
-    return Publish(args[1], args[2], args[3], args[4], args[5], store, keep);
-  std::fputs(usage, stderr);
-  return 2;
+    status = Publish(args[1], args[2], args[3], args[4], args[5], store, keep);
+  if (status < 0) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  // What was done is said, or the command fails.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("xqmpublish: cannot write standard output\n", stderr);
+    return 1;
+  }
+  return status;
 }

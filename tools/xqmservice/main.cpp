@@ -228,23 +228,30 @@ int main(int argc, char** argv) {
   const std::string& command = line.args[0];
   const size_t count = line.args.size();
   const bool small = line.allow_small_day, keep = line.keep_given, date = line.date.has_value();
+  int status = -1;
   try {
     if (command == "ingest" && count >= 3 && !keep && !date) {
-      return Ingest(line.args[1], std::vector<std::string>(line.args.begin() + 2, line.args.end()),
-                    small);
-    }
-    if (command == "build" && count == 3 && !keep && !small) {
+      status = Ingest(line.args[1],
+                      std::vector<std::string>(line.args.begin() + 2, line.args.end()), small);
+    } else if (command == "build" && count == 3 && !keep && !small) {
       History history = OpenExisting(line.args[1]);
       Build(history, line.args[2], line.date);
-      return 0;
-    }
-    if (command == "daily" && count == 6 && !date) return Daily(line);
-    if (command == "drop" && count == 3 && IsDate(line.args[2]) && !keep && !small && !date) {
-      return Drop(line.args[1], line.args[2]);
+      status = 0;
+    } else if (command == "daily" && count == 6 && !date) {
+      status = Daily(line);
+    } else if (command == "drop" && count == 3 && IsDate(line.args[2]) && !keep && !small &&
+               !date) {
+      status = Drop(line.args[1], line.args[2]);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "xqmservice: %s\n", e.what());
     return 1;
   }
-  return Usage();
+  if (status < 0) return Usage();
+  // What was done is said, or the command fails.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("xqmservice: cannot write standard output\n", stderr);
+    return 1;
+  }
+  return status;
 }
