@@ -114,6 +114,13 @@ bool PutFolderInPlace(const std::filesystem::path& fresh, const std::filesystem:
   return true;
 }
 
+void PlaceNewFolder(const std::filesystem::path& fresh, const std::filesystem::path& target) {
+  AtCutPoint();
+  if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    Fail(target, "put in place", errno);
+  }
+}
+
 std::filesystem::path WorkName(const std::filesystem::path& target, std::string_view kind) {
   return target.parent_path() /
          (target.filename().string() + "." + std::string(kind) + "-" + std::to_string(::getpid()));

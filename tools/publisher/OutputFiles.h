@@ -37,6 +37,10 @@ void SyncFolder(const std::filesystem::path& folder);
 bool PutFolderInPlace(const std::filesystem::path& fresh, const std::filesystem::path& target,
                       const std::filesystem::path& aside);
 
+// Puts the new folder `fresh` at `target`, where nothing is; OutputError
+// when something is there (made meanwhile by another process).
+void PlaceNewFolder(const std::filesystem::path& fresh, const std::filesystem::path& target);
+
 // The name a process's folder of work beside `target` takes: `target`'s
 // name, `kind` ("new" or "old") and the process's id.
 std::filesystem::path WorkName(const std::filesystem::path& target, std::string_view kind);

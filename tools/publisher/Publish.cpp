@@ -233,6 +233,7 @@ int Publish(const std::filesystem::path& data, const std::string& date,
   }
   const std::filesystem::path stage = WorkName(tree, "new");
   int diffs = 0;
+  bool placed = false;  // `stage` holds what was served before since
   try {
     MendCutPlacing(tree, IsPublishedTree);
     if (IsPublishedTree(stage)) std::filesystem::remove_all(stage, error);
@@ -259,11 +260,13 @@ int Publish(const std::filesystem::path& data, const std::string& date,
     WriteNewFile(stage / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n");
     SyncFolder(stage / "diff");
     SyncFolder(stage);
-    const bool had = PutFolderInPlace(stage, tree, WorkName(tree, "old"));
+    placed = PutFolderInPlace(stage, tree, WorkName(tree, "old"));
     SyncFolder(tree.parent_path());
-    if (had) std::filesystem::remove_all(stage, error);
+    // The tree served before goes (a folder of another kind that was put
+    // there meanwhile is left beside it).
+    if (placed && IsPublishedTree(stage)) std::filesystem::remove_all(stage, error);
   } catch (const std::exception& e) {
-    std::filesystem::remove_all(stage, error);
+    if (!placed || IsPublishedTree(stage)) std::filesystem::remove_all(stage, error);
     return Fail(e.what());
   }
   std::printf("published %zu files, %zu bytes, data date %s, %d differential packages\n",

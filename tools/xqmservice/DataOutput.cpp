@@ -78,9 +78,7 @@ void ClaimOutputFolder(const std::filesystem::path& folder) {
   MakeNewFolder(fresh);
   try {
     WriteNewFile(fresh / kOutputMark, kMarkText);
-    if (PutFolderInPlace(fresh, folder, WorkName(folder, "old"))) {
-      throw OutputError(folder.string() + " was made by another process meanwhile");
-    }
+    PlaceNewFolder(fresh, folder);
     SyncFolder(folder.parent_path());
   } catch (...) {
     std::filesystem::remove_all(fresh, error);
@@ -101,6 +99,7 @@ void WriteDataFolder(const DataFolder& folder, const std::filesystem::path& give
   const fs::path fresh = WorkName(out, "new");
   if (IsMarkedFolder(fresh)) fs::remove_all(fresh, error);  // an ended process's, of our id
   MakeNewFolder(fresh);
+  bool placed = false;  // `fresh` holds what was at the output's path since
   try {
     auto write = [&](const std::string& name, const std::string& bytes) {
       WriteNewFile(fresh / name, bytes);
@@ -119,11 +118,13 @@ void WriteDataFolder(const DataFolder& folder, const std::filesystem::path& give
     SyncFolder(fresh);
     // The new folder takes the output's place; the old one, now at the new
     // one's name, goes after.
-    const bool had = PutFolderInPlace(fresh, out, WorkName(out, "old"));
+    placed = PutFolderInPlace(fresh, out, WorkName(out, "old"));
     SyncFolder(parent);
-    if (had) fs::remove_all(fresh, error);
+    // The old folder goes, if it is the engine's (one that another process
+    // put there meanwhile is left beside the output).
+    if (placed && IsMarkedFolder(fresh)) fs::remove_all(fresh, error);
   } catch (...) {
-    fs::remove_all(fresh, error);
+    if (!placed || IsMarkedFolder(fresh)) fs::remove_all(fresh, error);
     throw;
   }
 }
