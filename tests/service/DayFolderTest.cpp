@@ -182,7 +182,8 @@ TEST(DayFolder, PricesFromACentToBelowTheBoundAreTaken) {
   const auto folder =
       Day(root, "2026-12-15",
           {{"bars.csv", kBarsHead + U8(u8"600000,甲,0.01,99999.99,0.01,0.01,0.01,0,0,0\n")}});
-  const auto& bar = ReadTradingDay(folder).bars.at("600000").first;
+  const TradingDay day = ReadTradingDay(folder);
+  const Bar& bar = day.bars.at("600000").first;
   EXPECT_DOUBLE_EQ(bar.low, 0.01);
   EXPECT_DOUBLE_EQ(bar.high, 99999.99);
 }
