@@ -195,7 +195,8 @@ int Daily(const CommandLine& line) {
   ClaimOutputFolder(out);
   if (!history) history.emplace(db);
   Store(*history, {day});
-  const std::string built = Build(*history, out / "data", std::nullopt);
+  const std::string built =
+      Build(*history, std::filesystem::path(line.args[3]) / "data", std::nullopt);
   if (built != day.date) {
     throw Refused("built " + built + ", not " + day.date +
                   ", the day given (another ingest came meanwhile?): nothing was published");
