@@ -125,6 +125,14 @@ class Statement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
+// The count a query "SELECT count(*) ... ?1" gives for a value.
+template <class Value>
+size_t CountOf(sqlite3* db, const char* sql, const Value& value) {
+  Statement count(db, sql);
+  count.Bind(1, value);
+  return count.Step() ? static_cast<size_t>(count.Integer(0)) : 0;
+}
+
 // The UTF-8 words of the two kinds of sector.
 constexpr char kIndustryKind[] = "\xE8\xA1\x8C\xE4\xB8\x9A";  // 行业
 constexpr char kConceptKind[] = "\xE6\xA6\x82\xE5\xBF\xB5";   // 概念
@@ -305,7 +313,7 @@ void History::RemoveDay(const std::string& date) {
     }
   }
   // A set of sectors no day gives any more goes.
-  if (set && Count("SELECT count(*) FROM sector_days WHERE set_id = ?1", *set) == 0) {
+  if (set && CountOf(db_, "SELECT count(*) FROM sector_days WHERE set_id = ?1", *set) == 0) {
     Statement(db_, "DELETE FROM sector_members WHERE set_id = ?1").Bind(1, *set).Run();
     Statement(db_, "DELETE FROM sector_sets WHERE id = ?1").Bind(1, *set).Run();
   }
@@ -361,9 +369,9 @@ DroppedDay History::Drop(const std::string& date) {
     DroppedDay dropped;
     Statement known(db_, "SELECT 1 FROM days WHERE date = ?1");
     if (!known.Bind(1, date).Step()) throw HistoryError("the history holds no day " + date);
-    dropped.bars = Count("SELECT count(*) FROM bars WHERE date = ?1", date);
-    dropped.flows = Count("SELECT count(*) FROM flows WHERE date = ?1", date);
-    dropped.sectors = Count("SELECT count(*) FROM sector_days WHERE date = ?1", date) > 0;
+    dropped.bars = CountOf(db_, "SELECT count(*) FROM bars WHERE date = ?1", date);
+    dropped.flows = CountOf(db_, "SELECT count(*) FROM flows WHERE date = ?1", date);
+    dropped.sectors = CountOf(db_, "SELECT count(*) FROM sector_days WHERE date = ?1", date) > 0;
     RemoveDay(date);
     Execute("COMMIT");
     return dropped;
@@ -373,20 +381,8 @@ DroppedDay History::Drop(const std::string& date) {
   }
 }
 
-size_t History::Count(const char* sql, const std::string& date) {
-  Statement count(db_, sql);
-  count.Bind(1, date);
-  return count.Step() ? static_cast<size_t>(count.Integer(0)) : 0;
-}
-
-size_t History::Count(const char* sql, int64_t value) {
-  Statement count(db_, sql);
-  count.Bind(1, value);
-  return count.Step() ? static_cast<size_t>(count.Integer(0)) : 0;
-}
-
 size_t History::Stocks(const std::string& date) {
-  return Count("SELECT count(*) FROM bars WHERE date = ?1", date);
+  return CountOf(db_, "SELECT count(*) FROM bars WHERE date = ?1", date);
 }
 
 std::vector<std::string> History::Dates() {

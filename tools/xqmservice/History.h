@@ -67,8 +67,6 @@ class History {
   void StoreSectors(const std::string& date, const std::vector<SectorMember>& members);
   // Removes a date's rows, and what only they needed.
   void RemoveDay(const std::string& date);
-  size_t Count(const char* sql, const std::string& date);
-  size_t Count(const char* sql, int64_t value);
   sqlite3* db_ = nullptr;
 };
 
