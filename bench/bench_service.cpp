@@ -28,6 +28,7 @@
 #include "service/DayFolder.h"
 #include "service/PinyinInitials.h"
 #include "service/Tables.h"
+#include "service/Trades.h"
 
 extern char** environ;
 

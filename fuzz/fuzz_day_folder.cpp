@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "service/DayFolder.h"
+#include "service/Trades.h"
 
 namespace {
 

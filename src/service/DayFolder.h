@@ -34,10 +34,6 @@ struct TradingDay {
 // missing or empty bars.csv, or any malformed row.
 TradingDay ReadTradingDay(const std::filesystem::path& folder);
 
-// A trade's amount classes it: small below 40,000 yuan, medium below
-// 200,000, large below 1,000,000, super-large from there.
-OrderSize TradeSize(double amount);
-
 // A price that can be right: at least a cent, below a bound no share of
 // these markets comes near (yuan). Prices outside it are refused.
 inline constexpr double kLowestPrice = 0.01;
@@ -45,19 +41,6 @@ inline constexpr double kPriceBound = 100000;
 inline bool IsPrice(double value) {
   return value >= kLowestPrice && value < kPriceBound;
 }
-
-// How trades.csv is read: the fast way when every row has the plain form
-// (the general way otherwise), or only the general way.
-enum class TradesReading { kFastWhenPlain, kGeneral };
-
-// Adds up trades.csv into each stock's eight amounts, reading it row by
-// row (memory in the number of stocks, not of trades). The two ways give
-// the same amounts, to the last bit, wherever the fast way takes a file.
-std::map<std::string, Flow> AddUpTrades(const std::filesystem::path& file,
-                                        TradesReading reading = TradesReading::kFastWhenPlain);
-// The fast way alone: none when a row is not plain (or the file cannot be
-// read); the general way then says what is wrong.
-std::optional<std::map<std::string, Flow>> AddUpPlainTrades(const std::filesystem::path& file);
 
 // Whether a text is a date YYYY-MM-DD of the calendar.
 bool IsDate(std::string_view text);

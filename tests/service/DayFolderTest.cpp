@@ -1,6 +1,7 @@
 // A vendor's day folder read and checked: what is sound is taken as the
 // files say, anything malformed is refused with its file, line and field.
 #include "service/DayFolder.h"
+#include "service/Trades.h"
 
 #include <gtest/gtest.h>
 
