@@ -1,5 +1,6 @@
 #include "service/CsvReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/NumberText.h"
@@ -65,6 +66,10 @@ size_t CsvReader::Column(std::string_view name) const {
     throw InputError(name_ + ":1: no column \"" + std::string(name) + "\"");
   }
   return found;
+}
+
+bool CsvReader::Names(std::string_view name) const {
+  return std::find(header_.begin(), header_.end(), name) != header_.end();
 }
 
 bool CsvReader::Refill() {

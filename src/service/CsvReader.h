@@ -43,6 +43,9 @@ class CsvReader {
   // The column of a header name; InputError when the file has none, or
   // names it twice.
   size_t Column(std::string_view name) const;
+  // Whether the header names a column (once or more): for a column that
+  // may be left out.
+  bool Names(std::string_view name) const;
   // The next record's fields, each valid until the next call; false at the
   // end. InputError for a record that is malformed or of another width
   // than the header.
