@@ -11,7 +11,7 @@ packages=(
   fonts-wqy-microhei locales
   nginx-light libssl-dev libsqlite3-dev sqlite3 python3 curl
   zlib1g-dev libz-mingw-w64-dev xdelta3
-  unicode-data
+  unicode-data rime-data-pinyin-simp
 )
 
 missing=()

@@ -1,17 +1,28 @@
 #!/usr/bin/env python3
 """Writes the C++ table of pinyin initials (PinyinTable.h's data).
 
-    pinyin_table.py READINGS WORDS OUTPUT
+    pinyin_table.py READINGS WORD_READINGS WORDS OUTPUT
 
 READINGS is Unihan's Unihan_Readings.txt (Debian: unicode-data, as .bz2 or
-plain). Each character of the Basic Multilingual Plane with a kMandarin
-reading gets the first ASCII letter of its first reading, upper case, tone
-marks stripped ("háng" -> H, "lǜ" -> L, "ň" -> N). The table is a few dense
-blocks of code points, one letter each, a blank for a character with none:
-GBK text never leaves that plane.
+plain). Each character of the Basic Multilingual Plane gets the first ASCII
+letter, upper case, of its most frequent reading: the reading kHanyuPinlu
+counts most often (a syllable without a vowel, the "r" of erhua, is no
+reading of a name), else the first of kMandarin. Tone marks are stripped
+("háng" -> H, "lǜ" -> L, "ň" -> N). The table is a few dense blocks of code
+points, one letter each, a blank for a character with none: GBK text never
+leaves that plane.
 
-WORDS (pinyin_words.txt) lists the words of stock names read otherwise; a
-line whose letter is none of the character's Unihan readings, or changes
+WORD_READINGS is the word list of Rime's simplified pinyin (Debian:
+rime-data-pinyin-simp, pinyin_simp.dict.yaml): a word, its syllables and
+their weight per line. A word of two or more characters takes its weightiest
+reading; the table keeps only the words whose initials differ from their
+characters' (银行 YH, not YX), and leaves out a word whose weightiest readings
+disagree and a word with a character WORDS fixes.
+
+WORDS (pinyin_words.txt) settles what neither source does: a line of one
+character fixes that character's initial in every name (only a longer line of
+WORDS reads it otherwise), a longer line is a word and its initials. A line
+whose letter is none of the character's Unihan readings, or that changes
 nothing, stops the build.
 """
 
@@ -22,8 +33,9 @@ import unicodedata
 
 # A run of code points without a reading longer than this starts a new block.
 BLOCK_GAP = 32
-# Fields whose readings a word's letter may come from.
+# Fields whose readings a letter of WORDS may come from.
 READING_FIELDS = ("kMandarin", "kHanyuPinyin", "kHanyuPinlu", "kXHC1983", "kTGHZ2013")
+VOWELS = set("aeiouvü")
 
 
 def initial(syllable):
@@ -32,6 +44,11 @@ def initial(syllable):
         if "a" <= ch.lower() <= "z":
             return ch.upper()
     return None
+
+
+def has_vowel(syllable):
+    plain = unicodedata.normalize("NFD", syllable.lower())
+    return any(ch in VOWELS or ch == "\u0308" for ch in plain)
 
 
 def syllables(field, value):
@@ -46,9 +63,20 @@ def syllables(field, value):
     return found
 
 
+def most_counted(value):
+    """The kHanyuPinlu syllable with the highest count, or None."""
+    best, best_count = None, -1
+    for entry in value.split():
+        match = re.fullmatch(r"(.+)\((\d+)\)", entry)
+        if match and has_vowel(match[1]) and int(match[2]) > best_count:
+            best, best_count = match[1], int(match[2])
+    return best
+
+
 def read_unihan(path):
     opener = bz2.open if path.endswith(".bz2") else open
-    first = {}     # code point -> initial of its first kMandarin reading
+    mandarin = {}  # code point -> initial of its first kMandarin reading
+    counted = {}   # code point -> initial of its most counted kHanyuPinlu reading
     possible = {}  # code point -> initials of every reading Unihan lists
     version = "?"
     with opener(path, "rt", encoding="utf-8") as lines:
@@ -61,16 +89,46 @@ def read_unihan(path):
             if field not in READING_FIELDS:
                 continue
             code = int(point[2:], 16)
-            letters = [initial(s) for s in syllables(field, value)]
-            letters = [x for x in letters if x]
+            letters = [x for x in (initial(s) for s in syllables(field, value)) if x]
             possible.setdefault(code, set()).update(letters)
-            if field == "kMandarin" and code <= 0xFFFF and letters:
-                first[code] = letters[0]
-    return version, first, possible
+            if code > 0xFFFF:
+                continue
+            if field == "kMandarin" and letters:
+                mandarin[code] = letters[0]
+            if field == "kHanyuPinlu" and (best := most_counted(value)):
+                counted[code] = initial(best)
+    return version, {**mandarin, **counted}, possible
 
 
-def read_words(path, first, possible):
-    words = []
+def read_word_readings(path):
+    """Words of two or more characters -> initials of their weightiest reading."""
+    readings = {}  # word -> {initials: weight}
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) not in (2, 3) or len(fields[0]) < 2 or fields[0].startswith("#"):
+                continue
+            word, spelled = fields[0], fields[1].split()
+            weight = int(fields[2]) if len(fields) == 3 and fields[2].isdigit() else 0
+            letters = "".join(initial(s) or "?" for s in spelled)
+            if len(spelled) != len(word) or "?" in letters:
+                continue
+            known = readings.setdefault(word, {})
+            known[letters] = max(known.get(letters, 0), weight)
+    words = {}
+    for word, known in readings.items():
+        ranked = sorted(known.items(), key=lambda r: -r[1])
+        if len(ranked) > 1 and ranked[0][1] == ranked[1][1]:
+            continue  # unsettled: left to the characters or to WORDS
+        words[word] = ranked[0][0]
+    if not words:
+        sys.exit(f"{path}: no word readings")
+    return words
+
+
+def read_list(path, possible):
+    """WORDS: one-character lines and longer words, each with its initials."""
+    fixed, words = {}, {}
     with open(path, encoding="utf-8") as lines:
         for number, line in enumerate(lines, 1):
             line = line.strip()
@@ -83,30 +141,77 @@ def read_words(path, first, possible):
             for ch, letter in zip(word, letters):
                 if letter not in possible.get(ord(ch), ()):
                     sys.exit(f"{where}: {letter} is no reading of {ch} in Unihan")
-            if all(first.get(ord(ch)) == letter for ch, letter in zip(word, letters)):
-                sys.exit(f"{where}: the first readings give {letters} already")
-            words.append((word, letters))
-    # Longest first: the first word that matches is the longest.
-    return sorted(words, key=lambda w: (-len(w[0]), w[0]))
+            target = fixed if len(word) == 1 else words
+            target[word] = (letters, where)
+    return fixed, words
 
 
-def blocks(first):
+def per_character(word, chars):
+    return "".join(chars.get(ord(ch), "?") for ch in word)
+
+
+def settle(chars, dictionary, fixed, listed):
+    """The characters' initials and the table's words (word -> initials)."""
+    for ch, (letter, where) in fixed.items():
+        if chars.get(ord(ch)) == letter:
+            sys.exit(f"{where}: the most frequent reading gives {letter} already")
+        chars[ord(ch)] = letter
+    words = {}
+    for word, letters in dictionary.items():
+        if any(ch in fixed for ch in word) or any(ord(ch) > 0xFFFF for ch in word):
+            continue
+        if letters != per_character(word, chars):
+            words[word] = letters
+    # A word that shorter words read as well is left out, longest first:
+    # 中国银行 goes, 银行 does it.
+    for word in sorted(words, key=len, reverse=True):
+        letters = words.pop(word)
+        if abbreviate(word, words, chars) != letters:
+            words[word] = letters
+    for word, (letters, where) in listed.items():
+        if letters == abbreviate(word, words, chars):
+            sys.exit(f"{where}: the word readings and the characters give {letters} already")
+        words.pop(word, None)  # the word readings' own reading of it goes
+        if abbreviate(word, words, chars) != letters:
+            words[word] = letters
+    return words
+
+
+def abbreviate(text, words, chars):
+    """Initials of Chinese text as PinyinInitials.cpp reads it: at each
+    character the longest word that starts there, else the character."""
+    longest = max(map(len, words), default=0)
+    out, i = "", 0
+    while i < len(text):
+        for length in range(min(longest, len(text) - i), 1, -1):
+            if text[i:i + length] in words:
+                out += words[text[i:i + length]]
+                i += length
+                break
+        else:
+            out += chars.get(ord(text[i]), "")
+            i += 1
+    return out
+
+
+def blocks(chars):
     """Dense runs of code points: (first code point, letters)."""
     runs = []
-    for code in sorted(first):
+    for code in sorted(chars):
         if runs and code - (runs[-1][0] + len(runs[-1][1])) <= BLOCK_GAP:
             start, letters = runs[-1]
             letters.extend(" " * (code - start - len(letters)))
-            letters.append(first[code])
+            letters.append(chars[code])
         else:
-            runs.append((code, [first[code]]))
+            runs.append((code, [chars[code]]))
     return [(start, "".join(letters)) for start, letters in runs]
 
 
 def write(path, version, runs, words):
     out = [
         "// Generated by src/service/pinyin_table.py from Unihan_Readings.txt",
-        f"// (Unicode {version}) and src/service/pinyin_words.txt. Not to be edited.",
+        f"// (Unicode {version}), Rime's pinyin_simp.dict.yaml and",
+        "// src/service/pinyin_words.txt. Not to be edited.",
         '#include "service/PinyinTable.h"',
         "",
         "namespace kestrin::pinyin {",
@@ -121,9 +226,9 @@ def write(path, version, runs, words):
             out.append(f'        "{letters[k:k + 64]}"')
         out[-1] += f", {len(letters)})}},"
     out += ["};", "", "constexpr NameWord kWords[] = {"]
-    for word, letters in words:
+    for word in sorted(words):  # code point order, as std::u16string_view compares
         text = "".join(f"\\u{ord(ch):04X}" for ch in word)
-        out.append(f'    {{U"{text}", "{letters}"}},  // {word}')
+        out.append(f'    {{u"{text}", "{words[word]}"}},  // {word}')
     out += [
         "};",
         "",
@@ -145,13 +250,15 @@ def write(path, version, runs, words):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: pinyin_table.py READINGS WORDS OUTPUT")
-    version, first, possible = read_unihan(sys.argv[1])
-    if not first:
-        sys.exit(f"{sys.argv[1]}: no kMandarin readings")
-    words = read_words(sys.argv[2], first, possible)
-    write(sys.argv[3], version, blocks(first), words)
+    if len(sys.argv) != 5:
+        sys.exit("usage: pinyin_table.py READINGS WORD_READINGS WORDS OUTPUT")
+    version, chars, possible = read_unihan(sys.argv[1])
+    if not chars:
+        sys.exit(f"{sys.argv[1]}: no Mandarin readings")
+    dictionary = read_word_readings(sys.argv[2])
+    fixed, listed = read_list(sys.argv[3], possible)
+    words = settle(chars, dictionary, fixed, listed)
+    write(sys.argv[4], version, blocks(chars), words)
 
 
 if __name__ == "__main__":
