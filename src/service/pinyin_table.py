@@ -15,9 +15,10 @@ leaves that plane.
 WORD_READINGS is the word list of Rime's simplified pinyin (Debian:
 rime-data-pinyin-simp, pinyin_simp.dict.yaml): a word, its syllables and
 their weight per line. A word of two or more characters takes its weightiest
-reading; the table keeps only the words whose initials differ from their
-characters' (银行 YH, not YX), and leaves out a word whose weightiest readings
-disagree and a word with a character WORDS fixes.
+reading. The table keeps only the words whose initials differ from what
+their characters and the shorter words give (银行 YH, not YX; 中国银行 is read
+through 银行), and leaves out a word whose weightiest readings disagree and a
+word with a character WORDS fixes: a few hundred words.
 
 WORDS (pinyin_words.txt) settles what neither source does: a line of one
 character fixes that character's initial in every name (only a longer line of
@@ -35,7 +36,7 @@ import unicodedata
 BLOCK_GAP = 32
 # Fields whose readings a letter of WORDS may come from.
 READING_FIELDS = ("kMandarin", "kHanyuPinyin", "kHanyuPinlu", "kXHC1983", "kTGHZ2013")
-VOWELS = set("aeiouvü")
+VOWELS = set("aeiouv")
 
 
 def initial(syllable):
@@ -47,8 +48,7 @@ def initial(syllable):
 
 
 def has_vowel(syllable):
-    plain = unicodedata.normalize("NFD", syllable.lower())
-    return any(ch in VOWELS or ch == "\u0308" for ch in plain)
+    return any(ch in VOWELS for ch in unicodedata.normalize("NFD", syllable.lower()))
 
 
 def syllables(field, value):
