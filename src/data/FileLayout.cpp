@@ -2,6 +2,10 @@
 
 namespace kestrin::layout {
 
+const TableFile& PriceFileOf(std::string_view caption_at_change) {
+  return caption_at_change == kPriceValues[kPriceChange].caption ? kPriceFile : kFiveValuePriceFile;
+}
+
 std::string DayCaption(int day) {
   return "第" + std::to_string(day + 1) + "日";
 }

@@ -113,16 +113,33 @@ inline constexpr ValueColumn kConceptValues[] = {{"概念板块", 3}};
 inline constexpr TableFile kConceptFile{"xqmstockdata_11.bin", "概念板块", 2, 2,
                                         kConceptValues,        true};
 
-// xqmstockdata_12.bin: each day's prices and volume (in 手, 100 shares).
-enum Price { kOpen, kHigh, kLow, kPriceClose, kVolume };
-inline constexpr ValueColumn kPriceValues[] = {
-    {"开盘", 2}, {"最高", 2}, {"最低", 2}, {"收盘", 2}, {"成交量(手)", 0}};
+// xqmstockdata_12.bin: each day's prices, forward-adjusted to the file's
+// date (前复权), its volume (in 手, 100 shares) and its return in %.
+enum Price { kOpen, kHigh, kLow, kPriceClose, kVolume, kPriceChange };
+inline constexpr ValueColumn kPriceValues[] = {{"开盘", 2}, {"最高", 2},       {"最低", 2},
+                                               {"收盘", 2}, {"成交量(手)", 0}, {"涨幅%", 2}};
 inline constexpr TableFile kPriceFile{"xqmstockdata_12.bin", "价格", 2, 3, kPriceValues, true};
+// The price file as earlier services wrote it: five values a day, no return.
+inline constexpr TableFile kFiveValuePriceFile{
+    "xqmstockdata_12.bin", "价格", 2, 3, std::span<const ValueColumn>(kPriceValues, 5), true};
+// Which of the two a price file is, from its second header row's caption at
+// the first day's return column (kPriceFile.Column(kPriceChange)).
+const TableFile& PriceFileOf(std::string_view caption_at_change);
+
+// xqmstockdata_13.bin (行情): the day's facts of each stock with a bar on the
+// file's date. 涨停 is 1 at the upper limit price, -1 at the lower, 0
+// otherwise; 连板 the bars in a row ending there that closed at the upper
+// limit; 上市天数 the trading days since listing.
+enum Quote { kQuoteChange, kLimitState, kLimitStreak, kDaysListed, kFloatValue, kTotalValue };
+inline constexpr ValueColumn kQuoteValues[] = {{"涨幅%", 2},        {"涨停", 0},
+                                               {"连板", 0},         {"上市天数", 0},
+                                               {"流通市值(亿)", 2}, {"总市值(亿)", 2}};
+inline constexpr TableFile kQuoteFile{"xqmstockdata_13.bin", "行情", 1, 3, kQuoteValues, false};
 
 // The table files the service writes, in the order of their numbers.
-inline constexpr const TableFile* kTableFiles[] = {&kStrengthFile, &kTrendFile,   &kTurnoverFile,
-                                                   &kIndustryFile, &kCapitalFile, &kMainForceFile,
-                                                   &kGrowthFile,   &kConceptFile, &kPriceFile};
+inline constexpr const TableFile* kTableFiles[] = {
+    &kStrengthFile,  &kTrendFile,  &kTurnoverFile, &kIndustryFile, &kCapitalFile,
+    &kMainForceFile, &kGrowthFile, &kConceptFile,  &kPriceFile,    &kQuoteFile};
 
 // The identity captions of row 0.
 inline constexpr std::string_view kNumberCaption = "序号";
@@ -135,7 +152,17 @@ inline constexpr std::string_view kSectorCaption = "板块名称";
 inline constexpr std::string_view kBandFileName = "xqmband.bin";
 inline constexpr std::string_view kBandCaptions[] = {
     "代码", "名称", "简称", "市场", "板块", "上市年份", "总股本", "流通股本", "备注"};
-enum Band { kBandCode, kBandName, kBandAbbreviation, kBandMarket };
+enum Band {
+  kBandCode,
+  kBandName,
+  kBandAbbreviation,
+  kBandMarket,
+  kBandBoard,
+  kBandListingYear,
+  kBandTotalShares,
+  kBandFloatShares,
+  kBandExchange
+};
 
 // stocktype.bin: row 0 the sector labels from column 1, "0_" and the name
 // for an industry, "1_" for a concept; a member's cell holds kMember.

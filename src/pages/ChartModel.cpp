@@ -127,6 +127,7 @@ ChartModel ChartModel::From(const StockSeries& series) {
                              day.prices[layout::kLow], day.prices[layout::kPriceClose]});
     model.volume.push_back(day.prices[layout::kVolume]);
     closes.push_back(day.prices[layout::kPriceClose]);
+    model.change.push_back(day.change);
     model.has_prices = model.has_prices || day.HasPrices();
   }
   model.ma5 = MovingAverage(closes, 5);
@@ -156,11 +157,8 @@ void ChartModel::SetView(int from, int count) {
 }
 
 double ChartModel::ChangePercent(int day) const {
-  if (day <= 0 || day >= days) return kNaN;
-  const double close = candles[static_cast<size_t>(day)][kCandleClose];
-  const double before = candles[static_cast<size_t>(day - 1)][kCandleClose];
-  if (std::isnan(close) || std::isnan(before)) return kNaN;
-  return (close - before) / before * 100;
+  if (day < 0 || day >= days) return kNaN;
+  return change[static_cast<size_t>(day)];
 }
 
 std::vector<double> MovingAverage(const std::vector<double>& values, int n) {

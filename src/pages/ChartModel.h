@@ -37,13 +37,15 @@ struct ChartModel {
   std::vector<double> growth;
   AxisScale capital_bars, capital_line, main_force_bars, main_force_line, growth_scale;
 
-  // Prices, per day, oldest first: open, high, low, close, all NaN for a
-  // day without sound prices; the volume (手), and the moving averages of
+  // Prices, per day, oldest first, forward-adjusted to the newest day as
+  // the price file holds them (前复权): open, high, low, close, all NaN for
+  // a day without sound prices; the volume (手), and the moving averages of
   // the close (5, 10, 20 days) and of the volume (5 days).
   enum Candle { kCandleOpen, kCandleHigh, kCandleLow, kCandleClose };
   std::vector<std::array<double, 4>> candles;
   std::vector<double> volume, ma5, ma10, ma20, volume_ma5;
-  bool has_prices = false;  // some day has sound prices
+  std::vector<double> change;  // the day's return in %, NaN where none
+  bool has_prices = false;     // some day has sound prices
   AxisScale price_scale, volume_scale;
 
   // The days on screen: `shown` of them from `first`.
@@ -59,8 +61,8 @@ struct ChartModel {
   // at the left.
   int DayAt(double x, double left, double width) const;
   double CentreOf(int day, double left, double width) const;
-  // The change of a day's close against the day before's, in percent; NaN
-  // when either has none.
+  // A day's return in percent, as the price file gives it; NaN where it
+  // gives none.
   double ChangePercent(int day) const;
 };
 

@@ -62,6 +62,7 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   const RowCells* g = row_of(growth);
   const RowCells* s = row_of(strength);
   const RowCells* p = row_of(prices);
+  const layout::TableFile& price_file = prices ? PriceLayoutOf(*prices) : layout::kPriceFile;
   auto at = [](const RowCells* row, int col) { return CellAt(row, static_cast<size_t>(col)); };
   if (s) {
     for (int k = layout::kGain5; k <= layout::kGain60; ++k) {
@@ -78,13 +79,13 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   };
   const int count = std::max(
       {days_of(capital, c, layout::kCapitalFile), days_of(main_force, m, layout::kMainForceFile),
-       days_of(growth, g, layout::kGrowthFile), days_of(prices, p, layout::kPriceFile)});
+       days_of(growth, g, layout::kGrowthFile), days_of(prices, p, price_file)});
   // The day names of the main-force, growth or price file's header.
   auto name_of = [&](int day) {
     const std::pair<const std::optional<StockRows>*, const layout::TableFile*> named[] = {
         {&main_force, &layout::kMainForceFile},
         {&growth, &layout::kGrowthFile},
-        {&prices, &layout::kPriceFile}};
+        {&prices, &price_file}};
     for (const auto& [rows, file] : named) {
       // A file of one value a day names its days in the second row, one of
       // several values a day in the first.
@@ -111,9 +112,17 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
       d.values[k] = ParseNumberTo(d.texts[k], value) ? value : std::nan("");
     }
     for (size_t k = 0; k < StockSeries::kPrices; ++k) {
-      d.price_texts[k] = at(p, layout::kPriceFile.Column(static_cast<int>(k), day));
+      d.price_texts[k] = at(p, price_file.Column(static_cast<int>(k), day));
     }
     d.prices = SoundPrices(d.price_texts);
+    if (d.HasPrices() && price_file.values.size() > layout::kPriceChange) {
+      const std::string text = at(p, price_file.Column(layout::kPriceChange, day));
+      double value;
+      if (ParseNumberTo(text, value) && std::isfinite(value)) {
+        d.change_text = text;
+        d.change = value;
+      }
+    }
   }
   if (!series.found) notices.push_back("数据文件中没有股票 " + code + "。");
   series.notice = JoinNotices(notices);
@@ -121,8 +130,9 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
 }
 
 std::string StockSeriesCsv(const StockSeries& series) {
-  const char* const header[] = {"交易日",   "超大单", "大单", "中单", "小单", "主力资金",
-                                "增势系数", "开盘",   "最高", "最低", "收盘", "成交量(手)"};
+  const char* const header[] = {"交易日",   "超大单",     "大单", "中单", "小单",
+                                "主力资金", "增势系数",   "开盘", "最高", "最低",
+                                "收盘",     "成交量(手)", "涨幅%"};
   std::string out;
   for (const char* name : header) {
     if (!out.empty()) out += ",";
@@ -139,30 +149,34 @@ std::string StockSeriesCsv(const StockSeries& series) {
       out += ",";
       AppendCsvField(out, GbkToUtf8(text));
     }
+    out += ",";
+    AppendCsvField(out, day.change_text);
     out += "\n";
   }
   return out;
 }
 
-// The newest close and its change against the close before, in percent,
-// from the price file's row: empty where the day (or the day before) has no
-// sound prices.
-std::pair<std::string, std::string> NewestPriceAndChange(const RowCells* row) {
-  const layout::TableFile& file = layout::kPriceFile;
-  auto day = [&](int d) {
-    std::array<std::string, StockSeries::kPrices> texts;
-    for (size_t k = 0; k < texts.size(); ++k) {
-      texts[k] = CellAt(row, static_cast<size_t>(file.Column(static_cast<int>(k), d)));
-    }
-    return std::pair{texts, SoundPrices(texts)};
-  };
+const layout::TableFile& PriceLayoutOf(const StockRows& rows) {
+  const int col = layout::kPriceFile.Column(layout::kPriceChange, 0);
+  return layout::PriceFileOf(
+      rows.headers.size() > 1 ? CellAt(&rows.headers[1], static_cast<size_t>(col)) : "");
+}
+
+std::pair<std::string, std::string> NewestPriceAndChange(const RowCells* row,
+                                                         const layout::TableFile& file) {
   if (!row) return {};
-  const auto [texts, today] = day(0);
-  if (std::isnan(today[layout::kPriceClose])) return {};
-  const auto before = day(1).second[layout::kPriceClose];
-  if (std::isnan(before)) return {texts[layout::kPriceClose], ""};
-  const double change = (today[layout::kPriceClose] - before) / before * 100;
-  return {texts[layout::kPriceClose], FormatFixed(change, 2)};
+  std::array<std::string, StockSeries::kPrices> texts;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    texts[k] = CellAt(row, static_cast<size_t>(file.Column(static_cast<int>(k), 0)));
+  }
+  if (std::isnan(SoundPrices(texts)[layout::kPriceClose])) return {};
+  std::string change;
+  if (file.values.size() > layout::kPriceChange) {
+    change = CellAt(row, static_cast<size_t>(file.Column(layout::kPriceChange, 0)));
+    double value;
+    if (!ParseNumberTo(change, value) || !std::isfinite(value)) change.clear();
+  }
+  return {texts[layout::kPriceClose], change};
 }
 
 }  // namespace kestrin

@@ -36,6 +36,11 @@ struct StockSeries {
     // close and the high no lower, the volume not below zero.
     std::array<double, kPrices> prices = {kNoPrice, kNoPrice, kNoPrice, kNoPrice, kNoPrice};
     bool HasPrices() const { return !std::isnan(prices[0]); }
+    // The day's return in % as the price file gives it (close/preclose,
+    // right on an ex-rights day too), and its number: empty and NaN for a
+    // price file of five values a day, or a day without sound prices.
+    std::string change_text;
+    double change = kNoPrice;
   };
 
   std::string code, name;
@@ -57,10 +62,16 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code, const
 std::array<double, StockSeries::kPrices> SoundPrices(
     const std::array<std::string, StockSeries::kPrices>& texts);
 
-// The newest close of a price file's row and its change against the close
-// before, in percent (2 decimals): empty where the day (or the day before)
-// has no sound prices.
-std::pair<std::string, std::string> NewestPriceAndChange(const RowCells* row);
+// Which layout a price file has, from the header rows read with its rows:
+// six values a day, or the five of an earlier service.
+const layout::TableFile& PriceLayoutOf(const StockRows& rows);
+
+// The newest close of a price file's row, and that day's return in % as the
+// file gives it: both empty where the day has no sound prices, the return
+// empty in a file of five values a day (never two closes divided: that is
+// wrong on an ex-rights day).
+std::pair<std::string, std::string> NewestPriceAndChange(const RowCells* row,
+                                                         const layout::TableFile& file);
 
 // The series as CSV (UTF-8): a header line, then one line per day.
 std::string StockSeriesCsv(const StockSeries& series);

@@ -184,7 +184,8 @@ void WatchlistPage::Fill() {
     const RowCells* g = row_in(growth, code);
     const RowCells* f = row_in(capital, code);
     const RowCells* m = row_in(main_force, code);
-    const auto [price, change] = NewestPriceAndChange(row_in(prices, code));
+    const auto [price, change] = NewestPriceAndChange(
+        row_in(prices, code), prices ? PriceLayoutOf(*prices) : layout::kPriceFile);
     const auto name = names.find(code);
     if (name == names.end()) ++unknown;
     const std::string cells[kCols] = {

@@ -149,24 +149,35 @@ FieldList ReadScreenFields(ProgramFolder& folder) {
 
   // The flat tables: a field per value column, by the caption the file
   // gives it (as the service writes it when the file is missing).
+  auto present = [&](const layout::TableFile& file, const StockRows& rows) {
+    for (int col = file.identity_cols; col < rows.cols; ++col) {
+      const int k = col - file.identity_cols;
+      const int decimals = k < static_cast<int>(file.values.size())
+                               ? file.values[static_cast<size_t>(k)].decimals
+                               : 2;
+      add.Add({HeaderCell(rows, 0, col), FieldSource::kValue, &file, col, 0, decimals, true});
+    }
+  };
+  auto missing = [&](const layout::TableFile& file) {
+    for (size_t k = 0; k < file.values.size(); ++k) {
+      add.Add({std::string(file.values[k].caption), FieldSource::kValue, &file,
+               file.Column(static_cast<int>(k)), 0, file.values[k].decimals, false});
+    }
+  };
   for (const layout::TableFile* file :
        {&layout::kStrengthFile, &layout::kTrendFile, &layout::kTurnoverFile}) {
     const std::optional<StockRows> rows = Headers(folder, *file, list.notices, kAllCells);
     if (rows) {
-      for (int col = file->identity_cols; col < rows->cols; ++col) {
-        const int k = col - file->identity_cols;
-        const int decimals = k < static_cast<int>(file->values.size())
-                                 ? file->values[static_cast<size_t>(k)].decimals
-                                 : 2;
-        add.Add({HeaderCell(*rows, 0, col), FieldSource::kValue, file, col, 0, decimals, true});
-      }
+      present(*file, *rows);
     } else {
-      for (size_t k = 0; k < file->values.size(); ++k) {
-        add.Add({std::string(file->values[k].caption), FieldSource::kValue, file,
-                 file->Column(static_cast<int>(k)), 0, file->values[k].decimals, false});
-      }
+      missing(*file);
     }
   }
+  // The day's facts (涨停, 连板, 上市天数, ...); without them, the day's
+  // return comes from the price file.
+  const std::optional<StockRows> quotes =
+      Headers(folder, layout::kQuoteFile, list.notices, kAllCells);
+  if (quotes) present(layout::kQuoteFile, *quotes);
 
   // The day-grouped tables: each value's total over the newest 1 to all
   // days the file holds.
@@ -195,13 +206,15 @@ FieldList ReadScreenFields(ProgramFolder& folder) {
     }
   }
 
-  // The price file's newest close and change, when there is one.
+  // The price file's newest close and return, when there is one.
   const std::optional<StockRows> prices = Headers(folder, layout::kPriceFile, list.notices, 0);
   add.Add({"现价", FieldSource::kPrice, &layout::kPriceFile, 0, 0, 2, prices.has_value()});
   add.Add({"涨幅%", FieldSource::kChange, &layout::kPriceFile, 0, 0, 2, prices.has_value()});
+  if (!quotes) missing(layout::kQuoteFile);
 
   add.Add({"板块", FieldSource::kSector, nullptr, 0, 0, 0, true});
   add.Add({"市场", FieldSource::kMarket, nullptr, 0, 0, 0, true});
+  add.Add({"板别", FieldSource::kBoard, nullptr, 0, 0, 0, true});
   return list;
 }
 

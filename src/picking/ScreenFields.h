@@ -1,8 +1,9 @@
 // The fields a screen's conditions name: every value column of the strength,
 // trend and turnover tables by its caption in the file; the totals of the
 // capital, main-force and growth tables over their newest N days, and the
-// main force's N-day total against the circulating capital; the price file's
-// close and change; a stock's sectors and market. The names come from the
+// main force's N-day total against the circulating capital; the day's facts
+// (涨停, 连板, 上市天数, market values); the price file's close and return; a
+// stock's sectors, market and board. The names come from the
 // files' own header rows, so a table that gains a column gains a field.
 #pragma once
 
@@ -21,9 +22,10 @@ enum class FieldSource {
   kDayTotal,   // a day-grouped table's value, summed over the newest days
   kMainRatio,  // the main force's total against the circulating capital
   kPrice,      // the newest close
-  kChange,     // the newest close against the one before, in percent
+  kChange,     // the newest day's return, in percent
   kSector,     // the sectors the stock belongs to
-  kMarket,     // 沪A, 深A or 北A
+  kMarket,     // 沪A, 沪B, 深A, 深B or 北A
+  kBoard,      // 主板, 创业板, 科创板, 北交所 or B股
 };
 
 struct ScreenField {
@@ -35,7 +37,12 @@ struct ScreenField {
   int decimals = 2;
   bool present = true;  // false: its file is missing or damaged here
 
-  bool Numeric() const { return source != FieldSource::kSector && source != FieldSource::kMarket; }
+  bool Numeric() const {
+    return source != FieldSource::kSector && source != FieldSource::kMarket &&
+           source != FieldSource::kBoard;
+  }
+  // A field of names that "=" and "属于" take (市场, 板别).
+  bool Named() const { return source == FieldSource::kMarket || source == FieldSource::kBoard; }
 };
 
 // The day totals of one value: "超大单" N "日", "主力" N "日占比", for N from 1

@@ -10,6 +10,7 @@
 #include "data/DataFile.h"
 #include "data/LineList.h"
 #include "data/LineSplit.h"
+#include "data/MarketCodes.h"
 #include "data/NumberText.h"
 #include "data/ReverseBytes.h"
 #include "data/TextUtil.h"
@@ -90,6 +91,15 @@ bool Holds(const Condition& c, double value, double rank_bound) {
   return false;
 }
 
+// A stock's board: the code list's, where it names one (an earlier service
+// wrote the code's first digits there), else the code table's.
+std::string BoardOf(const std::string& code, std::string_view listed) {
+  const auto names = codes::BoardNames();
+  if (std::find(names.begin(), names.end(), listed) != names.end()) return std::string(listed);
+  const std::optional<codes::CodeClass> what = codes::ClassOf(code);
+  return what ? std::string(what->board_name) : std::string();
+}
+
 }  // namespace
 
 ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
@@ -119,7 +129,7 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
       result.error = "缺少股票代码表 " + std::string(layout::kBandFileName) + "，未选股。";
       return result;
     }
-    std::vector<std::string> codes, names, markets;
+    std::vector<std::string> codes, names, markets, boards;
     std::unordered_map<std::string, size_t> index;
     for (int r = 1; r < band.RowCount(); ++r) {
       std::string code(TrimView(band.Cell(0, r)));
@@ -127,7 +137,8 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
       index.emplace(code, codes.size());
       codes.push_back(std::move(code));
       names.emplace_back(TrimView(band.Cell(1, r)));
-      markets.emplace_back(TrimView(band.Cell(3, r)));
+      markets.emplace_back(TrimView(band.Cell(layout::kBandMarket, r)));
+      boards.push_back(BoardOf(codes.back(), TrimView(band.Cell(layout::kBandBoard, r))));
     }
     const size_t n = codes.size();
     result.market = static_cast<int>(n);
@@ -156,7 +167,7 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
         if (field.source == FieldSource::kDayTotal || field.source == FieldSource::kMainRatio) {
           last = file->Column(field.col, field.days - 1);
         } else if (field.source == FieldSource::kPrice || field.source == FieldSource::kChange) {
-          last = file->Column(layout::kVolume, 1);
+          last = file->Column(layout::kPriceChange, 0);
         }
         reach = std::max(reach, static_cast<size_t>(last) + 1);
         if (field.source == FieldSource::kMainRatio && !capital) {
@@ -175,6 +186,15 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
         return result;
       }
       const TableFileLayout table = ParseTableFile(*bytes, file->name);
+      // A price file of an earlier service has five values a day, and no
+      // return: its second header row tells.
+      const layout::TableFile* price_file = &layout::kPriceFile;
+      if (file == &layout::kPriceFile) {
+        const size_t col = static_cast<size_t>(file->Column(layout::kPriceChange, 0));
+        cells.clear();
+        if (table.records.size() > 1) LeadingCells(table.records[1], col + 1, buffer, cells);
+        price_file = &layout::PriceFileOf(col < cells.size() ? TrimView(cells[col]) : "");
+      }
       std::vector<bool> seen(n, false);
       for (size_t r = static_cast<size_t>(file->header_rows); r < table.records.size(); ++r) {
         LeadingCells(table.records[r], reach, buffer, cells);
@@ -226,7 +246,7 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
             case FieldSource::kPrice:
             case FieldSource::kChange: {
               const RowCells row(cells.begin(), cells.end());
-              const auto [price, change] = NewestPriceAndChange(&row);
+              const auto [price, change] = NewestPriceAndChange(&row, *price_file);
               column.texts[s] = field.source == FieldSource::kPrice ? price : change;
               column.values[s] = ValueOf(column.texts[s]);
               break;
@@ -284,6 +304,7 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
     }
     for (Column& column : columns) {
       if (column.field->source == FieldSource::kMarket) column.texts = markets;
+      if (column.field->source == FieldSource::kBoard) column.texts = boards;
     }
 
     // Each condition's column, found once: the stocks are many.
@@ -325,6 +346,8 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
           all = member_of[k][s];
         } else if (source == FieldSource::kMarket) {
           all = markets[s] == c.text;
+        } else if (source == FieldSource::kBoard) {
+          all = boards[s] == c.text;
         } else {
           all = Holds(c, column_of[k]->values[s], bounds[k]);
         }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 
+#include "data/MarketCodes.h"
 #include "data/NumberText.h"
 #include "data/SavedScreens.h"
 #include "data/TextUtil.h"
@@ -101,12 +103,22 @@ bool ReadCondition(std::vector<std::string> words, const FieldList& fields, Cond
     out.text = words[2];
     return true;
   }
-  if (field->source == FieldSource::kMarket) {
+  if (field->Named()) {
+    // 市场 takes the markets of the code table, 板别 its boards.
+    const bool market = field->source == FieldSource::kMarket;
+    const std::span<const std::string_view> names = market ? codes::Markets() : codes::BoardNames();
+    const std::string what = market ? "市场" : "板别";
     if (out.op != ScreenOp::kIn && out.op != ScreenOp::kEqual) {
-      error = "市场只能用“=”或“属于”，如“市场 = 沪A”。";
+      error = what + "只能用“=”或“属于”，如“" + what + " = " + std::string(names.front()) + "”。";
       return false;
     }
-    if (!expect(1, "市场名称")) return false;
+    if (!expect(1, market ? "市场名称" : "板别名称")) return false;
+    if (std::find(names.begin(), names.end(), words[2]) == names.end()) {
+      error = "没有名为" + Quoted(words[2]) + "的" + what + "，可用：";
+      for (size_t k = 0; k < names.size(); ++k) error += (k ? "、" : "") + std::string(names[k]);
+      error += "。";
+      return false;
+    }
     out.op = ScreenOp::kEqual;
     out.text = words[2];
     return true;

@@ -1,10 +1,11 @@
 // A screen's text form: its conditions, all of which must hold, separated
 // by ";", each a field, an operator and its value(s):
 //   5日涨幅% > 5; 主力5日 > 0; 换手率% 介于 2 10; 板块 属于 半导体
-// The operators: > >= < <= = (against a number; 市场 = 沪A), 介于 a b (both
-// bounds included; reversed bounds are swapped), 前 N 名 and 后 N 名 (the N
-// highest or lowest over the whole market, ties kept together), 属于 (a
-// sector by its name, or a market).
+// The operators: > >= < <= = (against a number; 市场 = 沪A, 板别 = 创业板), 介于
+// a b (both bounds included; reversed bounds are swapped), 前 N 名 and 后 N
+// 名 (the N highest or lowest over the whole market, ties kept together), 属于
+// (a sector by its name, a market or a board). A market or a board is one of
+// the code table's (data/MarketCodes.h).
 #pragma once
 
 #include <string>
@@ -25,7 +26,7 @@ struct Condition {
   ScreenOp op = ScreenOp::kGreater;
   double low = 0, high = 0;  // the number, or 介于's bounds
   int count = 0;             // 前/后 N 名
-  std::string text;          // 属于's sector or market, = 's market
+  std::string text;          // 属于's sector, market or board; = 's market or board
 };
 
 // The largest N of 前 N 名 and 后 N 名.

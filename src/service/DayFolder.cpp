@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 
+#include "data/MarketCodes.h"
 #include "data/TextUtil.h"
 #include "platform/Gbk.h"
 #include "service/Trades.h"
@@ -29,7 +30,7 @@ std::string GbkName(const CsvReader& csv, size_t column) {
 
 std::string Code(const CsvReader& csv, size_t column) {
   const std::string_view code = TrimView(csv.Field(column));
-  if (!IsStockCode(code)) csv.Fail(column, "not a stock code of six digits");
+  if (!IsStockCode(code)) csv.Fail(column, kNotAShareCode);
   return std::string(code);
 }
 
@@ -89,6 +90,35 @@ void ReadFlows(const std::filesystem::path& file, TradingDay& day) {
   }
 }
 
+// stocks.csv: each stock's listing date and total shares (either may be
+// empty: not known).
+std::map<std::string, Listing> ReadListings(const std::filesystem::path& file,
+                                            const TradingDay& day) {
+  CsvReader csv(file);
+  const size_t code = csv.Column("code"), list_date = csv.Column("list_date"),
+               total_shares = csv.Column("total_shares");
+  std::map<std::string, Listing> listings;
+  while (csv.Next()) {
+    const std::string stock = Code(csv, code);
+    Listing listing;
+    const auto bar = day.bars.find(stock);
+    if (const std::string_view date = TrimView(csv.Field(list_date)); !date.empty()) {
+      if (!IsDate(date)) csv.Fail(list_date, "not a date (YYYY-MM-DD)");
+      // A stock cannot trade before it is listed.
+      if (bar != day.bars.end() && date > day.date) csv.Fail(list_date, "after the day it trades");
+      listing.list_date = std::string(date);
+    }
+    if (!TrimView(csv.Field(total_shares)).empty()) {
+      listing.total_shares = AtLeastZero(csv, total_shares);
+      if (bar != day.bars.end() && *listing.total_shares < bar->second.first.float_shares) {
+        csv.Fail(total_shares, "fewer than the day's float shares");
+      }
+    }
+    if (!listings.emplace(stock, listing).second) csv.Fail(code, "the same code again this day");
+  }
+  return listings;
+}
+
 std::vector<SectorMember> ReadSectors(const std::filesystem::path& file) {
   CsvReader csv(file);
   const size_t code = csv.Column("code"), kind = csv.Column("kind"), sector = csv.Column("sector");
@@ -127,8 +157,7 @@ bool IsDate(std::string_view text) {
 }
 
 bool IsStockCode(std::string_view text) {
-  return text.size() == 6 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return codes::ClassOf(text).has_value();
 }
 
 TradingDay ReadTradingDay(const std::filesystem::path& folder) {
@@ -149,6 +178,9 @@ TradingDay ReadTradingDay(const std::filesystem::path& folder) {
     ReadFlows(folder / "moneyflow.csv", day);
   } else if (std::filesystem::is_regular_file(folder / "trades.csv", error)) {
     day.flows = AddUpTrades(folder / "trades.csv");
+  }
+  if (std::filesystem::is_regular_file(folder / "stocks.csv", error)) {
+    day.listings = ReadListings(folder / "stocks.csv", day);
   }
   if (std::filesystem::is_regular_file(folder / "sectors.csv", error)) {
     day.sectors = ReadSectors(folder / "sectors.csv");

@@ -1,6 +1,6 @@
 // A trading day's folder as a data vendor delivers it, read and checked:
-// bars.csv, moneyflow.csv or trades.csv, and sectors.csv when the day brings
-// them (the README's "Input" describes the files). Anything malformed is an
+// bars.csv, moneyflow.csv or trades.csv, and sectors.csv and stocks.csv when
+// the day brings them (the README's "Input" describes the files). Anything malformed is an
 // InputError naming the file, the line and the field; nothing is half read.
 #pragma once
 
@@ -21,6 +21,12 @@ struct SectorMember {
   std::string sector;  // GBK
 };
 
+// A stock's facts in the vendor's security master (stocks.csv).
+struct Listing {
+  std::optional<std::string> list_date;  // YYYY-MM-DD
+  std::optional<double> total_shares;    // shares
+};
+
 struct TradingDay {
   std::string date;  // the folder's name, YYYY-MM-DD
   // By code: the day's bar and the stock's name (GBK) that day.
@@ -28,6 +34,8 @@ struct TradingDay {
   std::map<std::string, Flow> flows;
   // The day's sectors.csv, in its order; none when the day has none.
   std::optional<std::vector<SectorMember>> sectors;
+  // The day's stocks.csv by code; none when the day has none.
+  std::optional<std::map<std::string, Listing>> listings;
 };
 
 // Reads a day's folder; InputError for a folder whose name is no date, a
@@ -44,7 +52,10 @@ inline bool IsPrice(double value) {
 
 // Whether a text is a date YYYY-MM-DD of the calendar.
 bool IsDate(std::string_view text);
-// Whether a text is a stock code: six digits.
+// Whether a text is a share's code: six digits that the markets' table
+// (data/MarketCodes.h) knows. Anything else (an index, a fund, a typo) is a
+// vendor's mistake.
 bool IsStockCode(std::string_view text);
+inline constexpr char kNotAShareCode[] = "not a share's code (six digits the markets' table knows)";
 
 }  // namespace kestrin::service

@@ -1,11 +1,13 @@
 #include "service/Tables.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <span>
 
 #include "data/FileLayout.h"
+#include "data/MarketCodes.h"
 #include "data/NumberText.h"
 
 namespace kestrin::service {
@@ -62,19 +64,59 @@ int Streak(const std::vector<Bar>& bars, Change change) {
   return last > 0 ? count : -count;
 }
 
-double MeanVolume(std::span<const Bar> bars) {
+// What the volume ratios compare: a bar's turnover (volume ÷ float shares),
+// so that a bonus issue, which raises both, changes nothing; its volume
+// where a bar of the span has no float shares.
+bool ByTurnover(std::span<const Bar> bars) {
+  return std::all_of(bars.begin(), bars.end(), [](const Bar& bar) { return bar.float_shares > 0; });
+}
+
+double Activity(const Bar& bar, bool turnover) {
+  return turnover ? bar.volume / bar.float_shares : bar.volume;
+}
+
+double MeanActivity(std::span<const Bar> bars, bool turnover) {
   double total = 0;
-  for (const Bar& bar : bars) total += bar.volume;
+  for (const Bar& bar : bars) total += Activity(bar, turnover);
   return total / static_cast<double>(bars.size());
 }
 
-// The mean volume of the last `a` bars over that of the last `b`.
+// The mean activity of the last `a` bars over that of the last `b`.
 std::optional<double> VolumeRatio(const StockHistory& stock, size_t a, size_t b) {
   const std::span<const Bar> longer = Last(stock, b);
   if (longer.empty()) return std::nullopt;
-  const double below = MeanVolume(longer);
+  const bool turnover = ByTurnover(longer);
+  const double below = MeanActivity(longer, turnover);
   if (below == 0) return std::nullopt;
-  return MeanVolume(Last(stock, a)) / below;
+  return MeanActivity(Last(stock, a), turnover) / below;
+}
+
+// The forward adjustment (前复权) of each bar to the last: the product of
+// the adjustment factors of every later bar, a bar's factor being its
+// preclose over the close of the bar before (1 on an ordinary day, below 1
+// on an ex-rights day). The last bar's is 1.
+std::vector<double> Adjustments(const std::vector<Bar>& bars) {
+  std::vector<double> adjust(bars.size(), 1.0);
+  for (size_t k = bars.size(); k-- > 1;) {
+    adjust[k - 1] = adjust[k] * (bars[k].preclose / bars[k - 1].close);
+  }
+  return adjust;
+}
+
+// The weekdays from `from` up to `to` (not counting `to`).
+int64_t WeekdaysBetween(const std::string& from, const std::string& to) {
+  auto day = [](const std::string& date) {
+    return std::chrono::sys_days(std::chrono::year_month_day(
+        std::chrono::year(std::stoi(date.substr(0, 4))),
+        std::chrono::month(static_cast<unsigned>(std::stoi(date.substr(5, 2)))),
+        std::chrono::day(static_cast<unsigned>(std::stoi(date.substr(8, 2))))));
+  };
+  int64_t count = 0;
+  for (auto d = day(from); d < day(to); d += std::chrono::days(1)) {
+    const unsigned weekday = std::chrono::weekday(d).c_encoding();
+    count += weekday != 0 && weekday != 6;
+  }
+  return count;
 }
 
 double Median(std::vector<double> values) {
@@ -96,16 +138,17 @@ const Flow* FlowOn(const StockHistory& stock, const std::string& date) {
   return it == stock.flows.end() ? nullptr : &it->second;
 }
 
-// The day's return in % times its volume over the mean volume of the 5 bars
-// before it.
+// The day's return in % times its activity (turnover, or volume) over the
+// mean activity of the 5 bars before it.
 std::optional<double> Growth(const StockHistory& stock, const std::string& date) {
   const Bar* bar = BarOn(stock, date);
   if (!bar) return std::nullopt;
   const size_t at = static_cast<size_t>(bar - stock.bars.data());
   if (at < 5) return std::nullopt;
-  const double mean = MeanVolume(std::span<const Bar>(stock.bars).subspan(at - 5, 5));
+  const bool turnover = ByTurnover(std::span<const Bar>(stock.bars).subspan(at - 5, 6));
+  const double mean = MeanActivity(std::span<const Bar>(stock.bars).subspan(at - 5, 5), turnover);
   if (mean == 0) return std::nullopt;
-  return bar->Return() * 100 * bar->volume / mean;
+  return bar->Return() * 100 * Activity(*bar, turnover) / mean;
 }
 
 class Builder {
@@ -117,6 +160,12 @@ class Builder {
     std::sort(listed_.begin(), listed_.end(),
               [](const StockHistory* a, const StockHistory* b) { return a->code < b->code; });
     for (const std::string& date : market.dates) labels_.push_back(DayLabel(date));
+    // Each set's sectors by kind and name, for the members in force on a
+    // date.
+    for (const std::vector<Sector>& set : market.sector_sets) {
+      auto& index = set_index_.emplace_back();
+      for (const Sector& sector : set) index.emplace(Key(sector.is_concept, sector.name), &sector);
+    }
   }
 
   // A stock table's rows: the header, then one row per listed stock with
@@ -163,16 +212,20 @@ class Builder {
       put(layout::kRiseStreak, 0, Streak(s.bars, [](const Bar& b) { return b.close - b.open; }));
       const std::span<const Bar> month = Last(s, 20);
       if (!month.empty()) {
-        int ups = 0, downs = 0;
-        double top = 0, high = month[0].high, low = month[0].low;
-        for (const Bar& bar : month) {
+        // The month's high and low forward-adjusted to D.
+        const std::vector<double> adjust = Adjustments(s.bars);
+        const size_t from = s.bars.size() - month.size();
+        int ups = 0;
+        double top = 0, high = 0, low = 0;
+        for (size_t k = 0; k < month.size(); ++k) {
+          const Bar& bar = month[k];
           ups += bar.Return() > 0;
-          downs += bar.Return() < 0;
           top += (bar.high / bar.preclose - 1) * 100;
-          high = std::max(high, bar.high);
-          low = std::min(low, bar.low);
+          const double a = adjust[from + k];
+          high = k == 0 ? bar.high * a : std::max(high, bar.high * a);
+          low = k == 0 ? bar.low * a : std::min(low, bar.low * a);
         }
-        put(layout::kUpShare, 0, static_cast<double>(ups) / std::max(1, downs));
+        put(layout::kUpShare, 0, 100.0 * ups / static_cast<double>(month.size()));
         put(layout::kMeanTopGain, 0, top / static_cast<double>(month.size()));
         put(layout::kMonthHigh, 0, high);
         put(layout::kMonthLow, 0, low);
@@ -226,16 +279,61 @@ class Builder {
 
   Rows Prices() const {
     return StockTable(layout::kPriceFile, [&](const StockHistory& s, const auto& put) {
+      const std::vector<double> adjust = Adjustments(s.bars);
       for (int d = 0; d < static_cast<int>(market_.dates.size()); ++d) {
         const Bar* bar = BarOn(s, market_.dates[static_cast<size_t>(d)]);
         if (!bar) continue;
-        put(layout::kOpen, d, bar->open);
-        put(layout::kHigh, d, bar->high);
-        put(layout::kLow, d, bar->low);
-        put(layout::kPriceClose, d, bar->close);
+        const double a = adjust[static_cast<size_t>(bar - s.bars.data())];
+        put(layout::kOpen, d, bar->open * a);
+        put(layout::kHigh, d, bar->high * a);
+        put(layout::kLow, d, bar->low * a);
+        put(layout::kPriceClose, d, bar->close * a);
         put(layout::kVolume, d, bar->volume / 100);
+        put(layout::kPriceChange, d, bar->Return() * 100);
       }
     });
+  }
+
+  // The day's facts: the return, where the close stands against the price
+  // limits and for how many bars in a row it closed at the upper one, the
+  // trading days since listing and the market values.
+  Rows Quotes() const {
+    return StockTable(layout::kQuoteFile, [&](const StockHistory& s, const auto& put) {
+      const Bar& day = s.bars.back();
+      put(layout::kQuoteChange, 0, day.Return() * 100);
+      const std::optional<codes::CodeClass> what = codes::ClassOf(s.code);
+      auto state = [&](size_t k) {
+        if (!what) return 0;
+        const Bar& bar = s.bars[k];
+        const int percent = codes::LimitPercent(what->board, bar.risk_warning, BarsListed(s, k));
+        return codes::LimitState(bar.close, bar.preclose, percent);
+      };
+      const size_t last = s.bars.size() - 1;
+      put(layout::kLimitState, 0, state(last));
+      int streak = 0;
+      for (size_t k = s.bars.size(); k-- > 0 && state(k) == 1;) ++streak;
+      put(layout::kLimitStreak, 0, streak);
+      put(layout::kDaysListed, 0, static_cast<double>(BarsListed(s, last)));
+      if (day.float_shares > 0) put(layout::kFloatValue, 0, day.close * day.float_shares / kYi);
+      if (s.total_shares) put(layout::kTotalValue, 0, day.close * *s.total_shares / kYi);
+    });
+  }
+
+  // The trading days of the stock up to its bar `k`, that bar's day the
+  // first when it is the listing day: from its listing date when known
+  // (the market dates of the history since then, and before the history's
+  // first date the weekdays), else its bars in the history.
+  int64_t BarsListed(const StockHistory& s, size_t k) const {
+    const std::string& date = s.bars[k].date;
+    if (s.list_date && *s.list_date <= date && !market_.all_dates.empty()) {
+      const auto& all = market_.all_dates;
+      const auto from = std::lower_bound(all.begin(), all.end(), *s.list_date);
+      const auto to = std::upper_bound(all.begin(), all.end(), date);
+      int64_t days = to > from ? to - from : 0;
+      if (*s.list_date < all.front()) days += WeekdaysBetween(*s.list_date, all.front());
+      if (days > 0) return days;
+    }
+    return s.bars_before + static_cast<int64_t>(k) + 1;
   }
 
   // One row per sector of the kind, per date the sum of its members' main
@@ -251,7 +349,7 @@ class Builder {
       for (int d = 0; d < static_cast<int>(market_.dates.size()); ++d) {
         double sum = 0;
         bool any = false;
-        for (const std::string& code : sector.codes) {
+        for (const std::string& code : MembersOn(sector, static_cast<size_t>(d))) {
           const StockHistory* stock = Find(code);
           const Flow* flow =
               stock ? FlowOn(*stock, market_.dates[static_cast<size_t>(d)]) : nullptr;
@@ -279,20 +377,26 @@ class Builder {
               [](const StockHistory* a, const StockHistory* b) { return a->code < b->code; });
     for (const StockHistory* stock : stocks) {
       const Bar& last = stock->bars.back();
-      const char board = stock->code[0];
-      const bool shanghai = board == '6' || board == '9';
-      const bool beijing = board == '4' || board == '8';
-      const std::string floating =
+      const std::optional<codes::CodeClass> what = codes::ClassOf(stock->code);
+      auto text = [](std::string_view part) { return std::string(part); };
+      const std::string& first =
+          stock->first_date.empty() ? stock->bars.front().date : stock->first_date;
+      const std::string listed = stock->list_date ? *stock->list_date : first;
+      std::vector<std::string> row(std::size(layout::kBandCaptions));
+      row[layout::kBandCode] = stock->code;
+      row[layout::kBandName] = stock->name;
+      row[layout::kBandAbbreviation] = abbreviate(stock->name);
+      row[layout::kBandMarket] = what ? text(what->market) : "";
+      row[layout::kBandBoard] = what ? text(what->board_name) : "";
+      row[layout::kBandListingYear] = listed.substr(0, 4);
+      if (stock->total_shares) {
+        row[layout::kBandTotalShares] =
+            FormatFixed(*stock->total_shares / 1e4, layout::kCirculatingDecimals);
+      }
+      row[layout::kBandFloatShares] =
           FormatFixed(last.float_shares / 1e4, layout::kCirculatingDecimals);
-      rows.push_back({stock->code, stock->name, abbreviate(stock->name),
-                      shanghai  ? "沪A"
-                      : beijing ? "北A"
-                                : "深A",
-                      stock->code.substr(0, 3), stock->bars.front().date.substr(0, 4), floating,
-                      floating,
-                      shanghai  ? "上证"
-                      : beijing ? "北证"
-                                : "深证"});
+      row[layout::kBandExchange] = what ? text(what->exchange) : "";
+      rows.push_back(std::move(row));
     }
     return rows;
   }
@@ -339,6 +443,21 @@ class Builder {
   }
 
  private:
+  using SectorKey = std::pair<bool, std::string>;
+  static SectorKey Key(bool is_concept, const std::string& name) { return {is_concept, name}; }
+
+  // The members of a sector (of D's sectors) in force on the market date
+  // `d`: those of the set given last on or before it.
+  const std::vector<std::string>& MembersOn(const Sector& sector, size_t d) const {
+    static const std::vector<std::string> kNone;
+    if (market_.sector_sets.empty()) return sector.codes;
+    const int set = d < market_.set_of_date.size() ? market_.set_of_date[d] : -1;
+    if (set < 0) return kNone;
+    const auto& index = set_index_[static_cast<size_t>(set)];
+    const auto it = index.find(Key(sector.is_concept, sector.name));
+    return it == index.end() ? kNone : it->second->codes;
+  }
+
   const StockHistory* Find(const std::string& code) const {
     if (!by_code_) {
       by_code_.emplace();
@@ -349,8 +468,9 @@ class Builder {
   }
 
   const Market& market_;
-  std::vector<const StockHistory*> listed_;  // with a bar on D, by code
-  std::vector<std::string> labels_;          // the market dates' labels
+  std::vector<const StockHistory*> listed_;                    // with a bar on D, by code
+  std::vector<std::string> labels_;                            // the market dates' labels
+  std::vector<std::map<SectorKey, const Sector*>> set_index_;  // per sector set
   mutable std::optional<std::map<std::string, const StockHistory*>> by_code_;
 };
 
@@ -374,6 +494,7 @@ DataFolder BuildDataFolder(const Market& market, const Abbreviate& abbreviate) {
   folder.tables.emplace_back(layout::kGrowthFile.name, build.GrowthTable());
   folder.tables.emplace_back(layout::kConceptFile.name, build.Sectors(layout::kConceptFile, true));
   folder.tables.emplace_back(layout::kPriceFile.name, build.Prices());
+  folder.tables.emplace_back(layout::kQuoteFile.name, build.Quotes());
   folder.band = build.Band(abbreviate);
   folder.stock_types = build.StockTypes();
   folder.line_list = build.LineList();

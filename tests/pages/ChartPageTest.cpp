@@ -135,11 +135,11 @@ TEST(StockSeries, ReadsEachFilesDaysOldestFirst) {
   EXPECT_EQ(s.gains, (std::array<std::string, 6>{"1.5", "2", "3", "4", "5", "-6"}));
   EXPECT_EQ(s.notice, "缺少增势系数数据 xqmstockdata_9.bin。");
   // Without a price file the price columns are empty, and nothing is said.
-  EXPECT_EQ(
-      StockSeriesCsv(s),
-      std::string(reinterpret_cast<const char*>(
-          u8"交易日,超大单,大单,中单,小单,主力资金,增势系数,开盘,最高,最低,收盘,成交量(手)\n")) +
-          "T-2,-1,x,,-4,,,,,,,\n\"T,1\",5,6,7,8,-0.25,,,,,,\nT-0,1,2,3,4,0.5,,,,,,\n");
+  EXPECT_EQ(StockSeriesCsv(s),
+            std::string(reinterpret_cast<const char*>(
+                u8"交易日,超大单,大单,中单,小单,主力资金,增势系数,开盘,最高,最低,收盘,成交量(手),"
+                u8"涨幅%\n")) +
+                "T-2,-1,x,,-4,,,,,,,,\n\"T,1\",5,6,7,8,-0.25,,,,,,,\nT-0,1,2,3,4,0.5,,,,,,,\n");
   EXPECT_FALSE(s.days[2].HasPrices());
 
   const StockSeries other = ReadStockSeries(folder.files(), "600001", codes);
@@ -238,13 +238,15 @@ TEST(StockSeries, ReadsThePriceFileAndPrintsItsColumns) {
   row[0] = "1";
   row[1] = "600000";
   row[2] = "浦发";
-  const std::array<std::array<const char*, 5>, 3> days = {{
-      {"10.5", "11", "10.2", "10.8", "1500"},  // 12-15
-      {"10", "10.1", "10.2", "10", "900"},     // 12-14: the high below the low
-      {"9.8", "10.1", "9.7", "10", "1000"},    // 12-13
+  // Forward-adjusted prices, each day's return as the exchange reckons it
+  // (12-15 an ex-rights day: its 8% is not 10.8 against 10).
+  const std::array<std::array<const char*, 6>, 3> days = {{
+      {"10.5", "11", "10.2", "10.8", "1500", "8.00"},  // 12-15
+      {"10", "10.1", "10.2", "10", "900", "0.00"},     // 12-14: the high below the low
+      {"9.8", "10.1", "9.7", "10", "1000", "-1.96"},   // 12-13
   }};
   for (int d = 0; d < 3; ++d) {
-    for (int k = 0; k < 5; ++k) row[static_cast<size_t>(file.Column(k, d))] = days[d][k];
+    for (int k = 0; k < 6; ++k) row[static_cast<size_t>(file.Column(k, d))] = days[d][k];
   }
   rows.push_back(row);
   folder.WriteTable(std::string(file.name), rows, file.Columns(3));
@@ -258,13 +260,35 @@ TEST(StockSeries, ReadsThePriceFileAndPrintsItsColumns) {
   EXPECT_EQ(s.days[0].prices[layout::kVolume], 1000);
   EXPECT_EQ(s.days[0].name, "12-13");  // the price file names the day the others do not
   const std::string csv = StockSeriesCsv(s);
-  EXPECT_NE(csv.find("12-13,-1,x,,-4,,,9.8,10.1,9.7,10,1000\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("12-13,-1,x,,-4,,,9.8,10.1,9.7,10,1000,-1.96\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",10,10.1,10.2,10,900,\n"), std::string::npos) << csv;  // unsound: no return
   const ChartModel model = ChartModel::From(s);
   EXPECT_TRUE(model.has_prices);
-  EXPECT_TRUE(std::isnan(model.ChangePercent(2)));  // the day before has no close
+  EXPECT_EQ(model.ChangePercent(2), 8);  // the file's, though the day before is unsound
+  EXPECT_TRUE(std::isnan(model.ChangePercent(1)));
   EXPECT_TRUE(std::isnan(model.candles[1][ChartModel::kCandleClose]));
   EXPECT_LE(model.price_scale.low, 9.7);
   EXPECT_GE(model.price_scale.high, 11);
+
+  // A price file of five values a day, as earlier services wrote it: the
+  // same prices, and no return (never two closes divided).
+  {
+    const layout::TableFile& old = layout::kFiveValuePriceFile;
+    auto old_rows = layout::HeaderRows(old, labels, "2026-12-15");
+    std::vector<std::string> old_row(static_cast<size_t>(old.Columns(3)));
+    old_row[1] = "600000";
+    for (int d = 0; d < 3; ++d) {
+      for (int k = 0; k < 5; ++k) old_row[static_cast<size_t>(old.Column(k, d))] = days[d][k];
+    }
+    old_rows.push_back(old_row);
+    folder.WriteTable(std::string(old.name), old_rows, old.Columns(3));
+    const StockSeries earlier = ReadStockSeries(folder.files(), "600000", codes);
+    ASSERT_EQ(earlier.days.size(), 3u);
+    EXPECT_EQ(earlier.days[2].prices[layout::kPriceClose], 10.8);
+    EXPECT_EQ(earlier.days[0].price_texts[layout::kVolume], "1000");
+    EXPECT_EQ(earlier.days[2].change_text, "");
+    EXPECT_TRUE(std::isnan(ChartModel::From(earlier).ChangePercent(2)));
+  }
 
   // A damaged price file is said; the other files' days stay.
   WriteBytes((folder.path() / std::string(file.name)).string(), "damaged");
@@ -298,6 +322,7 @@ void OpenDays(ChartPage& page, int days) {
     StockSeries::Day day;
     day.values.fill(NAN);
     day.prices = {10.0 + d, 11.0 + d, 9.0 + d, 10.5 + d, 100};
+    day.change = 1.46;
     day.name = "D" + std::to_string(d);
     series.days.push_back(day);
   }

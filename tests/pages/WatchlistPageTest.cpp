@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "ClientFixture.h"
@@ -97,28 +98,38 @@ TEST(WatchlistPage, ShowsTheListedStocksWithTheirLatestValues) {
   EXPECT_EQ(g.Cell(13, 1), "0.00");  // a value that is no number, as on every page
 }
 
+// A price file of two days, a row per {code, today, the day before}: six
+// values a day, or the five of an earlier service.
+void WritePrices(test::TempFolder& folder, const layout::TableFile& file,
+                 const std::vector<std::array<std::array<const char*, 6>, 2>>& days,
+                 const std::vector<const char*>& codes) {
+  auto rows = layout::HeaderRows(file, std::vector<std::string>{"12-15", "12-14"}, "2026-12-15");
+  for (size_t r = 0; r < codes.size(); ++r) {
+    std::vector<std::string> cells(static_cast<size_t>(file.Columns(2)));
+    cells[0] = std::to_string(r + 1);
+    cells[1] = codes[r];
+    for (int d = 0; d < 2; ++d) {
+      for (size_t k = 0; k < file.values.size(); ++k) {
+        cells[static_cast<size_t>(file.Column(static_cast<int>(k), d))] =
+            days[r][static_cast<size_t>(d)][k];
+      }
+    }
+    rows.push_back(cells);
+  }
+  folder.WriteTable(std::string(file.name), rows, file.Columns(2));
+}
+
 TEST(WatchlistPage, ShowsThePriceAndItsChangeColouredByTheChange) {
   ClientFixture f;
   WriteFiles(f.folder);
-  const layout::TableFile& file = layout::kPriceFile;
-  const std::vector<std::string> labels = {"12-15", "12-14"};
-  auto rows = layout::HeaderRows(file, labels, "2026-12-15");
-  auto row = [&](const char* n, const char* code, std::array<const char*, 5> today,
-                 std::array<const char*, 5> before) {
-    std::vector<std::string> cells(static_cast<size_t>(file.Columns(2)));
-    cells[0] = n;
-    cells[1] = code;
-    for (int k = 0; k < 5; ++k) {
-      cells[static_cast<size_t>(file.Column(k, 0))] = today[static_cast<size_t>(k)];
-      cells[static_cast<size_t>(file.Column(k, 1))] = before[static_cast<size_t>(k)];
-    }
-    rows.push_back(cells);
+  const std::vector<std::array<std::array<const char*, 6>, 2>> days = {
+      {{{"10", "10.6", "9.9", "10.50", "100", "5.00"}, {"9.9", "10.1", "9.8", "10", "90", "1"}}},
+      // An ex-rights day: the file's return, not 9.00 against the close before.
+      {{{"9.5", "9.6", "8.9", "9.00", "100", "2.04"}, {"19.9", "20.1", "19.8", "20", "90", "0"}}},
+      // A listing day: nothing the day before, the return from the issue price.
+      {{{"14", "14.4", "13.9", "14.40", "100", "44.00"}, {"", "", "", "", "", ""}}},
   };
-  row("1", "600000", {"10", "10.6", "9.9", "10.50", "100"}, {"9.9", "10.1", "9.8", "10", "90"});
-  row("2", "600001", {"9.5", "9.6", "8.9", "9.00", "100"}, {"9.9", "10.1", "9.8", "10", "90"});
-  // The day before is unsound (its high below its low): no change.
-  row("3", "600002", {"5", "5.2", "4.9", "5.10", "100"}, {"5", "4", "4.9", "5", "90"});
-  f.folder.WriteTable(std::string(file.name), rows, file.Columns(2));
+  WritePrices(f.folder, layout::kPriceFile, days, {"600000", "600001", "600002"});
   Client& c = f.Start();
   c.main.tolBar_11Click();
   const StringGrid& g = c.watchlist.SG_1;
@@ -131,8 +142,8 @@ TEST(WatchlistPage, ShowsThePriceAndItsChangeColouredByTheChange) {
     const char* looks;
   } cases[] = {
       {3, "10.50", "5.00", "RR"},   // 600000: up 5%
-      {1, "9.00", "-10.00", "GG"},  // 600001: down 10%
-      {4, "5.10", "", "RP"},        // 600002: no change to tell
+      {1, "9.00", "2.04", "RR"},    // 600001: up on its ex-rights day
+      {4, "14.40", "44.00", "RR"},  // 600002: its listing day
       {2, "", "", "PP"},            // 600009: in no file
   };
   for (const auto& k : cases) {
@@ -142,6 +153,14 @@ TEST(WatchlistPage, ShowsThePriceAndItsChangeColouredByTheChange) {
     EXPECT_EQ(Looks(c, "frmZiXuan.SG_1", k.row).substr(3, 2), k.looks);
   }
   EXPECT_EQ(c.watchlist.Notice, "1 只自选股不在代码表中。");
+
+  // A price file of an earlier service has no return: the price shows, the
+  // return cell stays empty.
+  WritePrices(f.folder, layout::kFiveValuePriceFile, days, {"600000", "600001", "600002"});
+  c.main.tolBar_11Click();
+  EXPECT_EQ(g.Cell(3, 1), "9.00");
+  EXPECT_EQ(g.Cell(4, 1), "");
+  EXPECT_EQ(g.Cell(4, 3), "");
 }
 
 TEST(WatchlistPage, SaysWhatItCouldNotRead) {

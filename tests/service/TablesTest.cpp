@@ -158,8 +158,8 @@ TEST(ServiceTables, TrendStreaksAndTheMonth) {
   EXPECT_EQ(Cell(rows, "600003", f, layout::kUpStreak), "-1");
   EXPECT_EQ(Cell(rows, "600003", f, layout::kRiseStreak), "-1");
   EXPECT_EQ(Cell(rows, "600002", f, layout::kUpStreak), "0");
-  // 8 up over 3 down.
-  EXPECT_EQ(Cell(rows, "600001", f, layout::kUpShare), "2.67");
+  // 8 up of the 20 bars, in %.
+  EXPECT_EQ(Cell(rows, "600001", f, layout::kUpShare), "40.00");
   // Highs over preclose: 8 bars at +5%, the rest at their open (0%), the
   // third-last 0.01 above a close of ... over 20 bars.
   const double a_price = 10 * std::pow(1.05, 5) * std::pow(0.98, 3) * std::pow(1.05, 2);
@@ -185,7 +185,8 @@ TEST(ServiceTables, TurnoverRatiosRangeAndAmount) {
   a.bars[59].float_shares = 1e4;
   a.bars[59].amount = 123456789;
   for (size_t k = 0; k < 55; ++k) a.bars[k].volume = 100;
-  StockHistory b = Stock("600002", 45, 59);  // 15 bars
+  for (Bar& bar : a.bars) bar.float_shares = 1e4;  // the ratios of turnover are those of volume
+  StockHistory b = Stock("600002", 45, 59);        // 15 bars
   StockHistory z = Stock("600003", 0, 59);
   for (Bar& bar : z.bars) bar.volume = 0;
   const Rows rows = Table(Build(MarketUpTo(59, {a, b, z})), layout::kTurnoverFile);

@@ -356,6 +356,8 @@ class Engine(unittest.TestCase):
         connection.execute("INSERT INTO bars SELECT '2062-12-01', code, name, open, high, low, "
                            "close, preclose, volume, amount, float_shares FROM bars "
                            "WHERE date = '2026-12-02'")
+        connection.execute("UPDATE stocks SET bars = bars + 1 WHERE code IN "
+                           "(SELECT code FROM bars WHERE date = '2062-12-01')")
         connection.commit()
         connection.close()
         self.assertEqual(run(tool("xqmservice"), "build", db, os.path.join(out, "data"))

@@ -114,7 +114,12 @@ void ExpectTablesAgreeWithPrices(const TempFolder& folder) {
   ASSERT_EQ(
       LoadTable(folder.files(), "xqmstockdata_12.bin", prices, StorageVariant::kReversedRecords),
       ReadResult::kRead);
-  ASSERT_EQ(prices.ColCount(), 3 + 5 * 61);
+  ASSERT_EQ(prices.ColCount(), 3 + 6 * 61);
+  StringGrid quotes;
+  ASSERT_EQ(
+      LoadTable(folder.files(), "xqmstockdata_13.bin", quotes, StorageVariant::kReversedRecords),
+      ReadResult::kRead);
+  ASSERT_EQ(quotes.RowCount() + 1, prices.RowCount());
   ASSERT_EQ(strength.RowCount() + 1, prices.RowCount());
   ASSERT_EQ(trend.RowCount() + 1, prices.RowCount());
   const auto number = [](const StringGrid& grid, int col, int row) {
@@ -128,7 +133,7 @@ void ExpectTablesAgreeWithPrices(const TempFolder& folder) {
     ASSERT_EQ(trend.Cell(1, r - 1), prices.Cell(1, r));
     std::vector<double> close, high, low;
     for (int d = 0; d < 61; ++d) {
-      const int c = 3 + 5 * d;
+      const int c = 3 + 6 * d;
       const double o = number(prices, c, r), h = number(prices, c + 1, r),
                    l = number(prices, c + 2, r), x = number(prices, c + 3, r);
       EXPECT_GT(l, 0);
@@ -137,6 +142,9 @@ void ExpectTablesAgreeWithPrices(const TempFolder& folder) {
       EXPECT_GE(number(prices, c + 4, r), 0);
       if (d > 0) {
         EXPECT_LE(std::fabs(o / close.back() - 1), 0.5) << "day " << d - 1 << " opens far off";
+        // The day's return: its close against the one before (no ex-rights
+        // day in the sample).
+        EXPECT_EQ(prices.Cell(c - 6 + 5, r), FormatFixed((close.back() / x - 1) * 100, 2));
       }
       close.push_back(x);
       high.push_back(h);
@@ -153,6 +161,9 @@ void ExpectTablesAgreeWithPrices(const TempFolder& folder) {
     EXPECT_EQ(trend.Cell(3 + 5, r - 1),
               FormatFixed(*std::min_element(low.begin(), low.begin() + 20), 2));
     EXPECT_EQ(trend.Cell(3 + 6, r - 1), prices.Cell(3 + 3, r));
+    // The day's facts: its return is the price file's.
+    ASSERT_EQ(quotes.Cell(1, r - 1), prices.Cell(1, r));
+    EXPECT_EQ(quotes.Cell(3, r - 1), prices.Cell(3 + 5, r));
   }
 }
 
@@ -197,7 +208,7 @@ TEST(NextDay, DayTablesShiftByOneDayAndTheRestKeepItsShape) {
   // name, identity columns, values a day
   const std::tuple<const char*, int, int> shifted[] = {
       {"xqmstockdata_4.bin", 2, 1}, {"xqmstockdata_5.bin", 3, 4},  {"xqmstockdata_6.bin", 3, 1},
-      {"xqmstockdata_9.bin", 3, 1}, {"xqmstockdata_11.bin", 2, 1}, {"xqmstockdata_12.bin", 3, 5}};
+      {"xqmstockdata_9.bin", 3, 1}, {"xqmstockdata_11.bin", 2, 1}, {"xqmstockdata_12.bin", 3, 6}};
   for (const auto& [name, identity, per_day] : shifted) {
     SCOPED_TRACE(name);
     const StringGrid a = load(day1, name), b = load(day2, name);

@@ -58,7 +58,8 @@ TEST(ScreenCommand, RunsTheTextFormAndTheSavedScreensAsThePageDoes) {
             std::string::npos);  // the list keeps the usual spans
   for (const char8_t* line :
        {u8"5日涨幅%,xqmstockdata_1.bin\n", u8"主力20日占比,xqmstockdata_6.bin\n",
-        u8"涨幅%,xqmstockdata_12.bin\n", u8"板块,stocktype.bin\n"}) {
+        u8"涨幅%,xqmstockdata_13.bin\n", u8"连板,xqmstockdata_13.bin\n",
+        u8"现价,xqmstockdata_2.bin\n", u8"板块,stocktype.bin\n"}) {
     EXPECT_NE(fields.out.find(U8(line)), std::string::npos) << U8(line);
   }
 }

@@ -93,7 +93,7 @@ void ChangeValues(TextTable& rows, Random& rng) {
 // Each stock's price row gains a day in front, a candle from its last close,
 // and drops its oldest; the second header row's first cell takes the date.
 void ShiftPrices(TextTable& rows, const std::string& date, Random& rng) {
-  const layout::TableFile& file = layout::kPriceFile;
+  const layout::TableFile& file = PriceLayoutOf(rows);
   if (rows.size() > 1 && !rows[1].empty()) rows[1][0] = date;
   const size_t first = static_cast<size_t>(file.identity_cols);
   for (size_t r = static_cast<size_t>(file.header_rows); r < rows.size(); ++r) {
@@ -107,7 +107,8 @@ void ShiftPrices(TextTable& rows, const std::string& date, Random& rng) {
     const double change = std::clamp(rng.Normal(0, 0.02), -0.1, 0.1);
     const SampleCandle c = CandleAfter(before, before * (1 + change),
                                        value(layout::kVolume) * rng.Uniform(0.6, 1.6), rng);
-    const double values[] = {c.open, c.high, c.low, c.close, c.volume};
+    const double values[] = {c.open,  c.high,   c.low,
+                             c.close, c.volume, (c.close / before - 1) * 100};
     std::vector<std::string> fresh;
     for (size_t k = 0; k < file.values.size(); ++k) {
       fresh.push_back(FormatFixed(values[k], file.values[k].decimals));
@@ -200,6 +201,20 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
   WriteTableTo(to, "xqmstockdata_9.bin", growth);
   WriteTableTo(to, "xqmstockdata_11.bin", concepts);
   WriteTableTo(to, "xqmstockdata_12.bin", prices);
+  {
+    StringGrid band;
+    if (LoadTable(folder, layout::kBandFileName, band, StorageVariant::kReversedCells) !=
+        ReadResult::kRead) {
+      throw std::runtime_error("no xqmband.bin in " + from);
+    }
+    TextTable band_rows(static_cast<size_t>(band.RowCount()));
+    for (int r = 0; r < band.RowCount(); ++r) {
+      for (int c = 0; c < band.ColCount(); ++c) {
+        band_rows[static_cast<size_t>(r)].emplace_back(TrimView(band.Cell(c, r)));
+      }
+    }
+    WriteTableTo(to, "xqmstockdata_13.bin", QuoteRows(prices, band_rows, date));
+  }
   // What does not change from day to day, as it is.
   if (!std::filesystem::equivalent(from, to)) {
     for (const char* name : {"xqmband.bin", "stocktype.bin", "xqmstockdata_7.bin"}) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "SamplePrices.h"
 #include "SampleRandom.h"
 #include "data/FileLayout.h"
+#include "data/MarketCodes.h"
 #include "data/NumberText.h"
 
 namespace kestrin {
@@ -121,18 +123,24 @@ void WriteTable(const std::string& folder, const layout::TableFile& file, const 
   WriteTable(folder, std::string(file.name).c_str(), rows);
 }
 
-void WriteBand(const std::string& folder, const std::vector<SampleStock>& stocks, Random& rng) {
+// The code list; its rows are what the day's facts read the listing year
+// and the total shares from.
+TextTable WriteBand(const std::string& folder, const std::vector<SampleStock>& stocks,
+                    Random& rng) {
   TextTable rows;
-  rows.push_back(
-      {"代码", "名称", "简称", "市场", "板块", "上市年份", "总股本", "流通股本", "备注"});
+  rows.emplace_back(std::begin(layout::kBandCaptions), std::end(layout::kBandCaptions));
   for (const SampleStock& s : stocks) {
-    const bool shanghai = s.code[0] == '6';
-    rows.push_back({s.code, s.name, s.abbreviation, shanghai ? "沪A" : "深A", s.code.substr(0, 3),
-                    std::to_string(1991 + rng.Below(35)),
+    const std::optional<codes::CodeClass> what = codes::ClassOf(s.code);
+    auto text = [&](std::string_view part) { return what ? std::string(part) : std::string(); };
+    rows.push_back({s.code, s.name, s.abbreviation, text(what ? what->market : ""),
+                    text(what ? what->board_name : ""), std::to_string(1991 + rng.Below(35)),
                     Fixed(s.capital * rng.Uniform(1.0, 1.6), 2), Fixed(s.capital, 2),
-                    shanghai ? "上证" : "深证"});
+                    text(what ? what->exchange : "")});
   }
-  WriteBytes(folder + "/xqmband.bin", EncodeTableFile(rows, 9, StorageVariant::kReversedCells));
+  WriteBytes(folder + "/" + std::string(layout::kBandFileName),
+             EncodeTableFile(rows, static_cast<int>(std::size(layout::kBandCaptions)),
+                             StorageVariant::kReversedCells));
+  return rows;
 }
 
 void WriteStockType(const std::string& folder, const std::vector<SampleStock>& stocks) {
@@ -304,8 +312,8 @@ void WriteSectors(const std::string& folder, const char* name, const char* title
   WriteTable(folder, name, rows);
 }
 
-// Each day's open, high, low, close and volume in hands: closes from the
-// trend table's price back through the strength table's gains.
+// Each day's open, high, low, close, volume in hands and return: closes
+// from the trend table's price back through the strength table's gains.
 TextTable PriceRows(const std::vector<SampleStock>& stocks, const SampleOptions& o,
                     const TextTable& strength, const TextTable& trend, Random& rng) {
   const layout::TableFile& file = layout::kPriceFile;
@@ -332,7 +340,8 @@ TextTable PriceRows(const std::vector<SampleStock>& stocks, const SampleOptions&
       const double before = day + 1 < closes.size() ? closes[day + 1] : closes[day];
       const SampleCandle c =
           CandleAfter(before, closes[day], s.capital * rng.Uniform(0.2, 3.0) * s.activity, rng);
-      const double values[] = {c.open, c.high, c.low, c.close, c.volume};
+      const double values[] = {c.open,  c.high,   c.low,
+                               c.close, c.volume, (c.close / before - 1) * 100};
       for (int k = 0; k < static_cast<int>(file.values.size()); ++k) {
         row[static_cast<size_t>(file.Column(k, d))] =
             Fixed(values[k], file.values[static_cast<size_t>(k)].decimals);
@@ -356,7 +365,7 @@ void WriteLineList(const std::string& folder, const std::vector<SampleStock>& st
 void WriteSampleData(const std::string& folder, const SampleOptions& o) {
   Random rng(o.seed);
   const std::vector<SampleStock> stocks = MakeSampleStocks(o.stocks, rng);
-  WriteBand(folder, stocks, rng);
+  const TextTable band = WriteBand(folder, stocks, rng);
   WriteStockType(folder, stocks);
   TextTable strength = StrengthRows(stocks, rng);
   TextTable trend = TrendRows(stocks, rng);
@@ -373,6 +382,7 @@ void WriteSampleData(const std::string& folder, const SampleOptions& o) {
   WriteTable(folder, layout::kStrengthFile, strength);
   WriteTable(folder, layout::kTrendFile, trend);
   WriteTable(folder, layout::kPriceFile, prices);
+  WriteTable(folder, layout::kQuoteFile, QuoteRows(prices, band, o.data_date));
   WriteBytes(folder + "/xqmdata.txt", o.data_date + "\r\n");
 }
 

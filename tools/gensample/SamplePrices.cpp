@@ -1,12 +1,14 @@
 #include "SamplePrices.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
 
 #include "data/FileLayout.h"
+#include "data/MarketCodes.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
 
@@ -81,8 +83,14 @@ std::vector<double> ClosesThrough(const std::vector<std::pair<int, double>>& all
   return closes;
 }
 
+const layout::TableFile& PriceLayoutOf(const TextTable& prices) {
+  const size_t col = static_cast<size_t>(layout::kPriceFile.Column(layout::kPriceChange, 0));
+  return layout::PriceFileOf(prices.size() > 1 && col < prices[1].size() ? TrimView(prices[1][col])
+                                                                         : "");
+}
+
 void PutPriceFacts(const TextTable& prices, TextTable& strength, TextTable& trend) {
-  const layout::TableFile& p = layout::kPriceFile;
+  const layout::TableFile& p = PriceLayoutOf(prices);
   std::map<std::string, const std::vector<std::string>*> by_code;
   for (size_t r = static_cast<size_t>(p.header_rows); r < prices.size(); ++r) {
     if (prices[r].size() > layout::kCodeCol) by_code[prices[r][layout::kCodeCol]] = &prices[r];
@@ -129,6 +137,80 @@ void PutPriceFacts(const TextTable& prices, TextTable& strength, TextTable& tren
     PutValue(trend[r], layout::kTrendFile, layout::kClose,
              NumberAt(*price, p.Column(layout::kPriceClose, 0)));
   }
+}
+
+namespace {
+
+// The weekdays from July 1 of `year` to `date` (YYYY-MM-DD), both counted.
+int64_t WeekdaysSinceJuly(int year, const std::string& date) {
+  using namespace std::chrono;
+  const year_month_day end{std::chrono::year(std::stoi(date.substr(0, 4))),
+                           month(static_cast<unsigned>(std::stoi(date.substr(5, 2)))),
+                           day(static_cast<unsigned>(std::stoi(date.substr(8, 2))))};
+  int64_t count = 0;
+  for (sys_days d = sys_days(std::chrono::year(year) / July / 1); d <= sys_days(end);
+       d += days(1)) {
+    const unsigned w = weekday(d).c_encoding();
+    count += w != 0 && w != 6;
+  }
+  return count;
+}
+
+}  // namespace
+
+TextTable QuoteRows(const TextTable& prices, const TextTable& band, const std::string& date) {
+  const layout::TableFile& p = PriceLayoutOf(prices);
+  const layout::TableFile& q = layout::kQuoteFile;
+  std::map<std::string, const std::vector<std::string>*> listed;
+  for (size_t r = 1; r < band.size(); ++r) {
+    if (band[r].size() > layout::kBandExchange) listed[band[r][layout::kBandCode]] = &band[r];
+  }
+  TextTable rows = layout::HeaderRows(q, {}, date);
+  for (size_t r = static_cast<size_t>(p.header_rows); r < prices.size(); ++r) {
+    const std::vector<std::string>& price = prices[r];
+    if (price.size() <= layout::kNameCol) continue;
+    std::vector<std::string> row(static_cast<size_t>(q.Columns()));
+    row[layout::kNumberCol] = std::to_string(rows.size());
+    row[layout::kCodeCol] = price[layout::kCodeCol];
+    row[layout::kNameCol] = price[layout::kNameCol];
+    auto put = [&](int k, std::optional<double> value) { PutValue(row, q, k, value); };
+    const int days = p.DaysIn(static_cast<int>(price.size()));
+    auto close = [&](int d) {
+      return d < days ? NumberAt(price, p.Column(layout::kPriceClose, d)) : std::nullopt;
+    };
+    if (p.values.size() > layout::kPriceChange) {
+      put(layout::kQuoteChange, NumberAt(price, p.Column(layout::kPriceChange, 0)));
+    }
+    const auto found = listed.find(price[layout::kCodeCol]);
+    const std::vector<std::string>* facts = found == listed.end() ? nullptr : found->second;
+    const std::optional<codes::CodeClass> what = codes::ClassOf(price[layout::kCodeCol]);
+    int64_t days_listed = 0;
+    if (facts) {
+      days_listed = WeekdaysSinceJuly(std::stoi((*facts)[layout::kBandListingYear]), date);
+      put(layout::kDaysListed, static_cast<double>(days_listed));
+    }
+    // At the limit on day d, against the close of the day before.
+    auto state = [&](int d) {
+      const auto today = close(d), before = close(d + 1);
+      if (!what || !today || !before) return 0;
+      const int percent = codes::LimitPercent(
+          what->board, codes::HasRiskWarning(price[layout::kNameCol]), days_listed - d);
+      return codes::LimitState(*today, *before, percent);
+    };
+    put(layout::kLimitState, state(0));
+    int streak = 0;
+    while (streak + 1 < days && state(streak) == 1) ++streak;
+    put(layout::kLimitStreak, streak);
+    const auto today = close(0);
+    if (facts && today) {
+      const auto total = NumberAt(*facts, layout::kBandTotalShares);
+      const auto floating = NumberAt(*facts, layout::kBandFloatShares);
+      if (floating) put(layout::kFloatValue, *today * *floating / 1e4);
+      if (total) put(layout::kTotalValue, *today * *total / 1e4);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 }  // namespace kestrin

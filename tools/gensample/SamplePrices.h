@@ -8,8 +8,13 @@
 
 #include "DataWriter.h"
 #include "SampleRandom.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
+
+// Which layout a price file's rows have: six values a day, or the five of
+// an earlier service (its second header row tells).
+const layout::TableFile& PriceLayoutOf(const TextTable& prices);
 
 // One day as the price file holds it, each price rounded to its 2 decimals.
 struct SampleCandle {
@@ -32,5 +37,13 @@ std::vector<double> ClosesThrough(const std::vector<std::pair<int, double>>& anc
 // price file (by code): a gain over more days than the file holds, or over
 // a day without a sound close, is left empty.
 void PutPriceFacts(const TextTable& prices, TextTable& strength, TextTable& trend);
+
+// The day's facts (xqmstockdata_13.bin) of each stock of the price file, on
+// `date`: the newest day's return, where its close stands against the price
+// limits (the price file's closes: the sample has no ex-rights days), the
+// bars in a row at the upper limit, the trading days since listing (the
+// weekdays since July 1 of the code list's listing year) and the market
+// values from the code list's shares.
+TextTable QuoteRows(const TextTable& prices, const TextTable& band, const std::string& date);
 
 }  // namespace kestrin

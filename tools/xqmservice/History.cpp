@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "data/MarketCodes.h"
 #include "platform/Gbk.h"
 #include "service/Tables.h"
 
@@ -32,7 +33,15 @@ CREATE TABLE IF NOT EXISTS flows (
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS stocks (
   code TEXT PRIMARY KEY,
-  first_date TEXT NOT NULL                   -- the date of its first bar
+  first_date TEXT NOT NULL,                  -- the date of its first bar
+  bars INTEGER NOT NULL DEFAULT 0            -- how many bars it has
+) WITHOUT ROWID;
+-- Each stocks.csv given (the vendor's security master), by its day.
+CREATE TABLE IF NOT EXISTS listings (
+  date TEXT NOT NULL, code TEXT NOT NULL,
+  list_date TEXT,                            -- YYYY-MM-DD, or NULL: not given
+  total_shares REAL,                         -- shares, or NULL: not given
+  PRIMARY KEY (date, code)
 ) WITHOUT ROWID;
 -- Each distinct sectors.csv once, and the days that gave it.
 CREATE TABLE IF NOT EXISTS sector_sets (
@@ -95,6 +104,10 @@ class Statement {
     if (sqlite3_bind_int64(statement_, at, value) != SQLITE_OK) Fail();
     return *this;
   }
+  Statement& BindNull(int at) {
+    if (sqlite3_bind_null(statement_, at) != SQLITE_OK) Fail();
+    return *this;
+  }
   // Runs a statement that gives no rows, ready to run again.
   void Run() {
     if (sqlite3_step(statement_) != SQLITE_DONE) Fail();
@@ -137,8 +150,11 @@ size_t CountOf(sqlite3* db, const char* sql, const Value& value) {
 constexpr char kIndustryKind[] = "\xE8\xA1\x8C\xE4\xB8\x9A";  // 行业
 constexpr char kConceptKind[] = "\xE6\xA6\x82\xE5\xBF\xB5";   // 概念
 
+// A bar from a row whose columns from `first` are date, open, high, low,
+// close, preclose, volume, amount and float_shares, after the day's name.
 Bar BarOf(const Statement& row, int first) {
   Bar bar;
+  bar.risk_warning = codes::HasRiskWarning(row.Text(first - 1));
   bar.date = row.Text(first);
   bar.open = row.Number(first + 1);
   bar.high = row.Number(first + 2);
@@ -204,6 +220,7 @@ History::History(const std::filesystem::path& file) {
     try {
       Execute(kSchema);
       MigrateSectors();
+      CountBars();
       Execute(kSectorsView);
       Execute("COMMIT");
     } catch (...) {
@@ -251,6 +268,20 @@ void History::MigrateSectors() {
   Execute("DROP TABLE sectors_before");
 }
 
+void History::CountBars() {
+  // Earlier databases kept no count of each stock's bars: one pass over
+  // the bars gives them.
+  {
+    Statement has(db_, "SELECT 1 FROM pragma_table_info('stocks') WHERE name = 'bars'");
+    if (has.Step()) return;
+  }
+  Execute(
+      "ALTER TABLE stocks ADD COLUMN bars INTEGER NOT NULL DEFAULT 0;"
+      "CREATE TEMP TABLE counted AS SELECT code, count(*) AS n FROM bars GROUP BY code;"
+      "UPDATE stocks SET bars = (SELECT n FROM counted WHERE counted.code = stocks.code);"
+      "DROP TABLE counted;");
+}
+
 void History::StoreSectors(const std::string& date, const std::vector<SectorMember>& members) {
   const std::string digest = SetDigest(members);
   int64_t set = 0;
@@ -283,9 +314,12 @@ void History::RemoveDay(const std::string& date) {
     Statement given(db_, "SELECT set_id FROM sector_days WHERE date = ?1");
     if (given.Bind(1, date).Step()) set = given.Integer(0);
   }
+  // Each stock with a bar that day has one bar fewer.
   for (const char* sql :
-       {"DELETE FROM bars WHERE date = ?1", "DELETE FROM flows WHERE date = ?1",
-        "DELETE FROM sector_days WHERE date = ?1", "DELETE FROM days WHERE date = ?1"}) {
+       {"UPDATE stocks SET bars = bars - 1 WHERE code IN (SELECT code FROM bars WHERE date = ?1)",
+        "DELETE FROM bars WHERE date = ?1", "DELETE FROM flows WHERE date = ?1",
+        "DELETE FROM sector_days WHERE date = ?1", "DELETE FROM listings WHERE date = ?1",
+        "DELETE FROM days WHERE date = ?1"}) {
     Statement(db_, sql).Bind(1, date).Run();
   }
   // A stock whose first bar went: its first bar is now its next one, or it
@@ -336,10 +370,12 @@ void History::Ingest(const TradingDay& day, const std::function<void()>& between
           .Bind(11, bar.float_shares);
       bars.Run();
     }
-    // Each stock's first bar, so that a build knows how far back its bars go.
+    // Each stock's first bar and its count of bars, so that a build knows
+    // how far back its bars go and how many there are.
     Statement first(db_,
-                    "INSERT INTO stocks (code, first_date) VALUES (?1, ?2) ON CONFLICT (code) "
-                    "DO UPDATE SET first_date = min(first_date, excluded.first_date)");
+                    "INSERT INTO stocks (code, first_date, bars) VALUES (?1, ?2, 1) ON CONFLICT "
+                    "(code) DO UPDATE SET first_date = min(first_date, excluded.first_date), "
+                    "bars = bars + 1");
     for (const auto& entry : day.bars) first.Bind(1, entry.first).Bind(2, day.date).Run();
     if (between) between();
     Statement flows(db_,
@@ -355,6 +391,25 @@ void History::Ingest(const TradingDay& day, const std::function<void()>& between
     }
     if (between) between();
     if (day.sectors) StoreSectors(day.date, *day.sectors);
+    if (day.listings) {
+      Statement listing(db_,
+                        "INSERT INTO listings (date, code, list_date, total_shares) VALUES (?1, "
+                        "?2, ?3, ?4)");
+      for (const auto& [code, facts] : *day.listings) {
+        listing.Bind(1, day.date).Bind(2, code);
+        if (facts.list_date) {
+          listing.Bind(3, *facts.list_date);
+        } else {
+          listing.BindNull(3);
+        }
+        if (facts.total_shares) {
+          listing.Bind(4, *facts.total_shares);
+        } else {
+          listing.BindNull(4);
+        }
+        listing.Run();
+      }
+    }
     Statement(db_, "INSERT INTO days (date) VALUES (?1)").Bind(1, day.date).Run();
     Execute("COMMIT");
   } catch (...) {
@@ -401,6 +456,16 @@ Market History::Load(const std::optional<std::string>& date) {
   } end{*this};
 
   Market market;
+  LoadDates(date, market);
+  std::map<std::string, StockHistory> stocks = LoadBars(market);
+  LoadFlows(market, stocks);
+  LoadListings(market, stocks);
+  for (auto& [code, stock] : stocks) market.stocks.push_back(std::move(stock));
+  LoadSectors(market);
+  return market;
+}
+
+void History::LoadDates(const std::optional<std::string>& date, Market& market) {
   {
     Statement newest(db_, "SELECT max(date) FROM days WHERE ?1 IS NULL OR date <= ?1");
     if (date) newest.Bind(1, *date);
@@ -410,21 +475,20 @@ Market History::Load(const std::optional<std::string>& date) {
     }
     market.date = newest.Text(0);
   }
-  {
-    Statement dates(db_, "SELECT date FROM days WHERE date <= ?1 ORDER BY date DESC LIMIT ?2");
-    dates.Bind(1, market.date).Bind(2, static_cast<int>(kDays));
-    while (dates.Step()) market.dates.push_back(dates.Text(0));
-  }
+  Statement dates(db_, "SELECT date FROM days WHERE date <= ?1 ORDER BY date");
+  dates.Bind(1, market.date);
+  while (dates.Step()) market.all_dates.push_back(dates.Text(0));
+  const size_t count = std::min(market.all_dates.size(), kDays);
+  market.dates.assign(market.all_dates.rbegin(),
+                      market.all_dates.rbegin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::map<std::string, StockHistory> History::LoadBars(const Market& market) {
   const std::string& oldest = market.dates.back();
   // The bars of twice the market dates a build needs: the table is in date
   // order, and a stock with gaps there is read further back below.
-  std::string since;
-  {
-    Statement back(db_,
-                   "SELECT date FROM days WHERE date <= ?1 ORDER BY date DESC LIMIT 1 OFFSET ?2");
-    back.Bind(1, market.date).Bind(2, static_cast<int>(2 * kBarsNeeded) - 1);
-    if (back.Step()) since = back.Text(0);
-  }
+  const size_t back = std::min(market.all_dates.size(), 2 * kBarsNeeded);
+  const std::string& since = market.all_dates[market.all_dates.size() - back];
   std::map<std::string, StockHistory> stocks;
   {
     Statement bars(db_,
@@ -438,10 +502,19 @@ Market History::Load(const std::optional<std::string>& date) {
       stock.bars.push_back(BarOf(bars, 2));
     }
   }
-  std::map<std::string, std::string> first_dates;
+  // Each stock's first date, and its count of bars up to D: all it has but
+  // those after D.
+  struct Counted {
+    std::string first_date;
+    int64_t bars = 0;
+  };
+  std::map<std::string, Counted> counted;
   {
-    Statement firsts(db_, "SELECT code, first_date FROM stocks");
-    while (firsts.Step()) first_dates[firsts.Text(0)] = firsts.Text(1);
+    Statement firsts(db_, "SELECT code, first_date, bars FROM stocks");
+    while (firsts.Step()) counted[firsts.Text(0)] = {firsts.Text(1), firsts.Integer(2)};
+    Statement after(db_, "SELECT code, count(*) FROM bars WHERE date > ?1 GROUP BY code");
+    after.Bind(1, market.date);
+    while (after.Step()) counted[after.Text(0)].bars -= after.Integer(1);
   }
   // Only the stocks with a bar among the market dates, each with its last
   // bars; one that has fewer there than a build needs, and had bars before,
@@ -465,56 +538,100 @@ Market History::Load(const std::optional<std::string>& date) {
       stock.bars.erase(stock.bars.begin(),
                        stock.bars.end() - static_cast<std::ptrdiff_t>(kBarsNeeded));
     }
-    const auto first = first_dates.find(stock.code);
-    if (stock.bars.size() < kBarsNeeded && first != first_dates.end() &&
-        first->second < stock.bars.front().date) {
-      earlier.Bind(1, stock.bars.front().date).Bind(2, first->second).Bind(3, stock.code);
+    const auto count = counted.find(stock.code);
+    if (count != counted.end()) stock.first_date = count->second.first_date;
+    if (stock.bars.size() < kBarsNeeded && !stock.first_date.empty() &&
+        stock.first_date < stock.bars.front().date) {
+      earlier.Bind(1, stock.bars.front().date).Bind(2, stock.first_date).Bind(3, stock.code);
       earlier.Bind(4, static_cast<int>(kBarsNeeded - stock.bars.size()));
       std::vector<Bar> before;
       while (earlier.Step()) before.push_back(BarOf(earlier, 2));
       earlier.Reset();
       stock.bars.insert(stock.bars.begin(), before.rbegin(), before.rend());
     }
+    const int64_t loaded = static_cast<int64_t>(stock.bars.size());
+    stock.bars_before =
+        count == counted.end() ? 0 : std::max<int64_t>(0, count->second.bars - loaded);
     stock.name = Utf8ToGbk(stock.name);
     ++it;
   }
+  return stocks;
+}
+
+void History::LoadFlows(const Market& market, std::map<std::string, StockHistory>& stocks) {
+  Statement flows(db_,
+                  "SELECT code, date, buy_elg, sell_elg, buy_lg, sell_lg, buy_md, sell_md, buy_sm, "
+                  "sell_sm FROM flows WHERE date >= ?1 AND date <= ?2");
+  flows.Bind(1, market.dates.back()).Bind(2, market.date);
+  while (flows.Step()) {
+    Flow flow;
+    for (int size = 0; size < kOrderSizes; ++size) {
+      flow.buy[static_cast<size_t>(size)] = flows.Number(2 + 2 * size);
+      flow.sell[static_cast<size_t>(size)] = flows.Number(3 + 2 * size);
+    }
+    // A flow of a stock with no bar among the dates still counts in its
+    // sectors.
+    StockHistory& stock = stocks[flows.Text(0)];
+    if (stock.code.empty()) stock.code = flows.Text(0);
+    stock.flows[flows.Text(1)] = flow;
+  }
+}
+
+void History::LoadListings(const Market& market, std::map<std::string, StockHistory>& stocks) {
+  // The last stocks.csv given on or before D.
+  Statement listings(db_,
+                     "SELECT code, list_date, total_shares FROM listings WHERE date = (SELECT "
+                     "max(date) FROM listings WHERE date <= ?1)");
+  listings.Bind(1, market.date);
+  while (listings.Step()) {
+    const auto it = stocks.find(listings.Text(0));
+    if (it == stocks.end()) continue;
+    if (!listings.IsNull(1)) it->second.list_date = listings.Text(1);
+    if (!listings.IsNull(2)) it->second.total_shares = listings.Number(2);
+  }
+}
+
+void History::LoadSectors(Market& market) {
+  // The days that gave sectors, up to D, and the set each market date
+  // has in force: the one given last on or before it.
+  std::vector<std::pair<std::string, int64_t>> given;
   {
-    Statement flows(
-        db_,
-        "SELECT code, date, buy_elg, sell_elg, buy_lg, sell_lg, buy_md, sell_md, buy_sm, "
-        "sell_sm FROM flows WHERE date >= ?1 AND date <= ?2");
-    flows.Bind(1, oldest).Bind(2, market.date);
-    while (flows.Step()) {
-      Flow flow;
-      for (int size = 0; size < kOrderSizes; ++size) {
-        flow.buy[static_cast<size_t>(size)] = flows.Number(2 + 2 * size);
-        flow.sell[static_cast<size_t>(size)] = flows.Number(3 + 2 * size);
+    Statement days(db_, "SELECT date, set_id FROM sector_days WHERE date <= ?1 ORDER BY date");
+    days.Bind(1, market.date);
+    while (days.Step()) given.emplace_back(days.Text(0), days.Integer(1));
+  }
+  std::map<int64_t, int> index;  // set id -> its place in market.sector_sets
+  Statement members(db_,
+                    "SELECT code, kind, sector FROM sector_members WHERE set_id = ?1 ORDER BY "
+                    "position");
+  for (const std::string& date : market.dates) {
+    const auto after = std::upper_bound(
+        given.begin(), given.end(), date,
+        [](const std::string& d, const std::pair<std::string, int64_t>& g) { return d < g.first; });
+    if (after == given.begin()) {
+      market.set_of_date.push_back(-1);
+      continue;
+    }
+    const int64_t set = (after - 1)->second;
+    const auto [it, fresh] = index.emplace(set, static_cast<int>(market.sector_sets.size()));
+    if (fresh) {
+      std::vector<Sector>& sectors = market.sector_sets.emplace_back();
+      std::map<std::pair<bool, std::string>, size_t> order;
+      members.Bind(1, set);
+      while (members.Step()) {
+        const bool is_concept = members.Text(1) == kConceptKind;
+        const std::string name = Utf8ToGbk(members.Text(2));
+        const auto [at, first] = order.emplace(std::make_pair(is_concept, name), sectors.size());
+        if (first) sectors.push_back({is_concept, name, {}});
+        sectors[at->second].codes.push_back(members.Text(0));
       }
-      // A flow of a stock with no bar among the dates still counts in its
-      // sectors.
-      StockHistory& stock = stocks[flows.Text(0)];
-      if (stock.code.empty()) stock.code = flows.Text(0);
-      stock.flows[flows.Text(1)] = flow;
+      members.Reset();
     }
+    market.set_of_date.push_back(it->second);
   }
-  {
-    Statement sectors(db_,
-                      "SELECT code, kind, sector FROM sector_members WHERE set_id = (SELECT "
-                      "set_id FROM sector_days WHERE date <= ?1 ORDER BY date DESC LIMIT 1) "
-                      "ORDER BY position");
-    sectors.Bind(1, market.date);
-    std::map<std::pair<bool, std::string>, size_t> index;
-    while (sectors.Step()) {
-      const bool is_concept = sectors.Text(1) == kConceptKind;
-      const std::string name = Utf8ToGbk(sectors.Text(2));
-      const auto [it, fresh] =
-          index.emplace(std::make_pair(is_concept, name), market.sectors.size());
-      if (fresh) market.sectors.push_back({is_concept, name, {}});
-      market.sectors[it->second].codes.push_back(sectors.Text(0));
-    }
+  if (!market.set_of_date.empty() && market.set_of_date.front() >= 0) {
+    market.sectors = market.sector_sets[static_cast<size_t>(market.set_of_date.front())];
   }
-  for (auto& [code, stock] : stocks) market.stocks.push_back(std::move(stock));
-  return market;
 }
 
 }  // namespace kestrin::service

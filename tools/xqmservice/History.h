@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,9 +65,18 @@ class History {
  private:
   void Execute(const char* sql);
   void MigrateSectors();
+  void CountBars();
   void StoreSectors(const std::string& date, const std::vector<SectorMember>& members);
   // Removes a date's rows, and what only they needed.
   void RemoveDay(const std::string& date);
+  // The steps of Load: D and the market dates; the stocks with a bar among
+  // them and their bars; their money flow; their listing facts; the sets
+  // of sectors in force.
+  void LoadDates(const std::optional<std::string>& date, Market& market);
+  std::map<std::string, StockHistory> LoadBars(const Market& market);
+  void LoadFlows(const Market& market, std::map<std::string, StockHistory>& stocks);
+  void LoadListings(const Market& market, std::map<std::string, StockHistory>& stocks);
+  void LoadSectors(Market& market);
   sqlite3* db_ = nullptr;
 };
 

@@ -337,8 +337,9 @@ void ChartCanvas::DrawPrices(HDC dc, const RECT& band, const RECT& volume_band, 
   mark(high_day, ChartModel::kCandleHigh);
   mark(low_day, ChartModel::kCandleLow);
   // The legend: what each line is, in its colour.
-  DrawTitle(dc, band, plot,
-            {{L"日K线", ui::theme::kText}, {L"MA5", kMa5}, {L"MA10", kMa10}, {L"MA20", kMa20}});
+  DrawTitle(
+      dc, band, plot,
+      {{L"日K线(前复权)", ui::theme::kText}, {L"MA5", kMa5}, {L"MA10", kMa10}, {L"MA20", kMa20}});
   DrawTitle(dc, volume_band, plot, {{L"成交量(手)", ui::theme::kText}, {L"MA5", kMa5}});
 }
 
