@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "DataOutput.h"
@@ -145,16 +146,21 @@ TEST(History, AStockWithGapsIsReadFarEnoughBack) {
   EXPECT_EQ(strength[1][column(layout::kGain60)], "");
 }
 
-// How many rows a table of the database holds.
-int64_t Rows(const std::filesystem::path& db, const std::string& table) {
+// The number a query of the database gives, or -1.
+int64_t Value(const std::filesystem::path& db, const std::string& sql) {
   sqlite3* raw = nullptr;
   sqlite3_open(db.c_str(), &raw);
-  sqlite3_stmt* count = nullptr;
-  sqlite3_prepare_v2(raw, ("SELECT count(*) FROM " + table).c_str(), -1, &count, nullptr);
-  const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
-  sqlite3_finalize(count);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(raw, sql.c_str(), -1, &query, nullptr);
+  const int64_t value = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+  sqlite3_finalize(query);
   sqlite3_close(raw);
-  return rows;
+  return value;
+}
+
+// How many rows a table of the database holds.
+int64_t Rows(const std::filesystem::path& db, const std::string& table) {
+  return Value(db, "SELECT count(*) FROM " + table);
 }
 
 // The sectors of a built date, as "name:code code" per sector.
@@ -235,6 +241,116 @@ TEST(History, AnEarlierDatabaseIsBroughtToThisOneWithItsSectors) {
   EXPECT_EQ(Rows(db, "sector_sets"), 1);
   EXPECT_EQ(Rows(db, "sectors"), 4);
   EXPECT_EQ(history.Dates().size(), 3u);
+  // Its stocks' bars are counted once, and from then on as days come.
+  EXPECT_EQ(Value(db, "SELECT bars FROM stocks WHERE code = '600000'"), 1);
+  history.Ingest(Day("2026-01-04", {"600000"}));
+  EXPECT_EQ(Value(db, "SELECT bars FROM stocks WHERE code = '600000'"), 2);
+}
+
+// The trading days a stock has been listed, as the day's facts say them.
+std::string DaysListed(const Market& market, const std::string& code) {
+  const DataFolder folder =
+      BuildDataFolder(market, [](std::string_view) { return std::string("AB"); });
+  for (const auto& [name, rows] : folder.tables) {
+    if (name != layout::kQuoteFile.name) continue;
+    for (const auto& row : rows) {
+      if (row[layout::kCodeCol] == code) {
+        return row[static_cast<size_t>(layout::kQuoteFile.Column(layout::kDaysListed))];
+      }
+    }
+  }
+  return "<none>";
+}
+
+TEST(History, EachStocksBarsAreCountedAsTheyComeAndGo) {
+  test::TempFolder folder;
+  const auto db = folder.path() / "history.db";
+  History history(db);
+  // 70 days of 600000; 000001 trades on the last 10; on the last day
+  // 600000's name carries the risk warning.
+  for (int k = 0; k < 70; ++k) {
+    TradingDay day = Day(Date(k), k < 60 ? std::vector<std::string>{"600000"}
+                                         : std::vector<std::string>{"600000", "000001"});
+    if (k == 69) day.bars["600000"].second = "*ST股00";
+    history.Ingest(day);
+  }
+  Market market = history.Load();
+  ASSERT_EQ(market.stocks.size(), 2u);
+  const StockHistory& a = market.stocks[1];
+  EXPECT_EQ(a.bars.size(), kBarsNeeded);
+  EXPECT_EQ(a.bars_before, 5);
+  EXPECT_EQ(a.first_date, Date(0));
+  EXPECT_TRUE(a.bars.back().risk_warning);
+  EXPECT_FALSE(a.bars[63].risk_warning);
+  EXPECT_EQ(market.stocks[0].bars_before, 0);
+  EXPECT_EQ(DaysListed(market, "600000"), "70");
+  EXPECT_EQ(DaysListed(market, "000001"), "10");
+  // A day again replaces it: the count stays; a day dropped is one bar
+  // fewer; a build of an earlier date counts the bars up to it.
+  history.Ingest(Day(Date(69), {"600000", "000001"}));
+  EXPECT_EQ(Value(db, "SELECT bars FROM stocks WHERE code = '600000'"), 70);
+  history.Drop(Date(10));
+  EXPECT_EQ(DaysListed(history.Load(), "600000"), "69");
+  EXPECT_EQ(history.Load(Date(68)).stocks[1].bars_before, 3);  // 68 up to it, 65 read
+  EXPECT_EQ(DaysListed(history.Load(Date(68)), "600000"), "68");
+  history.Drop(Date(60));
+  EXPECT_EQ(DaysListed(history.Load(), "000001"), "9");
+}
+
+TEST(History, TheLastStocksFileOnOrBeforeTheDateGivesTheListingFacts) {
+  test::TempFolder folder;
+  History history(folder.path() / "history.db");
+  TradingDay first = Day(Date(0), {"600000", "000001"});
+  first.listings = std::map<std::string, Listing>{{"600000", {"2001-08-27", 1e9}},
+                                                  {"000001", {"1991-04-03", std::nullopt}}};
+  history.Ingest(first);
+  history.Ingest(Day(Date(1), {"600000", "000001"}));
+  TradingDay third = Day(Date(2), {"600000", "000001"});
+  third.listings = std::map<std::string, Listing>{{"600000", {std::nullopt, 2e9}}};
+  history.Ingest(third);
+  const Market earlier = history.Load(Date(1));
+  ASSERT_EQ(earlier.stocks.size(), 2u);
+  EXPECT_EQ(earlier.stocks[1].list_date, "2001-08-27");
+  EXPECT_EQ(earlier.stocks[1].total_shares, 1e9);
+  EXPECT_EQ(earlier.stocks[0].list_date, "1991-04-03");
+  EXPECT_EQ(earlier.stocks[0].total_shares, std::nullopt);
+  // The newest file is the whole master: what it leaves out is not known.
+  const Market latest = history.Load();
+  EXPECT_EQ(latest.stocks[1].list_date, std::nullopt);
+  EXPECT_EQ(latest.stocks[1].total_shares, 2e9);
+  EXPECT_EQ(latest.stocks[0].list_date, std::nullopt);
+  history.Drop(Date(2));
+  EXPECT_EQ(history.Load().stocks[1].total_shares, 1e9);
+}
+
+TEST(History, ABuildOfAnEarlierDateAndTodaysAgreeOnThatDatesSectors) {
+  test::TempFolder folder;
+  History history(folder.path() / "history.db");
+  // 银行 is 600000 until date 2, then 600000 and 000001; 旧 goes on date 2.
+  for (int k = 0; k < 4; ++k) {
+    TradingDay day = Day(Date(k), {"600000", "000001"});
+    if (k == 0)
+      day.sectors = std::vector<SectorMember>{{"600000", false, "银行"}, {"000001", false, "旧"}};
+    if (k == 2) {
+      day.sectors = std::vector<SectorMember>{{"600000", false, "银行"}, {"000001", false, "银行"}};
+    }
+    history.Ingest(day);
+  }
+  auto industries = [&](const std::string& date) {
+    const DataFolder built =
+        BuildDataFolder(history.Load(date), [](std::string_view) { return std::string(); });
+    for (const auto& [name, rows] : built.tables) {
+      if (name == layout::kIndustryFile.name) return rows;
+    }
+    return service::Rows{};
+  };
+  const service::Rows then = industries(Date(1)), now = industries(Date(3));
+  // Each member's main force is 1 亿 a day.
+  ASSERT_EQ(then.size(), 4u);
+  EXPECT_EQ(then[2], (std::vector<std::string>{"1", "银行", "1.000", "1.000"}));
+  EXPECT_EQ(then[3], (std::vector<std::string>{"2", "旧", "1.000", "1.000"}));
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[2], (std::vector<std::string>{"1", "银行", "2.000", "2.000", "1.000", "1.000"}));
 }
 
 TEST(DataOutput, AFolderThatFailsHalfWayLeavesTheOldOne) {
