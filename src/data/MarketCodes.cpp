@@ -61,6 +61,10 @@ std::span<const std::string_view> BoardNames() {
 
 bool HasRiskWarning(std::string_view name) {
   std::string_view rest = TrimView(name);
+  // The ex-rights day's prefix comes before the warning (XD*ST...).
+  for (std::string_view day : {"XD", "XR", "DR"}) {
+    if (rest.starts_with(day)) rest.remove_prefix(day.size());
+  }
   if (rest.starts_with('*')) rest.remove_prefix(1);
   return rest.size() >= 2 && (rest[0] == 'S' || rest[0] == 's') &&
          (rest[1] == 'T' || rest[1] == 't');

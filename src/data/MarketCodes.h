@@ -40,7 +40,8 @@ std::span<const std::string_view> Markets();
 std::span<const std::string_view> BoardNames();
 
 // Whether a name (GBK) carries the exchange's risk warning: it begins with
-// "ST" or "*ST" (any case, blanks before it ignored).
+// "ST" or "*ST" (any case, blanks before it ignored), after an ex-rights
+// day's prefix XD, XR or DR where there is one ("XD*ST海鸥").
 bool HasRiskWarning(std::string_view name);
 
 // The daily price limit of a bar, in percent, or 0 for none:

@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 
 #include "TempFolder.h"
+#include "TradingCalendar.h"
+#include "data/MarketCodes.h"
 #include "platform/Gbk.h"
 
 namespace kestrin {
@@ -95,10 +98,13 @@ int64_t Whole(const std::string& text) {
 struct Bar {
   std::string code, name;
   int64_t open, high, low, close, preclose, volume, amount, float_shares;  // cents, shares
-  int Limit() const { return code.starts_with("300") || code.starts_with("688") ? 20 : 10; }
-  // The exchange's limits, rounded half up to the cent.
-  int64_t Up() const { return (preclose * (100 + Limit()) + 50) / 100; }
-  int64_t Down() const { return (preclose * (100 - Limit()) + 50) / 100; }
+  int limit = 0;  // the day's price limit in %, 0 for none (see Markets)
+  // The exchange's limits, rounded half up to the cent; without a limit,
+  // anything.
+  int64_t Up() const {
+    return limit > 0 ? codes::LimitUpCents(preclose, limit) : std::numeric_limits<int64_t>::max();
+  }
+  int64_t Down() const { return limit > 0 ? codes::LimitDownCents(preclose, limit) : 0; }
 };
 
 // What a stock's trades of a day add up to.
@@ -120,6 +126,8 @@ struct Day {
   std::map<std::string, int> sides;  // side letter: trades
   int size_classes[4] = {};          // B and S trades by size: small to super-large
   Sectors sectors;
+  bool has_listings = false;
+  std::map<std::string, std::pair<std::string, int64_t>> listings;  // list date, total shares
 };
 
 // Seconds after midnight of "HH:MM:SS" inside the trading hours, else -1.
@@ -187,6 +195,12 @@ Day ReadDay(const fs::path& folder) {
     EXPECT_EQ(ReadCsv(folder / "trades.csv").header, "code,time,price,volume,side");
     ReadTrades(folder / "trades.csv", day);
   }
+  day.has_listings = fs::exists(folder / "stocks.csv");
+  if (day.has_listings) {
+    const Csv listings = ReadCsv(folder / "stocks.csv");
+    EXPECT_EQ(listings.header, "code,list_date,total_shares");
+    for (const auto& row : listings.rows) day.listings[row[0]] = {row[1], Whole(row[2])};
+  }
   day.has_sectors = fs::exists(folder / "sectors.csv");
   if (day.has_sectors) {
     const Csv sectors = ReadCsv(folder / "sectors.csv");
@@ -202,6 +216,28 @@ struct Market {
   std::vector<Day> days;  // oldest first
 };
 
+// Each bar's price limit by the code table's rule: its board, its name's
+// risk warning, and its trading days since the listing date the last
+// stocks.csv gives.
+void PutLimits(Market& m) {
+  std::map<std::string, std::string> listed;
+  for (size_t d = 0; d < m.days.size(); ++d) {
+    Day& day = m.days[d];
+    for (const auto& [code, facts] : day.listings) listed[code] = facts.first;
+    for (Bar& b : day.bars) {
+      const auto what = codes::ClassOf(b.code);
+      ASSERT_TRUE(what) << b.code;
+      const std::string& list_date = listed[b.code];
+      int64_t days_listed = 1000;
+      if (list_date >= m.days.front().date) {
+        days_listed = 1;
+        while (m.days[d + 1 - static_cast<size_t>(days_listed)].date > list_date) ++days_listed;
+      }
+      b.limit = codes::LimitPercent(what->board, codes::HasRiskWarning(b.name), days_listed);
+    }
+  }
+}
+
 // Two markets of other seeds, each written once for every test.
 const std::vector<std::unique_ptr<Market>>& Markets() {
   static const auto markets = [] {
@@ -216,6 +252,7 @@ const std::vector<std::unique_ptr<Market>>& Markets() {
       }
       std::sort(folders.begin(), folders.end());
       for (const fs::path& f : folders) m->days.push_back(ReadDay(f));
+      PutLimits(*m);
       all.push_back(std::move(m));
     }
     return all;
@@ -227,30 +264,45 @@ std::string Seed(const Market& m) {
   return "seed " + std::to_string(m.seed);
 }
 
-TEST(Market, DaysAreTheWeekdaysFromTheFirst) {
+TEST(Market, DaysAreTheExchangesTradingDaysFromTheFirst) {
   for (const auto& m : Markets()) {
     SCOPED_TRACE(Seed(*m));
     ASSERT_EQ(m->days.size(), static_cast<size_t>(kDays));
     EXPECT_EQ(m->days.front().date, "2026-09-07");
-    std::chrono::sys_days previous{};
-    for (const Day& day : m->days) {
-      int y = 0;
-      unsigned mo = 0, d = 0;
-      ASSERT_EQ(std::sscanf(day.date.c_str(), "%4d-%2u-%2u", &y, &mo, &d), 3) << day.date;
-      const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{mo},
-                                             std::chrono::day{d}};
-      ASSERT_TRUE(date.ok()) << day.date;
-      const std::chrono::sys_days today(date);
-      const std::chrono::weekday w(today);
-      EXPECT_TRUE(w != std::chrono::Saturday && w != std::chrono::Sunday) << day.date;
-      if (previous != std::chrono::sys_days{}) {
-        // The next weekday: one day on, three over a weekend.
-        const auto gap = (today - previous).count();
-        EXPECT_EQ(gap, w == std::chrono::Monday ? 3 : 1) << day.date;
-      }
-      previous = today;
+    for (size_t d = 1; d < m->days.size(); ++d) {
+      EXPECT_EQ(m->days[d].date, NextTradingDay(m->days[d - 1].date));
     }
+    // 中秋 and 国庆 of 2026 fall within its 30 days, weekdays all but one.
+    std::set<std::string> dates;
+    for (const Day& day : m->days) dates.insert(day.date);
+    for (const char* holiday :
+         {"2026-09-25", "2026-10-01", "2026-10-02", "2026-10-05", "2026-10-06", "2026-10-07"}) {
+      EXPECT_FALSE(dates.contains(holiday)) << holiday;
+    }
+    EXPECT_TRUE(dates.contains("2026-09-24") && dates.contains("2026-09-28"));
+    EXPECT_TRUE(dates.contains("2026-09-30") && dates.contains("2026-10-08"));
   }
+}
+
+TEST(TradingCalendar, WeekdayHolidaysAreNoTradingDays) {
+  const struct {
+    const char* date;
+    const char* next;
+  } cases[] = {
+      {"2026-12-11", "2026-12-14"},  // over a weekend
+      {"2026-12-31", "2027-01-01"},  // 2027 is outside the table: its weekdays trade
+      {"2025-12-31", "2026-01-05"},  // 元旦 2026: 01-01 and 01-02
+      {"2026-02-13", "2026-02-24"},  // 春节 2026: 02-16 to 02-23
+      {"2026-09-30", "2026-10-08"},  // 国庆 2026
+      {"2024-02-08", "2024-02-19"},  // 春节 2024 with 除夕 02-09
+      {"2025-01-27", "2025-02-05"},  // 春节 2025
+      {"2025-09-30", "2025-10-09"},  // 国庆 and 中秋 2025
+      {"2024-06-07", "2024-06-11"},  // 端午 2024
+      {"no date", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NextTradingDay(c.date), c.next) << c.date;
+  EXPECT_EQ(TradingDayFrom("2026-10-01"), "2026-10-08");
+  EXPECT_EQ(TradingDayFrom("2026-10-08"), "2026-10-08");
 }
 
 TEST(Market, EveryBarKeepsItsLimitsAndItsShape) {
@@ -279,6 +331,7 @@ TEST(Market, EveryBarKeepsItsLimitsAndItsShape) {
     SCOPED_TRACE(Seed(*m));
     int limit_up = 0, limit_down = 0, wide_moves = 0, odd_lots = 0, bars = 0;
     std::set<std::string> boards;
+    std::map<int, int> limits;  // bars by their limit
     for (const Day& day : m->days) {
       for (const Bar& b : day.bars) {
         for (const auto& check : checks) {
@@ -286,8 +339,9 @@ TEST(Market, EveryBarKeepsItsLimitsAndItsShape) {
         }
         limit_up += b.close == b.Up();
         limit_down += b.close == b.Down();
-        // Beyond 10%: only where the limit is 20%.
+        // Beyond 10%: only where the limit is 20% or more, or there is none.
         wide_moves += std::abs(b.close - b.preclose) * 100 > b.preclose * 11;
+        ++limits[b.limit];
         odd_lots += b.volume % 100 != 0;
         boards.insert(b.code.substr(0, 3));
         ++bars;
@@ -297,7 +351,12 @@ TEST(Market, EveryBarKeepsItsLimitsAndItsShape) {
     EXPECT_GT(limit_down, 0);
     EXPECT_GT(wide_moves, 0);
     EXPECT_LT(odd_lots * 20, bars);  // rare
-    EXPECT_EQ(boards, (std::set<std::string>{"000", "002", "300", "600", "601", "603", "688"}));
+    EXPECT_EQ(boards, (std::set<std::string>{"000", "002", "200", "300", "301", "600", "601", "603",
+                                             "688", "689", "900", "920"}));
+    // Every limit of the rule is there: none (a new stock's first days), 5
+    // (the risk warning), 10, 20 and 30 (Beijing).
+    EXPECT_EQ(limits.size(), 5u);
+    for (int limit : {0, 5, 10, 20, 30}) EXPECT_GT(limits[limit], 0) << limit;
   }
 }
 
@@ -305,7 +364,8 @@ TEST(Market, ACloseCarriesOverSuspensionsAndOnlyExRightsMoveTheReference) {
   for (const auto& m : Markets()) {
     SCOPED_TRACE(Seed(*m));
     std::map<std::string, std::pair<size_t, Bar>> last;  // day and bar of its last row
-    int suspensions = 0, listings = 0, ex_rights = 0;
+    int suspensions = 0, long_suspensions = 0, listings = 0, ex_rights = 0;
+    std::map<std::string, int> kinds;  // ex-rights days by their name's prefix
     for (size_t d = 0; d < m->days.size(); ++d) {
       for (const Bar& b : m->days[d].bars) {
         const auto it = last.find(b.code);
@@ -314,11 +374,20 @@ TEST(Market, ACloseCarriesOverSuspensionsAndOnlyExRightsMoveTheReference) {
         } else {
           const Bar& before = it->second.second;
           suspensions += it->second.first + 1 < d;
+          long_suspensions += it->second.first + 20 < d;
           if (b.preclose != before.close) {
-            // An ex-rights day: a lower reference and more shares.
+            // An ex-rights day: a lower reference, its name says which kind,
+            // and a bonus issue brings more shares.
             ++ex_rights;
             EXPECT_LT(b.preclose, before.close) << b.code << " on " << m->days[d].date;
-            EXPECT_GT(b.float_shares, before.float_shares) << b.code;
+            const std::string kind = b.name.substr(0, 2);
+            ++kinds[kind];
+            if (kind == "XD") {
+              EXPECT_EQ(b.float_shares, before.float_shares) << b.code;
+            } else {
+              EXPECT_TRUE(kind == "XR" || kind == "DR") << b.name;
+              EXPECT_GT(b.float_shares, before.float_shares) << b.code;
+            }
           } else {
             EXPECT_EQ(b.float_shares, before.float_shares) << b.code << " on " << m->days[d].date;
           }
@@ -327,9 +396,41 @@ TEST(Market, ACloseCarriesOverSuspensionsAndOnlyExRightsMoveTheReference) {
       }
     }
     EXPECT_GT(suspensions, 0);
+    EXPECT_EQ(long_suspensions, 1);
     EXPECT_GT(listings, 0);
-    EXPECT_GT(ex_rights, 0);
-    EXPECT_LE(ex_rights, 3);
+    EXPECT_EQ(ex_rights, 3);
+    EXPECT_EQ(kinds, (std::map<std::string, int>{{"DR", 1}, {"XD", 1}, {"XR", 1}}));
+  }
+}
+
+TEST(Market, TheSecurityMasterListsEveryStockAndANewOneOnItsDay) {
+  for (const auto& m : Markets()) {
+    SCOPED_TRACE(Seed(*m));
+    ASSERT_TRUE(m->days.front().has_listings);
+    std::map<std::string, std::pair<std::string, int64_t>> master;
+    int new_ones = 0, risk_warnings = 0;
+    std::set<std::string> seen;
+    for (const Day& day : m->days) {
+      for (const auto& [code, facts] : day.listings) master[code] = facts;
+      for (const Bar& b : day.bars) {
+        ASSERT_TRUE(master.contains(b.code)) << b.code << " on " << day.date;
+        const auto& [list_date, total] = master[b.code];
+        EXPECT_LE(list_date, day.date) << b.code;
+        EXPECT_GE(total, b.float_shares) << b.code << " on " << day.date;
+        risk_warnings += codes::HasRiskWarning(b.name);
+        if (seen.insert(b.code).second && day.date != m->days.front().date) {
+          // A new stock: listed that day, named N..., and its first day
+          // far above its issue price, which no limit holds.
+          ++new_ones;
+          EXPECT_EQ(list_date, day.date) << b.code;
+          EXPECT_TRUE(b.name.starts_with("N")) << b.name;
+          EXPECT_EQ(b.limit, 0);
+          EXPECT_GT(b.close * 100, b.preclose * 115) << b.code;
+        }
+      }
+    }
+    EXPECT_GT(new_ones, 0);
+    EXPECT_GT(risk_warnings, 0);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/MarketCodes.h"
+
 namespace kestrin {
 
 namespace {
@@ -23,14 +25,6 @@ void Split(int64_t total, const double weights[4], int64_t parts[4]) {
 
 }  // namespace
 
-int64_t LimitUp(int64_t preclose, int percent) {
-  return (preclose * (100 + percent) + 50) / 100;
-}
-
-int64_t LimitDown(int64_t preclose, int percent) {
-  return (preclose * (100 - percent) + 50) / 100;
-}
-
 int64_t ExRightsReference(int64_t close, const MarketStock& stock) {
   int64_t value = close * 10 - stock.cash_per_10;
   if (value <= 0) value = close * 10;  // a dividend the price cannot pay is left out
@@ -38,19 +32,30 @@ int64_t ExRightsReference(int64_t close, const MarketStock& stock) {
   return std::max<int64_t>(1, (2 * value + shares) / (2 * shares));
 }
 
-DayBar SimulateDay(const MarketStock& stock, int64_t preclose, int64_t float_shares, Random& rng) {
+DayBar SimulateDay(const MarketStock& stock, int64_t preclose, int64_t float_shares, int day,
+                   bool after_limit_up, Random& rng) {
   DayBar bar;
   bar.preclose = preclose;
-  const int64_t up = LimitUp(preclose, stock.limit_percent);
-  const int64_t down = LimitDown(preclose, stock.limit_percent);
+  const int percent = stock.LimitPercent(day);
+  // Without a limit, a day still stays within a fifth and five times its
+  // reference.
+  const int64_t up = percent > 0 ? codes::LimitUpCents(preclose, percent) : preclose * 5;
+  const int64_t down =
+      percent > 0 ? codes::LimitDownCents(preclose, percent) : std::max<int64_t>(1, preclose / 5);
   const double reference = static_cast<double>(preclose);
   const auto at = [&](double price) { return std::clamp<int64_t>(std::llround(price), down, up); };
 
   double move = rng.Normal(stock.drift, stock.volatility);
   // Some days news moves it as far as its limit, or would move it further.
   const int news = rng.Below(1000);
-  const double limit = stock.limit_percent / 100.0;
+  const double limit = percent > 0 ? percent / 100.0 : 0.3;
   if (news < 25) move = (news < 15 ? limit : -limit) * rng.Uniform(0.6, 1.6);
+  if (after_limit_up && percent > 0 && rng.Below(3) == 0) move = limit * 1.2;
+  if (percent == 0) {
+    // A new stock's first days: its listing day 20% to 200% above the
+    // issue price, the next four days wide either way.
+    move = day == stock.listing_day ? rng.Uniform(0.2, 2.0) : rng.Normal(0, 0.09);
+  }
   bar.close = at(reference * (1 + move));
   const bool at_limit = bar.close == up || bar.close == down;
   if (at_limit && rng.Below(4) == 0) {

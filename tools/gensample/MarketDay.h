@@ -20,18 +20,18 @@ struct DayBar {
   int64_t amount = 0;
 };
 
-// The exchange's price limits: the reference price moved by `percent`,
-// rounded half up to the cent.
-int64_t LimitUp(int64_t preclose, int percent);
-int64_t LimitDown(int64_t preclose, int percent);
-
 // The reference price of the stock's ex-rights day after a close.
 int64_t ExRightsReference(int64_t close, const MarketStock& stock);
 
-// A day of the stock's random walk: the close within the limits (some days
-// at a limit), open, high and low around it, the volume from its turnover
-// and an amount at a price between the low and the high.
-DayBar SimulateDay(const MarketStock& stock, int64_t preclose, int64_t float_shares, Random& rng);
+// The stock's day `day` of its random walk: the close within the day's
+// price limits of the code table (some days at a limit), open, high and low
+// around it, the volume from its turnover and an amount at a price between
+// the low and the high. In its first 5 days a new stock has no limit: its
+// listing day jumps well above the issue price, as new listings do. A stock
+// that closed at its upper limit the day before (`after_limit_up`) closes
+// there again one day in three, as limits in a row go.
+DayBar SimulateDay(const MarketStock& stock, int64_t preclose, int64_t float_shares, int day,
+                   bool after_limit_up, Random& rng);
 
 // The day's amount bought and sold by order size (super-large, large,
 // medium, small), in cents: each side adds up to the bar's amount. Larger

@@ -10,6 +10,7 @@
 #include "MarketTrades.h"
 #include "NextDay.h"
 #include "SampleNames.h"
+#include "data/MarketCodes.h"
 #include "platform/Gbk.h"
 
 namespace kestrin {
@@ -22,6 +23,9 @@ namespace fs = std::filesystem;
 struct Holding {
   int64_t close = 0;  // cents: the next day's reference price
   int64_t float_shares = 0;
+  int64_t total_shares = 0;
+  std::string list_date;
+  bool at_limit_up = false;  // its last close was at its upper limit
 };
 
 // Each day and purpose draws from a stream of its own, so that the bars do
@@ -56,9 +60,24 @@ void WriteSectors(const fs::path& day_folder, const MarketPlan& plan, int day) {
   out.Close();
 }
 
+// stocks.csv: every stock listed by the day, its listing date and its
+// total shares that day.
+void WriteListings(const fs::path& day_folder, const MarketPlan& plan,
+                   const std::vector<Holding>& holdings, int day) {
+  CsvWriter out(day_folder / "stocks.csv");
+  Header(out, {"code", "list_date", "total_shares"});
+  for (size_t k = 0; k < plan.stocks.size(); ++k) {
+    if (plan.stocks[k].listing_day > day) continue;
+    out.Text(plan.stocks[k].code).Text(holdings[k].list_date).Whole(holdings[k].total_shares);
+    out.EndRow();
+  }
+  out.Close();
+}
+
 void WriteDay(const fs::path& day_folder, const MarketPlan& plan, std::vector<Holding>& holdings,
               int day, bool with_trades, uint64_t seed) {
-  for (const char* name : {"bars.csv", "moneyflow.csv", "trades.csv", "sectors.csv"}) {
+  for (const char* name :
+       {"bars.csv", "moneyflow.csv", "trades.csv", "sectors.csv", "stocks.csv"}) {
     fs::remove(day_folder / name);
   }
   Random walk = Stream(seed, day, 1), flows = Stream(seed, day, 2), trades = Stream(seed, day, 3);
@@ -77,11 +96,15 @@ void WriteDay(const fs::path& day_folder, const MarketPlan& plan, std::vector<Ho
     const MarketStock& s = plan.stocks[k];
     Holding& h = holdings[k];
     int64_t reference = h.close;
+    if (day == s.listing_day && h.list_date.empty()) h.list_date = day_folder.filename().string();
     if (day == s.ex_day) {
       reference = ExRightsReference(h.close, s);
       h.float_shares = h.float_shares * (10 + s.bonus_per_10) / 10;
+      h.total_shares = h.total_shares * (10 + s.bonus_per_10) / 10;
     }
-    DayBar bar = SimulateDay(s, reference, h.float_shares, walk);
+    DayBar bar = SimulateDay(s, reference, h.float_shares, day, h.at_limit_up, walk);
+    const int percent = s.LimitPercent(day);
+    h.at_limit_up = percent > 0 && bar.close == codes::LimitUpCents(bar.preclose, percent);
     if (with_trades) {
       WriteTrades(detail, s, bar, trades);
     } else {
@@ -90,7 +113,7 @@ void WriteDay(const fs::path& day_folder, const MarketPlan& plan, std::vector<Ho
       for (int size = 0; size < 4; ++size) detail.Cents(flow.buy[size]).Cents(flow.sell[size]);
       detail.EndRow();
     }
-    bars.Text(s.code).Text(s.name).Cents(bar.open).Cents(bar.high).Cents(bar.low);
+    bars.Text(s.code).Text(s.NameOn(day)).Cents(bar.open).Cents(bar.high).Cents(bar.low);
     bars.Cents(bar.close).Cents(bar.preclose).Whole(bar.volume).Cents(bar.amount);
     bars.Whole(h.float_shares);
     bars.EndRow();
@@ -99,6 +122,7 @@ void WriteDay(const fs::path& day_folder, const MarketPlan& plan, std::vector<Ho
   bars.Close();
   detail.Close();
   if (plan.SectorsChange(day)) WriteSectors(day_folder, plan, day);
+  if (plan.ListingsChange(day)) WriteListings(day_folder, plan, holdings, day);
 }
 
 }  // namespace
@@ -109,7 +133,9 @@ void WriteMarket(const std::string& folder, const MarketOptions& o) {
   Random rng(o.seed);
   const MarketPlan plan = MakeMarketPlan(o.stocks, o.days, rng);
   std::vector<Holding> holdings;
-  for (const MarketStock& s : plan.stocks) holdings.push_back({s.first_price, s.float_shares});
+  for (const MarketStock& s : plan.stocks) {
+    holdings.push_back({s.first_price, s.float_shares, s.total_shares, s.list_date});
+  }
   for (int day = 0; day < o.days; ++day, date = NextTradingDay(date)) {
     const fs::path day_folder = fs::path(folder) / date;
     fs::create_directories(day_folder);

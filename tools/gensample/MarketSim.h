@@ -10,10 +10,10 @@ namespace kestrin {
 
 struct MarketOptions {
   int stocks = 60;
-  int days = 30;                    // trading days (weekdays)
+  int days = 30;                    // trading days
   int trades_days = 3;              // the last days, with trades instead of money flow
   uint64_t seed = 20101;            // same options, same bytes
-  std::string from = "2026-09-01";  // the first day (or the weekday after it)
+  std::string from = "2026-09-01";  // the first day (or the trading day after it)
 };
 
 // Writes one folder per trading day, named YYYY-MM-DD, into `folder` (which
@@ -25,7 +25,10 @@ struct MarketOptions {
 //   trades.csv     code,time,price,volume,side, on the last `trades_days`
 //                  days instead of moneyflow.csv;
 //   sectors.csv    code,kind,sector (kind 行业 or 概念), on the first day
-//                  and on each day the memberships change.
+//                  and on each day the memberships change;
+//   stocks.csv     code,list_date,total_shares, on the first day and on
+//                  each day of new listings or of a bonus issue.
+// The days are the exchanges' trading days (TradingCalendar.h).
 // Prices, amounts in yuan with two decimals; volumes and float shares in
 // shares. A day folder's other files of these names are removed. Throws
 // std::runtime_error when a file cannot be written.

@@ -1,9 +1,7 @@
 #include "NextDay.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "DataWriter.h"
 #include "SamplePrices.h"
 #include "SampleRandom.h"
+#include "TradingCalendar.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
 #include "data/NumberText.h"
@@ -120,42 +119,6 @@ void ShiftPrices(TextTable& rows, const std::string& date, Random& rng) {
 }
 
 }  // namespace
-
-namespace {
-
-bool Weekend(std::chrono::sys_days day) {
-  const std::chrono::weekday w(day);
-  return w == std::chrono::Saturday || w == std::chrono::Sunday;
-}
-
-// The first weekday on or after a "YYYY-MM-DD" date, `skip` days after it
-// at least; empty for a text that is no such date.
-std::string WeekdayFrom(const std::string& date, int skip) {
-  int y = 0;
-  unsigned m = 0, d = 0;
-  char extra = 0;
-  if (std::sscanf(date.c_str(), "%d-%u-%u%c", &y, &m, &d, &extra) != 3) return "";
-  const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month{m},
-                                        std::chrono::day{d}};
-  if (!day.ok()) return "";
-  std::chrono::sys_days next = std::chrono::sys_days(day) + std::chrono::days{skip};
-  while (Weekend(next)) next += std::chrono::days{1};
-  const std::chrono::year_month_day out(next);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(out.year()),
-                static_cast<unsigned>(out.month()), static_cast<unsigned>(out.day()));
-  return text;
-}
-
-}  // namespace
-
-std::string NextTradingDay(const std::string& date) {
-  return WeekdayFrom(date, 1);
-}
-
-std::string TradingDayFrom(const std::string& date) {
-  return WeekdayFrom(date, 0);
-}
 
 void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed) {
   std::string date_text;

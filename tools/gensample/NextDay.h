@@ -9,14 +9,9 @@
 #include <cstdint>
 #include <string>
 
-namespace kestrin {
+#include "TradingCalendar.h"
 
-// The trading day after a "YYYY-MM-DD" date (Saturdays and Sundays
-// skipped); empty for a text that is no such date.
-std::string NextTradingDay(const std::string& date);
-// The date itself when it is a weekday, else the Monday after it; empty for
-// a text that is no such date.
-std::string TradingDayFrom(const std::string& date);
+namespace kestrin {
 
 // Writes into `to` (which must exist) the day after the data folder `from`:
 // its data files and "xqmdata.txt" with the next date. The same folder and

@@ -23,11 +23,12 @@ const char kUsage[] =
     "  --next-day FROM: the data service's next trading day after the data\n"
     "  folder FROM (day-grouped tables shift by a day, the others change their\n"
     "  values; FOLDER may be FROM)\n"
-    "  --market: a simulated market's trading days (weekdays) as a data vendor\n"
-    "  delivers them, one folder YYYY-MM-DD per day of UTF-8 CSV files: bars.csv,\n"
-    "  moneyflow.csv (trades.csv instead on the last --trades-days days, 3 by\n"
-    "  default), sectors.csv on the first day and when the sectors change; the\n"
-    "  first day --from (2026-09-01 by default); at most 20000 stocks\n";
+    "  --market: a simulated market's trading days (the exchanges' calendar) as\n"
+    "  a data vendor delivers them, one folder YYYY-MM-DD per day of UTF-8 CSV\n"
+    "  files: bars.csv, moneyflow.csv (trades.csv instead on the last\n"
+    "  --trades-days days, 3 by default), sectors.csv and stocks.csv on the first\n"
+    "  day and when they change; the first day --from (2026-09-01 by default);\n"
+    "  at most 20000 stocks\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
