@@ -10,6 +10,7 @@
 
 #include "DataWriter.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "picking/ScreenPage.h"
 #include "picking/ScreenRun.h"
 
@@ -167,6 +168,77 @@ TEST(Screen, WhatCannotRunIsSaidAndNamesTheFault) {
     const std::string error = m.Error(text);
     EXPECT_NE(error.find(said), std::string::npos) << text << " said: " << error;
   }
+}
+
+// The price file of two days for the five stocks, the same values each
+// day: open, high, low, close, volume and (in the layout of six values a
+// day) the day's return.
+void WritePrices(TempFolder& folder, const layout::TableFile& file,
+                 const std::vector<std::pair<const char*, const char*>>& close_and_change) {
+  auto rows = layout::HeaderRows(file, std::vector<std::string>{"12-15", "12-14"}, "2026-12-15");
+  const std::vector<std::string> codes = {"600001", "600002", "000001", "000002", "830001"};
+  for (size_t k = 0; k < close_and_change.size() && k < codes.size(); ++k) {
+    std::vector<std::string> row(static_cast<size_t>(file.Columns(2)));
+    row[layout::kNumberCol] = std::to_string(k + 1);
+    row[layout::kCodeCol] = codes[k];
+    const auto& [close, change] = close_and_change[k];
+    for (int day = 0; day < 2; ++day) {
+      for (int v : {layout::kOpen, layout::kHigh, layout::kLow, layout::kPriceClose}) {
+        row[static_cast<size_t>(file.Column(v, day))] = close;
+      }
+      row[static_cast<size_t>(file.Column(layout::kVolume, day))] = "100";
+      if (file.values.size() > layout::kPriceChange) {
+        row[static_cast<size_t>(file.Column(layout::kPriceChange, day))] = change;
+      }
+    }
+    rows.push_back(row);
+  }
+  folder.WriteTable(std::string(file.name), rows, file.Columns(2));
+}
+
+TEST(Screen, TheDaysReturnFactsMarketsAndBoards) {
+  Market m;
+  // The day's returns as the price file gives them: 600002 on an ex-rights
+  // day (its close far below any earlier one), 000001 on its listing day.
+  const std::vector<std::pair<const char*, const char*>> days = {
+      {"10.50", "5.00"}, {"9.00", "2.04"}, {"14.40", "44.00"}, {"8.00", "-1.00"}, {"5", "0.50"}};
+  WritePrices(m.folder, layout::kPriceFile, days);
+  EXPECT_EQ(m.Codes("涨幅% > 1"), (Codes{"000001", "600001", "600002"}));
+  EXPECT_EQ(m.last.header.back(), "涨幅%");
+  EXPECT_EQ(m.last.rows[0].back(), "44.00");
+  // An earlier service's price file of five values a day has no return:
+  // no stock passes, and none is made up from two closes.
+  WritePrices(m.folder, layout::kFiveValuePriceFile, days);
+  EXPECT_EQ(m.Codes("涨幅% > -100"), Codes{});
+
+  // The day's facts take the return from their own file.
+  m.folder.WriteTable(
+      "xqmstockdata_13.bin",
+      {{"序号", "代码", "名称", "涨幅%", "涨停", "连板", "上市天数", "流通市值(亿)", "总市值(亿)"},
+       {"1", "600001", "甲", "10.00", "1", "2", "3000", "12.00", "20.00"},
+       {"2", "600002", "乙", "2.04", "0", "0", "2000", "5.00", ""},
+       {"3", "000001", "丙", "44.00", "0", "0", "1", "3.60", "14.40"},
+       {"4", "000002", "丁", "-10.00", "-1", "0", "800", "1.00", "2.00"},
+       {"5", "830001", "戊", "30.00", "1", "3", "120", "0.50", "0.80"}});
+  const std::pair<const char*, Codes> cases[] = {
+      {"涨幅% > 1", {"000001", "830001", "600001", "600002"}},
+      {"连板 >= 2", {"830001", "600001"}},
+      {"涨停 = -1", {"000002"}},
+      {"上市天数 < 250", {"000001", "830001"}},
+      {"总市值(亿) > 10", {"600001", "000001"}},
+      // Boards from the code table where the code list names none.
+      {"板别 = 主板", {"600001", "600002", "000001", "000002"}},
+      {"板别 属于 北交所", {"830001"}},
+      {"板别 = 创业板", {}},
+      {"市场 = 沪B", {}},
+  };
+  for (const auto& [text, codes] : cases) EXPECT_EQ(m.Codes(text), codes) << text;
+  // A market or a board the code table does not know is refused, with the
+  // ones it knows.
+  EXPECT_EQ(m.Error("市场 = 沪C"), "没有名为“沪C”的市场，可用：沪A、沪B、深A、深B、北A。");
+  EXPECT_EQ(m.Error("板别 = 中小板"),
+            "没有名为“中小板”的板别，可用：主板、创业板、科创板、北交所、B股。");
+  EXPECT_NE(m.Error("板别 > 1").find("板别只能用“=”或“属于”"), std::string::npos);
 }
 
 TEST(Screen, TheTextFormReadsBackAsItIsWritten) {
