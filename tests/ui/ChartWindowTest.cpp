@@ -3,13 +3,20 @@
 // 返回; photographed at 100% and drawn for 150%.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "ClientDriver.h"
+#include "DataWriter.h"
 #include "StoredPng.h"
 #include "WindowActions.h"
+#include "data/DataFile.h"
+#include "data/FileLayout.h"
+#include "data/NumberText.h"
+#include "data/ProgramFolder.h"
+#include "data/StringGrid.h"
 
 namespace kestrin::test {
 namespace {
@@ -230,6 +237,140 @@ TEST(ChartWindowWithoutPrices, ShowsThePanelsItHasAsBefore) {
   EXPECT_NE(readout.find(U8(u8"超大单")), std::string::npos) << readout;
   EXPECT_EQ(value("frmTuBiao.Notice"), "\n");
   EXPECT_TRUE(client.Screenshot("17-chart-without-prices"));
+}
+
+// A stock's 30 days in the price file as the engine writes a 10送10 day ten
+// days back (T-10): every price before it forward-adjusted (halved), so the
+// candles run on with no gap; the return of each day as the exchange
+// reckons it. Raw closes: about 20 before, about 10 after, 20.00 the day
+// before the ex-rights day, 10.20 on it (its reference 10.00: +2%).
+void WriteExRightsPrices(const std::filesystem::path& folder, const std::string& code) {
+  const layout::TableFile& file = layout::kPriceFile;
+  constexpr int kDays = 30, kExDay = 10;  // days back from the newest
+  std::vector<std::string> labels;
+  for (int d = 0; d < kDays; ++d) labels.push_back("T-" + std::to_string(d));
+  TextTable rows = layout::HeaderRows(file, labels, "2026-12-15");
+  std::vector<std::string> row(static_cast<size_t>(file.Columns(kDays)));
+  row[layout::kNumberCol] = "1";
+  row[layout::kCodeCol] = code;
+  double before = 0;  // the adjusted close of the day before
+  for (int d = kDays - 1; d >= 0; --d) {
+    const double raw = d > kExDay    ? (d == kExDay + 1 ? 20.0 : 20 + 0.2 * (d % 5 - 1.5))
+                       : d == kExDay ? 10.2
+                                     : 10.2 + 0.1 * (d % 4 - 1.5);
+    const double close = d > kExDay ? raw / 2 : raw;
+    // Each day opens at the close before; the ex-rights day at its reference.
+    const double open = d == kExDay ? 10.0 : before > 0 ? before : close;
+    const double values[] = {
+        open,  std::max(open, close) + 0.05, std::min(open, close) - 0.05,
+        close, d > kExDay ? 1000.0 : 2000.0, before > 0 ? (close / before - 1) * 100 : 0.0};
+    for (int k = 0; k < static_cast<int>(file.values.size()); ++k) {
+      row[static_cast<size_t>(file.Column(k, d))] =
+          FormatFixed(values[k], file.values[static_cast<size_t>(k)].decimals);
+    }
+    before = close;
+  }
+  rows.push_back(row);
+  WriteBytes((folder / std::string(file.name)).string(),
+             EncodeTableFile(rows, file.Columns(kDays), StorageVariant::kReversedRecords));
+}
+
+// A candle's colour in the chart's pictures: a rise, or a fall.
+bool CandleColour(uint32_t colour) {
+  return colour == 0xFF0000 || colour == 0x00FF40;
+}
+
+// The columns of each day's volume bar, left to right: first and last.
+std::vector<std::pair<int, int>> VolumeBars(const RgbPicture& picture, const RECT& volume) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = volume.left + 1; x < volume.right - 1; ++x) {
+    bool any = false;
+    for (int y = volume.top + 1; y < volume.bottom - 1 && !any; ++y) {
+      any = CandleColour(picture.At(x, y));
+    }
+    if (!any) continue;
+    if (!runs.empty() && runs.back().second == x - 1) {
+      runs.back().second = x;
+    } else {
+      runs.emplace_back(x, x);
+    }
+  }
+  return runs;
+}
+
+// The rows of a day's candle within the rows from `top` to `bottom`: its
+// first and last row holding a candle's colour in the columns of its
+// volume bar (the body's), or {-1, -1}.
+std::pair<int, int> CandleRows(const RgbPicture& picture, std::pair<int, int> columns, int top,
+                               int bottom) {
+  std::pair<int, int> rows{-1, -1};
+  for (int y = top; y < bottom; ++y) {
+    for (int x = columns.first; x <= columns.second; ++x) {
+      if (!CandleColour(picture.At(x, y))) continue;
+      if (rows.first < 0) rows.first = y;
+      rows.second = y;
+      break;
+    }
+  }
+  return rows;
+}
+
+TEST(ChartWindowExRights, AnExRightsDayDrawsNoGapAndItsReturnIsTheDays) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display for windows";
+  ClientDriver client;
+  const std::filesystem::path folder(client.folder());
+  ProgramFolder files(folder);
+  StringGrid strength;
+  ASSERT_EQ(LoadTable(files, "xqmstockdata_1.bin", strength, StorageVariant::kReversedRecords),
+            ReadResult::kRead);
+  const std::string code(strength.Cell(layout::kCodeCol, 2));
+  WriteExRightsPrices(folder, code);
+  ASSERT_TRUE(client.Start());
+  const std::string grid = "frmQiangRuo.SG_1";
+  ClickCell(client, grid, 4, 2, false);
+  SendMessageW(client.Control(grid), WM_KEYDOWN, VK_RETURN, 0);
+  auto value = [&](const std::string& name) {
+    const std::string line = client.Hook("get " + name + "\n");
+    return line.substr(line.find('=') + 1);
+  };
+  ASSERT_EQ(value("frmTuBiao.View"), "0+30/30\n");
+  // The day before and the ex-rights day, as the readout says them.
+  client.Hook("set frmTuBiao.Cursor 18\n");
+  EXPECT_NE(value("frmTuBiao.Readout").find(U8(u8"收 10.00  涨幅 -0.50%")), std::string::npos)
+      << value("frmTuBiao.Readout");
+  client.Hook("set frmTuBiao.Cursor 19\n");
+  const std::string readout = value("frmTuBiao.Readout");
+  EXPECT_EQ(readout.rfind("T-10 ", 0), 0u) << readout;
+  EXPECT_NE(readout.find(U8(u8"收 10.20  涨幅 2.00%")), std::string::npos) << readout;
+
+  // No gap: at each DPI the two days' candles share rows of the price band,
+  // where whole prices against halved ones would lie apart, a band's
+  // height between them.
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    const std::string name = "18-chart-ex-rights-" + std::to_string(dpi);
+    ASSERT_TRUE(client.ChartScreenshot(name, dpi));
+    RECT price{}, volume{};
+    const std::string answer = client.Hook("chartband " + std::to_string(dpi) + "\n");
+    ASSERT_EQ(answer.rfind("band=", 0), 0u) << answer;
+    std::istringstream words(answer.substr(5));
+    ASSERT_TRUE(words >> price.left >> price.top >> price.right >> price.bottom >> volume.left >>
+                volume.top >> volume.right >> volume.bottom);
+    RgbPicture picture;
+    ASSERT_TRUE(
+        ReadStoredPng(std::filesystem::path(KESTRIN_SCREENSHOT_DIR) / (name + ".png"), picture));
+    const auto bars = VolumeBars(picture, volume);
+    ASSERT_EQ(bars.size(), 30u);
+    const int top = price.top + MulDiv(20, dpi, 96), bottom = price.bottom - 1;
+    const auto before = CandleRows(picture, bars[18], top, bottom);
+    const auto ex_day = CandleRows(picture, bars[19], top, bottom);
+    ASSERT_GE(before.first, 0);
+    ASSERT_GE(ex_day.first, 0);
+    EXPECT_LE(std::max(before.first, ex_day.first), std::min(before.second, ex_day.second))
+        << before.first << "-" << before.second << " against " << ex_day.first << "-"
+        << ex_day.second;
+  }
+  EXPECT_TRUE(client.Screenshot("18-chart-ex-rights"));
 }
 
 TEST_F(ChartWindow, TheGridsMenuOpensTheChartAndEscapeGoesBack) {
