@@ -177,7 +177,9 @@ TradingDay ReadTradingDay(const std::filesystem::path& folder) {
   if (std::filesystem::is_regular_file(folder / "moneyflow.csv", error)) {
     ReadFlows(folder / "moneyflow.csv", day);
   } else if (std::filesystem::is_regular_file(folder / "trades.csv", error)) {
-    day.flows = AddUpTrades(folder / "trades.csv");
+    TradesClassing classing{};
+    day.flows = AddUpTrades(folder / "trades.csv", TradesReading::kFastWhenPlain, &classing);
+    day.trades_classing = classing;
   }
   if (std::filesystem::is_regular_file(folder / "stocks.csv", error)) {
     day.listings = ReadListings(folder / "stocks.csv", day);

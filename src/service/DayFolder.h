@@ -12,6 +12,7 @@
 
 #include "service/CsvReader.h"
 #include "service/Market.h"
+#include "service/Trades.h"
 
 namespace kestrin::service {
 
@@ -32,6 +33,9 @@ struct TradingDay {
   // By code: the day's bar and the stock's name (GBK) that day.
   std::map<std::string, std::pair<Bar, std::string>> bars;
   std::map<std::string, Flow> flows;
+  // How trades.csv's trades were classed, when the flows were added up from
+  // it.
+  std::optional<TradesClassing> trades_classing;
   // The day's sectors.csv, in its order; none when the day has none.
   std::optional<std::vector<SectorMember>> sectors;
   // The day's stocks.csv by code; none when the day has none.

@@ -139,8 +139,12 @@ void CheckDays(History* history, const std::vector<TradingDay>& days, bool allow
 void Store(History& history, const std::vector<TradingDay>& days) {
   for (const TradingDay& day : days) {
     history.Ingest(day);
-    std::printf("ingested %s: %zu bars, %zu money flows%s\n", day.date.c_str(), day.bars.size(),
-                day.flows.size(), day.sectors ? ", sectors" : "");
+    const char* classed = !day.trades_classing ? ""
+                          : *day.trades_classing == TradesClassing::kByOrder
+                              ? " from trades by order"
+                              : " from trades by trade";
+    std::printf("ingested %s: %zu bars, %zu money flows%s%s\n", day.date.c_str(), day.bars.size(),
+                day.flows.size(), classed, day.sectors ? ", sectors" : "");
   }
 }
 
