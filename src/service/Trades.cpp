@@ -1,6 +1,7 @@
 #include "service/Trades.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,32 +23,39 @@ enum Side { kBought, kSold, kNowhere };
 // One stock's orders of the day, by number: each one's day total (the
 // amount and the shares of every trade naming it) and what it bought or
 // sold as the active side, kept in the order of their first trade. An
-// open-addressing table (linear probing, at most half full) finds them;
-// it is kept from stock to stock, and each slot carries the stamp of the
-// stock it was filled for, so that clearing costs nothing per slot and
-// nothing is allocated once the table has grown to the largest stock.
+// open-addressing table (linear probing, at most half full) finds them.
+// The slot an order tries first is its number's low bits, so that orders
+// numbered close together (an exchange numbers them as they come) sit
+// close together; should a stock's numbers crowd some slots, the table is
+// laid out anew by a multiplicative hash of the numbers. The table is kept
+// from stock to stock, and each slot carries the stamp of the stock it was
+// filled for, so that emptying it costs nothing per slot and nothing is
+// allocated once it has grown to the largest stock.
 class OrderTotals {
  public:
-  OrderTotals() { Resize(size_t{1} << 12); }
+  OrderTotals() { Layout(size_t{1} << 12); }
 
   // A trade of `amount` yuan and `shares` that filled these two orders.
   void Add(uint64_t buy_order, uint64_t sell_order, double amount, double shares, Side side) {
+    // The side as amounts, without a branch on it.
+    const double bought = side == kBought ? amount : 0.0, sold = side == kSold ? amount : 0.0;
     Order& buy = Find(buy_order);
     buy.amount += amount;
     buy.shares += shares;
-    if (side == kBought) buy.bought += amount;
+    buy.bought += bought;
     if (sell_order == buy_order) {  // counted once
-      if (side == kSold) buy.sold += amount;
+      buy.sold += sold;
       return;
     }
     Order& sell = Find(sell_order);  // `buy` may have moved
     sell.amount += amount;
     sell.shares += shares;
-    if (side == kSold) sell.sold += amount;
+    sell.sold += sold;
   }
 
   // Each order's active amounts into the flow, by the class of its day
-  // total; then the table is empty for the next stock.
+  // total, in the order of their first trade; then the table is empty for
+  // the next stock.
   void AddUpInto(Flow& flow) {
     for (const Order& order : orders_) {
       const OrderSize size = SizeOf(order.amount, order.shares);
@@ -63,7 +71,6 @@ class OrderTotals {
 
  private:
   struct Order {
-    uint64_t number;
     double amount, shares;  // the day total
     double bought, sold;    // as the active side
   };
@@ -73,45 +80,55 @@ class OrderTotals {
     uint32_t order;  // in orders_
   };
 
+  // A probe this long or longer finds the slots crowded.
+  static constexpr size_t kCrowded = 64;
+
   Order& Find(uint64_t number) {
-    for (size_t at = Home(number);; at = (at + 1) & (slots_.size() - 1)) {
+    size_t at = Home(number);
+    for (size_t probes = 0;; ++probes, at = (at + 1) & mask_) {
       Slot& slot = slots_[at];
       if (slot.stamp == stamp_) {
         if (slot.number == number) return orders_[slot.order];
         continue;
       }
-      if (2 * (orders_.size() + 1) > slots_.size()) {
-        Resize(2 * slots_.size());
+      if (orders_.size() == limit_ || (probes >= kCrowded && !scattered_)) {
+        scattered_ = scattered_ || probes >= kCrowded;
+        Layout(orders_.size() == limit_ ? 2 * slots_.size() : slots_.size());
         return Find(number);
       }
-      if (orders_.size() >= UINT32_MAX) throw std::length_error("more orders than a day can hold");
       slot = {number, stamp_, static_cast<uint32_t>(orders_.size())};
-      orders_.push_back({number, 0, 0, 0, 0});
-      return orders_.back();
+      return orders_.emplace_back();
     }
   }
 
-  // Fibonacci hashing: the high bits of the number times 2^64 / φ.
+  // The slot an order tries first: its number's low bits, or, once the
+  // table is scattered, the high bits of the number times 2^64 / φ.
   size_t Home(uint64_t number) const {
-    return static_cast<size_t>((number * 0x9E3779B97F4A7C15u) >> shift_);
+    if (scattered_) return static_cast<size_t>((number * 0x9E3779B97F4A7C15u) >> shift_);
+    return static_cast<size_t>(number) & mask_;
   }
 
-  // A table of `slots` slots (a power of two) holding the orders kept.
-  void Resize(size_t slots) {
-    slots_.assign(slots, Slot{0, 0, 0});
-    shift_ = 64;
-    for (size_t k = slots; k > 1; k >>= 1) --shift_;
-    stamp_ = 1;
-    for (size_t k = 0; k < orders_.size(); ++k) {
-      size_t at = Home(orders_[k].number);
-      while (slots_[at].stamp == stamp_) at = (at + 1) & (slots - 1);
-      slots_[at] = {orders_[k].number, stamp_, static_cast<uint32_t>(k)};
+  // `slots` slots (a power of two), holding the orders kept.
+  void Layout(size_t slots) {
+    if (slots / 2 > UINT32_MAX) throw std::length_error("more orders than a day can hold");
+    std::vector<Slot> kept(slots, Slot{0, 0, 0});
+    kept.swap(slots_);
+    mask_ = slots - 1;
+    limit_ = slots / 2;
+    shift_ = 64 - std::countr_zero(slots);
+    for (const Slot& slot : kept) {
+      if (slot.stamp != stamp_) continue;
+      size_t at = Home(slot.number);
+      while (slots_[at].stamp == stamp_) at = (at + 1) & mask_;
+      slots_[at] = slot;
     }
   }
 
   std::vector<Order> orders_;
   std::vector<Slot> slots_;
+  size_t mask_ = 0, limit_ = 0;  // slots_.size() - 1, and the orders it holds at most
   int shift_ = 64;
+  bool scattered_ = false;
   uint32_t stamp_ = 1;
 };
 
@@ -141,9 +158,10 @@ constexpr char kCameBack[] = "the code again after another one (a code's rows co
 // then rows "dddddd,time,price,volume,side" or
 // "dddddd,time,price,volume,side,buy_order,sell_order" with plain decimals,
 // plain order numbers and no quotes. It reads the file in large pieces and
-// parses each row in place; false, with nothing to keep, at the first row
-// of another form or one the general way refuses (the file is then read
-// the general way, which says what is wrong where).
+// parses the rows in place, field after field up to the line's end; false,
+// with nothing to keep, at the first row of another form or one the
+// general way refuses (the file is then read the general way, which says
+// what is wrong where).
 class PlainTrades {
  public:
   explicit PlainTrades(std::map<std::string, Flow>& flows) : flows_(flows) {}
@@ -155,33 +173,41 @@ class PlainTrades {
     // Not zeroed: only what was read is looked at.
     const std::unique_ptr<char[]> buffer(new char[kPiece + kLongest]);
     size_t kept = 0;
-    bool header = true, sound = true;
+    bool header = true;
     for (;;) {
       const size_t got = std::fread(buffer.get() + kept, 1, kPiece, in.get());
       if (got == 0 && std::ferror(in.get())) return false;  // the general way says so
-      const size_t end = kept + got;
       const bool last = got == 0;
-      size_t at = 0;
-      while (sound) {
-        const auto* newline =
-            static_cast<const char*>(std::memchr(buffer.get() + at, '\n', end - at));
-        if (!newline && !(last && at < end)) break;
-        const size_t stop = newline ? static_cast<size_t>(newline - buffer.get()) : end;
-        std::string_view line(buffer.get() + at, stop - at);
+      const char* at = buffer.get();
+      const char* end = at + kept + got;
+      // The whole lines read: up to the last line break, or to the file's end.
+      const char* lines = end;
+      if (!last) {
+        lines = at;
+        for (const char* p = end; p > at; --p) {
+          if (p[-1] == '\n') {
+            lines = p;
+            break;
+          }
+        }
+      }
+      if (header && lines > at) {
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', lines - at));
+        std::string_view line(at, (newline ? newline : lines) - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        sound = header ? Header(line) : line.empty() || Row(line);
+        if (!Header(line)) return false;
         header = false;
-        at = newline ? stop + 1 : end;
+        at = newline ? newline + 1 : lines;
       }
-      if (!sound || last) break;
-      kept = end - at;
-      if (kept > kLongest) {  // a line longer than any plain row
-        sound = false;
-        break;
+      while (at < lines) {
+        if (!Row(at, lines)) return false;
       }
-      std::memmove(buffer.get(), buffer.get() + at, kept);
+      if (last) break;
+      kept = static_cast<size_t>(end - lines);
+      if (kept > kLongest) return false;  // a line longer than any plain row
+      std::memmove(buffer.get(), lines, kept);
     }
-    if (!sound || header) return false;
+    if (header) return false;
     if (by_order_ && flow_) orders_.AddUpInto(*flow_);
     classing = by_order_ ? TradesClassing::kByOrder : TradesClassing::kByTrade;
     return true;
@@ -189,15 +215,33 @@ class PlainTrades {
 
  private:
   static constexpr size_t kPiece = size_t{1} << 20;
-  static constexpr size_t kLongest = 256;
+  static constexpr size_t kLongest = 256;  // a plain row's bytes at most
 
   bool Header(std::string_view line) {
     by_order_ = line == "code,time,price,volume,side,buy_order,sell_order";
     return by_order_ || line == "code,time,price,volume,side";
   }
 
+  // A row's end at `at`: LF, CR LF, or (at `end`) the file's end, whose
+  // last line may have none. Moves `at` past it.
+  static bool LineEnd(const char*& at, const char* end) {
+    if (at == end) return true;
+    if (*at == '\n') {
+      ++at;
+      return true;
+    }
+    if (*at != '\r') return false;
+    if (at + 1 == end) {
+      ++at;
+      return true;
+    }
+    if (at[1] != '\n') return false;
+    at += 2;
+    return true;
+  }
+
   // A plain decimal from `at` up to the next comma: digits, a point and up
-  // to six more. Moves `at` past the comma; false for anything else.
+  // to seven more. Moves `at` past the comma; false for anything else.
   static bool Decimal(const char*& at, const char* end, double& value) {
     static constexpr double kTens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
     uint64_t digits = 0;
@@ -226,9 +270,9 @@ class PlainTrades {
     return true;
   }
 
-  // Plain digits from `at` up to `stop` (a comma, or the line's end): up to
-  // 19 of them, which any uint64_t holds. Moves `at` past the stop.
-  static bool Digits(const char*& at, const char* end, char stop, uint64_t& value) {
+  // Plain digits from `at`, at least one and up to 19 (which any uint64_t
+  // holds). Moves `at` to the byte after them.
+  static bool Digits(const char*& at, const char* end, uint64_t& value) {
     uint64_t number = 0;
     const char* p = at;
     for (; p < end; ++p) {
@@ -236,10 +280,9 @@ class PlainTrades {
       if (digit >= 10) break;
       number = number * 10 + digit;
     }
-    const bool stopped = stop ? p < end && *p == stop : p == end;
-    if (!stopped || p == at || p - at > 19) return false;
+    if (p == at || p - at > 19) return false;
     value = number;
-    at = p + 1;
+    at = p;
     return true;
   }
 
@@ -255,38 +298,49 @@ class PlainTrades {
     return true;
   }
 
-  bool Row(std::string_view line) {
-    if (line.size() < 14 || line[6] != ',') return false;
-    // A quote anywhere (the time's field included, which is not parsed
-    // here) is for the general reading to judge.
-    if (line.find('"') != std::string_view::npos) return false;
-    const std::string_view code = line.substr(0, 6);
+  // The row at `at`, up to `end` at most; moves `at` past its line's end.
+  bool Row(const char*& at, const char* end) {
+    const char* p = at;
+    if (*p == '\n' || *p == '\r') {  // an empty line, passed over
+      if (!LineEnd(p, end)) return false;
+      at = p;
+      return true;
+    }
+    if (end - p < 13 || p[6] != ',') return false;
+    const std::string_view code(p, 6);
     if ((!flow_ || code != last_code_) && !NextStock(code)) return false;
-    const char* end = line.data() + line.size();
-    const char* at = static_cast<const char*>(std::memchr(line.data() + 7, ',', line.size() - 7));
-    if (!at) return false;
-    ++at;
+    // The time, not read: any bytes up to the comma but a quote (for the
+    // general reading to judge) or a line break, and not many (the general
+    // reading refuses a long line).
+    for (p += 7; *p != ','; ++p) {
+      if (p + 1 >= end || static_cast<size_t>(p - at) > kLongest || *p == '"' || *p == '\n') {
+        return false;
+      }
+    }
+    ++p;
     double price = 0, volume = 0;
-    if (!Decimal(at, end, price) || !Decimal(at, end, volume) || !IsPrice(price) || at == end) {
+    if (!Decimal(p, end, price) || !Decimal(p, end, volume) || !IsPrice(price) || p == end) {
       return false;
     }
-    const char how = *at++;
+    const char how = *p++;
     const Side side = how == 'B' ? kBought : how == 'S' ? kSold : kNowhere;
     if (side == kNowhere && how != 'N') return false;
     const double amount = price * volume;
     if (by_order_) {
       uint64_t buy = 0, sell = 0;
-      if (at == end || *at++ != ',' || !Digits(at, end, ',', buy) || !Digits(at, end, 0, sell)) {
+      if (p == end || *p++ != ',' || !Digits(p, end, buy) || p == end || *p++ != ',' ||
+          !Digits(p, end, sell) || !LineEnd(p, end)) {
         return false;
       }
       orders_.Add(buy, sell, amount, volume, side);
-      return true;
+    } else {
+      if (!LineEnd(p, end)) return false;
+      // Where the amount goes, without a branch for each: bought, sold, or
+      // (N) nowhere; by its size.
+      double* targets[] = {flow_->buy.data(), flow_->sell.data(), ignored_.data()};
+      targets[side][SizeOf(amount, volume)] += amount;
     }
-    if (at != end) return false;
-    // Where the amount goes, without a branch for each: bought, sold, or
-    // (N) nowhere; by its size.
-    double* targets[] = {flow_->buy.data(), flow_->sell.data(), ignored_.data()};
-    targets[side][SizeOf(amount, volume)] += amount;
+    at = p;
     return true;
   }
 
@@ -328,7 +382,7 @@ std::map<std::string, Flow> AddUpTrades(const std::filesystem::path& file, Trade
   while (csv.Next()) {
     const std::string_view stock = TrimView(csv.Field(code));
     if (!flow || stock != last_code) {
-      if (!IsStockCode(stock)) csv.Fail(code, "not a stock code of six digits");
+      if (!IsStockCode(stock)) csv.Fail(code, kNotAShareCode);
       if (by_order && flow) orders.AddUpInto(*flow);
       const auto [at, added] = flows.try_emplace(std::string(stock));
       if (!added) csv.Fail(code, kCameBack);

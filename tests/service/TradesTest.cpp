@@ -207,6 +207,10 @@ TEST(Trades, TheFastWayTakesOnlyWhatTheGeneralWayReadsAlike) {
       {"a lone CR", head + "600000,t,10,100,B\r\r\n", false, true},
       {"a code that comes back", head + "600000,t,1,1,B\n000001,t,1,1,B\n600000,t,1,1,B\n", false,
        false},
+      {"a time of 300 bytes", head + "600000," + std::string(300, 't') + ",10,100,B\n", false,
+       true},
+      {"a line longer than 64 KiB", head + "600000," + std::string(70000, 't') + ",10,100,B\n",
+       false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,28 +221,65 @@ TEST(Trades, TheFastWayTakesOnlyWhatTheGeneralWayReadsAlike) {
     EXPECT_EQ(both.fast, c.fast);
     EXPECT_EQ(both.flows.has_value(), c.general) << both.refusal;
   }
+}
 
-  // Many trades of three stocks, with and without order numbers: taken the
-  // fast way in the documented column order, the general way in another;
-  // the same to the last bit.
-  const char* prices[] = {"3.99", "10", "12.345", "0.07", "399.999", "1999.99", "7.1"};
-  const char* volumes[] = {"100", "10000", "2500", "1", "100.5", "35", "60000"};
+// Many trades of three stocks, whose order numbers are dense, crowd the
+// table's slots, or are large and far apart, with and without the order
+// numbers: the fast way (the documented column order) and the general way
+// (another order) agree to the last bit, and both add up as a plain sum per
+// order would.
+TEST(Trades, ManyOrdersAddUpAsAPlainSumPerOrderWould) {
+  const char* prices[] = {"3.99", "10", "12.345", "0.07", "399.999", "1999.99", "7.1", "25"};
+  const char* volumes[] = {"100", "10000", "2500", "1", "100.5", "35", "60000", "700000"};
   const char sides[] = {'B', 'S', 'N'};
+  const std::string codes[] = {"600000", "000001", "300750"};
+  const uint64_t kFar = 4000000000000000000;  // 19 digits
   for (const bool named : {false, true}) {
     SCOPED_TRACE(named ? "by order" : "by trade");
     std::string plain = named ? kOrderHead : kPlainHead;
     std::string other =
         std::string("side,volume,code,price,time") + (named ? ",sell_order,buy_order\n" : "\n");
-    for (int k = 0; k < 400; ++k) {
-      const std::string code = k < 200 ? "600000" : k < 300 ? "000001" : "300750";
-      const std::string price = prices[k % 7], volume = volumes[k / 3 % 7], side(1, sides[k % 3]);
-      // Some orders fill over many trades; one in 17 names one order twice.
-      const std::string buy = std::to_string(k % 41),
-                        sell = std::to_string(k % 17 ? 50 + k % 43 : k % 41);
-      plain += code + ",09:30:" + std::to_string(10 + k % 50) + "," + price + "," + volume + "," +
-               side + (named ? "," + buy + "," + sell : "") + (k % 5 ? "\n" : "\r\n");
-      other += side + "," + volume + "," + code + "," + price + ",09:30:00" +
-               (named ? "," + sell + "," + buy : "") + "\n";
+    struct Totals {
+      double amount = 0, shares = 0, bought = 0, sold = 0;
+    };
+    std::map<std::string, Flow> model;
+    uint64_t random = 1;
+    for (int stock = 0; stock < 3; ++stock) {
+      std::map<uint64_t, Totals> orders;
+      Flow& flow = model[codes[stock]];
+      for (int k = 0; k < 6000; ++k) {
+        random = random * 6364136223846793005u + 1442695040888963407u;
+        const std::string price = prices[random >> 61], volume = volumes[(random >> 40) % 8];
+        const char side = sides[(random >> 20) % 3];
+        // Orders go on over a few trades; one trade in 17 names one order
+        // on both sides.
+        uint64_t buy = static_cast<uint64_t>(k / 3) + (random >> 50) % 2,
+                 sell = 5000 + static_cast<uint64_t>(k / 2);
+        if (k % 17 == 0) sell = buy;
+        if (stock == 1) buy <<= 20, sell <<= 20;                             // the same low bits
+        if (stock == 2) buy = kFar + buy * 7919, sell = kFar + sell * 7919;  // large, far apart
+        const std::string b = std::to_string(buy), s = std::to_string(sell);
+        plain += codes[stock] + ",09:30:00," + price + "," + volume + "," + side +
+                 (named ? "," + b + "," + s : "") + (k % 5 ? "\n" : "\r\n");
+        other += std::string(1, side) + "," + volume + "," + codes[stock] + "," + price +
+                 ",09:30:00" + (named ? "," + s + "," + b : "") + "\n";
+        const double shares = std::stod(volume), amount = std::stod(price) * shares;
+        if (!named) {
+          if (side != 'N') (side == 'B' ? flow.buy : flow.sell)[SizeOf(amount, shares)] += amount;
+          continue;
+        }
+        for (const uint64_t number : {buy, sell}) {
+          orders[number].amount += amount;
+          orders[number].shares += shares;
+          if (sell == buy) break;
+        }
+        if (side == 'B') orders[buy].bought += amount;
+        if (side == 'S') orders[sell].sold += amount;
+      }
+      for (const auto& [number, order] : orders) {
+        flow.buy[SizeOf(order.amount, order.shares)] += order.bought;
+        flow.sell[SizeOf(order.amount, order.shares)] += order.sold;
+      }
     }
     test::TempFolder root;
     std::ofstream(root.path() / "plain.csv", std::ios::binary) << plain;
@@ -248,9 +289,17 @@ TEST(Trades, TheFastWayTakesOnlyWhatTheGeneralWayReadsAlike) {
     EXPECT_TRUE(fast.fast);
     EXPECT_FALSE(general.fast);
     ASSERT_TRUE(fast.flows && general.flows);
-    EXPECT_EQ(fast.flows->size(), 3u);
     ExpectSame(*fast.flows, *general.flows, true);
     EXPECT_EQ(general.classing, named ? TradesClassing::kByOrder : TradesClassing::kByTrade);
+    // As the plain sums, but for the order of the additions.
+    ASSERT_EQ(general.flows->size(), model.size());
+    for (const auto& [code, flow] : model) {
+      SCOPED_TRACE(code);
+      for (size_t size = 0; size < kOrderSizes; ++size) {
+        EXPECT_NEAR(general.flows->at(code).buy[size], flow.buy[size], 1e-9 * flow.buy[size]);
+        EXPECT_NEAR(general.flows->at(code).sell[size], flow.sell[size], 1e-9 * flow.sell[size]);
+      }
+    }
   }
 }
 
