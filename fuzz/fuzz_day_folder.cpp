@@ -1,8 +1,10 @@
 // Any bytes as one file of a vendor's day folder (the first byte says which:
 // bars.csv, moneyflow.csv, trades.csv or sectors.csv, and whether the bytes
-// follow the file's documented header; the folder's other files are sound): it is read or refused
-// with an InputError, and what is read holds only what the engine may store. A trades file the fast
-// way takes, the general way reads to the same amounts, to the last bit.
+// follow the file's documented header, for trades.csv the one with order
+// numbers or the one without; the folder's other files are sound): it is read
+// or refused with an InputError, and what is read holds only what the engine
+// may store. A trades file the fast way takes, the general way reads to the
+// same amounts, to the last bit, and classes the same way.
 #include <unistd.h>
 
 #include <cmath>
@@ -26,6 +28,7 @@ const char* const kHeads[] = {
     "code,name,open,high,low,close,preclose,volume,amount,float_shares\n",
     "code,buy_elg,sell_elg,buy_lg,sell_lg,buy_md,sell_md,buy_sm,sell_sm\n",
     "code,time,price,volume,side\n", "code,kind,sector\n"};
+const char kOrderHead[] = "code,time,price,volume,side,buy_order,sell_order\n";
 
 std::filesystem::path Folder() {
   static const std::filesystem::path folder = [] {
@@ -62,16 +65,17 @@ void CheckFlow(const Flow& flow) {
 
 // The fast way and the general way over the same trades.
 void CompareTrades(const std::filesystem::path& file) {
-  const auto fast = AddUpPlainTrades(file);
+  TradesClassing fast_classing{}, general_classing{};
+  const auto fast = AddUpPlainTrades(file, &fast_classing);
   std::map<std::string, Flow> general;
   try {
-    general = AddUpTrades(file, TradesReading::kGeneral);
+    general = AddUpTrades(file, TradesReading::kGeneral, &general_classing);
   } catch (const InputError&) {
     if (fast) __builtin_trap();  // taken one way, refused the other
     return;
   }
   if (!fast) return;
-  if (fast->size() != general.size()) __builtin_trap();
+  if (fast_classing != general_classing || fast->size() != general.size()) __builtin_trap();
   for (const auto& [code, flow] : *fast) {
     const auto other = general.find(code);
     if (other == general.end() || other->second.buy != flow.buy ||
@@ -88,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path folder = Folder();
   const char* name = kFiles[data[0] % 4];
   std::string bytes = data[0] & 4 ? kHeads[data[0] % 4] : "";
+  if ((data[0] & 12) == 12 && name == std::string_view("trades.csv")) bytes = kOrderHead;
   bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
   std::error_code ignored;
   for (const char* file : kFiles) std::filesystem::remove(folder / file, ignored);
