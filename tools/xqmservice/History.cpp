@@ -427,6 +427,7 @@ DroppedDay History::Drop(const std::string& date) {
     dropped.bars = CountOf(db_, "SELECT count(*) FROM bars WHERE date = ?1", date);
     dropped.flows = CountOf(db_, "SELECT count(*) FROM flows WHERE date = ?1", date);
     dropped.sectors = CountOf(db_, "SELECT count(*) FROM sector_days WHERE date = ?1", date) > 0;
+    dropped.stocks = CountOf(db_, "SELECT count(*) FROM listings WHERE date = ?1", date) > 0;
     RemoveDay(date);
     Execute("COMMIT");
     return dropped;

@@ -31,6 +31,7 @@ class HistoryError : public std::runtime_error {
 struct DroppedDay {
   size_t bars = 0, flows = 0;
   bool sectors = false;
+  bool stocks = false;  // the day's stocks.csv
 };
 
 class History {

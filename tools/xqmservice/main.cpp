@@ -143,8 +143,9 @@ void Store(History& history, const std::vector<TradingDay>& days) {
                           : *day.trades_classing == TradesClassing::kByOrder
                               ? " from trades by order"
                               : " from trades by trade";
-    std::printf("ingested %s: %zu bars, %zu money flows%s%s\n", day.date.c_str(), day.bars.size(),
-                day.flows.size(), classed, day.sectors ? ", sectors" : "");
+    std::printf("ingested %s: %zu bars, %zu money flows%s%s%s\n", day.date.c_str(), day.bars.size(),
+                day.flows.size(), classed, day.sectors ? ", sectors" : "",
+                day.listings ? ", stocks" : "");
   }
 }
 
@@ -210,8 +211,8 @@ int Daily(const CommandLine& line) {
 
 int Drop(const std::string& db, const std::string& date) {
   const DroppedDay dropped = OpenExisting(db).Drop(date);
-  std::printf("dropped %s: %zu bars, %zu money flows%s\n", date.c_str(), dropped.bars,
-              dropped.flows, dropped.sectors ? ", sectors" : "");
+  std::printf("dropped %s: %zu bars, %zu money flows%s%s\n", date.c_str(), dropped.bars,
+              dropped.flows, dropped.sectors ? ", sectors" : "", dropped.stocks ? ", stocks" : "");
   return 0;
 }
 
