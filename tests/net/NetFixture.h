@@ -106,9 +106,10 @@ inline void HandleThreadMessages() {
 }
 
 inline const char* const kDataFiles[] = {
-    "xqmstockdata_1.bin",  "xqmstockdata_2.bin",  "xqmstockdata_3.bin", "xqmstockdata_4.bin",
-    "xqmstockdata_5.bin",  "xqmstockdata_6.bin",  "xqmstockdata_7.bin", "xqmstockdata_9.bin",
-    "xqmstockdata_11.bin", "xqmstockdata_12.bin", "xqmband.bin",        "stocktype.bin"};
+    "xqmstockdata_1.bin",  "xqmstockdata_2.bin",  "xqmstockdata_3.bin",  "xqmstockdata_4.bin",
+    "xqmstockdata_5.bin",  "xqmstockdata_6.bin",  "xqmstockdata_7.bin",  "xqmstockdata_9.bin",
+    "xqmstockdata_11.bin", "xqmstockdata_12.bin", "xqmstockdata_13.bin", "xqmband.bin",
+    "stocktype.bin"};
 
 class UpdateNet : public ::testing::Test {
  public:
