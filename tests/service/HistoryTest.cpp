@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "DataOutput.h"
+#include "MarketDate.h"
 #include "TempFolder.h"
 #include "data/FileLayout.h"
 #include "platform/FileBytes.h"
@@ -40,13 +41,6 @@ TradingDay Day(const std::string& date, const std::vector<std::string>& codes, d
     day.flows[code].buy[kSuperLarge] = 1e8;
   }
   return day;
-}
-
-// Market date k: 28 days a month from 2026-01.
-std::string Date(int k) {
-  char text[32];
-  std::snprintf(text, sizeof text, "2026-%02d-%02d", 1 + k / 28, 1 + k % 28);
-  return text;
 }
 
 TEST(History, AnIngestedDayIsReadBackForABuild) {

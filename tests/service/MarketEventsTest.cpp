@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MarketDate.h"
 #include "data/FileLayout.h"
 #include "data/MarketCodes.h"
 #include "data/NumberText.h"
@@ -16,13 +17,6 @@
 
 namespace kestrin::service {
 namespace {
-
-// Market date k, counted from 0: 2026-01-01 on, 28 days a month.
-std::string Date(int k) {
-  char text[32];
-  std::snprintf(text, sizeof text, "2026-%02d-%02d", 1 + k / 28, 1 + k % 28);
-  return text;
-}
 
 // A flat bar on date k: open, high, low and close all `price`.
 Bar Flat(int k, double price, double volume = 1000, double float_shares = 1e6) {

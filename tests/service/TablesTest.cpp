@@ -7,18 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "MarketDate.h"
 #include "data/FileLayout.h"
 #include "data/NumberText.h"
 
 namespace kestrin::service {
 namespace {
-
-// Market date k, counted from 0: 2026-01-01 on, 28 days a month.
-std::string Date(int k) {
-  char text[32];
-  std::snprintf(text, sizeof text, "2026-%02d-%02d", 1 + k / 28, 1 + k % 28);
-  return text;
-}
 
 // A bar on date k moving from `preclose` to `close`, opening at `open` (at
 // the preclose when negative), with the range of the two and some volume.

@@ -121,6 +121,25 @@ TEST_F(ChartWindow, UpAndDownZoomAroundTheCursorAndHomeAndEndJump) {
   EXPECT_NE(Value("frmTuBiao.Readout").find(U8(u8" 收 ")), std::string::npos);
 }
 
+// The chart drawn at `dpi` (saved as NAME.png among the screenshots), and
+// where its candles and its volume are.
+struct ChartPicture {
+  RgbPicture picture;
+  RECT price{}, volume{};
+};
+bool TakeChartPicture(ClientDriver& client, const std::string& name, int dpi, ChartPicture& shot) {
+  if (!client.ChartScreenshot(name, dpi)) return false;
+  const std::string answer = client.Hook("chartband " + std::to_string(dpi) + "\n");
+  if (answer.rfind("band=", 0) != 0) return false;
+  std::istringstream words(answer.substr(5));
+  RECT& p = shot.price;
+  RECT& v = shot.volume;
+  return static_cast<bool>(words >> p.left >> p.top >> p.right >> p.bottom >> v.left >> v.top >>
+                           v.right >> v.bottom) &&
+         ReadStoredPng(std::filesystem::path(KESTRIN_SCREENSHOT_DIR) / (name + ".png"),
+                       shot.picture);
+}
+
 // The candles in a picture of the chart at `dpi`, `days` of them on screen.
 // Each day's volume bar is as wide as its candle's body and drawn before
 // the volume's average: its columns are where the body is. Every bar is as
@@ -202,17 +221,9 @@ TEST_F(ChartWindow, TheCandlesArePixelExactAtEachDpi) {
     for (int dpi : {96, 144, 192}) {
       SCOPED_TRACE(std::to_string(days) + " days at " + std::to_string(dpi) + " dpi");
       const std::string name = "candles-" + std::to_string(days) + "-" + std::to_string(dpi);
-      ASSERT_TRUE(client.ChartScreenshot(name, dpi));
-      RECT price{}, volume{};
-      const std::string answer = client.Hook("chartband " + std::to_string(dpi) + "\n");
-      ASSERT_EQ(answer.rfind("band=", 0), 0u) << answer;
-      std::istringstream words(answer.substr(5));
-      ASSERT_TRUE(words >> price.left >> price.top >> price.right >> price.bottom >> volume.left >>
-                  volume.top >> volume.right >> volume.bottom);
-      RgbPicture picture;
-      ASSERT_TRUE(
-          ReadStoredPng(std::filesystem::path(KESTRIN_SCREENSHOT_DIR) / (name + ".png"), picture));
-      ExpectExactCandles(picture, price, volume, dpi, days);
+      ChartPicture shot;
+      ASSERT_TRUE(TakeChartPicture(client, name, dpi, shot));
+      ExpectExactCandles(shot.picture, shot.price, shot.volume, dpi, days);
     }
   }
 }
@@ -349,17 +360,11 @@ TEST(ChartWindowExRights, AnExRightsDayDrawsNoGapAndItsReturnIsTheDays) {
   for (int dpi : {96, 144}) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
     const std::string name = "18-chart-ex-rights-" + std::to_string(dpi);
-    ASSERT_TRUE(client.ChartScreenshot(name, dpi));
-    RECT price{}, volume{};
-    const std::string answer = client.Hook("chartband " + std::to_string(dpi) + "\n");
-    ASSERT_EQ(answer.rfind("band=", 0), 0u) << answer;
-    std::istringstream words(answer.substr(5));
-    ASSERT_TRUE(words >> price.left >> price.top >> price.right >> price.bottom >> volume.left >>
-                volume.top >> volume.right >> volume.bottom);
-    RgbPicture picture;
-    ASSERT_TRUE(
-        ReadStoredPng(std::filesystem::path(KESTRIN_SCREENSHOT_DIR) / (name + ".png"), picture));
-    const auto bars = VolumeBars(picture, volume);
+    ChartPicture shot;
+    ASSERT_TRUE(TakeChartPicture(client, name, dpi, shot));
+    const RgbPicture& picture = shot.picture;
+    const RECT& price = shot.price;
+    const auto bars = VolumeBars(picture, shot.volume);
     ASSERT_EQ(bars.size(), 30u);
     const int top = price.top + MulDiv(20, dpi, 96), bottom = price.bottom - 1;
     const auto before = CandleRows(picture, bars[18], top, bottom);
