@@ -1,8 +1,9 @@
 // The data service's engine on a whole market: building every table from a
 // 61-date history against reading those rows with one plain query; a build
 // over 1,000 dates where half the stocks have long gaps against one without
-// gaps; adding up a day's trades against reading the file's bytes (and the
-// memory that takes as the trades grow); ingesting a day against parsing its
+// gaps; adding up a day's trades against reading the file's bytes, and
+// classing them by their orders against by trade (and the memory each
+// takes as the trades grow); ingesting a day against parsing its
 // files, in this process and as the operator runs it (an xqmservice process
 // with the day's sectors, its CPU time against parsing the files).
 #include <fcntl.h>
@@ -13,7 +14,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,9 +41,12 @@ using namespace kestrin::service;
 
 namespace {
 
+// The code of stock k, one the markets' table knows: 600000, 601000 and
+// 603000 on, a thousand each, then 000000 on.
 std::string Code(int k) {
+  static const int kFirsts[] = {600000, 601000, 603000};
   char text[16];
-  std::snprintf(text, sizeof text, "%06d", k < 2500 ? 600000 + k : k);
+  std::snprintf(text, sizeof text, "%06d", k < 3000 ? kFirsts[k / 1000] + k % 1000 : k - 3000);
   return text;
 }
 
@@ -106,21 +112,52 @@ void WriteDay(const TradingDay& day, const std::filesystem::path& folder) {
   }
 }
 
-// A day's trades, `rows` of them over `stocks` stocks, grouped by stock.
-void WriteTrades(const std::filesystem::path& file, long rows, int stocks, Random& rng) {
+// A day's trades, `rows` of them over `stocks` stocks, grouped by stock,
+// the same for a seed, as a matching engine makes them: an order comes in
+// (a buy or a sell, at random; one in fifty an auction's, side N) and fills
+// against the orders resting on the other side, one trade each, most often
+// one, some up to eight; a resting order is filled over one to four trades.
+// With `orders`, each trade names its buy and its sell order, numbered from
+// 1 for each stock as they come in.
+void WriteTrades(const std::filesystem::path& file, long rows, int stocks, bool orders,
+                 uint64_t seed) {
+  Random rng(seed);
   std::FILE* out = std::fopen(file.c_str(), "wb");
-  std::fputs("code,time,price,volume,side\n", out);
+  std::fputs(orders ? "code,time,price,volume,side,buy_order,sell_order\n"
+                    : "code,time,price,volume,side\n",
+             out);
   const long per_stock = rows / stocks;
   const char sides[] = {'B', 'S', 'N'};
   char line[128];
   for (int s = 0; s < stocks; ++s) {
+    const std::string code = Code(s);
     const double price = rng.Uniform(3, 80);
-    for (long t = 0; t < per_stock; ++t) {
-      const int seconds = 34200 + static_cast<int>(t % 14400);
-      const int length = std::snprintf(
-          line, sizeof line, "%s,%02d:%02d:%02d,%.2f,%d,%c\n", Code(s).c_str(), seconds / 3600,
-          seconds / 60 % 60, seconds % 60, price, 100 * (1 + rng.Below(200)), sides[rng.Below(3)]);
-      std::fwrite(line, 1, static_cast<size_t>(length), out);
+    long next = 1, resting[2] = {0, 0}, fills_left[2] = {0, 0};
+    for (long t = 0; t < per_stock;) {
+      const int side = rng.Below(50) == 0 ? 2 : rng.Below(2);
+      // B: the buy order comes in and the sell orders rest; S and N the other way.
+      const int taker = side == 0 ? 0 : 1, maker = 1 - taker;
+      const long incoming = next++;
+      const int fills = 1 + (rng.Below(4) == 0 ? rng.Below(8) : 0);
+      for (int f = 0; f < fills && t < per_stock; ++f, ++t) {
+        if (fills_left[maker] == 0) {
+          resting[maker] = next++;
+          fills_left[maker] = 1 + rng.Below(4);
+        }
+        --fills_left[maker];
+        const long buy = taker == 0 ? incoming : resting[0];
+        const long sell = taker == 1 ? incoming : resting[1];
+        const int seconds = 34200 + static_cast<int>(t % 14400);
+        int length = std::snprintf(line, sizeof line, "%s,%02d:%02d:%02d,%.2f,%d,%c", code.c_str(),
+                                   seconds / 3600, seconds / 60 % 60, seconds % 60, price,
+                                   100 * (1 + rng.Below(200)), sides[side]);
+        if (orders) {
+          length += std::snprintf(line + length, sizeof line - static_cast<size_t>(length),
+                                  ",%ld,%ld", buy, sell);
+        }
+        line[length++] = '\n';
+        std::fwrite(line, 1, static_cast<size_t>(length), out);
+      }
     }
   }
   std::fclose(out);
@@ -243,6 +280,49 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(scratch);
   Random rng(7);
 
+  // A day's trades: their adding up against reading the bytes, the same
+  // trades with their order numbers classed by order against by trade, and
+  // the memory each takes, for a tenth of them and for all. First, while
+  // the process's peak memory is still small.
+  const long rows = quick ? 200000 : 20000000;
+  for (const long count : {rows / 10, rows}) {
+    if (!wanted("trades")) break;
+    const std::string trades = std::to_string(count) + " trades";
+    const auto plain = scratch / ("trades-" + std::to_string(count) + ".csv");
+    const auto named = scratch / ("orders-" + std::to_string(count) + ".csv");
+    WriteTrades(plain, count, stocks, false, 11);
+    WriteTrades(named, count, stocks, true, 11);
+    const double read = BestMs(runs, [&] { ReadBytes(plain); });
+    // The two in turns, each the best of its runs, so that both see the
+    // same spells of a busy machine.
+    double by_trade = 1e300, by_order = 1e300;
+    long trade_grew = 0, order_grew = 0;
+    for (int k = 0; k < (quick ? 1 : 5); ++k) {
+      long before = PeakKb();
+      by_trade = std::min(by_trade, BestMs(1, [&] { AddUpTrades(plain); }));
+      trade_grew = std::max(trade_grew, PeakKb() - before);
+      before = PeakKb();
+      by_order = std::min(by_order, BestMs(1, [&] { AddUpTrades(named); }));
+      order_grew = std::max(order_grew, PeakKb() - before);
+    }
+    // Both files were of a form the fast way takes, each classed as it should be.
+    TradesClassing plain_classing{}, named_classing{};
+    if (!AddUpPlainTrades(plain, &plain_classing) || !AddUpPlainTrades(named, &named_classing) ||
+        plain_classing != TradesClassing::kByTrade || named_classing != TradesClassing::kByOrder) {
+      std::fputs("the trades were not read the fast way\n", stderr);
+      return 1;
+    }
+    Report("add up " + trades + " vs reading the file", by_trade, read, 3);
+    Report("class " + trades + " by order vs by trade", by_order, by_trade, 1.5);
+    std::printf(
+        "  %.0f MB of trades, %.0f MB with their orders; the peak memory grew %ld KB adding them "
+        "up by trade, %ld KB more by order\n",
+        static_cast<double>(std::filesystem::file_size(plain)) / 1e6,
+        static_cast<double>(std::filesystem::file_size(named)) / 1e6, trade_grew, order_grew);
+    std::filesystem::remove(plain);
+    std::filesystem::remove(named);
+  }
+
   // The history: 61 market dates of every stock.
   const auto db = scratch / "history.db";
   std::vector<double> closes(static_cast<size_t>(stocks), 10.0);
@@ -339,22 +419,6 @@ int main(int argc, char** argv) {
            process, parse, 3);
   }
 
-  // A day's trades: their adding up against reading the bytes, and the
-  // memory it takes for a tenth of them and for all.
-  const long rows = quick ? 200000 : 20000000;
-  for (const long count : {rows / 10, rows}) {
-    if (!wanted("trades")) break;
-    const auto trades = scratch / ("trades-" + std::to_string(count) + ".csv");
-    WriteTrades(trades, count, stocks, rng);
-    const double read = BestMs(runs, [&] { ReadBytes(trades); });
-    const long before = PeakKb();
-    const double added = BestMs(runs, [&] { AddUpTrades(trades); });
-    const long grew = PeakKb() - before;
-    Report("add up " + std::to_string(count) + " trades vs reading the file", added, read, 3);
-    std::printf("  %.0f MB of trades; the peak memory grew %ld KB while adding them up\n",
-                static_cast<double>(std::filesystem::file_size(trades)) / 1e6, grew);
-    std::filesystem::remove(trades);
-  }
   std::filesystem::remove_all(scratch);
   return 0;
 }

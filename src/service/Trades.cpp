@@ -22,21 +22,24 @@ enum Side { kBought, kSold, kNowhere };
 
 // One stock's orders of the day, by number: each one's day total (the
 // amount and the shares of every trade naming it) and what it bought or
-// sold as the active side, kept in the order of their first trade. An
-// open-addressing table (linear probing, at most half full) finds them.
-// The slot an order tries first is its number's low bits, so that orders
-// numbered close together (an exchange numbers them as they come) sit
-// close together; should a stock's numbers crowd some slots, the table is
-// laid out anew by a multiplicative hash of the numbers. The table is kept
-// from stock to stock, and each slot carries the stamp of the stock it was
-// filled for, so that emptying it costs nothing per slot and nothing is
-// allocated once it has grown to the largest stock.
+// sold as the active side, in an open-addressing table (linear probing, at
+// most half full) with the list of their slots in the order of their first
+// trade. The slot an order tries first is its number's low bits, so that
+// orders numbered close together (an exchange numbers them as they come)
+// sit close together; should a stock's numbers crowd some slots, the table
+// is laid out anew by a multiplicative hash of the numbers. The table is
+// kept from stock to stock: each slot carries the stamp of the stock it
+// was filled for, and the totals are zeroed as they are added up, so that
+// a slot taken anew holds zeros and nothing is allocated once the table
+// has grown to the largest stock. Finding an order and taking a slot for a
+// new one are the same steps, without a branch between them.
 class OrderTotals {
  public:
-  OrderTotals() { Layout(size_t{1} << 12); }
-
   // A trade of `amount` yuan and `shares` that filled these two orders.
   void Add(uint64_t buy_order, uint64_t sell_order, double amount, double shares, Side side) {
+    if (count_ + 2 > limit_) {  // room for two new orders
+      Layout(slots_.empty() ? kFirstSlots : 2 * slots_.size());
+    }
     // The side as amounts, without a branch on it.
     const double bought = side == kBought ? amount : 0.0, sold = side == kSold ? amount : 0.0;
     Order& buy = Find(buy_order);
@@ -47,7 +50,7 @@ class OrderTotals {
       buy.sold += sold;
       return;
     }
-    Order& sell = Find(sell_order);  // `buy` may have moved
+    Order& sell = Find(sell_order);
     sell.amount += amount;
     sell.shares += shares;
     sell.sold += sold;
@@ -57,48 +60,58 @@ class OrderTotals {
   // total, in the order of their first trade; then the table is empty for
   // the next stock.
   void AddUpInto(Flow& flow) {
-    for (const Order& order : orders_) {
+    for (size_t k = 0; k < count_; ++k) {
+      Order& order = slots_[first_[k]];
       const OrderSize size = SizeOf(order.amount, order.shares);
       flow.buy[size] += order.bought;
       flow.sell[size] += order.sold;
+      order.amount = order.shares = order.bought = order.sold = 0;
     }
-    orders_.clear();
+    count_ = 0;
     if (++stamp_ == 0) {  // every stamp used: the slots are emptied once
-      for (Slot& slot : slots_) slot.stamp = 0;
+      for (Order& order : slots_) order.stamp = 0;
       stamp_ = 1;
     }
   }
 
  private:
   struct Order {
+    uint64_t number;
+    uint64_t stamp;         // an empty slot unless it is stamp_
     double amount, shares;  // the day total
     double bought, sold;    // as the active side
   };
-  struct Slot {
-    uint64_t number;
-    uint32_t stamp;  // empty unless it is stamp_
-    uint32_t order;  // in orders_
-  };
 
+  static constexpr size_t kFirstSlots = size_t{1} << 12;
   // A probe this long or longer finds the slots crowded.
   static constexpr size_t kCrowded = 64;
 
+  // The order of a number, in a slot taken for it when it is new (room was
+  // made before).
   Order& Find(uint64_t number) {
-    size_t at = Home(number);
-    for (size_t probes = 0;; ++probes, at = (at + 1) & mask_) {
-      Slot& slot = slots_[at];
-      if (slot.stamp == stamp_) {
-        if (slot.number == number) return orders_[slot.order];
-        continue;
-      }
-      if (orders_.size() == limit_ || (probes >= kCrowded && !scattered_)) {
-        scattered_ = scattered_ || probes >= kCrowded;
-        Layout(orders_.size() == limit_ ? 2 * slots_.size() : slots_.size());
-        return Find(number);
-      }
-      slot = {number, stamp_, static_cast<uint32_t>(orders_.size())};
-      return orders_.emplace_back();
+    size_t at = Home(number), probes = 0;
+    while (HoldsAnother(slots_[at], number)) {
+      at = (at + 1) & mask_;
+      ++probes;
     }
+    if (probes >= kCrowded && !scattered_) [[unlikely]] {
+      scattered_ = true;
+      Layout(mask_ + 1);
+      return Find(number);
+    }
+    Order& order = slots_[at];
+    const bool fresh = order.stamp != stamp_;
+    first_[count_] = static_cast<uint32_t>(at);  // kept only when fresh
+    count_ += fresh;
+    order.number = number;
+    order.stamp = stamp_;
+    return order;
+  }
+
+  // Whether a slot holds another order of the stock: both tests made,
+  // without a branch between them.
+  bool HoldsAnother(const Order& slot, uint64_t number) const {
+    return static_cast<int>(slot.stamp == stamp_) & static_cast<int>(slot.number != number);
   }
 
   // The slot an order tries first: its number's low bits, or, once the
@@ -108,28 +121,31 @@ class OrderTotals {
     return static_cast<size_t>(number) & mask_;
   }
 
-  // `slots` slots (a power of two), holding the orders kept.
+  // `slots` slots (a power of two), holding the stock's orders so far.
   void Layout(size_t slots) {
     if (slots / 2 > UINT32_MAX) throw std::length_error("more orders than a day can hold");
-    std::vector<Slot> kept(slots, Slot{0, 0, 0});
+    std::vector<Order> kept(slots, Order{});
     kept.swap(slots_);
     mask_ = slots - 1;
     limit_ = slots / 2;
     shift_ = 64 - std::countr_zero(slots);
-    for (const Slot& slot : kept) {
-      if (slot.stamp != stamp_) continue;
-      size_t at = Home(slot.number);
+    first_.resize(limit_ + 1);
+    for (size_t k = 0; k < count_; ++k) {
+      const Order& order = kept[first_[k]];
+      size_t at = Home(order.number);
       while (slots_[at].stamp == stamp_) at = (at + 1) & mask_;
-      slots_[at] = slot;
+      slots_[at] = order;
+      first_[k] = static_cast<uint32_t>(at);
     }
   }
 
-  std::vector<Order> orders_;
-  std::vector<Slot> slots_;
+  std::vector<Order> slots_;
+  std::vector<uint32_t> first_;  // the orders' slots, in the order of their first trade
+  size_t count_ = 0;             // orders in first_
   size_t mask_ = 0, limit_ = 0;  // slots_.size() - 1, and the orders it holds at most
   int shift_ = 64;
   bool scattered_ = false;
-  uint32_t stamp_ = 1;
+  uint64_t stamp_ = 1;
 };
 
 double AtLeastZero(const CsvReader& csv, size_t column) {
