@@ -107,12 +107,22 @@ struct Bar {
   int64_t Down() const { return limit > 0 ? codes::LimitDownCents(preclose, limit) : 0; }
 };
 
+// One order of a stock's day, as its trades name it.
+struct OrderSum {
+  int column = -1;                  // named as buy order (0) or sell order (1), never both
+  int64_t amount = 0, largest = 0;  // cents: all its trades, and the largest one
+  int trades = 0;
+  bool active = false;  // the incoming side of a trade (B for a buy order, S for a sell order)
+};
+
 // What a stock's trades of a day add up to.
 struct TradeSum {
   int64_t volume = 0, amount = 0, first = -1, last = -1, high = -1, low = -1;
   int count = 0;
   bool in_order = true;  // times inside the trading hours, never going back
   int last_time = 0;
+  std::map<int64_t, OrderSum> orders;
+  bool orders_apart = true;  // no number names a buy order and a sell order
 };
 
 using Sectors = std::set<std::tuple<std::string, std::string, std::string>>;
@@ -125,6 +135,9 @@ struct Day {
   std::map<std::string, TradeSum> trades;
   std::map<std::string, int> sides;  // side letter: trades
   int size_classes[4] = {};          // B and S trades by size: small to super-large
+  // Active orders of 1,000,000 yuan or more filled in ten trades or more,
+  // each below 200,000 yuan.
+  int split_orders = 0;
   Sectors sectors;
   bool has_listings = false;
   std::map<std::string, std::pair<std::string, int64_t>> listings;  // list date, total shares
@@ -145,9 +158,20 @@ int TradingTime(const std::string& text) {
 
 void ReadTrades(const fs::path& path, Day& day) {
   for (const auto& row : ReadCsv(path).rows) {
-    ASSERT_EQ(row.size(), 5u);
+    ASSERT_EQ(row.size(), 7u);
     TradeSum& sum = day.trades[row[0]];
     const int64_t price = Cents(row[2]), volume = Whole(row[3]);
+    for (int column = 0; column < 2; ++column) {
+      const int64_t number = Whole(row[5 + static_cast<size_t>(column)]);
+      ASSERT_GT(number, 0) << row[5 + static_cast<size_t>(column)];
+      OrderSum& order = sum.orders[number];
+      sum.orders_apart = sum.orders_apart && (order.column < 0 || order.column == column);
+      order.column = column;
+      order.amount += price * volume;
+      order.largest = std::max(order.largest, price * volume);
+      ++order.trades;
+      order.active = order.active || row[4] == (column == 0 ? "B" : "S");
+    }
     ASSERT_GT(price, 0) << row[2];
     ASSERT_GT(volume, 0) << row[3];
     const int time = TradingTime(row[1]);
@@ -167,6 +191,12 @@ void ReadTrades(const fs::path& path, Day& day) {
                      : yuan_cents < 100000000 ? 2
                                               : 3;
     if (row[4] != "N") ++day.size_classes[size];
+  }
+  for (const auto& [code, sum] : day.trades) {
+    for (const auto& [number, order] : sum.orders) {
+      day.split_orders += order.active && order.amount >= 100000000 && order.trades >= 10 &&
+                          order.largest < 20000000;
+    }
   }
 }
 
@@ -192,7 +222,8 @@ Day ReadDay(const fs::path& folder) {
   }
   day.has_trades = fs::exists(folder / "trades.csv");
   if (day.has_trades) {
-    EXPECT_EQ(ReadCsv(folder / "trades.csv").header, "code,time,price,volume,side");
+    EXPECT_EQ(ReadCsv(folder / "trades.csv").header,
+              "code,time,price,volume,side,buy_order,sell_order");
     ReadTrades(folder / "trades.csv", day);
   }
   day.has_listings = fs::exists(folder / "stocks.csv");
@@ -488,7 +519,11 @@ TEST(Market, TheLastDaysTradesMakeTheirBars) {
         EXPECT_EQ(t.low, b.low) << b.code;
         EXPECT_TRUE(t.in_order) << b.code << " on " << day.date;
         EXPECT_GE(t.count, 1);
+        EXPECT_TRUE(t.orders_apart) << b.code << " on " << day.date;
       }
+      // Large orders split over many small trades, which only classing by
+      // order finds large.
+      EXPECT_GT(day.split_orders, 0) << day.date;
       EXPECT_EQ(day.sides.size(), 3u) << day.date;
       EXPECT_GT(day.sides.at("B"), 0);
       EXPECT_GT(day.sides.at("S"), 0);

@@ -86,7 +86,7 @@ void WriteDay(const fs::path& day_folder, const MarketPlan& plan, std::vector<Ho
                 "float_shares"});
   CsvWriter detail(day_folder / (with_trades ? "trades.csv" : "moneyflow.csv"));
   if (with_trades) {
-    Header(detail, {"code", "time", "price", "volume", "side"});
+    WriteTradesHeader(detail);
   } else {
     Header(detail, {"code", "buy_elg", "sell_elg", "buy_lg", "sell_lg", "buy_md", "sell_md",
                     "buy_sm", "sell_sm"});
