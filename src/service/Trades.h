@@ -5,8 +5,9 @@
 // The file's columns: code, time, price, volume (shares), side (B the
 // buyer's order was the active one, S the seller's, N neither), and, when
 // the vendor gives them, buy_order and sell_order: the numbers of the two
-// orders the trade filled. The rows of one code come together; a code that
-// comes back after another is refused.
+// orders the trade filled, whole numbers from 0 to 18446744073709551615 (a
+// number names one order of the stock that day). The rows of one code come
+// together; a code that comes back after another is refused.
 //
 // How a trade is classed:
 // - without order numbers, by itself: its amount (price × volume) and its
@@ -67,9 +68,9 @@ enum class TradesReading { kFastWhenPlain, kGeneral };
 std::map<std::string, Flow> AddUpTrades(const std::filesystem::path& file,
                                         TradesReading reading = TradesReading::kFastWhenPlain,
                                         TradesClassing* classing = nullptr);
-// The fast way alone: none when a row is not of a plain form, or the file
-// is one the general way refuses (or cannot be read); the general way then
-// says what is wrong. The plain forms: a header
+// The fast way alone: none at a row not of a plain form or one the general
+// way refuses (or a file that cannot be read); the general way then says
+// what is wrong. The plain forms: a header
 // "code,time,price,volume,side" or "code,time,price,volume,side,buy_order,
 // sell_order", then rows of those fields, without quotes or blanks, the
 // prices and volumes plain decimals, the order numbers plain digits.
