@@ -310,6 +310,7 @@ int main(int argc, char** argv) {
     if (!AddUpPlainTrades(plain, &plain_classing) || !AddUpPlainTrades(named, &named_classing) ||
         plain_classing != TradesClassing::kByTrade || named_classing != TradesClassing::kByOrder) {
       std::fputs("the trades were not read the fast way\n", stderr);
+      std::filesystem::remove_all(scratch);
       return 1;
     }
     Report("add up " + trades + " vs reading the file", by_trade, read, 3);
