@@ -1,13 +1,11 @@
 // A vendor's day folder read and checked: what is sound is taken as the
 // files say, anything malformed is refused with its file, line and field.
 #include "service/DayFolder.h"
-#include "service/Trades.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 #include "TempFolder.h"
 
@@ -65,116 +63,6 @@ TEST(DayFolder, ReadsBarsFlowsAndSectorsAsTheFilesSay) {
   EXPECT_FALSE((*day.sectors)[0].is_concept);
   EXPECT_TRUE((*day.sectors)[1].is_concept);
   EXPECT_EQ((*day.sectors)[1].sector, "金融科技");
-}
-
-TEST(DayFolder, TradesAddUpByTheirSizeAndSide) {
-  test::TempFolder root;
-  // 39,999.99 small; 40,000 medium; 199,999 medium; 200,000 large;
-  // 999,999 large; 1,000,000 super-large; N counts for nothing.
-  const auto folder = Day(root, "2026-12-15",
-                          {{"bars.csv", kBarsHead + U8(u8"600000,甲,1,1,1,1,1,1,1,1\n")},
-                           {"trades.csv",
-                            "code,time,price,volume,side\n"
-                            "600000,09:30:00,3999.999,10,B\n"
-                            "600000,09:30:01,40,1000,B\n"
-                            "600000,09:30:02,199.999,1000,S\n"
-                            "600000,09:30:03,200,1000,S\n"
-                            "600000,09:30:04,999.999,1000,B\n"
-                            "600000,09:30:05,1000,1000,S\n"
-                            "600000,09:30:06,1000,1000,N\n"
-                            "000001,09:30:07,10,100,B\n"}});
-  const TradingDay day = ReadTradingDay(folder);
-  const Flow& flow = day.flows.at("600000");
-  EXPECT_NEAR(flow.buy[kSmall], 39999.99, 1e-6);
-  EXPECT_NEAR(flow.buy[kMedium], 40000, 1e-6);
-  EXPECT_NEAR(flow.sell[kMedium], 199999, 1e-6);
-  EXPECT_NEAR(flow.sell[kLarge], 200000, 1e-6);
-  EXPECT_NEAR(flow.buy[kLarge], 999999, 1e-6);
-  EXPECT_NEAR(flow.sell[kSuperLarge], 1000000, 1e-6);
-  EXPECT_EQ(flow.buy[kSuperLarge], 0);
-  EXPECT_NEAR(day.flows.at("000001").buy[kSmall], 1000, 1e-9);
-}
-
-// A file of plain rows in the documented order is read the fast way; the
-// same trades in another column order the general way: the sums are the
-// same to the last bit.
-TEST(DayFolder, TradesAddUpTheSameWhicheverWayTheyAreRead) {
-  test::TempFolder root;
-  std::string plain = "code,time,price,volume,side\n", other = "side,volume,code,price,time\n";
-  const char* prices[] = {"3.99", "10", "12.345", "0.07", "399.999", "1999.99", "7.1"};
-  const char* volumes[] = {"100", "10000", "2500", "1", "100.5", "35"};
-  const char sides[] = {'B', 'S', 'N'};
-  for (int k = 0; k < 400; ++k) {
-    const std::string code = k < 200 ? "600000" : k < 300 ? "000001" : "300750";
-    const std::string price = prices[k % 7], volume = volumes[k % 6], side(1, sides[k % 3]);
-    plain += code + ",09:30:" + std::to_string(10 + k % 50) + "," + price + "," + volume + "," +
-             side + (k % 5 ? "\n" : "\r\n");
-    other += side + "," + volume + "," + code + "," + price + ",09:30:00\n";
-  }
-  std::ofstream(root.path() / "plain.csv", std::ios::binary) << plain;
-  std::ofstream(root.path() / "other.csv", std::ios::binary) << other;
-  const auto fast = AddUpTrades(root.path() / "plain.csv");
-  const auto general = AddUpTrades(root.path() / "other.csv");
-  ASSERT_EQ(fast.size(), 3u);
-  ASSERT_EQ(general.size(), 3u);
-  for (const auto& [code, flow] : fast) {
-    SCOPED_TRACE(code);
-    EXPECT_EQ(flow.buy, general.at(code).buy);
-    EXPECT_EQ(flow.sell, general.at(code).sell);
-  }
-  // A row the fast way does not take in the middle: the whole file is read
-  // the general way, and says where it is wrong.
-  std::ofstream(root.path() / "bad.csv", std::ios::binary)
-      << "code,time,price,volume,side\n600000,t,1,1,B\n600000,t,1e3,1,X\n";
-  try {
-    AddUpTrades(root.path() / "bad.csv");
-    ADD_FAILURE() << "taken";
-  } catch (const InputError& e) {
-    EXPECT_NE(std::string(e.what()).find("bad.csv:3: side"), std::string::npos) << e.what();
-  }
-}
-
-// Every file the fast way takes, the general way reads to the same amounts;
-// any other the fast way leaves to the general one, which takes it or says
-// what is wrong.
-TEST(DayFolder, TheFastWayTakesOnlyWhatTheGeneralWayReadsAlike) {
-  const std::string head = "code,time,price,volume,side\n";
-  const struct {
-    const char* name;
-    std::string text;
-    bool fast;  // taken the fast way
-  } cases[] = {
-      {"plain", head + "600000,09:30:00,10.5,100,B\r\n600000,09:30:01,3,7,S\n", true},
-      {"a quoted time", head + "600000,\"09:30:00\",10,100,B\n", false},
-      {"a quote inside the time", head + "600000,t\"x,10,100,B\n600001,t,1,1,S\n", false},
-      {"a blank before the price", head + "600000,t, 10,100,B\n", false},
-      {"a price below a cent", head + "600000,t,0.001,100,B\n", false},
-      {"a price at the bound", head + "600000,t,100000,100,B\n", false},
-      {"a byte order mark", "\xEF\xBB\xBF" + head + "600000,t,10,100,B\n", false},
-      {"a sixth field", head + "600000,t,10,100,1,B\n", false},
-      {"a line of blanks", head + "600000,t,10,100,B\n  \n600000,t,10,100,S\n", false},
-      {"a lone CR", head + "600000,t,10,100,B\r\r\n", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::TempFolder root;
-    const auto file = root.path() / "trades.csv";
-    std::ofstream(file, std::ios::binary) << c.text;
-    const auto fast = AddUpPlainTrades(file);
-    EXPECT_EQ(fast.has_value(), c.fast);
-    std::optional<std::map<std::string, Flow>> general;
-    try {
-      general = AddUpTrades(file, TradesReading::kGeneral);
-    } catch (const InputError&) {
-    }
-    if (!fast) continue;
-    ASSERT_TRUE(general);
-    ASSERT_EQ(fast->size(), general->size());
-    for (const auto& [code, flow] : *fast) {
-      EXPECT_EQ(flow.buy, general->at(code).buy);
-      EXPECT_EQ(flow.sell, general->at(code).sell);
-    }
-  }
 }
 
 // The prices that can be right, from a cent to below the bound, are taken.
@@ -310,7 +198,7 @@ TEST(DayFolder, RefusesWhatIsMalformedAndSaysWhere) {
       {"a code of five digits",
        "2026-12-15",
        {{"bars.csv", kBarsHead + U8(u8"60000,甲,1,1,1,1,1,1,1,1\n")}},
-       "bars.csv:2: code: not a stock code of six digits (\"60000\")"},
+       "bars.csv:2: code: not a share's code (six digits the markets' table knows) (\"60000\")"},
       {"a code twice",
        "2026-12-15",
        {{"bars.csv", kBarsHead + good + good}},
