@@ -8,13 +8,11 @@
 #include "data/TextUtil.h"
 #include "platform/Gbk.h"
 #include "service/Trades.h"
+#include "service/VendorFields.h"
 
 namespace kestrin::service {
 
 namespace {
-
-// kLowestPrice and kPriceBound in words.
-constexpr char kPriceRule[] = "a price must be at least 0.01 and below 100000";
 
 // A name (UTF-8) in GBK; an error naming the row when GBK cannot hold it.
 std::string GbkName(const CsvReader& csv, size_t column) {
@@ -28,24 +26,6 @@ std::string GbkName(const CsvReader& csv, size_t column) {
   return gbk;
 }
 
-std::string Code(const CsvReader& csv, size_t column) {
-  const std::string_view code = TrimView(csv.Field(column));
-  if (!IsStockCode(code)) csv.Fail(column, kNotAShareCode);
-  return std::string(code);
-}
-
-double AtLeastZero(const CsvReader& csv, size_t column) {
-  const double value = csv.Number(column);
-  if (value < 0) csv.Fail(column, "negative");
-  return value;
-}
-
-double Price(const CsvReader& csv, size_t column) {
-  const double value = csv.Number(column);
-  if (!IsPrice(value)) csv.Fail(column, kPriceRule);
-  return value;
-}
-
 void ReadBars(const std::filesystem::path& file, TradingDay& day) {
   CsvReader csv(file);
   const size_t code = csv.Column("code"), name = csv.Column("name"), open = csv.Column("open"),
@@ -55,7 +35,7 @@ void ReadBars(const std::filesystem::path& file, TradingDay& day) {
   while (csv.Next()) {
     Bar bar;
     bar.date = day.date;
-    const std::string stock = Code(csv, code);
+    const std::string stock = ShareCode(csv, code);
     bar.open = Price(csv, open);
     bar.high = Price(csv, high);
     bar.low = Price(csv, low);
@@ -80,7 +60,7 @@ void ReadFlows(const std::filesystem::path& file, TradingDay& day) {
   std::array<size_t, 8> columns{};
   for (size_t k = 0; k < columns.size(); ++k) columns[k] = csv.Column(names[k]);
   while (csv.Next()) {
-    const std::string stock = Code(csv, code);
+    const std::string stock = ShareCode(csv, code);
     Flow flow;
     for (size_t size = 0; size < kOrderSizes; ++size) {
       flow.buy[size] = AtLeastZero(csv, columns[2 * size]);
@@ -99,7 +79,7 @@ std::map<std::string, Listing> ReadListings(const std::filesystem::path& file,
                total_shares = csv.Column("total_shares");
   std::map<std::string, Listing> listings;
   while (csv.Next()) {
-    const std::string stock = Code(csv, code);
+    const std::string stock = ShareCode(csv, code);
     Listing listing;
     const auto bar = day.bars.find(stock);
     if (const std::string_view date = TrimView(csv.Field(list_date)); !date.empty()) {
@@ -125,7 +105,7 @@ std::vector<SectorMember> ReadSectors(const std::filesystem::path& file) {
   std::vector<SectorMember> members;
   while (csv.Next()) {
     SectorMember member;
-    member.code = Code(csv, code);
+    member.code = ShareCode(csv, code);
     const std::string_view what = TrimView(csv.Field(kind));
     if (what == "\xE8\xA1\x8C\xE4\xB8\x9A") {  // 行业, in UTF-8
       member.is_concept = false;

@@ -12,6 +12,7 @@
 #include "data/TextUtil.h"
 #include "service/CsvReader.h"
 #include "service/DayFolder.h"
+#include "service/VendorFields.h"
 
 namespace kestrin::service {
 
@@ -147,18 +148,6 @@ class OrderTotals {
   bool scattered_ = false;
   uint64_t stamp_ = 1;
 };
-
-double AtLeastZero(const CsvReader& csv, size_t column) {
-  const double value = csv.Number(column);
-  if (value < 0) csv.Fail(column, "negative");
-  return value;
-}
-
-double Price(const CsvReader& csv, size_t column) {
-  const double value = csv.Number(column);
-  if (!IsPrice(value)) csv.Fail(column, "a price must be at least 0.01 and below 100000");
-  return value;
-}
 
 uint64_t OrderNumber(const CsvReader& csv, size_t column) {
   uint64_t number = 0;

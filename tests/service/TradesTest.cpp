@@ -82,6 +82,14 @@ BothWays ReadBothWays(const std::filesystem::path& file) {
   return both;
 }
 
+// The same for a trades.csv holding the text.
+BothWays ReadBothWaysOf(const std::string& text) {
+  test::TempFolder root;
+  const auto file = root.path() / "trades.csv";
+  std::ofstream(file, std::ios::binary) << text;
+  return ReadBothWays(file);
+}
+
 TEST(Trades, ClassedByTheirActiveOrderOrByThemselves) {
   // One buy order of 1.96 million yuan filled in 100 trades of 19,600
   // against 100 small sell orders; the same trades without order numbers.
@@ -162,10 +170,7 @@ TEST(Trades, ClassedByTheirActiveOrderOrByThemselves) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempFolder root;
-    const auto file = root.path() / "trades.csv";
-    std::ofstream(file, std::ios::binary) << c.text;
-    const BothWays both = ReadBothWays(file);
+    const BothWays both = ReadBothWaysOf(c.text);
     EXPECT_TRUE(both.fast);
     ASSERT_TRUE(both.flows) << both.refusal;
     EXPECT_EQ(both.classing, c.classing);
@@ -214,10 +219,7 @@ TEST(Trades, TheFastWayTakesOnlyWhatTheGeneralWayReadsAlike) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempFolder root;
-    const auto file = root.path() / "trades.csv";
-    std::ofstream(file, std::ios::binary) << c.text;
-    const BothWays both = ReadBothWays(file);
+    const BothWays both = ReadBothWaysOf(c.text);
     EXPECT_EQ(both.fast, c.fast);
     EXPECT_EQ(both.flows.has_value(), c.general) << both.refusal;
   }
