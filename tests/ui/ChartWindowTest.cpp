@@ -21,6 +21,23 @@
 namespace kestrin::test {
 namespace {
 
+// A page's value as the client gives it, without its name and line end.
+std::string ValueOf(ClientDriver& client, const std::string& name) {
+  const std::string line = client.Hook("get " + name + "\n");
+  const size_t equals = line.find('=');
+  std::string value = equals == std::string::npos ? line : line.substr(equals + 1);
+  while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+  return value;
+}
+
+// Enter on the strength page's second stock row: its chart.
+HWND OpenChartOfTheSecondStrengthRow(ClientDriver& client) {
+  const std::string strength = "frmQiangRuo.SG_1";
+  ClickCell(client, strength, 4, 2, false);
+  SendMessageW(client.Control(strength), WM_KEYDOWN, VK_RETURN, 0);
+  return client.Control("frmTuBiao.chart");
+}
+
 class ChartWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,24 +45,12 @@ class ChartWindow : public ::testing::Test {
     ASSERT_TRUE(client.Start()) << "the main window did not appear";
   }
 
-  std::string Value(const std::string& name) {
-    const std::string line = client.Hook("get " + name + "\n");
-    const size_t equals = line.find('=');
-    std::string value = equals == std::string::npos ? line : line.substr(equals + 1);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    return value;
-  }
+  std::string Value(const std::string& name) { return ValueOf(client, name); }
   std::string CodeOf(const std::string& grid, int row) {
     return Rows(client.Hook("print " + grid + "\n"))[static_cast<size_t>(row)][1];
   }
   void Key(HWND hwnd, WPARAM key) { SendMessageW(hwnd, WM_KEYDOWN, key, 0); }
-  // Enter on the strength page's second stock row: its chart.
-  HWND OpenChartOfTheSecondStrengthRow() {
-    const std::string strength = "frmQiangRuo.SG_1";
-    ClickCell(client, strength, 4, 2, false);
-    Key(client.Control(strength), VK_RETURN);
-    return client.Control("frmTuBiao.chart");
-  }
+  HWND OpenChartOfTheSecondStrengthRow() { return test::OpenChartOfTheSecondStrengthRow(client); }
 
   ClientDriver client;
 };
@@ -140,6 +145,30 @@ bool TakeChartPicture(ClientDriver& client, const std::string& name, int dpi, Ch
                        shot.picture);
 }
 
+// A candle's colour in the chart's pictures: a rise, or a fall.
+bool CandleColour(uint32_t colour) {
+  return colour == 0xFF0000 || colour == 0x00FF40;
+}
+
+// The runs of columns from `left` to `right` (not included) holding a
+// candle's colour in a row from `top` to `bottom` (not included), left to
+// right: the first and the last column of each.
+std::vector<std::pair<int, int>> CandleColumns(const RgbPicture& picture, int left, int right,
+                                               int top, int bottom) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = left; x < right; ++x) {
+    bool any = false;
+    for (int y = top; y < bottom && !any; ++y) any = CandleColour(picture.At(x, y));
+    if (!any) continue;
+    if (!runs.empty() && runs.back().second == x - 1) {
+      runs.back().second = x;
+    } else {
+      runs.emplace_back(x, x);
+    }
+  }
+  return runs;
+}
+
 // The candles in a picture of the chart at `dpi`, `days` of them on screen.
 // Each day's volume bar is as wide as its candle's body and drawn before
 // the volume's average: its columns are where the body is. Every bar is as
@@ -149,31 +178,16 @@ bool TakeChartPicture(ClientDriver& client, const std::string& name, int dpi, Ch
 // pixels.
 void ExpectExactCandles(const RgbPicture& picture, const RECT& price, const RECT& volume, int dpi,
                         int days) {
-  constexpr uint32_t kRise = 0xFF0000, kFall = 0x00FF40;
   ASSERT_LE(price.right, picture.width);
   ASSERT_LE(volume.bottom, picture.height);
-  auto candle = [&](int x, int y) {
-    const uint32_t colour = picture.At(x, y);
-    return colour == kRise || colour == kFall;
-  };
+  auto candle = [&](int x, int y) { return CandleColour(picture.At(x, y)); };
   // Under a line or the cursor: the window and the grid are dark.
   auto hidden = [&](int x, int y) {
     const uint32_t c = picture.At(x, y);
     return !candle(x, y) && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 250;
   };
   auto runs_in = [&](int top, int bottom) {
-    std::vector<std::pair<int, int>> runs;  // first and last column
-    for (int x = price.left + 1; x < price.right - 1; ++x) {
-      bool any = false;
-      for (int y = top; y < bottom && !any; ++y) any = candle(x, y);
-      if (!any) continue;
-      if (!runs.empty() && runs.back().second == x - 1) {
-        runs.back().second = x;
-      } else {
-        runs.emplace_back(x, x);
-      }
-    }
-    return runs;
+    return CandleColumns(picture, price.left + 1, price.right - 1, top, bottom);
   };
   const std::vector<std::pair<int, int>> bars = runs_in(volume.top + 1, volume.bottom - 1);
   std::string seen;
@@ -233,20 +247,15 @@ TEST(ChartWindowWithoutPrices, ShowsThePanelsItHasAsBefore) {
   ClientDriver client;
   ASSERT_TRUE(DeleteFileW((client.folder() + L"\\xqmstockdata_12.bin").c_str()));
   ASSERT_TRUE(client.Start());
-  const std::string strength = "frmQiangRuo.SG_1";
-  ClickCell(client, strength, 4, 2, false);
-  SendMessageW(client.Control(strength), WM_KEYDOWN, VK_RETURN, 0);
-  auto value = [&](const std::string& name) {
-    const std::string line = client.Hook("get " + name + "\n");
-    return line.substr(line.find('=') + 1);
-  };
+  OpenChartOfTheSecondStrengthRow(client);
+  auto value = [&](const std::string& name) { return ValueOf(client, name); };
   // The other files' 20 days, no prices in the readout, and no message.
-  EXPECT_EQ(value("frmTuBiao.View"), "0+20/20\n");
+  EXPECT_EQ(value("frmTuBiao.View"), "0+20/20");
   const std::string readout = value("frmTuBiao.Readout");
   EXPECT_EQ(readout.rfind("T-0 ", 0), 0u) << readout;
   EXPECT_EQ(readout.find(U8(u8" 收 ")), std::string::npos) << readout;
   EXPECT_NE(readout.find(U8(u8"超大单")), std::string::npos) << readout;
-  EXPECT_EQ(value("frmTuBiao.Notice"), "\n");
+  EXPECT_EQ(value("frmTuBiao.Notice"), "");
   EXPECT_TRUE(client.Screenshot("17-chart-without-prices"));
 }
 
@@ -286,29 +295,6 @@ void WriteExRightsPrices(const std::filesystem::path& folder, const std::string&
              EncodeTableFile(rows, file.Columns(kDays), StorageVariant::kReversedRecords));
 }
 
-// A candle's colour in the chart's pictures: a rise, or a fall.
-bool CandleColour(uint32_t colour) {
-  return colour == 0xFF0000 || colour == 0x00FF40;
-}
-
-// The columns of each day's volume bar, left to right: first and last.
-std::vector<std::pair<int, int>> VolumeBars(const RgbPicture& picture, const RECT& volume) {
-  std::vector<std::pair<int, int>> runs;
-  for (int x = volume.left + 1; x < volume.right - 1; ++x) {
-    bool any = false;
-    for (int y = volume.top + 1; y < volume.bottom - 1 && !any; ++y) {
-      any = CandleColour(picture.At(x, y));
-    }
-    if (!any) continue;
-    if (!runs.empty() && runs.back().second == x - 1) {
-      runs.back().second = x;
-    } else {
-      runs.emplace_back(x, x);
-    }
-  }
-  return runs;
-}
-
 // The rows of a day's candle within the rows from `top` to `bottom`: its
 // first and last row holding a candle's colour in the columns of its
 // volume bar (the body's), or {-1, -1}.
@@ -337,14 +323,9 @@ TEST(ChartWindowExRights, AnExRightsDayDrawsNoGapAndItsReturnIsTheDays) {
   const std::string code(strength.Cell(layout::kCodeCol, 2));
   WriteExRightsPrices(folder, code);
   ASSERT_TRUE(client.Start());
-  const std::string grid = "frmQiangRuo.SG_1";
-  ClickCell(client, grid, 4, 2, false);
-  SendMessageW(client.Control(grid), WM_KEYDOWN, VK_RETURN, 0);
-  auto value = [&](const std::string& name) {
-    const std::string line = client.Hook("get " + name + "\n");
-    return line.substr(line.find('=') + 1);
-  };
-  ASSERT_EQ(value("frmTuBiao.View"), "0+30/30\n");
+  OpenChartOfTheSecondStrengthRow(client);
+  auto value = [&](const std::string& name) { return ValueOf(client, name); };
+  ASSERT_EQ(value("frmTuBiao.View"), "0+30/30");
   // The day before and the ex-rights day, as the readout says them.
   client.Hook("set frmTuBiao.Cursor 18\n");
   EXPECT_NE(value("frmTuBiao.Readout").find(U8(u8"收 10.00  涨幅 -0.50%")), std::string::npos)
@@ -364,7 +345,9 @@ TEST(ChartWindowExRights, AnExRightsDayDrawsNoGapAndItsReturnIsTheDays) {
     ASSERT_TRUE(TakeChartPicture(client, name, dpi, shot));
     const RgbPicture& picture = shot.picture;
     const RECT& price = shot.price;
-    const auto bars = VolumeBars(picture, shot.volume);
+    const RECT& volume = shot.volume;
+    const auto bars = CandleColumns(picture, volume.left + 1, volume.right - 1, volume.top + 1,
+                                    volume.bottom - 1);
     ASSERT_EQ(bars.size(), 30u);
     const int top = price.top + MulDiv(20, dpi, 96), bottom = price.bottom - 1;
     const auto before = CandleRows(picture, bars[18], top, bottom);
