@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RawTableFile.h"
 #include "TempFolder.h"
 
 namespace kestrin {

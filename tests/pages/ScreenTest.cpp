@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "DataWriter.h"
 #include "TempFolder.h"
+#include "data/DataWriter.h"
 #include "data/FileLayout.h"
 #include "picking/ScreenPage.h"
 #include "picking/ScreenRun.h"

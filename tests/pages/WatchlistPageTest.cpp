@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ClientFixture.h"
+#include "RawTableFile.h"
 #include "RecordingHost.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "ClientDriver.h"
-#include "DataWriter.h"
 #include "SampleData.h"
+#include "data/DataWriter.h"
 
 namespace kestrin::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DataWriter.h"
+#include "data/DataWriter.h"
 #include "data/ProgramFolder.h"
 
 namespace kestrin::test {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "RawTableFile.h"
 #include "TempFolder.h"
 
 namespace kestrin {

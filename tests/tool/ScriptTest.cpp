@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "RawTableFile.h"
 #include "TempFolder.h"
 
 namespace kestrin {

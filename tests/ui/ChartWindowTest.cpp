@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "ClientDriver.h"
-#include "DataWriter.h"
 #include "StoredPng.h"
 #include "WindowActions.h"
 #include "data/DataFile.h"
+#include "data/DataWriter.h"
 #include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "data/ProgramFolder.h"

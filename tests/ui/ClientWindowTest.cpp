@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ClientDriver.h"
-#include "DataWriter.h"
 #include "FetchText.h"
 #include "WindowActions.h"
+#include "data/DataWriter.h"
 #include "platform/UpdateServices.h"
 
 namespace kestrin::test {

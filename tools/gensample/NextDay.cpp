@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "DataWriter.h"
 #include "SamplePrices.h"
 #include "SampleRandom.h"
 #include "TradingCalendar.h"
 #include "data/DataFile.h"
+#include "data/DataWriter.h"
 #include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"

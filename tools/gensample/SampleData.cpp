@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "DataWriter.h"
 #include "SampleNames.h"
 #include "SamplePrices.h"
 #include "SampleRandom.h"
+#include "data/DataWriter.h"
 #include "data/FileLayout.h"
 #include "data/MarketCodes.h"
 #include "data/NumberText.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DataWriter.h"
 #include "SampleRandom.h"
+#include "data/DataWriter.h"
 #include "data/FileLayout.h"
 
 namespace kestrin {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "DataWriter.h"
+#include "data/DataWriter.h"
 #include "data/FileLayout.h"
 
 namespace kestrin::service {

@@ -1,4 +1,4 @@
-#include "DataWriter.h"
+#include "data/DataWriter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -45,17 +45,6 @@ std::string EncodeTableFile(const TextTable& rows, int cols, StorageVariant vari
     }
     AppendInt32(out, static_cast<int32_t>(text.size()));
     out += text;
-  }
-  return out;
-}
-
-std::string EncodeRawTableFile(int rows, int cols, const std::vector<std::string>& records) {
-  std::string out;
-  AppendInt32(out, rows);
-  AppendInt32(out, cols);
-  for (const std::string& record : records) {
-    AppendInt32(out, static_cast<int32_t>(record.size()));
-    out += record;
   }
   return out;
 }

@@ -1,5 +1,7 @@
-// Encodes tables in the stored forms of the data service's files: the inverse
-// of the client's readers.
+// Encodes tables in the stored forms of the data files: the inverse of the
+// readers of DataFile.h and LineList.h, over the same description of the
+// format (a table file's counts and length-prefixed records, the storage
+// variants, the line list's reversed lines).
 #pragma once
 
 #include <string>
@@ -19,10 +21,6 @@ std::string JoinRecord(const std::vector<std::string>& cells);
 // row in the variant's stored form. `cols` is the column count written into
 // the header.
 std::string EncodeTableFile(const TextTable& rows, int cols, StorageVariant variant);
-
-// A table file from raw parts, for damaged-file tests: counts and records
-// exactly as given, each record stored as is.
-std::string EncodeRawTableFile(int rows, int cols, const std::vector<std::string>& records);
 
 // The line list: each restored line reversed, lines separated by CR LF.
 std::string EncodeLineList(const std::vector<std::string>& lines);
