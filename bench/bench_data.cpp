@@ -54,18 +54,16 @@ ProgramFolder* files = nullptr;
 void BenchLoad(int runs) {
   const std::string file = files->File("xqmstockdata_5.bin").string();
   StringGrid page_grid(4, 3, 3, 2);
-  LoadTable(*files, "xqmstockdata_5.bin", page_grid, StorageVariant::kReversedRecords);
-  const double reload = BestMs(runs, [&] {
-    LoadTable(*files, "xqmstockdata_5.bin", page_grid, StorageVariant::kReversedRecords);
-  });
+  LoadTable(*files, "xqmstockdata_5.bin", page_grid);
+  const double reload = BestMs(runs, [&] { LoadTable(*files, "xqmstockdata_5.bin", page_grid); });
   const double first = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable(*files, "xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+    LoadTable(*files, "xqmstockdata_5.bin", grid);
   });
   size_t sink = 0;
   const double split = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable(*files, "xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+    LoadTable(*files, "xqmstockdata_5.bin", grid);
     sink += ReadEveryCell(grid);
   });
   const double baseline = BestMs(runs, [&] { sink += ReadAndReverse(file); });
@@ -82,7 +80,7 @@ void BenchLoad(int runs) {
 void ReportMemory() {
   const size_t file = ReadFileBytes(files->File("xqmstockdata_5.bin").string()).size();
   StringGrid grid(4, 3, 3, 2);
-  LoadTable(*files, "xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords);
+  LoadTable(*files, "xqmstockdata_5.bin", grid);
   const double held = static_cast<double>(grid.BytesHeld());
   std::printf("%-58s held %8.2f MB  file     %8.2f MB  ratio %5.2f  (target <= 2.0)%s\n",
               "capital table in memory", held / 1e6, static_cast<double>(file) / 1e6,
@@ -96,7 +94,7 @@ void ReportMemory() {
 
 void BenchSort(int runs) {
   StringGrid loaded(4, 3, 3, 2);
-  LoadTable(*files, "xqmstockdata_5.bin", loaded, StorageVariant::kReversedRecords);
+  LoadTable(*files, "xqmstockdata_5.bin", loaded);
   const int column = 7;
   NormaliseColumn(loaded, column, 2);
   std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
@@ -119,7 +117,7 @@ void BenchSort(int runs) {
 
 void BenchRatio(int runs) {
   StringGrid loaded(4, 3, 3, 2);
-  LoadTable(*files, "xqmstockdata_6.bin", loaded, StorageVariant::kReversedRecords);
+  LoadTable(*files, "xqmstockdata_6.bin", loaded);
   std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
   size_t next = 0;
   const double ours = BestMs(runs, [&] { ApplyCapitalRatio(*files, copies[next++], 2, 3); });
@@ -127,7 +125,7 @@ void BenchRatio(int runs) {
   // Loading as the ratio needs it: every cell of the table split.
   const double read_both = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable(*files, "xqmstockdata_6.bin", grid, StorageVariant::kReversedRecords);
+    LoadTable(*files, "xqmstockdata_6.bin", grid);
     sink += ReadEveryCell(grid);
     CirculatingCapitalList::Load(*files);
   });

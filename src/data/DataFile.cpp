@@ -235,8 +235,8 @@ void FillTable(StringGrid& grid, const TableFileLayout& layout, StorageVariant v
   Adopt(grid, std::move(cells), variant);
 }
 
-ReadResult LoadTable(ProgramFolder& folder, std::string_view file_name, StringGrid& grid,
-                     StorageVariant variant) {
+ReadResult LoadTable(ProgramFolder& folder, std::string_view file_name, StringGrid& grid) {
+  const StorageVariant variant = layout::StorageOf(file_name);
   if (folder.Snapshot()) {
     // The bytes are shared with the rest of the operation.
     const auto shared = ReadProgramFileShared(folder, file_name);

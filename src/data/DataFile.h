@@ -11,16 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data/FileLayout.h"
 #include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 
 namespace kestrin {
-
-enum class StorageVariant {
-  kReversedRecords,  // the whole record reversed ("xqmstockdata_" files)
-  kReversedCells,    // each cell of columns 0 to 7 reversed ("xqmband.bin")
-  kPlain,            // stored as is ("stocktype.bin")
-};
 
 enum class ReadResult { kAbsent, kRead };
 
@@ -39,13 +34,13 @@ std::string ReverseText(std::string_view text);
 void FillRow(StringGrid& grid, int row, std::string_view text);
 
 // Reads a table file of the program folder into the grid: its size from the
-// header, then every row from its record. Absent (and the grid untouched)
+// header, then every row from its record, stored as the file's name says
+// (layout::StorageOf). Absent (and the grid untouched)
 // when there is no such file. A damaged file -- shorter than its header and
 // lengths announce, a negative length, or counts no file of that size can
 // hold -- is not loaded: DataFileError is thrown and the grid keeps all it
 // held. The same holds for a file that cannot be opened.
-ReadResult LoadTable(ProgramFolder& folder, std::string_view file_name, StringGrid& grid,
-                     StorageVariant variant);
+ReadResult LoadTable(ProgramFolder& folder, std::string_view file_name, StringGrid& grid);
 
 // Streams a table file with reversed records: `header` gets the row and
 // column counts (it sizes the target table), then `record` gets each

@@ -27,7 +27,8 @@ std::string JoinRecord(const std::vector<std::string>& cells) {
   return text;
 }
 
-std::string EncodeTableFile(const TextTable& rows, int cols, StorageVariant variant) {
+std::string EncodeTableFile(std::string_view file_name, const TextTable& rows, int cols) {
+  const StorageVariant variant = layout::StorageOf(file_name);
   std::string out;
   AppendInt32(out, static_cast<int32_t>(rows.size()));
   AppendInt32(out, cols);

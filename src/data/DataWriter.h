@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/DataFile.h"
@@ -17,10 +18,10 @@ using TextTable = std::vector<std::vector<std::string>>;
 // are left out (the reader leaves missing cells empty).
 std::string JoinRecord(const std::vector<std::string>& cells);
 
-// A table file: row and column counts, then one length-prefixed record per
-// row in the variant's stored form. `cols` is the column count written into
-// the header.
-std::string EncodeTableFile(const TextTable& rows, int cols, StorageVariant variant);
+// A table file of that name: row and column counts, then one length-prefixed
+// record per row in the form the name says (layout::StorageOf). `cols` is
+// the column count written into the header.
+std::string EncodeTableFile(std::string_view file_name, const TextTable& rows, int cols);
 
 // The line list: each restored line reversed, lines separated by CR LF.
 std::string EncodeLineList(const std::vector<std::string>& lines);

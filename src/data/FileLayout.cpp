@@ -1,6 +1,40 @@
 #include "data/FileLayout.h"
 
+#include <algorithm>
+
 namespace kestrin::layout {
+
+FileKind KindOf(std::string_view name) {
+  if (name == kBandFileName) return FileKind::kCodeList;
+  if (name == kStockTypeFileName) return FileKind::kStockTypes;
+  if (name == kLineListFileName) return FileKind::kLineList;
+  if (name == kDateFileName) return FileKind::kDate;
+  constexpr std::string_view kPrefix = "xqmstockdata_", kSuffix = ".bin";
+  if (name.size() > kPrefix.size() + kSuffix.size() && name.starts_with(kPrefix) &&
+      name.ends_with(kSuffix)) {
+    const std::string_view number =
+        name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+    if (std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return FileKind::kTable;
+    }
+  }
+  return FileKind::kOther;
+}
+
+StorageVariant StorageOf(std::string_view name) {
+  switch (KindOf(name)) {
+    case FileKind::kCodeList:
+      return StorageVariant::kReversedCells;
+    case FileKind::kStockTypes:
+      return StorageVariant::kPlain;
+    case FileKind::kTable:
+    case FileKind::kLineList:
+    case FileKind::kDate:
+    case FileKind::kOther:
+      break;
+  }
+  return StorageVariant::kReversedRecords;
+}
 
 const TableFile& PriceFileOf(std::string_view caption_at_change) {
   return caption_at_change == kPriceValues[kPriceChange].caption ? kPriceFile : kFiveValuePriceFile;

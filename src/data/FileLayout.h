@@ -12,6 +12,19 @@
 #include <string_view>
 #include <vector>
 
+namespace kestrin {
+
+// How a table file stores each row's record (the cells as lines): reversed
+// whole, each cell of columns 0 to 7 reversed, or as it is. The file's name
+// tells which (layout::StorageOf).
+enum class StorageVariant {
+  kReversedRecords,  // the "xqmstockdata_" table files
+  kReversedCells,    // the code list, xqmband.bin
+  kPlain,            // the stock types, stocktype.bin
+};
+
+}  // namespace kestrin
+
 namespace kestrin::layout {
 
 // The first columns of every stock table: the row's number, the stock's code
@@ -175,6 +188,19 @@ inline constexpr std::string_view kMember = "8";
 // shares, name, separated by "=".
 inline constexpr std::string_view kLineListFileName = "xqmstockdata_7.bin";
 inline constexpr int kCirculatingDecimals = 2;
+
+// xqmdata.txt: the data's date.
+inline constexpr std::string_view kDateFileName = "xqmdata.txt";
+
+// What a data file of the program folder is, told by its name alone: a
+// table file ("xqmstockdata_N.bin" but the line list), the code list, the
+// stock types, the line list, the date file, or none of them.
+enum class FileKind { kTable, kCodeList, kStockTypes, kLineList, kDate, kOther };
+FileKind KindOf(std::string_view file_name);
+
+// How a table file of that name stores its records: the code list and the
+// stock types each their own way, any other reversed whole.
+StorageVariant StorageOf(std::string_view file_name);
 
 // Row 0's caption of a day-grouped file at day `day` (0 the newest) where a
 // day has one value: "第N日".

@@ -1,6 +1,7 @@
 #include "data/LineList.h"
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
 
@@ -25,7 +26,7 @@ CirculatingCapitalList::CirculatingCapitalList(std::string_view bytes) {
 }
 
 std::optional<CirculatingCapitalList> CirculatingCapitalList::Load(ProgramFolder& folder) {
-  const auto bytes = ReadProgramFileShared(folder, kLineListFile);
+  const auto bytes = ReadProgramFileShared(folder, layout::kLineListFileName);
   if (!bytes) return std::nullopt;
   return CirculatingCapitalList(*bytes);
 }

@@ -13,8 +13,6 @@
 
 namespace kestrin {
 
-inline constexpr std::string_view kLineListFile = "xqmstockdata_7.bin";
-
 // One line of the list, restored and split at its first two "=": with no "="
 // the code and the capital are empty, with one "=" the capital is empty.
 struct LineListEntry {

@@ -27,8 +27,7 @@ AllStockPage::AllStockPage(ProgramFolder& files, const Settings& s)
 }
 
 void AllStockPage::btnLoadData() {
-  if (LoadTable(files_, file_, SG_1, StorageVariant::kReversedRecords) == ReadResult::kRead &&
-      loaded_col0_width_) {
+  if (LoadTable(files_, file_, SG_1) == ReadResult::kRead && loaded_col0_width_) {
     SG_1.SetColWidth(0, *loaded_col0_width_);
   }
 }

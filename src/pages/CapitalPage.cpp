@@ -13,7 +13,7 @@ CapitalPage::CapitalPage(ProgramFolder& files, UiHost& ui)
     : CapitalFlowPage(files, "frmZiJin", "资金分析", "资金分析"), ui_(ui) {}
 
 void CapitalPage::btnLoadData() {
-  LoadTable(files_, "xqmstockdata_5.bin", SG_1, StorageVariant::kReversedRecords);
+  LoadTable(files_, "xqmstockdata_5.bin", SG_1);
   ui_.ProcessMessages();
 }
 

@@ -25,8 +25,7 @@ GrowthPage::GrowthPage(ProgramFolder& files)
 }
 
 void GrowthPage::btnLoadData() {
-  if (LoadTable(files_, "xqmstockdata_9.bin", SG_1, StorageVariant::kReversedRecords) ==
-      ReadResult::kRead) {
+  if (LoadTable(files_, "xqmstockdata_9.bin", SG_1) == ReadResult::kRead) {
     SG_1.SetColWidth(0, 30);
   }
 }

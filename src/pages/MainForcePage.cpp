@@ -9,8 +9,7 @@ MainForcePage::MainForcePage(ProgramFolder& files)
     : CapitalFlowPage(files, "frmZhuLi", "主力追踪", "资金流向") {}
 
 void MainForcePage::btnLoadData() {
-  if (LoadTable(files_, "xqmstockdata_6.bin", SG_1, StorageVariant::kReversedRecords) ==
-      ReadResult::kRead) {
+  if (LoadTable(files_, "xqmstockdata_6.bin", SG_1) == ReadResult::kRead) {
     SG_1.SetColWidth(0, 30);
   }
 }

@@ -37,7 +37,7 @@ void SectorPage::FormCreate() {
 
 void SectorPage::btnLoadData() {
   const char* file = SectorKind == "GaiNian" ? "xqmstockdata_11.bin" : "xqmstockdata_4.bin";
-  LoadTable(files_, file, SG_1, StorageVariant::kReversedRecords);
+  LoadTable(files_, file, SG_1);
 }
 
 void SectorPage::btn_1Click() {

@@ -12,7 +12,7 @@ MidPickPage::MidPickPage(ProgramFolder& files, UiHost& ui, MainForcePage& main_f
     : PickPage(files, ui, "frmAns_7", "中线选股"), main_force_(main_force) {}
 
 void MidPickPage::btnLoadXiShu() {
-  LoadTable(files_, "xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords);
+  LoadTable(files_, "xqmstockdata_9.bin", SG_2);
 }
 
 void MidPickPage::btnstep_1Click() {

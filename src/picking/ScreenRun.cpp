@@ -124,8 +124,7 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
   try {
     // The market: the code table's stocks, in its order.
     StringGrid band;
-    if (LoadTable(folder, layout::kBandFileName, band, StorageVariant::kReversedCells) !=
-        ReadResult::kRead) {
+    if (LoadTable(folder, layout::kBandFileName, band) != ReadResult::kRead) {
       result.error = "缺少股票代码表 " + std::string(layout::kBandFileName) + "，未选股。";
       return result;
     }
@@ -267,8 +266,7 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
       if (field->source != FieldSource::kSector) continue;
       if (!types) {
         types.emplace();
-        if (LoadTable(folder, layout::kStockTypeFileName, *types, StorageVariant::kPlain) !=
-            ReadResult::kRead) {
+        if (LoadTable(folder, layout::kStockTypeFileName, *types) != ReadResult::kRead) {
           result.error = "缺少板块数据 " + std::string(layout::kStockTypeFileName) + "，未选股。";
           return result;
         }

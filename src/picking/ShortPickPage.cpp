@@ -11,8 +11,7 @@ ShortPickPage::ShortPickPage(ProgramFolder& files, UiHost& ui)
     : PickPage(files, ui, "frmAns_6", "短线选股") {}
 
 void ShortPickPage::btnLoadXiShu() {
-  if (LoadTable(files_, "xqmstockdata_9.bin", SG_2, StorageVariant::kReversedRecords) ==
-      ReadResult::kRead) {
+  if (LoadTable(files_, "xqmstockdata_9.bin", SG_2) == ReadResult::kRead) {
     for (int c = 3; c < SG_2.ColCount(); ++c) NormaliseColumn(SG_2, c, 2);
   }
 }

@@ -21,15 +21,14 @@ MainPage::MainPage(ProgramFolder& files, UiHost& ui)
     : Page("frmMain", "LumaroKestrin系统 V4.0.9.8"), files_(files), ui_(ui) {}
 
 void MainPage::LoadCode() {
-  if (LoadTable(files_, "xqmband.bin", SG_CODE, StorageVariant::kReversedCells) ==
-      ReadResult::kAbsent) {
+  if (LoadTable(files_, "xqmband.bin", SG_CODE) == ReadResult::kAbsent) {
     return;
   }
-  LoadTable(files_, kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
+  LoadTable(files_, kStockTypeFile, SG_TYPE);
 }
 
 void MainPage::LoadStockType() {
-  LoadTable(files_, kStockTypeFile, SG_TYPE, StorageVariant::kPlain);
+  LoadTable(files_, kStockTypeFile, SG_TYPE);
 }
 
 const StringGrid& MainPage::StockTypes() {

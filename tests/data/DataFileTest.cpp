@@ -73,8 +73,7 @@ TEST(LoadTable, RestoresReversedRecords) {
   folder.WriteTable("xqmstockdata_1.bin",
                     {{"序号", "代码", "名称", "涨幅"}, {"1", "600000", "浦发银行", "-1.25"}});
   StringGrid grid(2, 2, 0, 1);
-  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords),
-            ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", grid), ReadResult::kRead);
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.ColCount(), 4);
   EXPECT_EQ(Cells(grid, 0), (std::vector<std::string>{"序号", "代码", "名称", "涨幅"}));
@@ -87,8 +86,7 @@ TEST(LoadTable, LongCellsKeepTheirTextWhenTheSideStoreIsCompacted) {
                                            {"1", "600000", "浦发银行股份有限", "-1.25"},
                                            {"2", "600004", "白云机场集团公司", "12345678.90"}});
   StringGrid grid(2, 2, 0, 1);
-  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords),
-            ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", grid), ReadResult::kRead);
   // Every row split: the long cells point into the file's bytes.
   for (int r = 0; r < grid.RowCount(); ++r) Cells(grid, r);
   // A large text written and then shortened leaves most of the side store
@@ -108,7 +106,7 @@ TEST(LoadTable, ReversesEachOfTheFirstEightCellsOfTheCodeList) {
                           "\r\nHFPY\r\n\r\n\r\n\r\n\r\n\r\n" + "AB";
   folder.Write("xqmband.bin", EncodeRawTableFile(2, 9, {header, row}));
   StringGrid grid;
-  LoadTable(folder.files(), "xqmband.bin", grid, StorageVariant::kReversedCells);
+  LoadTable(folder.files(), "xqmband.bin", grid);
   EXPECT_EQ(grid.Cell(0, 0), "cd");  // the header row is restored too
   EXPECT_EQ(grid.Cell(1, 0), "name");
   EXPECT_EQ(grid.Cell(8, 0), "nine");
@@ -121,10 +119,9 @@ TEST(LoadTable, ReversesEachOfTheFirstEightCellsOfTheCodeList) {
 
 TEST(LoadTable, ReadsPlainRecordsAsTheyAre) {
   TempFolder folder;
-  folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}, {"600000", "8"}}, 2,
-                    StorageVariant::kPlain);
+  folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}, {"600000", "8"}}, 2);
   StringGrid grid;
-  LoadTable(folder.files(), "stocktype.bin", grid, StorageVariant::kPlain);
+  LoadTable(folder.files(), "stocktype.bin", grid);
   EXPECT_EQ(grid.Cell(1, 0), "0_银行");
   EXPECT_EQ(grid.Cell(1, 1), "8");
 }
@@ -133,7 +130,7 @@ TEST(LoadTable, RowCountZeroGivesOneRowAndReadsOneRecord) {
   TempFolder folder;
   folder.Write("xqmstockdata_2.bin", EncodeRawTableFile(0, 0, {ReverseText("only\r\ntwo")}));
   StringGrid grid(4, 4, 1, 1);
-  LoadTable(folder.files(), "xqmstockdata_2.bin", grid, StorageVariant::kReversedRecords);
+  LoadTable(folder.files(), "xqmstockdata_2.bin", grid);
   EXPECT_EQ(grid.RowCount(), 1);
   EXPECT_EQ(grid.ColCount(), 1);
   EXPECT_EQ(grid.FixedRows(), 0);
@@ -144,8 +141,7 @@ TEST(LoadTable, IgnoresBytesAfterTheLastRecord) {
   TempFolder folder;
   folder.Write("xqmstockdata_2.bin", EncodeRawTableFile(1, 1, {"a"}) + "trailing");
   StringGrid grid;
-  EXPECT_EQ(LoadTable(folder.files(), "xqmstockdata_2.bin", grid, StorageVariant::kReversedRecords),
-            ReadResult::kRead);
+  EXPECT_EQ(LoadTable(folder.files(), "xqmstockdata_2.bin", grid), ReadResult::kRead);
   EXPECT_EQ(grid.Cell(0, 0), "a");
 }
 
@@ -153,8 +149,7 @@ TEST(LoadTable, MissingFileLeavesTheTableAsItWas) {
   TempFolder folder;
   StringGrid grid(3, 3, 1, 1);
   grid.SetCell(1, 1, "kept");
-  EXPECT_EQ(LoadTable(folder.files(), "xqmstockdata_5.bin", grid, StorageVariant::kReversedRecords),
-            ReadResult::kAbsent);
+  EXPECT_EQ(LoadTable(folder.files(), "xqmstockdata_5.bin", grid), ReadResult::kAbsent);
   EXPECT_EQ(grid.Cell(1, 1), "kept");
   EXPECT_EQ(grid.RowCount(), 3);
 }
@@ -201,7 +196,7 @@ TEST(LoadTable, DamagedFilesAreRefusedAndTheTableKeepsItsContent) {
     StringGrid grid(4, 3, 1, 2);
     grid.SetCell(2, 2, "kept");
     try {
-      LoadTable(folder.files(), "xqmstockdata_1.bin", grid, StorageVariant::kReversedRecords);
+      LoadTable(folder.files(), "xqmstockdata_1.bin", grid);
       ADD_FAILURE() << "loaded";
     } catch (const DataFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
@@ -238,7 +233,7 @@ TEST(LoadTable, TheErrorNamesTheFile) {
   folder.Write("xqmstockdata_6.bin", Int32(2) + Int32(2));
   StringGrid grid;
   try {
-    LoadTable(folder.files(), "xqmstockdata_6.bin", grid, StorageVariant::kReversedRecords);
+    LoadTable(folder.files(), "xqmstockdata_6.bin", grid);
     FAIL() << "no error";
   } catch (const DataFileError& e) {
     EXPECT_NE(std::string(e.what()).find("xqmstockdata_6.bin"), std::string::npos);
@@ -249,9 +244,7 @@ TEST(LoadTable, AFileThatCannotBeReadIsAnError) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "xqmstockdata_3.bin");
   StringGrid grid;
-  EXPECT_THROW(
-      LoadTable(folder.files(), "xqmstockdata_3.bin", grid, StorageVariant::kReversedRecords),
-      DataFileError);
+  EXPECT_THROW(LoadTable(folder.files(), "xqmstockdata_3.bin", grid), DataFileError);
 }
 
 TEST(ParseTableFile, BoundsTheCellsByTheFileSize) {

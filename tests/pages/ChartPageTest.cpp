@@ -98,8 +98,7 @@ TEST(ChartModel, StacksTheDaysAndTotalsThemSkippingMissingDays) {
 // file; 600001 only in the capital file.
 void WriteSeriesFiles(const test::TempFolder& folder) {
   folder.WriteTable("xqmband.bin",
-                    {{"代码", "名称"}, {"600000", "浦发银行"}, {"600001", "邯郸钢铁"}}, 2,
-                    StorageVariant::kReversedCells);
+                    {{"代码", "名称"}, {"600000", "浦发银行"}, {"600001", "邯郸钢铁"}}, 2);
   folder.WriteTable(
       "xqmstockdata_5.bin",
       {{"序号", "代码", "名称"},
@@ -120,7 +119,7 @@ TEST(StockSeries, ReadsEachFilesDaysOldestFirst) {
   test::TempFolder folder;
   WriteSeriesFiles(folder);
   StringGrid codes;
-  LoadTable(folder.files(), "xqmband.bin", codes, StorageVariant::kReversedCells);
+  LoadTable(folder.files(), "xqmband.bin", codes);
   const StockSeries s = ReadStockSeries(folder.files(), "600000", codes);
   EXPECT_TRUE(s.found);
   EXPECT_EQ(s.name, "浦发银行");
@@ -251,7 +250,7 @@ TEST(StockSeries, ReadsThePriceFileAndPrintsItsColumns) {
   rows.push_back(row);
   folder.WriteTable(std::string(file.name), rows, file.Columns(3));
   StringGrid codes;
-  LoadTable(folder.files(), "xqmband.bin", codes, StorageVariant::kReversedCells);
+  LoadTable(folder.files(), "xqmband.bin", codes);
   const StockSeries s = ReadStockSeries(folder.files(), "600000", codes);
   ASSERT_EQ(s.days.size(), 3u);
   EXPECT_EQ(s.days[2].prices[layout::kPriceClose], 10.8);

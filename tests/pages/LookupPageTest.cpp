@@ -16,7 +16,7 @@ void WriteCodeList(const test::TempFolder& folder) {
                      {"600036", " 招商银行 ", "ZSYH"},
                      {"000001", "平安银行", "payh"},
                      {"300600", "创业六号", " CYB6 "}},
-                    3, StorageVariant::kReversedCells);
+                    3);
 }
 
 std::vector<std::string> Listed(Client& c) {

@@ -54,8 +54,8 @@ TEST(Shell, TwoClientsKeepTheirPagesApart) {
 TEST(Shell, StartOpensTheStrengthPageAndLoadsTheCodeList) {
   ClientFixture f;
   f.folder.WriteTable("xqmstockdata_1.bin", TextTable{{"序号", "代码"}, {"1", "600000"}});
-  f.folder.WriteTable("xqmband.bin", {{"代码"}, {"600000"}}, 1, StorageVariant::kReversedCells);
-  f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2, StorageVariant::kPlain);
+  f.folder.WriteTable("xqmband.bin", {{"代码"}, {"600000"}}, 1);
+  f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2);
   Client& c = f.Start();
   EXPECT_EQ(c.main.FrontPage(), &c.strength);
   EXPECT_EQ(c.strength.Parent, "TBC");
@@ -80,7 +80,7 @@ TEST(Shell, StartUndoesADataUpdateCutOffWhileItReplacedTheFiles) {
 
 TEST(Shell, WithoutTheCodeListTheStockTypeTableIsNotLoaded) {
   ClientFixture f;
-  f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2, StorageVariant::kPlain);
+  f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2);
   Client& c = f.Start();
   EXPECT_EQ(c.main.StockTypes().Cell(1, 0), "");
 }

@@ -207,14 +207,14 @@ TEST(MidTermPick, RanksTheSmallestFiveDayRatiosByGrowth) {
 
 TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
   ClientFixture f;
-  f.folder.WriteTable("xqmband.bin", {{"代码"}}, 1, StorageVariant::kReversedCells);
+  f.folder.WriteTable("xqmband.bin", {{"代码"}}, 1);
   f.folder.WriteTable("stocktype.bin",
                       {{"代码", "0_甲", "0_乙", "0_丙", "1_甲"},
                        {Code(1), "8", "", "", "8"},
                        {Code(2), "8", "8", "", ""},
                        {Code(3), "8", "", "", ""},
                        {Code(4), "", "8", "", ""}},
-                      5, StorageVariant::kPlain);
+                      5);
   f.folder.WriteTable("xqmstockdata_4.bin",
                       TextTable{{"序号", "板块"}, {"", ""}, {"1", "甲"}, {"2", "乙"}, {"3", "丙"}});
   f.folder.WriteTable("xqmstockdata_11.bin", TextTable{{"序号", "板块"}, {"", ""}, {"1", "概念"}});

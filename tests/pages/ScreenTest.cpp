@@ -29,13 +29,13 @@ struct Market {
                        {"000001", "丙", "B", "深A"},
                        {"000002", "丁", "D", "深A"},
                        {"830001", "戊", "W", "北A"}},
-                      -1, StorageVariant::kReversedCells);
+                      -1);
     folder.WriteTable("stocktype.bin",
                       {{"代码", "0_半导体", "1_新能源"},
                        {"600001", "8", ""},
                        {"600002", "", "8"},
                        {"000001", "8", ""}},
-                      -1, StorageVariant::kPlain);
+                      -1);
     // The strength table with a column the service added: a field too.
     folder.WriteTable("xqmstockdata_1.bin", {{"序号", "代码", "名称", "5日涨幅%", "新指标"},
                                              {"1", "600001", "甲", "6.00", "1"},

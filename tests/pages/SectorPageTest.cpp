@@ -19,14 +19,14 @@ TextTable Sectors(const std::vector<std::vector<std::string>>& rows) {
 // Stocks 600001..600004: 600001, 600002, 600003 in industry "银行" (and
 // 600003 also in concept "银行"), 600004 in industry "钢铁".
 void WriteStockTypes(const test::TempFolder& folder) {
-  folder.WriteTable("xqmband.bin", {{"代码", "名称", "简称"}}, 3, StorageVariant::kReversedCells);
+  folder.WriteTable("xqmband.bin", {{"代码", "名称", "简称"}}, 3);
   folder.WriteTable("stocktype.bin",
                     {{"代码", "0_银行", "0_钢铁", "1_银行"},
                      {"600001", "8", "", ""},
                      {"600002", "8", "", ""},
                      {"600003", " 8 ", "", "8"},
                      {"600004", "", "8", ""}},
-                    4, StorageVariant::kPlain);
+                    4);
 }
 
 TEST(SectorPage, MembersAreTheRowsMarkedEight) {
@@ -149,7 +149,7 @@ TEST(SectorPage, TheKeptMemberIndexFollowsTheFileAndTheStockTypes) {
                        {"600002", "", "", ""},
                        {"600003", " 8 ", "", "8"},
                        {"600004", "8", "8", ""}},
-                      4, StorageVariant::kPlain);
+                      4);
   c.main.LoadStockType();
   c.sectors.btnRMXSClick();
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600004", "600003"}));
@@ -173,7 +173,7 @@ TEST(SectorPage, MemberCapitalKeepsTheTwoHeaderRowsAndNumbersFromRowTwo) {
   EXPECT_EQ(g.Cell(0, 0), "银行");
 
   // A sector without members: the two header rows and one empty row numbered 1.
-  f.folder.WriteTable("stocktype.bin", {{"代码"}}, 1, StorageVariant::kPlain);
+  f.folder.WriteTable("stocktype.bin", {{"代码"}}, 1);
   c.main.LoadCode();
   c.sectors.btnZSClick();
   ASSERT_EQ(g.RowCount(), 3);

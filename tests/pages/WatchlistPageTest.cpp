@@ -28,7 +28,7 @@ void WriteFiles(const test::TempFolder& folder) {
                      {"600001", "邯郸钢铁", "HDGT"},
                      {"600002", "齐鲁石化", "QLSH"},
                      {"600003", "东北高速", "DBGS"}},
-                    3, StorageVariant::kReversedCells);
+                    3);
   folder.WriteTable(
       "xqmstockdata_1.bin",
       test::StockTable(
@@ -309,7 +309,7 @@ TEST(WatchlistPage, RefusesTheFiveHundredAndFirstStock) {
     codes.push_back({code, "股"});
     if (k < 500) list += std::to_string(k + 1) + "=" + code + "\r\n";
   }
-  f.folder.WriteTable("xqmband.bin", codes, 2, StorageVariant::kReversedCells);
+  f.folder.WriteTable("xqmband.bin", codes, 2);
   f.folder.Write(kWatchlistFile, list);
   Client& c = f.Start();
   test::RecordingHost log;
@@ -385,7 +385,7 @@ TEST(StockRows, FindsTheSameRowsAsALoadedTable) {
   test::TempFolder folder;
   folder.Write("t.bin", EncodeRawTableFile(static_cast<int>(stored.size()), 4, stored));
   StringGrid grid;
-  LoadTable(folder.files(), "t.bin", grid, StorageVariant::kReversedRecords);
+  LoadTable(folder.files(), "t.bin", grid);
 
   const std::set<std::string> codes = {"600000", "600001", "600002", "600003", "600004",
                                        "600005", "600006", "600007", "7"};

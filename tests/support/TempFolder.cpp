@@ -27,13 +27,12 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   WriteBytes(File(name), bytes);
 }
 
-void TempFolder::WriteTable(const std::string& name, const TextTable& rows, int cols,
-                            StorageVariant variant) const {
+void TempFolder::WriteTable(const std::string& name, const TextTable& rows, int cols) const {
   if (cols < 0) {
     cols = 1;
     for (const auto& row : rows) cols = std::max(cols, static_cast<int>(row.size()));
   }
-  Write(name, EncodeTableFile(rows, cols, variant));
+  Write(name, EncodeTableFile(name, rows, cols));
 }
 
 }  // namespace kestrin::test

@@ -24,10 +24,9 @@ class TempFolder {
   ProgramFolder& files() const { return *files_; }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
   void Write(const std::string& name, const std::string& bytes) const;
-  // A reversed-records table file from rows of cells; the column count is the
-  // longest row's unless given.
-  void WriteTable(const std::string& name, const TextTable& rows, int cols = -1,
-                  StorageVariant variant = StorageVariant::kReversedRecords) const;
+  // A table file from rows of cells, stored as its name says; the column
+  // count is the longest row's unless given.
+  void WriteTable(const std::string& name, const TextTable& rows, int cols = -1) const;
 
  private:
   std::filesystem::path path_;

@@ -29,9 +29,9 @@ TEST(Dump, PrintsATableFileAsCsvInUtf8) {
 TEST(Dump, ChoosesTheVariantByTheFileName) {
   TempFolder folder;
   const TextTable band = {{"代码", "名称", "简称"}, {"600000", "浦发银行", "PFYH"}};
-  folder.WriteTable("xqmband.bin", band, 3, StorageVariant::kReversedCells);
-  folder.WriteTable("stocktype.bin", band, 3, StorageVariant::kPlain);
-  folder.WriteTable("other.bin", band, 3, StorageVariant::kReversedRecords);
+  folder.WriteTable("xqmband.bin", band, 3);
+  folder.WriteTable("stocktype.bin", band, 3);
+  folder.WriteTable("other.bin", band, 3);
   for (const char* name : {"xqmband.bin", "stocktype.bin", "other.bin"}) {
     SCOPED_TRACE(name);
     std::string out, error;

@@ -30,7 +30,7 @@ TEST(ExportCommand, AFileForSpreadsheetsHoldsNoFormulaButKeepsTheNumbers) {
                        {"600003", "@SUM(1,2)", "D"},
                        {"600004", "=HYPERLINK(\"h\")", "E"},
                        {"600005", "-1.5", "F"}},
-                      3, StorageVariant::kReversedCells);
+                      3);
   f.folder.WriteTable(
       "xqmstockdata_1.bin",
       test::StockTable(

@@ -47,15 +47,14 @@ TEST(SampleData, HasTheShapeThePagesRead) {
   TempFolder folder;
   WriteSampleData(folder.path().string(), Small());
   StringGrid band, type, strength, turnover, industry, capital, main_force, growth;
-  ASSERT_EQ(LoadTable(folder.files(), "xqmband.bin", band, StorageVariant::kReversedCells),
-            ReadResult::kRead);
-  LoadTable(folder.files(), "stocktype.bin", type, StorageVariant::kPlain);
-  LoadTable(folder.files(), "xqmstockdata_1.bin", strength, StorageVariant::kReversedRecords);
-  LoadTable(folder.files(), "xqmstockdata_3.bin", turnover, StorageVariant::kReversedRecords);
-  LoadTable(folder.files(), "xqmstockdata_4.bin", industry, StorageVariant::kReversedRecords);
-  LoadTable(folder.files(), "xqmstockdata_5.bin", capital, StorageVariant::kReversedRecords);
-  LoadTable(folder.files(), "xqmstockdata_6.bin", main_force, StorageVariant::kReversedRecords);
-  LoadTable(folder.files(), "xqmstockdata_9.bin", growth, StorageVariant::kReversedRecords);
+  ASSERT_EQ(LoadTable(folder.files(), "xqmband.bin", band), ReadResult::kRead);
+  LoadTable(folder.files(), "stocktype.bin", type);
+  LoadTable(folder.files(), "xqmstockdata_1.bin", strength);
+  LoadTable(folder.files(), "xqmstockdata_3.bin", turnover);
+  LoadTable(folder.files(), "xqmstockdata_4.bin", industry);
+  LoadTable(folder.files(), "xqmstockdata_5.bin", capital);
+  LoadTable(folder.files(), "xqmstockdata_6.bin", main_force);
+  LoadTable(folder.files(), "xqmstockdata_9.bin", growth);
 
   EXPECT_EQ(band.RowCount(), 301);
   EXPECT_EQ(capital.ColCount(), 23);     // five days of four values
@@ -105,20 +104,12 @@ TEST(SampleData, HasTheShapeThePagesRead) {
 // price and month's range are its candles'.
 void ExpectTablesAgreeWithPrices(const TempFolder& folder) {
   StringGrid strength, trend, prices;
-  ASSERT_EQ(
-      LoadTable(folder.files(), "xqmstockdata_1.bin", strength, StorageVariant::kReversedRecords),
-      ReadResult::kRead);
-  ASSERT_EQ(
-      LoadTable(folder.files(), "xqmstockdata_2.bin", trend, StorageVariant::kReversedRecords),
-      ReadResult::kRead);
-  ASSERT_EQ(
-      LoadTable(folder.files(), "xqmstockdata_12.bin", prices, StorageVariant::kReversedRecords),
-      ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", strength), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_2.bin", trend), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_12.bin", prices), ReadResult::kRead);
   ASSERT_EQ(prices.ColCount(), 3 + 6 * 61);
   StringGrid quotes;
-  ASSERT_EQ(
-      LoadTable(folder.files(), "xqmstockdata_13.bin", quotes, StorageVariant::kReversedRecords),
-      ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_13.bin", quotes), ReadResult::kRead);
   ASSERT_EQ(quotes.RowCount() + 1, prices.RowCount());
   ASSERT_EQ(strength.RowCount() + 1, prices.RowCount());
   ASSERT_EQ(trend.RowCount() + 1, prices.RowCount());
@@ -201,8 +192,7 @@ TEST(NextDay, DayTablesShiftByOneDayAndTheRestKeepItsShape) {
   }
   auto load = [](const TempFolder& folder, const char* name) {
     StringGrid grid;
-    EXPECT_EQ(LoadTable(folder.files(), name, grid, StorageVariant::kReversedRecords),
-              ReadResult::kRead);
+    EXPECT_EQ(LoadTable(folder.files(), name, grid), ReadResult::kRead);
     return grid;
   };
   // name, identity columns, values a day

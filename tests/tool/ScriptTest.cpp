@@ -37,10 +37,9 @@ std::string RunClient(const TempFolder& folder, const std::string& script,
 void WriteCodeList(const TempFolder& folder) {
   folder.WriteTable(
       "xqmband.bin",
-      {{"代码", "名称", "简称"}, {"600000", "浦发银行", "PFYH"}, {"000001", "平安银行", "payh"}}, 3,
-      StorageVariant::kReversedCells);
-  folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}, {"600000", "8"}, {"000001", " "}}, 2,
-                    StorageVariant::kPlain);
+      {{"代码", "名称", "简称"}, {"600000", "浦发银行", "PFYH"}, {"000001", "平安银行", "payh"}},
+      3);
+  folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}, {"600000", "8"}, {"000001", " "}}, 2);
 }
 
 TEST(Script, PrintsTheCodeListAndTheStockTypeTable) {
@@ -142,7 +141,7 @@ TEST(Script, ReportsTheFirstLineItCannotUnderstand) {
 
 TEST(Script, QuotesFieldsWithCommasAndQuotes) {
   TempFolder folder;
-  folder.WriteTable("xqmband.bin", {{"a,b", "say \"hi\"", " "}}, 3, StorageVariant::kReversedCells);
+  folder.WriteTable("xqmband.bin", {{"a,b", "say \"hi\"", " "}}, 3);
   EXPECT_EQ(RunClient(folder, "print frmMain.SG_CODE\n"),
             "# frmMain.SG_CODE 1 3\n\"a,b\",\"say \"\"hi\"\"\", \n");
 }

@@ -19,8 +19,8 @@ TEST(WatchCommand, ListsAddsAndRemovesAsTheClientDoes) {
   test::TempFolder folder;
   folder.WriteTable(
       "xqmband.bin",
-      {{"代码", "名称", "简称"}, {"600000", "浦发银行", "PFYH"}, {"000001", "平安银行", "payh"}}, 3,
-      StorageVariant::kReversedCells);
+      {{"代码", "名称", "简称"}, {"600000", "浦发银行", "PFYH"}, {"000001", "平安银行", "payh"}},
+      3);
   const auto services = MakeSystemUpdateServices();
   ClientContext context(folder.path(), *services);
   Client client(context);
@@ -70,7 +70,7 @@ TEST(WatchCommand, ListsEachStockAsOneCsvRecord) {
                      {"600000", "浦发,银行", "PFYH"},
                      {"600001", "\"邯\"钢", "HG"},
                      {"600002", "=1+1", "Q"}},
-                    3, StorageVariant::kReversedCells);
+                    3);
   folder.Write(kWatchlistFile, "[Watchlist]\r\n1=600000\r\n2=600001\r\n3=600002\r\n");
   const auto services = MakeSystemUpdateServices();
   ClientContext context(folder.path(), *services);

@@ -292,7 +292,7 @@ void WriteExRightsPrices(const std::filesystem::path& folder, const std::string&
   }
   rows.push_back(row);
   WriteBytes((folder / std::string(file.name)).string(),
-             EncodeTableFile(rows, file.Columns(kDays), StorageVariant::kReversedRecords));
+             EncodeTableFile(file.name, rows, file.Columns(kDays)));
 }
 
 // The rows of a day's candle within the rows from `top` to `bottom`: its
@@ -318,8 +318,7 @@ TEST(ChartWindowExRights, AnExRightsDayDrawsNoGapAndItsReturnIsTheDays) {
   const std::filesystem::path folder(client.folder());
   ProgramFolder files(folder);
   StringGrid strength;
-  ASSERT_EQ(LoadTable(files, "xqmstockdata_1.bin", strength, StorageVariant::kReversedRecords),
-            ReadResult::kRead);
+  ASSERT_EQ(LoadTable(files, "xqmstockdata_1.bin", strength), ReadResult::kRead);
   const std::string code(strength.Cell(layout::kCodeCol, 2));
   WriteExRightsPrices(folder, code);
   ASSERT_TRUE(client.Start());

@@ -13,6 +13,7 @@
 #include "FetchText.h"
 #include "WindowActions.h"
 #include "data/DataWriter.h"
+#include "data/FileLayout.h"
 #include "platform/UpdateServices.h"
 
 namespace kestrin::test {
@@ -235,10 +236,11 @@ TEST_F(ClientWindow, EveryPageIsLaidOutAgainAtAnotherDpi) {
 TEST_F(ClientWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   // A capital file with letters in a value cell: the accumulation stops there.
   WriteBytes((std::filesystem::path(client.folder()) / L"xqmstockdata_5.bin").string(),
-             EncodeTableFile({{"序号", "代码", "名称", "1", "", "", ""},
+             EncodeTableFile(layout::kCapitalFile.name,
+                             {{"序号", "代码", "名称", "1", "", "", ""},
                               {"", "", "", ""},
                               {"1", "600000", "甲", "abc", "0", "0", "0"}},
-                             7, StorageVariant::kReversedRecords));
+                             7));
   client.Hook("toolbar 6\n");
   HWND button = client.Control("frmZiJin.btnLJ");
   PostMessageW(button, WM_KEYDOWN, VK_SPACE, 0);

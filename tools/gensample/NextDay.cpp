@@ -22,7 +22,7 @@ namespace {
 
 TextTable ReadTable(ProgramFolder& folder, const char* name) {
   StringGrid grid;
-  if (LoadTable(folder, name, grid, StorageVariant::kReversedRecords) != ReadResult::kRead) {
+  if (LoadTable(folder, name, grid) != ReadResult::kRead) {
     throw std::runtime_error(std::string("no ") + name);
   }
   TextTable rows(static_cast<size_t>(grid.RowCount()));
@@ -36,8 +36,7 @@ TextTable ReadTable(ProgramFolder& folder, const char* name) {
 void WriteTableTo(const std::string& to, const char* name, const TextTable& rows) {
   size_t cols = 0;
   for (const auto& row : rows) cols = std::max(cols, row.size());
-  WriteBytes(to + "/" + name,
-             EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kReversedRecords));
+  WriteBytes(to + "/" + name, EncodeTableFile(name, rows, static_cast<int>(cols)));
 }
 
 // A new value of the shape of the row's values in [first, end): the same
@@ -166,8 +165,7 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
   WriteTableTo(to, "xqmstockdata_12.bin", prices);
   {
     StringGrid band;
-    if (LoadTable(folder, layout::kBandFileName, band, StorageVariant::kReversedCells) !=
-        ReadResult::kRead) {
+    if (LoadTable(folder, layout::kBandFileName, band) != ReadResult::kRead) {
       throw std::runtime_error("no xqmband.bin in " + from);
     }
     TextTable band_rows(static_cast<size_t>(band.RowCount()));

@@ -115,8 +115,7 @@ void Put(std::vector<std::string>& row, const layout::TableFile& file, int k, do
 void WriteTable(const std::string& folder, const char* name, const TextTable& rows) {
   size_t cols = 0;
   for (const auto& row : rows) cols = std::max(cols, row.size());
-  WriteBytes(folder + "/" + name,
-             EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kReversedRecords));
+  WriteBytes(folder + "/" + name, EncodeTableFile(name, rows, static_cast<int>(cols)));
 }
 
 void WriteTable(const std::string& folder, const layout::TableFile& file, const TextTable& rows) {
@@ -138,8 +137,8 @@ TextTable WriteBand(const std::string& folder, const std::vector<SampleStock>& s
                     text(what ? what->exchange : "")});
   }
   WriteBytes(folder + "/" + std::string(layout::kBandFileName),
-             EncodeTableFile(rows, static_cast<int>(std::size(layout::kBandCaptions)),
-                             StorageVariant::kReversedCells));
+             EncodeTableFile(layout::kBandFileName, rows,
+                             static_cast<int>(std::size(layout::kBandCaptions))));
   return rows;
 }
 
@@ -162,8 +161,8 @@ void WriteStockType(const std::string& folder, const std::vector<SampleStock>& s
     for (int c : s.concepts) row[1 + industries.size() + static_cast<size_t>(c)] = "8";
     rows.push_back(row);
   }
-  WriteBytes(folder + "/stocktype.bin",
-             EncodeTableFile(rows, static_cast<int>(cols), StorageVariant::kPlain));
+  WriteBytes(folder + "/" + std::string(layout::kStockTypeFileName),
+             EncodeTableFile(layout::kStockTypeFileName, rows, static_cast<int>(cols)));
 }
 
 // The gains drawn here are where the stock's closes go: the price file's

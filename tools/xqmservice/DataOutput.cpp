@@ -107,14 +107,15 @@ void WriteDataFolder(const DataFolder& folder, const std::filesystem::path& give
     };
     write(kOutputMark, kMarkText);
     for (const auto& [name, rows] : folder.tables) {
-      write(name, EncodeTableFile(rows, Columns(rows), StorageVariant::kReversedRecords));
+      write(name, EncodeTableFile(name, rows, Columns(rows)));
     }
     write(std::string(layout::kBandFileName),
-          EncodeTableFile(folder.band, Columns(folder.band), StorageVariant::kReversedCells));
+          EncodeTableFile(layout::kBandFileName, folder.band, Columns(folder.band)));
     write(std::string(layout::kStockTypeFileName),
-          EncodeTableFile(folder.stock_types, Columns(folder.stock_types), StorageVariant::kPlain));
+          EncodeTableFile(layout::kStockTypeFileName, folder.stock_types,
+                          Columns(folder.stock_types)));
     write(std::string(layout::kLineListFileName), EncodeLineList(folder.line_list));
-    write("xqmdata.txt", folder.date + "\r\n");
+    write(std::string(layout::kDateFileName), folder.date + "\r\n");
     SyncFolder(fresh);
     // The new folder takes the output's place; the old one, now at the new
     // one's name, goes after.

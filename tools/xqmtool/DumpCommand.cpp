@@ -6,18 +6,13 @@
 
 #include "data/Csv.h"
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/LineList.h"
 #include "platform/Gbk.h"
 
 namespace kestrin {
 
 namespace {
-
-StorageVariant VariantOf(const std::string& name) {
-  if (name == "xqmband.bin") return StorageVariant::kReversedCells;
-  if (name == "stocktype.bin") return StorageVariant::kPlain;
-  return StorageVariant::kReversedRecords;
-}
 
 // Each line split like text.split("=", 2): code, capital, rest.
 void DumpLineList(std::string_view bytes, std::string& out) {
@@ -48,13 +43,13 @@ int DumpDataFile(const std::string& path_text, std::string& out, std::string& er
   std::ostringstream buffer;
   buffer << in.rdbuf();
   const std::string bytes = buffer.str();
-  if (name == kLineListFile) {
+  if (layout::KindOf(name) == layout::FileKind::kLineList) {
     DumpLineList(bytes, out);
     return 0;
   }
   try {
     StringGrid grid(1, 1, 0, 0);
-    FillTable(grid, ParseTableFile(bytes, name), VariantOf(name));
+    FillTable(grid, ParseTableFile(bytes, name), layout::StorageOf(name));
     AppendCsvRows(out, grid, CsvFor::kScript);
   } catch (const DataFileError& e) {
     error = "xqmtool: " + GbkToUtf8(e.what()) + "\n";
