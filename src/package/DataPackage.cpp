@@ -1,5 +1,6 @@
 #include "package/DataPackage.h"
 
+#include "data/FileLayout.h"
 #include "data/TextUtil.h"
 
 #include <charconv>
@@ -58,7 +59,7 @@ std::string HexOf(const unsigned char* bytes, size_t count) {
 }
 
 bool IsPackageDataFileName(std::string_view name) {
-  if (name == "xqmband.bin" || name == "stocktype.bin") return true;
+  if (name == layout::kBandFileName || name == layout::kStockTypeFileName) return true;
   constexpr std::string_view kPrefix = "xqmstockdata_", kSuffix = ".bin";
   if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) ||
       !name.ends_with(kSuffix)) {

@@ -1,5 +1,6 @@
 #include "pages/CapitalFlowPage.h"
 
+#include "data/FileLayout.h"
 #include "data/TextUtil.h"
 #include "pages/CapitalRatio.h"
 #include "pages/TableBuilders.h"
@@ -23,7 +24,7 @@ void CapitalFlowPage::btnZJClick() {
 }
 
 void CapitalFlowPage::btnZSClick() {
-  const int written = CompareTopHundred(files_, SG_1, "xqmstockdata_1.bin", 1, SG_2);
+  const int written = CompareTopHundred(files_, SG_1, layout::kStrengthFile.name, 1, SG_2);
   if (written < 0) return;
   // Cut at the first row without a code.
   int count = written;

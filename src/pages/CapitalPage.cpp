@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
 #include "platform/UiHost.h"
@@ -13,7 +14,7 @@ CapitalPage::CapitalPage(ProgramFolder& files, UiHost& ui)
     : CapitalFlowPage(files, "frmZiJin", "资金分析", "资金分析"), ui_(ui) {}
 
 void CapitalPage::btnLoadData() {
-  LoadTable(files_, "xqmstockdata_5.bin", SG_1);
+  LoadTable(files_, layout::kCapitalFile.name, SG_1);
   ui_.ProcessMessages();
 }
 

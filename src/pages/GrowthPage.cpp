@@ -1,6 +1,7 @@
 #include "pages/GrowthPage.h"
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/TextUtil.h"
 #include "pages/TableBuilders.h"
 
@@ -25,7 +26,7 @@ GrowthPage::GrowthPage(ProgramFolder& files)
 }
 
 void GrowthPage::btnLoadData() {
-  if (LoadTable(files_, "xqmstockdata_9.bin", SG_1) == ReadResult::kRead) {
+  if (LoadTable(files_, layout::kGrowthFile.name, SG_1) == ReadResult::kRead) {
     SG_1.SetColWidth(0, 30);
   }
 }
@@ -36,7 +37,7 @@ void GrowthPage::btnLJClick() {
 }
 
 void GrowthPage::btnZSClick() {
-  const int written = CompareTopHundred(files_, SG_1, "xqmstockdata_5.bin", 2, SG_2);
+  const int written = CompareTopHundred(files_, SG_1, layout::kCapitalFile.name, 2, SG_2);
   if (written < 0) return;
   // Cut at the first row from row 2 on without a rank or a code.
   int count = written;

@@ -1,6 +1,7 @@
 #include "pages/MainForcePage.h"
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "pages/TableBuilders.h"
 
 namespace kestrin {
@@ -9,7 +10,7 @@ MainForcePage::MainForcePage(ProgramFolder& files)
     : CapitalFlowPage(files, "frmZhuLi", "主力追踪", "资金流向") {}
 
 void MainForcePage::btnLoadData() {
-  if (LoadTable(files_, "xqmstockdata_6.bin", SG_1) == ReadResult::kRead) {
+  if (LoadTable(files_, layout::kMainForceFile.name, SG_1) == ReadResult::kRead) {
     SG_1.SetColWidth(0, 30);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/TextUtil.h"
 #include "pages/SectorMembers.h"
 #include "pages/TableBuilders.h"
@@ -36,7 +37,8 @@ void SectorPage::FormCreate() {
 }
 
 void SectorPage::btnLoadData() {
-  const char* file = SectorKind == "GaiNian" ? "xqmstockdata_11.bin" : "xqmstockdata_4.bin";
+  const std::string_view file =
+      SectorKind == "GaiNian" ? layout::kConceptFile.name : layout::kIndustryFile.name;
   LoadTable(files_, file, SG_1);
 }
 
@@ -62,7 +64,7 @@ void SectorPage::SG_1SelectCell(int col, int row) {
 
 void SectorPage::btnZJClick() {
   BuildMemberTable({.target = &SG_2,
-                    .file = "xqmstockdata_1.bin",
+                    .file = layout::kStrengthFile.name,
                     .header_records = 1,
                     .cut_from = 0,
                     .tab = 1});
@@ -70,7 +72,7 @@ void SectorPage::btnZJClick() {
 
 void SectorPage::btnRMXSClick() {
   BuildMemberTable({.target = &SG_2,
-                    .file = "xqmstockdata_3.bin",
+                    .file = layout::kTurnoverFile.name,
                     .prefix = "0_",
                     .header_records = 1,
                     .cut_from = 0,
@@ -80,7 +82,7 @@ void SectorPage::btnRMXSClick() {
 
 void SectorPage::btnZSClick() {
   BuildMemberTable({.target = &SG_3,
-                    .file = "xqmstockdata_5.bin",
+                    .file = layout::kCapitalFile.name,
                     .header_records = 2,
                     .cut_from = 3,
                     .tab = 2});
@@ -104,14 +106,14 @@ void SectorPage::BuildMemberTable(const MemberTable& how) {
   // file, made once per operation for the others.
   FileSnapshot* snapshot = files_.Snapshot();
   MemberLookup::FileIndex* kept =
-      how.keep_index ? &lookup_.IndexOf(how.file, bytes, stock_types) : nullptr;
+      how.keep_index ? &lookup_.IndexOf(std::string(how.file), bytes, stock_types) : nullptr;
   const TableFileLayout parsed =
       kept || snapshot ? TableFileLayout() : ParseTableFile(*bytes, how.file);
   const TableFileLayout& layout =
       kept ? kept->layout
       : snapshot
           ? snapshot->Derived<TableFileLayout>(
-                std::string("layout:") + how.file,
+                std::string("layout:") + std::string(how.file),
                 [&] { return std::make_shared<TableFileLayout>(ParseTableFile(*bytes, how.file)); })
           : parsed;
 
@@ -125,9 +127,9 @@ void SectorPage::BuildMemberTable(const MemberTable& how) {
   if (kept) {
     records = kept->Records(key, how.header_records, members);
   } else if (snapshot) {
-    const auto& index = snapshot->Derived<RecordCodeIndex>(std::string("members:") + how.file, [&] {
-      return std::make_shared<RecordCodeIndex>(layout, stock_types);
-    });
+    const auto& index = snapshot->Derived<RecordCodeIndex>(
+        std::string("members:") + std::string(how.file),
+        [&] { return std::make_shared<RecordCodeIndex>(layout, stock_types); });
     records = index.RecordsContaining(how.header_records, members);
   } else {
     records = RecordsContaining(layout, how.header_records, members);

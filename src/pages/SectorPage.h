@@ -65,7 +65,7 @@ class SectorPage : public Page {
   ProgramFolder& files_;
   struct MemberTable {
     StringGrid* target = nullptr;
-    const char* file = nullptr;
+    std::string_view file;
     const char* prefix = nullptr;  // nullptr: by SectorKind
     int header_records = 0;        // records taken unfiltered; numbering starts below them
     int cut_from = 0;              // the first row that may end the table

@@ -1,4 +1,5 @@
 #include "pages/StrengthPage.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 
@@ -8,7 +9,7 @@ AllStockPage::Settings Strength() {
   s.name = "frmQiangRuo";
   s.caption = "强弱分析";
   s.tab_caption = "强弱分析";
-  s.file = "xqmstockdata_1.bin";
+  s.file = layout::kStrengthFile.name;
   s.loaded_col0_width = 30;
   s.red = ThresholdRule(0);
   s.last_col_plain = true;

@@ -70,7 +70,7 @@ void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,
   target.Replace(std::move(cells));
 }
 
-int CompareTopHundred(ProgramFolder& files, const StringGrid& ranked, const char* file,
+int CompareTopHundred(ProgramFolder& files, const StringGrid& ranked, std::string_view file,
                       int header_records, StringGrid& target) {
   const auto bytes = ReadProgramFileShared(files, file);
   if (!bytes) return -1;

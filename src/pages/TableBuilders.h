@@ -41,7 +41,7 @@ void FillChosenRecords(StringGrid& target, const TableFileLayout& layout,
 // substring) the code in column 1 of one of the rows 2 to 101 of `ranked`
 // follows, its first cell replaced by the rank (row - 1) of the first such
 // row. Returns the number of rows written, or -1 when the file is missing.
-int CompareTopHundred(ProgramFolder& files, const StringGrid& ranked, const char* file,
+int CompareTopHundred(ProgramFolder& files, const StringGrid& ranked, std::string_view file,
                       int header_records, StringGrid& target);
 
 }  // namespace kestrin

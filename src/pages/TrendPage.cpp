@@ -1,4 +1,5 @@
 #include "pages/TrendPage.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 
@@ -15,7 +16,7 @@ AllStockPage::Settings Trend() {
   s.name = "frmZouShi";
   s.caption = "近期走势";
   s.tab_caption = "个股走势";
-  s.file = "xqmstockdata_2.bin";
+  s.file = layout::kTrendFile.name;
   s.widths_after_sort = {{0, 30}};
   s.red = TrendIsRed;
   return s;

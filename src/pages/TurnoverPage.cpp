@@ -1,4 +1,5 @@
 #include "pages/TurnoverPage.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 
@@ -13,7 +14,7 @@ AllStockPage::Settings Turnover() {
   s.name = "frmChengJiao";
   s.caption = "成交对比";
   s.tab_caption = "成交对比";
-  s.file = "xqmstockdata_3.bin";
+  s.file = layout::kTurnoverFile.name;
   s.default_col_width = 70;
   s.widths_after_sort = {{0, 30}, {1, 60}, {2, 60}};
   s.red = TurnoverIsRed;

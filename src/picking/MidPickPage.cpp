@@ -1,6 +1,7 @@
 #include "picking/MidPickPage.h"
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/TableSort.h"
 #include "data/TextUtil.h"
 #include "pages/MainForcePage.h"
@@ -12,7 +13,7 @@ MidPickPage::MidPickPage(ProgramFolder& files, UiHost& ui, MainForcePage& main_f
     : PickPage(files, ui, "frmAns_7", "中线选股"), main_force_(main_force) {}
 
 void MidPickPage::btnLoadXiShu() {
-  LoadTable(files_, "xqmstockdata_9.bin", SG_2);
+  LoadTable(files_, layout::kGrowthFile.name, SG_2);
 }
 
 void MidPickPage::btnstep_1Click() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
 #include "picking/ScreenRun.h"
@@ -39,7 +40,7 @@ ScreenPage::ScreenPage(ProgramFolder& files) : Page("frmTiaoJian", "条件选股
 }
 
 std::string ScreenPage::DataDate() const {
-  std::ifstream in(files_.File("xqmdata.txt"), std::ios::binary);
+  std::ifstream in(files_.File(layout::kDateFileName), std::ios::binary);
   std::string line;
   std::getline(in, line);
   return Trim(line);

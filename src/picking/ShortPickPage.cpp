@@ -1,6 +1,7 @@
 #include "picking/ShortPickPage.h"
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/TableSort.h"
 #include "pages/CapitalPage.h"
 #include "picking/PickTables.h"
@@ -11,7 +12,7 @@ ShortPickPage::ShortPickPage(ProgramFolder& files, UiHost& ui)
     : PickPage(files, ui, "frmAns_6", "短线选股") {}
 
 void ShortPickPage::btnLoadXiShu() {
-  if (LoadTable(files_, "xqmstockdata_9.bin", SG_2) == ReadResult::kRead) {
+  if (LoadTable(files_, layout::kGrowthFile.name, SG_2) == ReadResult::kRead) {
     for (int c = 3; c < SG_2.ColCount(); ++c) NormaliseColumn(SG_2, c, 2);
   }
 }

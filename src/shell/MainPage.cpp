@@ -1,6 +1,7 @@
 #include "shell/MainPage.h"
 
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "pages/AllStockPage.h"
 #include "pages/CapitalPage.h"
 #include "pages/ChartPage.h"
@@ -14,14 +15,14 @@
 namespace kestrin {
 
 namespace {
-constexpr std::string_view kStockTypeFile = "stocktype.bin";
+constexpr std::string_view kStockTypeFile = layout::kStockTypeFileName;
 }  // namespace
 
 MainPage::MainPage(ProgramFolder& files, UiHost& ui)
     : Page("frmMain", "LumaroKestrin系统 V4.0.9.8"), files_(files), ui_(ui) {}
 
 void MainPage::LoadCode() {
-  if (LoadTable(files_, "xqmband.bin", SG_CODE) == ReadResult::kAbsent) {
+  if (LoadTable(files_, layout::kBandFileName, SG_CODE) == ReadResult::kAbsent) {
     return;
   }
   LoadTable(files_, kStockTypeFile, SG_TYPE);

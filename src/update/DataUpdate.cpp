@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "data/FileLayout.h"
 #include "data/TextUtil.h"
 #include "models/Page.h"
 #include "package/CommitJournal.h"
@@ -106,7 +107,7 @@ uint64_t DataUpdate::PackageSizeLimit(const std::filesystem::path& reused) const
 }
 
 std::optional<std::string> DataUpdate::LocalDate() const {
-  std::ifstream local(files_.File("xqmdata.txt"), std::ios::binary);
+  std::ifstream local(files_.File(layout::kDateFileName), std::ios::binary);
   std::string line;
   if (local && std::getline(local, line)) return Trim(line);
   return std::nullopt;
@@ -299,7 +300,7 @@ bool DataUpdate::ApplyPackage(const std::filesystem::path& program, const Packag
 }
 
 bool DataUpdate::RecordDate(const std::string& shown) {
-  return ReplaceWholeFile(files_.File("xqmdata.txt"), shown + "\r\n");
+  return ReplaceWholeFile(files_.File(layout::kDateFileName), shown + "\r\n");
 }
 
 void DataUpdate::Updated(const std::string& date) {

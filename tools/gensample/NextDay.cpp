@@ -20,10 +20,10 @@ namespace kestrin {
 
 namespace {
 
-TextTable ReadTable(ProgramFolder& folder, const char* name) {
+TextTable ReadTable(ProgramFolder& folder, std::string_view name) {
   StringGrid grid;
   if (LoadTable(folder, name, grid) != ReadResult::kRead) {
-    throw std::runtime_error(std::string("no ") + name);
+    throw std::runtime_error("no " + std::string(name));
   }
   TextTable rows(static_cast<size_t>(grid.RowCount()));
   for (int r = 0; r < grid.RowCount(); ++r) {
@@ -33,10 +33,10 @@ TextTable ReadTable(ProgramFolder& folder, const char* name) {
   return rows;
 }
 
-void WriteTableTo(const std::string& to, const char* name, const TextTable& rows) {
+void WriteTableTo(const std::string& to, std::string_view name, const TextTable& rows) {
   size_t cols = 0;
   for (const auto& row : rows) cols = std::max(cols, row.size());
-  WriteBytes(to + "/" + name, EncodeTableFile(name, rows, static_cast<int>(cols)));
+  WriteBytes(to + "/" + std::string(name), EncodeTableFile(name, rows, static_cast<int>(cols)));
 }
 
 // A new value of the shape of the row's values in [first, end): the same
@@ -121,7 +121,7 @@ void ShiftPrices(TextTable& rows, const std::string& date, Random& rng) {
 
 void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed) {
   std::string date_text;
-  if (!ReadWholeFile(std::filesystem::path(from) / "xqmdata.txt", date_text)) {
+  if (!ReadWholeFile(std::filesystem::path(from) / layout::kDateFileName, date_text)) {
     throw std::runtime_error("no xqmdata.txt in " + from);
   }
   const std::string date = NextTradingDay(Trim(date_text));
@@ -132,15 +132,15 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
   for (char c : date) mixed = mixed * 131 + static_cast<unsigned char>(c);
   Random rng(mixed);
 
-  TextTable strength = ReadTable(folder, "xqmstockdata_1.bin");
-  TextTable trend = ReadTable(folder, "xqmstockdata_2.bin");
-  TextTable turnover = ReadTable(folder, "xqmstockdata_3.bin");
-  TextTable industries = ReadTable(folder, "xqmstockdata_4.bin");
-  TextTable capital = ReadTable(folder, "xqmstockdata_5.bin");
-  TextTable main_force = ReadTable(folder, "xqmstockdata_6.bin");
-  TextTable growth = ReadTable(folder, "xqmstockdata_9.bin");
-  TextTable concepts = ReadTable(folder, "xqmstockdata_11.bin");
-  TextTable prices = ReadTable(folder, "xqmstockdata_12.bin");
+  TextTable strength = ReadTable(folder, layout::kStrengthFile.name);
+  TextTable trend = ReadTable(folder, layout::kTrendFile.name);
+  TextTable turnover = ReadTable(folder, layout::kTurnoverFile.name);
+  TextTable industries = ReadTable(folder, layout::kIndustryFile.name);
+  TextTable capital = ReadTable(folder, layout::kCapitalFile.name);
+  TextTable main_force = ReadTable(folder, layout::kMainForceFile.name);
+  TextTable growth = ReadTable(folder, layout::kGrowthFile.name);
+  TextTable concepts = ReadTable(folder, layout::kConceptFile.name);
+  TextTable prices = ReadTable(folder, layout::kPriceFile.name);
 
   ChangeValues(strength, rng);
   ChangeValues(trend, rng);
@@ -154,15 +154,15 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
   // The gains and the month's range follow the prices.
   PutPriceFacts(prices, strength, trend);
 
-  WriteTableTo(to, "xqmstockdata_1.bin", strength);
-  WriteTableTo(to, "xqmstockdata_2.bin", trend);
-  WriteTableTo(to, "xqmstockdata_3.bin", turnover);
-  WriteTableTo(to, "xqmstockdata_4.bin", industries);
-  WriteTableTo(to, "xqmstockdata_5.bin", capital);
-  WriteTableTo(to, "xqmstockdata_6.bin", main_force);
-  WriteTableTo(to, "xqmstockdata_9.bin", growth);
-  WriteTableTo(to, "xqmstockdata_11.bin", concepts);
-  WriteTableTo(to, "xqmstockdata_12.bin", prices);
+  WriteTableTo(to, layout::kStrengthFile.name, strength);
+  WriteTableTo(to, layout::kTrendFile.name, trend);
+  WriteTableTo(to, layout::kTurnoverFile.name, turnover);
+  WriteTableTo(to, layout::kIndustryFile.name, industries);
+  WriteTableTo(to, layout::kCapitalFile.name, capital);
+  WriteTableTo(to, layout::kMainForceFile.name, main_force);
+  WriteTableTo(to, layout::kGrowthFile.name, growth);
+  WriteTableTo(to, layout::kConceptFile.name, concepts);
+  WriteTableTo(to, layout::kPriceFile.name, prices);
   {
     StringGrid band;
     if (LoadTable(folder, layout::kBandFileName, band) != ReadResult::kRead) {
@@ -174,19 +174,21 @@ void WriteNextDay(const std::string& from, const std::string& to, uint64_t seed)
         band_rows[static_cast<size_t>(r)].emplace_back(TrimView(band.Cell(c, r)));
       }
     }
-    WriteTableTo(to, "xqmstockdata_13.bin", QuoteRows(prices, band_rows, date));
+    WriteTableTo(to, layout::kQuoteFile.name, QuoteRows(prices, band_rows, date));
   }
   // What does not change from day to day, as it is.
   if (!std::filesystem::equivalent(from, to)) {
-    for (const char* name : {"xqmband.bin", "stocktype.bin", "xqmstockdata_7.bin"}) {
+    for (const std::string_view file :
+         {layout::kBandFileName, layout::kStockTypeFileName, layout::kLineListFileName}) {
+      const std::string name(file);
       std::string bytes;
       if (!ReadWholeFile(std::filesystem::path(from) / name, bytes)) {
-        throw std::runtime_error(std::string("no ") + name + " in " + from);
+        throw std::runtime_error("no " + name + " in " + from);
       }
       WriteBytes(to + "/" + name, bytes);
     }
   }
-  WriteBytes(to + "/xqmdata.txt", date + "\r\n");
+  WriteBytes(to + "/" + std::string(layout::kDateFileName), date + "\r\n");
 }
 
 }  // namespace kestrin

@@ -112,10 +112,10 @@ void Put(std::vector<std::string>& row, const layout::TableFile& file, int k, do
       Fixed(value, file.values[static_cast<size_t>(k)].decimals);
 }
 
-void WriteTable(const std::string& folder, const char* name, const TextTable& rows) {
+void WriteTable(const std::string& folder, std::string_view name, const TextTable& rows) {
   size_t cols = 0;
   for (const auto& row : rows) cols = std::max(cols, row.size());
-  WriteBytes(folder + "/" + name, EncodeTableFile(name, rows, static_cast<int>(cols)));
+  WriteBytes(folder + "/" + std::string(name), EncodeTableFile(name, rows, static_cast<int>(cols)));
 }
 
 void WriteTable(const std::string& folder, const layout::TableFile& file, const TextTable& rows) {
@@ -249,7 +249,7 @@ TextTable DailyHeader(const char* title, int identity_cols, int days, const Samp
   return {top, second};
 }
 
-void WriteDailyStockTable(const std::string& folder, const char* name, const char* title,
+void WriteDailyStockTable(const std::string& folder, std::string_view name, const char* title,
                           const std::vector<SampleStock>& stocks, const SampleOptions& o,
                           Random& rng, double scale, int decimals) {
   TextTable rows = DailyHeader(title, 3, o.days, o);
@@ -294,10 +294,10 @@ void WriteCapital(const std::string& folder, const std::vector<SampleStock>& sto
     }
     rows.push_back(row);
   }
-  WriteTable(folder, "xqmstockdata_5.bin", rows);
+  WriteTable(folder, layout::kCapitalFile.name, rows);
 }
 
-void WriteSectors(const std::string& folder, const char* name, const char* title,
+void WriteSectors(const std::string& folder, std::string_view name, const char* title,
                   const std::vector<std::string_view>& sectors, const SampleOptions& o,
                   Random& rng) {
   TextTable rows = DailyHeader(title, 2, o.days, o);
@@ -369,12 +369,13 @@ void WriteSampleData(const std::string& folder, const SampleOptions& o) {
   TextTable strength = StrengthRows(stocks, rng);
   TextTable trend = TrendRows(stocks, rng);
   WriteTurnover(folder, stocks, rng);
-  WriteSectors(folder, "xqmstockdata_4.bin", "行业板块", IndustrySectors(), o, rng);
+  WriteSectors(folder, layout::kIndustryFile.name, "行业板块", IndustrySectors(), o, rng);
   WriteCapital(folder, stocks, o, rng);
-  WriteDailyStockTable(folder, "xqmstockdata_6.bin", "主力资金(亿)", stocks, o, rng, 0.15, 3);
+  WriteDailyStockTable(folder, layout::kMainForceFile.name, "主力资金(亿)", stocks, o, rng, 0.15,
+                       3);
   WriteLineList(folder, stocks);
-  WriteDailyStockTable(folder, "xqmstockdata_9.bin", "增势系数", stocks, o, rng, 1.2, 3);
-  WriteSectors(folder, "xqmstockdata_11.bin", "概念板块", ConceptSectors(), o, rng);
+  WriteDailyStockTable(folder, layout::kGrowthFile.name, "增势系数", stocks, o, rng, 1.2, 3);
+  WriteSectors(folder, layout::kConceptFile.name, "概念板块", ConceptSectors(), o, rng);
   // Last, so that the other files' numbers stay as they were for a seed.
   const TextTable prices = PriceRows(stocks, o, strength, trend, rng);
   PutPriceFacts(prices, strength, trend);
