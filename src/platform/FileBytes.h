@@ -17,7 +17,9 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 // writer's own ("NAME.<process>-<count>.part", created only when no such
 // file exists), so writers at the same time never write into one file;
 // which of them renames last wins, unless they hold the file's FileLock.
-// On Windows the rename fails while another handle has the file open.
+// What is at the path and is no file (a folder, a device such as /dev/full)
+// is left as it is: false. On Windows the rename fails while another handle
+// has the file open.
 // (FileBytes_posix.cpp, FileBytes_win32.cpp.)
 bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes);
 

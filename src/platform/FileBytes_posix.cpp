@@ -1,6 +1,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileBytes.h"
@@ -22,6 +23,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+  // What is there and no file (a device, a folder) stays: a rename would put
+  // a file in its place.
+  struct stat there {};
+  if (stat(file.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return false;
   // A name of this process's own; one left by an ended process of the same
   // id is passed over.
   for (int attempt = 0; attempt < 100; ++attempt) {

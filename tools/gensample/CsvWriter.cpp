@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "data/Csv.h"
+
 namespace kestrin {
 
 namespace {
@@ -22,16 +24,7 @@ void CsvWriter::Separate() {
 
 CsvWriter& CsvWriter::Text(std::string_view text) {
   Separate();
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    buffer_ += text;
-    return *this;
-  }
-  buffer_ += '"';
-  for (char c : text) {
-    if (c == '"') buffer_ += '"';
-    buffer_ += c;
-  }
-  buffer_ += '"';
+  AppendCsvField(buffer_, text);
   return *this;
 }
 

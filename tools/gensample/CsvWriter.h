@@ -17,8 +17,8 @@ class CsvWriter {
   CsvWriter(const CsvWriter&) = delete;
   CsvWriter& operator=(const CsvWriter&) = delete;
 
-  // One field each, in the row's order. A text holding a comma, a double
-  // quote or a line end is quoted (RFC 4180).
+  // One field each, in the row's order. A text is written as every CSV of
+  // ours writes a field (AppendCsvField: quoted as RFC 4180 says).
   CsvWriter& Text(std::string_view text);
   CsvWriter& Whole(int64_t value);
   // Hundredths as a decimal with two places: 123456 is "1234.56".

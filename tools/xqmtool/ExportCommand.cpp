@@ -1,8 +1,7 @@
 #include "ExportCommand.h"
 
-#include <fstream>
-
 #include "data/Csv.h"
+#include "platform/FileBytes.h"
 
 namespace kestrin {
 
@@ -14,13 +13,9 @@ bool ExportToStream(const StringGrid& grid, FILE* out) {
 }
 
 bool ExportToFile(const StringGrid& grid, const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << "\xEF\xBB\xBF";
-  WriteCsvRows(grid, CsvFor::kSpreadsheet, [&file](std::string_view piece) {
-    file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  });
-  file.close();
-  return !file.fail();
+  std::string bytes = "\xEF\xBB\xBF";
+  AppendCsvRows(bytes, grid, CsvFor::kSpreadsheet);
+  return ReplaceWholeFile(path, bytes);
 }
 
 }  // namespace kestrin

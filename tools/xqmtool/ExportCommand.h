@@ -15,8 +15,9 @@ namespace kestrin {
 bool ExportToStream(const StringGrid& grid, FILE* out);
 
 // The file, for spreadsheets: a UTF-8 byte order mark, then the rows, a cell
-// that a spreadsheet would take for a formula written as text (CsvFor). False
-// when it could not be written to its end and closed.
+// that a spreadsheet would take for a formula written as text (CsvFor),
+// written whole (ReplaceWholeFile): the file as it was, or all of the new
+// one. False when it could not be written.
 bool ExportToFile(const StringGrid& grid, const std::string& file);
 
 }  // namespace kestrin
