@@ -82,6 +82,12 @@ void AppendCsvRows(std::string& out, const StringGrid& grid, CsvFor reader) {
   for (int r = 0; r < grid.RowCount(); ++r) AppendCsvRow(out, grid, r, reader);
 }
 
+std::string SpreadsheetFile(const StringGrid& grid) {
+  std::string bytes = "\xEF\xBB\xBF";
+  AppendCsvRows(bytes, grid, CsvFor::kSpreadsheet);
+  return bytes;
+}
+
 void WriteCsvRows(const StringGrid& grid, CsvFor reader,
                   const std::function<void(std::string_view)>& write) {
   constexpr size_t kPiece = size_t{1} << 18;

@@ -29,6 +29,10 @@ void AppendCsvField(std::string& out, std::string_view utf8, CsvFor reader = Csv
 // GBK cells converted to UTF-8.
 void AppendCsvRows(std::string& out, const StringGrid& grid, CsvFor reader);
 
+// A CSV file of the grid for spreadsheets, as the client's 保存数据 and
+// xqmtool's export --csv write it: a UTF-8 byte order mark, then the rows.
+std::string SpreadsheetFile(const StringGrid& grid);
+
 // The same rows handed to `write` in pieces of about 256 KB, so that a
 // large table is never one string.
 void WriteCsvRows(const StringGrid& grid, CsvFor reader,

@@ -13,9 +13,7 @@ bool ExportToStream(const StringGrid& grid, FILE* out) {
 }
 
 bool ExportToFile(const StringGrid& grid, const std::string& path) {
-  std::string bytes = "\xEF\xBB\xBF";
-  AppendCsvRows(bytes, grid, CsvFor::kSpreadsheet);
-  return ReplaceWholeFile(path, bytes);
+  return ReplaceWholeFile(path, SpreadsheetFile(grid));
 }
 
 }  // namespace kestrin

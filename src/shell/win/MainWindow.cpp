@@ -234,9 +234,7 @@ void MainWindow::SaveTable(const std::string& grid_name, const std::wstring& tit
   // The file dialogs' library loads when a table is first saved, not at start.
   if (!LATE(L"comdlg32.dll", GetSaveFileNameW)(&ofn)) return;
   // For spreadsheets: a cell that would read as a formula is written as text.
-  std::string csv = "\xEF\xBB\xBF";
-  AppendCsvRows(csv, *binding->grid, CsvFor::kSpreadsheet);
-  const bool ok = ReplaceWholeFile(std::filesystem::path(file), csv);
+  const bool ok = ReplaceWholeFile(std::filesystem::path(file), SpreadsheetFile(*binding->grid));
   MessageBoxW(hwnd_, ok ? L"数据已保存。" : L"无法写入这个文件，数据没有保存。", L"提示信息",
               MB_OK | MB_ICONINFORMATION);
 }
