@@ -8,6 +8,8 @@
 #          installer and uninstaller share nothing with the client but the
 #          data layer; their windows (*/win) add the toolkit.
 #          platform, data, package < service (the data service's engine)
+#          platform, data < analysis (the calculations over a date's tables)
+#          < pages, picking, and the engine's and xqmtool's commands
 #   programs, tools: the entry points, each reaching only what it needs.
 #
 # Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
@@ -27,6 +29,9 @@ set(rule_src/installer "ui|models|${client}|uninstaller|installer/win")
 set(rule_src/installer/win "${client}|uninstaller")
 set(rule_src/uninstaller "ui|models|${client}|installer/win|uninstaller/win")
 set(rule_src/uninstaller/win "${client}")
+# The calculations: the data files' layouts and tables, nothing of a page,
+# a window, the engine or the setup.
+set(rule_src/analysis "package|models|ui|service|${client}|${setup}")
 # The data service's engine: the data files' layouts and the package's format,
 # nothing of the client or the setup.
 set(rule_src/service "models|ui|${client}|${setup}")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "analysis/CapitalRatio.h"
 #include "data/LineList.h"
 #include "data/NumberText.h"
 
@@ -13,11 +14,10 @@ bool ApplyCapitalRatio(ProgramFolder& files, StringGrid& grid, int first_row, in
   const auto list = CirculatingCapitalList::Load(files);
   if (!list) return false;
   FixedText fixed;
-  std::vector<float> values(static_cast<size_t>(std::max(grid.ColCount(), 1)));
+  std::vector<double> values(static_cast<size_t>(std::max(grid.ColCount(), 1)));
   for (int r = first_row; r < grid.RowCount(); ++r) {
     const auto capital = list->Find(grid.Cell(1, r));
-    const float a = capital ? static_cast<float>(*capital) : 0.0f;
-    if (!capital || a == 0.0f) {
+    if (!capital || !analysis::CapitalRatio(0, *capital)) {
       grid.RewriteRow(r, first_col, [](int, std::string_view) { return std::string_view("0.00"); });
       continue;
     }
@@ -25,14 +25,12 @@ bool ApplyCapitalRatio(ProgramFolder& files, StringGrid& grid, int first_row, in
     // loops, which the processor runs side by side better than one long one.
     int col = 0;
     grid.ForEachCellInRow(r, [&](std::string_view cell) {
-      if (col >= first_col)
-        values[static_cast<size_t>(col)] = static_cast<float>(NumberOrZero(cell));
+      if (col >= first_col) values[static_cast<size_t>(col)] = NumberOrZero(cell);
       ++col;
     });
     grid.RewriteRow(r, first_col, [&](int c, std::string_view) {
-      const float b = values[static_cast<size_t>(c)];
-      return StringGrid::PaddedText{
-          FormatFixedInto(fixed, 10000.0 * static_cast<double>(b) / static_cast<double>(a), 2)};
+      const double ratio = *analysis::CapitalRatio(values[static_cast<size_t>(c)], *capital);
+      return StringGrid::PaddedText{FormatFixedInto(fixed, ratio, 2)};
     });
   }
   return true;

@@ -1,5 +1,6 @@
 #include "picking/PickPage.h"
 
+#include "analysis/CapitalRatio.h"
 #include "data/LineList.h"
 #include "data/NumberText.h"
 
@@ -28,10 +29,8 @@ void PickPage::btnstep_2Click() {
       SG_1.SetCell(5, i, "0.00");
       continue;
     }
-    const float flow = static_cast<float>(ConvertNumber(SG_1.Cell(3, i)));
-    const float a = static_cast<float>(*capital);
-    SG_1.SetCell(5, i,
-                 a != 0.0f ? FormatFixed(10000.0 * static_cast<double>(flow) / a, 2) : "0.00");
+    const auto ratio = analysis::CapitalRatio(ConvertNumber(SG_1.Cell(3, i)), *capital);
+    SG_1.SetCell(5, i, ratio ? FormatFixed(*ratio, 2) : "0.00");
   }
 }
 

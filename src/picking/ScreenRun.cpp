@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "analysis/CapitalRatio.h"
 #include "data/DataFile.h"
 #include "data/LineList.h"
 #include "data/LineSplit.h"
@@ -231,13 +232,13 @@ ScreenResult RunScreen(ProgramFolder& folder, const FieldList& fields,
               if (field.source == FieldSource::kDayTotal) {
                 column.texts[s] = FormatFixed(total, decimals);
               } else {
-                // As the capital page's ratio: 10000 x value / capital.
+                // As the capital page's ratio, of the total as the text shows it.
                 const auto held = capital->Find(codes[s]);
-                const float a = held ? static_cast<float>(*held) : 0.0f;
-                if (a == 0.0f) break;
-                const float b = static_cast<float>(std::stod(FormatFixed(total, decimals)));
-                column.texts[s] =
-                    FormatFixed(10000.0 * static_cast<double>(b) / static_cast<double>(a), 2);
+                const auto ratio =
+                    held ? analysis::CapitalRatio(std::stod(FormatFixed(total, decimals)), *held)
+                         : std::nullopt;
+                if (!ratio) break;
+                column.texts[s] = FormatFixed(*ratio, 2);
               }
               column.values[s] = ValueOf(column.texts[s]);
               break;
