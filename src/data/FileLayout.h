@@ -102,8 +102,11 @@ inline constexpr ValueColumn kTurnoverValues[] = {
 inline constexpr TableFile kTurnoverFile{"xqmstockdata_3.bin", "成交对比", 1, 3,
                                          kTurnoverValues,      false};
 
+// The order sizes of the money flow, as the capital file's values of a day
+// and the engine's flows count them: super-large, large, medium, small.
+enum OrderSize { kSuperLarge, kLarge, kMedium, kSmall, kOrderSizes };
+
 // xqmstockdata_5.bin: each day's net capital by order size, in 10^8 yuan.
-enum Capital { kHuge, kLarge, kMedium, kSmall };
 inline constexpr ValueColumn kCapitalValues[] = {
     {"超大单", 4}, {"大单", 4}, {"中单", 4}, {"小单", 4}};
 inline constexpr TableFile kCapitalFile{"xqmstockdata_5.bin", "资金流向", 2, 3,

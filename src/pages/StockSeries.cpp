@@ -102,7 +102,7 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
     // Day 0 is the newest; the series runs oldest first.
     StockSeries::Day& d = series.days[static_cast<size_t>(count - 1 - day)];
     d.name = name_of(day);
-    for (int k = layout::kHuge; k <= layout::kSmall; ++k) {
+    for (int k = layout::kSuperLarge; k <= layout::kSmall; ++k) {
       d.texts[static_cast<size_t>(k)] = at(c, layout::kCapitalFile.Column(k, day));
     }
     d.texts[StockSeries::kMainForce] = at(m, layout::kMainForceFile.Column(0, day));

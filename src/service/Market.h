@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/FileLayout.h"
+
 namespace kestrin::service {
 
 // One stock's trading day. Prices in yuan, volume and float shares in
@@ -24,8 +26,9 @@ struct Bar {
   double Return() const { return close / preclose - 1; }
 };
 
-// The order sizes of the money flow: super-large, large, medium, small.
-enum OrderSize { kSuperLarge, kLarge, kMedium, kSmall, kOrderSizes };
+// The order sizes of the money flow, as the layout names them.
+using layout::OrderSize;
+using enum layout::OrderSize;
 
 // One stock's amounts bought and sold on a day, by order size, in yuan.
 struct Flow {

@@ -212,12 +212,12 @@ TEST(ServiceTables, CapitalMainForceAndTheirHeaders) {
   const DataFolder folder = Build(MarketUpTo(2, {a}));
   const Rows capital = Table(folder, layout::kCapitalFile);
   const auto& c = layout::kCapitalFile;
-  EXPECT_EQ(Cell(capital, "600001", c, layout::kHuge, 0), "2.0000");
+  EXPECT_EQ(Cell(capital, "600001", c, layout::kSuperLarge, 0), "2.0000");
   EXPECT_EQ(Cell(capital, "600001", c, layout::kLarge, 0), "-0.5000");
   EXPECT_EQ(Cell(capital, "600001", c, layout::kMedium, 0), "-0.2500");
   EXPECT_EQ(Cell(capital, "600001", c, layout::kSmall, 0), "0.1235");
-  EXPECT_EQ(Cell(capital, "600001", c, layout::kHuge, 1), "");  // no flow that day
-  EXPECT_EQ(Cell(capital, "600001", c, layout::kHuge, 2), "-0.5000");
+  EXPECT_EQ(Cell(capital, "600001", c, layout::kSuperLarge, 1), "");  // no flow that day
+  EXPECT_EQ(Cell(capital, "600001", c, layout::kSuperLarge, 2), "-0.5000");
   EXPECT_EQ(capital[0], (std::vector<std::string>{"序号", "代码", "名称", "01-03", "", "", "",
                                                   "01-02", "", "", "", "01-01", "", "", ""}));
   EXPECT_EQ(capital[1], (std::vector<std::string>{"2026-01-03", "", "", "超大单", "大单", "中单",
