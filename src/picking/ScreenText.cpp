@@ -61,6 +61,104 @@ std::string Quoted(std::string_view text) {
   return "“" + std::string(text) + "”";
 }
 
+// A condition's words after its field and operator, and how they are said
+// wrong.
+struct ValueWords {
+  const std::vector<std::string>& words;
+  std::string whole;  // the field and the operator, quoted
+  size_t Count() const { return words.size() - 2; }
+  // Whether there are `n` of them; else `error` says what is missing or
+  // left over.
+  bool Expect(size_t n, const char* what, std::string& error) const {
+    if (Count() == n) return true;
+    error = "条件" + whole + (Count() < n ? "缺少" : "多出了") + what + "。";
+    return false;
+  }
+};
+
+// The unknown field, with the nearest names there are.
+std::string UnknownField(const FieldList& fields, const std::string& name) {
+  std::string error = "未知的字段" + Quoted(name);
+  const auto near = fields.Closest(name);
+  if (!near.empty()) {
+    error += "，相近的有：";
+    for (size_t k = 0; k < near.size(); ++k) error += (k ? "、" : "") + near[k];
+  }
+  return error + "。";
+}
+
+// 板块 属于 NAME; 市场 or 板别 = (or 属于) a name of the code table.
+bool ReadNamedValue(const ScreenField& field, const ValueWords& value, Condition& out,
+                    std::string& error) {
+  if (field.source == FieldSource::kSector) {
+    if (out.op != ScreenOp::kIn) {
+      error = "板块只能用“属于”，如“板块 属于 半导体”。";
+      return false;
+    }
+    if (!value.Expect(1, "板块名称", error)) return false;
+    out.text = value.words[2];
+    return true;
+  }
+  // 市场 takes the markets of the code table, 板别 its boards.
+  const bool market = field.source == FieldSource::kMarket;
+  const std::span<const std::string_view> names = market ? codes::Markets() : codes::BoardNames();
+  const std::string what = market ? "市场" : "板别";
+  if (out.op != ScreenOp::kIn && out.op != ScreenOp::kEqual) {
+    error = what + "只能用“=”或“属于”，如“" + what + " = " + std::string(names.front()) + "”。";
+    return false;
+  }
+  if (!value.Expect(1, market ? "市场名称" : "板别名称", error)) return false;
+  if (std::find(names.begin(), names.end(), value.words[2]) == names.end()) {
+    error = "没有名为" + Quoted(value.words[2]) + "的" + what + "，可用：";
+    for (size_t k = 0; k < names.size(); ++k) error += (k ? "、" : "") + std::string(names[k]);
+    error += "。";
+    return false;
+  }
+  out.op = ScreenOp::kEqual;
+  out.text = value.words[2];
+  return true;
+}
+
+// A number, 介于's two bounds, or 前/后's rank.
+bool ReadNumericValue(const ScreenField& field, const ValueWords& value, Condition& out,
+                      std::string& error) {
+  const std::vector<std::string>& words = value.words;
+  switch (out.op) {
+    case ScreenOp::kIn:
+      error = Quoted(field.name) + "是数值，不能用“属于”。";
+      return false;
+    case ScreenOp::kBetween:
+      if (!value.Expect(2, "上下限", error)) return false;
+      if (!Number(words[2], out.low) || !Number(words[3], out.high)) {
+        error = Quoted(Number(words[2], out.low) ? words[3] : words[2]) + "不是数字。";
+        return false;
+      }
+      if (out.low > out.high) std::swap(out.low, out.high);
+      return true;
+    case ScreenOp::kTop:
+    case ScreenOp::kBottom: {
+      // 前 N 名: the last word may be left out.
+      if (!(value.Count() == 2 && words[3] == "名") && !value.Expect(1, "名次", error)) {
+        return false;
+      }
+      double count = 0;
+      if (!Number(words[2], count) || count != std::floor(count) || count < 1 || count > kMaxRank) {
+        error = "名次" + Quoted(words[2]) + "应是 1 到 " + std::to_string(kMaxRank) + " 的整数。";
+        return false;
+      }
+      out.count = static_cast<int>(count);
+      return true;
+    }
+    default:
+      if (!value.Expect(1, "数值", error)) return false;
+      if (!Number(words[2], out.low)) {
+        error = Quoted(words[2]) + "不是数字。";
+        return false;
+      }
+      return true;
+  }
+}
+
 // A condition's words read against the field list; false with `error` set
 // when they cannot be.
 bool ReadCondition(std::vector<std::string> words, const FieldList& fields, Condition& out,
@@ -73,88 +171,18 @@ bool ReadCondition(std::vector<std::string> words, const FieldList& fields, Cond
   }
   const ScreenField* field = fields.Find(words[0]);
   if (!field) {
-    error = "未知的字段" + Quoted(words[0]);
-    const auto near = fields.Closest(words[0]);
-    if (!near.empty()) {
-      error += "，相近的有：";
-      for (size_t k = 0; k < near.size(); ++k) error += (k ? "、" : "") + near[k];
-    }
-    error += "。";
+    error = UnknownField(fields, words[0]);
     return false;
   }
   out.field = field->name;
-  const std::string whole = Quoted(field->name + (words.size() > 1 ? " " + words[1] : ""));
   if (words.size() < 2 || !ParseScreenOp(words[1], out.op)) {
     error = "条件" + Quoted(words[0]) + "缺少比较方式（> >= < <= = 介于 前 后 属于）。";
     return false;
   }
-  const size_t values = words.size() - 2;
-  auto expect = [&](size_t n, const char* what) {
-    if (values == n) return true;
-    error = "条件" + whole + (values < n ? "缺少" : "多出了") + what + "。";
-    return false;
-  };
-  if (field->source == FieldSource::kSector) {
-    if (out.op != ScreenOp::kIn) {
-      error = "板块只能用“属于”，如“板块 属于 半导体”。";
-      return false;
-    }
-    if (!expect(1, "板块名称")) return false;
-    out.text = words[2];
-    return true;
-  }
-  if (field->Named()) {
-    // 市场 takes the markets of the code table, 板别 its boards.
-    const bool market = field->source == FieldSource::kMarket;
-    const std::span<const std::string_view> names = market ? codes::Markets() : codes::BoardNames();
-    const std::string what = market ? "市场" : "板别";
-    if (out.op != ScreenOp::kIn && out.op != ScreenOp::kEqual) {
-      error = what + "只能用“=”或“属于”，如“" + what + " = " + std::string(names.front()) + "”。";
-      return false;
-    }
-    if (!expect(1, market ? "市场名称" : "板别名称")) return false;
-    if (std::find(names.begin(), names.end(), words[2]) == names.end()) {
-      error = "没有名为" + Quoted(words[2]) + "的" + what + "，可用：";
-      for (size_t k = 0; k < names.size(); ++k) error += (k ? "、" : "") + std::string(names[k]);
-      error += "。";
-      return false;
-    }
-    out.op = ScreenOp::kEqual;
-    out.text = words[2];
-    return true;
-  }
-  switch (out.op) {
-    case ScreenOp::kIn:
-      error = Quoted(field->name) + "是数值，不能用“属于”。";
-      return false;
-    case ScreenOp::kBetween:
-      if (!expect(2, "上下限")) return false;
-      if (!Number(words[2], out.low) || !Number(words[3], out.high)) {
-        error = Quoted(Number(words[2], out.low) ? words[3] : words[2]) + "不是数字。";
-        return false;
-      }
-      if (out.low > out.high) std::swap(out.low, out.high);
-      return true;
-    case ScreenOp::kTop:
-    case ScreenOp::kBottom: {
-      // 前 N 名: the last word may be left out.
-      if (!(values == 2 && words[3] == "名") && !expect(1, "名次")) return false;
-      double count = 0;
-      if (!Number(words[2], count) || count != std::floor(count) || count < 1 || count > kMaxRank) {
-        error = "名次" + Quoted(words[2]) + "应是 1 到 " + std::to_string(kMaxRank) + " 的整数。";
-        return false;
-      }
-      out.count = static_cast<int>(count);
-      return true;
-    }
-    default:
-      if (!expect(1, "数值")) return false;
-      if (!Number(words[2], out.low)) {
-        error = Quoted(words[2]) + "不是数字。";
-        return false;
-      }
-      return true;
-  }
+  const ValueWords value{words, Quoted(field->name + " " + words[1])};
+  return field->source == FieldSource::kSector || field->Named()
+             ? ReadNamedValue(*field, value, out, error)
+             : ReadNumericValue(*field, value, out, error);
 }
 
 }  // namespace
