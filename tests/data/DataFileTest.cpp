@@ -8,6 +8,7 @@
 
 #include "RawTableFile.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 namespace {
@@ -70,10 +71,10 @@ TEST(ReverseText, IsItsOwnInverse) {
 
 TEST(LoadTable, RestoresReversedRecords) {
   TempFolder folder;
-  folder.WriteTable("xqmstockdata_1.bin",
+  folder.WriteTable(layout::kStrengthFile.name,
                     {{"序号", "代码", "名称", "涨幅"}, {"1", "600000", "浦发银行", "-1.25"}});
   StringGrid grid(2, 2, 0, 1);
-  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", grid), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), layout::kStrengthFile.name, grid), ReadResult::kRead);
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.ColCount(), 4);
   EXPECT_EQ(Cells(grid, 0), (std::vector<std::string>{"序号", "代码", "名称", "涨幅"}));
@@ -82,11 +83,12 @@ TEST(LoadTable, RestoresReversedRecords) {
 
 TEST(LoadTable, LongCellsKeepTheirTextWhenTheSideStoreIsCompacted) {
   TempFolder folder;
-  folder.WriteTable("xqmstockdata_1.bin", {{"序号", "代码", "名称", "涨幅"},
-                                           {"1", "600000", "浦发银行股份有限", "-1.25"},
-                                           {"2", "600004", "白云机场集团公司", "12345678.90"}});
+  folder.WriteTable(layout::kStrengthFile.name,
+                    {{"序号", "代码", "名称", "涨幅"},
+                     {"1", "600000", "浦发银行股份有限", "-1.25"},
+                     {"2", "600004", "白云机场集团公司", "12345678.90"}});
   StringGrid grid(2, 2, 0, 1);
-  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", grid), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), layout::kStrengthFile.name, grid), ReadResult::kRead);
   // Every row split: the long cells point into the file's bytes.
   for (int r = 0; r < grid.RowCount(); ++r) Cells(grid, r);
   // A large text written and then shortened leaves most of the side store
@@ -104,9 +106,9 @@ TEST(LoadTable, ReversesEachOfTheFirstEightCellsOfTheCodeList) {
   const std::string header = "dc\r\neman\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\nnine";
   const std::string row = ReverseText("600000") + "\r\n" + ReverseText("浦发银行") +
                           "\r\nHFPY\r\n\r\n\r\n\r\n\r\n\r\n" + "AB";
-  folder.Write("xqmband.bin", EncodeRawTableFile(2, 9, {header, row}));
+  folder.Write(layout::kBandFileName, EncodeRawTableFile(2, 9, {header, row}));
   StringGrid grid;
-  LoadTable(folder.files(), "xqmband.bin", grid);
+  LoadTable(folder.files(), layout::kBandFileName, grid);
   EXPECT_EQ(grid.Cell(0, 0), "cd");  // the header row is restored too
   EXPECT_EQ(grid.Cell(1, 0), "name");
   EXPECT_EQ(grid.Cell(8, 0), "nine");
@@ -119,18 +121,18 @@ TEST(LoadTable, ReversesEachOfTheFirstEightCellsOfTheCodeList) {
 
 TEST(LoadTable, ReadsPlainRecordsAsTheyAre) {
   TempFolder folder;
-  folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}, {"600000", "8"}}, 2);
+  folder.WriteTable(layout::kStockTypeFileName, {{"代码", "0_银行"}, {"600000", "8"}}, 2);
   StringGrid grid;
-  LoadTable(folder.files(), "stocktype.bin", grid);
+  LoadTable(folder.files(), layout::kStockTypeFileName, grid);
   EXPECT_EQ(grid.Cell(1, 0), "0_银行");
   EXPECT_EQ(grid.Cell(1, 1), "8");
 }
 
 TEST(LoadTable, RowCountZeroGivesOneRowAndReadsOneRecord) {
   TempFolder folder;
-  folder.Write("xqmstockdata_2.bin", EncodeRawTableFile(0, 0, {ReverseText("only\r\ntwo")}));
+  folder.Write(layout::kTrendFile.name, EncodeRawTableFile(0, 0, {ReverseText("only\r\ntwo")}));
   StringGrid grid(4, 4, 1, 1);
-  LoadTable(folder.files(), "xqmstockdata_2.bin", grid);
+  LoadTable(folder.files(), layout::kTrendFile.name, grid);
   EXPECT_EQ(grid.RowCount(), 1);
   EXPECT_EQ(grid.ColCount(), 1);
   EXPECT_EQ(grid.FixedRows(), 0);
@@ -139,9 +141,9 @@ TEST(LoadTable, RowCountZeroGivesOneRowAndReadsOneRecord) {
 
 TEST(LoadTable, IgnoresBytesAfterTheLastRecord) {
   TempFolder folder;
-  folder.Write("xqmstockdata_2.bin", EncodeRawTableFile(1, 1, {"a"}) + "trailing");
+  folder.Write(layout::kTrendFile.name, EncodeRawTableFile(1, 1, {"a"}) + "trailing");
   StringGrid grid;
-  EXPECT_EQ(LoadTable(folder.files(), "xqmstockdata_2.bin", grid), ReadResult::kRead);
+  EXPECT_EQ(LoadTable(folder.files(), layout::kTrendFile.name, grid), ReadResult::kRead);
   EXPECT_EQ(grid.Cell(0, 0), "a");
 }
 
@@ -149,7 +151,7 @@ TEST(LoadTable, MissingFileLeavesTheTableAsItWas) {
   TempFolder folder;
   StringGrid grid(3, 3, 1, 1);
   grid.SetCell(1, 1, "kept");
-  EXPECT_EQ(LoadTable(folder.files(), "xqmstockdata_5.bin", grid), ReadResult::kAbsent);
+  EXPECT_EQ(LoadTable(folder.files(), layout::kCapitalFile.name, grid), ReadResult::kAbsent);
   EXPECT_EQ(grid.Cell(1, 1), "kept");
   EXPECT_EQ(grid.RowCount(), 3);
 }
@@ -192,11 +194,11 @@ TEST(LoadTable, DamagedFilesAreRefusedAndTheTableKeepsItsContent) {
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    folder.Write("xqmstockdata_1.bin", c.bytes);
+    folder.Write(layout::kStrengthFile.name, c.bytes);
     StringGrid grid(4, 3, 1, 2);
     grid.SetCell(2, 2, "kept");
     try {
-      LoadTable(folder.files(), "xqmstockdata_1.bin", grid);
+      LoadTable(folder.files(), layout::kStrengthFile.name, grid);
       ADD_FAILURE() << "loaded";
     } catch (const DataFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
@@ -207,33 +209,33 @@ TEST(LoadTable, DamagedFilesAreRefusedAndTheTableKeepsItsContent) {
     EXPECT_EQ(grid.Cell(2, 2), "kept");
     // Each fault lies in the counts or the first two records: reading only
     // those finds it too.
-    EXPECT_THROW(ReadTableHead(folder.files(), "xqmstockdata_1.bin", 2), DataFileError);
+    EXPECT_THROW(ReadTableHead(folder.files(), layout::kStrengthFile.name, 2), DataFileError);
   }
 }
 
 TEST(ReadTableHead, ReadsTheCountsAndTheFirstRecordsOnly) {
   TempFolder folder;
-  folder.Write("xqmstockdata_1.bin",
+  folder.Write(layout::kStrengthFile.name,
                EncodeRawTableFile(3, 2, {"first", "second", "third"}) + "trailing");
-  const auto head = ReadTableHead(folder.files(), "xqmstockdata_1.bin", 2);
+  const auto head = ReadTableHead(folder.files(), layout::kStrengthFile.name, 2);
   ASSERT_TRUE(head.has_value());
   EXPECT_EQ(head->rows, 3);
   EXPECT_EQ(head->cols, 2);
   EXPECT_EQ(head->records, (std::vector<std::string>{"first", "second"}));
   // More records asked for than there are: all of them.
-  EXPECT_EQ(ReadTableHead(folder.files(), "xqmstockdata_1.bin", 9)->records.size(), 3u);
-  EXPECT_FALSE(ReadTableHead(folder.files(), "xqmstockdata_2.bin", 1).has_value());
+  EXPECT_EQ(ReadTableHead(folder.files(), layout::kStrengthFile.name, 9)->records.size(), 3u);
+  EXPECT_FALSE(ReadTableHead(folder.files(), layout::kTrendFile.name, 1).has_value());
   // Within a snapshot: the same, from the snapshot's bytes.
   FileSnapshot snapshot(folder.files());
-  EXPECT_EQ(ReadTableHead(folder.files(), "xqmstockdata_1.bin", 2)->records, head->records);
+  EXPECT_EQ(ReadTableHead(folder.files(), layout::kStrengthFile.name, 2)->records, head->records);
 }
 
 TEST(LoadTable, TheErrorNamesTheFile) {
   TempFolder folder;
-  folder.Write("xqmstockdata_6.bin", Int32(2) + Int32(2));
+  folder.Write(layout::kMainForceFile.name, Int32(2) + Int32(2));
   StringGrid grid;
   try {
-    LoadTable(folder.files(), "xqmstockdata_6.bin", grid);
+    LoadTable(folder.files(), layout::kMainForceFile.name, grid);
     FAIL() << "no error";
   } catch (const DataFileError& e) {
     EXPECT_NE(std::string(e.what()).find("xqmstockdata_6.bin"), std::string::npos);
@@ -242,9 +244,9 @@ TEST(LoadTable, TheErrorNamesTheFile) {
 
 TEST(LoadTable, AFileThatCannotBeReadIsAnError) {
   TempFolder folder;
-  std::filesystem::create_directory(folder.path() / "xqmstockdata_3.bin");
+  std::filesystem::create_directory(folder.path() / layout::kTurnoverFile.name);
   StringGrid grid;
-  EXPECT_THROW(LoadTable(folder.files(), "xqmstockdata_3.bin", grid), DataFileError);
+  EXPECT_THROW(LoadTable(folder.files(), layout::kTurnoverFile.name, grid), DataFileError);
 }
 
 TEST(ParseTableFile, BoundsTheCellsByTheFileSize) {
@@ -257,11 +259,11 @@ TEST(ParseTableFile, BoundsTheCellsByTheFileSize) {
 
 TEST(ForEachRecord, HandsCountsThenRestoredRecordsInOrder) {
   TempFolder folder;
-  folder.WriteTable("xqmstockdata_1.bin", {{"h0", "h1"}, {"1", "600000"}, {"2", "000001"}});
+  folder.WriteTable(layout::kStrengthFile.name, {{"h0", "h1"}, {"1", "600000"}, {"2", "000001"}});
   std::vector<std::string> seen;
   int rows = 0, cols = 0;
   const auto result = ForEachRecord(
-      folder.files(), "xqmstockdata_1.bin",
+      folder.files(), layout::kStrengthFile.name,
       [&](int r, int c) {
         rows = r;
         cols = c;
@@ -277,10 +279,10 @@ TEST(ForEachRecord, HandsCountsThenRestoredRecordsInOrder) {
 
 TEST(ForEachRecord, DamagedFileCallsNoHandler) {
   TempFolder folder;
-  folder.Write("xqmstockdata_5.bin", EncodeRawTableFile(5, 2, {"a"}));
+  folder.Write(layout::kCapitalFile.name, EncodeRawTableFile(5, 2, {"a"}));
   bool called = false;
   EXPECT_THROW(ForEachRecord(
-                   folder.files(), "xqmstockdata_5.bin", [&](int, int) { called = true; },
+                   folder.files(), layout::kCapitalFile.name, [&](int, int) { called = true; },
                    [&](int, std::string_view) { called = true; }),
                DataFileError);
   EXPECT_FALSE(called);

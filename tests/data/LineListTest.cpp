@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 namespace {
@@ -59,7 +60,7 @@ TEST(CirculatingCapital, ReadsTheFileOfTheProgramFolder) {
   TempFolder folder;
   EXPECT_EQ(FindCirculatingCapital(folder.files(), "600000"), std::nullopt);
   EXPECT_FALSE(CirculatingCapitalList::Load(folder.files()).has_value());
-  folder.Write("xqmstockdata_7.bin", EncodeLineList({"600000=3000=x"}));
+  folder.Write(layout::kLineListFileName, EncodeLineList({"600000=3000=x"}));
   EXPECT_EQ(FindCirculatingCapital(folder.files(), "600000"), 3000.0);
 }
 

@@ -23,11 +23,11 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
-void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+void TempFolder::Write(std::string_view name, const std::string& bytes) const {
   WriteBytes(File(name), bytes);
 }
 
-void TempFolder::WriteTable(const std::string& name, const TextTable& rows, int cols) const {
+void TempFolder::WriteTable(std::string_view name, const TextTable& rows, int cols) const {
   if (cols < 0) {
     cols = 1;
     for (const auto& row : rows) cols = std::max(cols, static_cast<int>(row.size()));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/DataWriter.h"
@@ -22,11 +23,11 @@ class TempFolder {
   const std::filesystem::path& path() const { return path_; }
   // The folder as a program folder (the one a test's client works on).
   ProgramFolder& files() const { return *files_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const;
+  std::string File(std::string_view name) const { return (path_ / name).string(); }
+  void Write(std::string_view name, const std::string& bytes) const;
   // A table file from rows of cells, stored as its name says; the column
   // count is the longest row's unless given.
-  void WriteTable(const std::string& name, const TextTable& rows, int cols = -1) const;
+  void WriteTable(std::string_view name, const TextTable& rows, int cols = -1) const;
 
  private:
   std::filesystem::path path_;
