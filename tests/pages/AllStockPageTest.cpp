@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 namespace {
@@ -15,7 +16,7 @@ const std::vector<std::string> kHeader = {"序号", "代码", "名称", "c3", "c
 TEST(TrendPage, ColoursByColumnThresholds) {
   ClientFixture f;
   f.folder.WriteTable(
-      "xqmstockdata_2.bin",
+      layout::kTrendFile.name,
       test::StockTable(kHeader,
                        {{"1", "600000", "甲", "-2", "0", "0.85", "-5", "-2", "x", "", "0.79"},
                         {"2", "600001", "乙", "2", "-0.1", "0.9", "1", "1", "1", "1", "0.8"}}));
@@ -31,7 +32,7 @@ TEST(TrendPage, ColoursByColumnThresholds) {
 
 TEST(TurnoverPage, GreenBelowOneInColumnsThreeToSix) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_3.bin",
+  f.folder.WriteTable(layout::kTurnoverFile.name,
                       test::StockTable(kHeader, {{"1", "600000", "甲", "0.99", "1", "5", "0.2",
                                                   "0.5", "-3", "1", "1"}}));
   Client& c = f.Start();
@@ -41,7 +42,7 @@ TEST(TurnoverPage, GreenBelowOneInColumnsThreeToSix) {
 
 TEST(StrengthPage, LastColumnIsPlainAndTheRestByThreshold) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_1.bin",
+  f.folder.WriteTable(layout::kStrengthFile.name,
                       test::StockTable({"序号", "代码", "名称", "5日", "10日", "概率"},
                                        {{"1", "600000", "甲", "-5", "0", "-5"},
                                         {"2", "600001", "乙", "abc", "3", "x"}}));
@@ -55,10 +56,10 @@ TEST(StrengthPage, LastColumnIsPlainAndTheRestByThreshold) {
 
 TEST(AllStockPages, DoubleClickSortsValueColumnsAndRenumbers) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_3.bin", test::StockTable({"序号", "代码", "名称", "v"},
-                                                             {{"7", "600000", "甲", "3"},
-                                                              {"8", "600001", "乙", "10"},
-                                                              {"9", "600002", "丙", "7"}}));
+  f.folder.WriteTable(layout::kTurnoverFile.name, test::StockTable({"序号", "代码", "名称", "v"},
+                                                                   {{"7", "600000", "甲", "3"},
+                                                                    {"8", "600001", "乙", "10"},
+                                                                    {"9", "600002", "丙", "7"}}));
   Client& c = f.Start();
   c.main.tolBar_03Click();
   TurnoverPage& page = c.turnover;

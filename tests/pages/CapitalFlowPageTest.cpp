@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 
 namespace kestrin {
@@ -39,8 +40,8 @@ std::vector<std::string> Groups(const std::vector<std::string>& firsts) {
 
 TEST(CapitalPage, AccumulatesDayGroupsWithCaptions) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(23, {Groups({"1", "2", "3", "4", "5"})}),
-                      23);
+  f.folder.WriteTable(layout::kCapitalFile.name,
+                      CapitalTable(23, {Groups({"1", "2", "3", "4", "5"})}), 23);
   Client& c = f.Start();
   c.main.tolBar_05Click();
   CapitalPage& page = c.capital;
@@ -67,8 +68,8 @@ TEST(CapitalPage, AccumulatesWholeGroupsOnlyAndSkipsEmptyCells) {
   std::vector<std::string> values = Groups({"1", "2", "3", "4", "5"});
   values[4] = " ";                          // group 1, first column: empty adds nothing
   values.insert(values.end(), {"7", "8"});  // columns 23 and 24: no whole group
-  f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(25, {values}), 25);
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList({"600001=10000=x"}));
+  f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(25, {values}), 25);
+  f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=10000=x"}));
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.btnLJClick();
@@ -83,7 +84,7 @@ TEST(CapitalPage, AccumulatesWholeGroupsOnlyAndSkipsEmptyCells) {
 
 TEST(CapitalPage, FewerThanOneDayGroupChangesNothing) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(6, {{"1", "2", "3"}}), 6);
+  f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(6, {{"1", "2", "3"}}), 6);
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.PGC.TabIndex = 1;
@@ -97,7 +98,7 @@ TEST(CapitalPage, ALetterStopsTheAccumulationWithAnError) {
   ClientFixture f;
   std::vector<std::string> bad = Groups({"1", "2"});
   bad[4] = "abc";
-  f.folder.WriteTable("xqmstockdata_5.bin",
+  f.folder.WriteTable(layout::kCapitalFile.name,
                       CapitalTable(11, {Groups({"1", "2"}), bad, Groups({"5", "6"})}), 11);
   Client& c = f.Start();
   c.main.tolBar_05Click();
@@ -111,14 +112,14 @@ TEST(CapitalPage, ALetterStopsTheAccumulationWithAnError) {
 
 TEST(CapitalPage, RatioToCirculatingCapital) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_5.bin",
+  f.folder.WriteTable(layout::kCapitalFile.name,
                       CapitalTable(7, {{"0.25", "-1", "x", ""},
                                        {"1", "2", "3", "4"},
                                        {"1", "2", "3", "4"},
                                        {"1", "2", "3", "4"},
                                        {"5", "5", "5", "5"}}),
                       7);
-  f.folder.Write("xqmstockdata_7.bin",
+  f.folder.Write(layout::kLineListFileName,
                  EncodeLineList({"600001=50=a", "600002=0=b", "600003=abc=c", "600005=3=e"}));
   Client& c = f.Start();
   c.main.tolBar_05Click();
@@ -141,8 +142,8 @@ TEST(CapitalPage, RatioToCirculatingCapital) {
 
 TEST(CapitalPage, RatioDividesByThe32BitCapital) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(4, {{"100"}}), 4);
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList({"600001=0.3=a"}));
+  f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(4, {{"100"}}), 4);
+  f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=0.3=a"}));
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.btnZJClick();
@@ -152,7 +153,7 @@ TEST(CapitalPage, RatioDividesByThe32BitCapital) {
 
 TEST(CapitalPage, RatioWithoutTheLineListDoesNothing) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(4, {{"5"}}), 4);
+  f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(4, {{"5"}}), 4);
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.PGC.TabIndex = 1;
@@ -175,14 +176,14 @@ TEST(CapitalPage, TopHundredComparisonRanksTheStrengthRows) {
   ClientFixture f;
   // Capital order: 600003, 600001, 600002; the strength file in its own order,
   // with one record holding 600002 in another field.
-  f.folder.WriteTable("xqmstockdata_5.bin", TextTable{{"序号", "代码", "名称", "d1"},
-                                                      {"", "", "", ""},
-                                                      {"1", "600003", "丙", "9"},
-                                                      {"2", "600001", "甲", "5"},
-                                                      {"3", "600002", "乙", "1"}});
+  f.folder.WriteTable(layout::kCapitalFile.name, TextTable{{"序号", "代码", "名称", "d1"},
+                                                           {"", "", "", ""},
+                                                           {"1", "600003", "丙", "9"},
+                                                           {"2", "600001", "甲", "5"},
+                                                           {"3", "600002", "乙", "1"}});
   TextTable strength = Strength({"600001", "000001", "600003", "000002"});
   strength[4][4] = "600002";
-  f.folder.WriteTable("xqmstockdata_1.bin", strength);
+  f.folder.WriteTable(layout::kStrengthFile.name, strength);
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.btnZSClick();
@@ -199,7 +200,7 @@ TEST(CapitalPage, TopHundredComparisonRanksTheStrengthRows) {
   c.capital.SG_1SelectCell(3, 2);
   c.capital.SG_1.SortAscending = true;
   c.capital.SG_1DblClick();
-  f.folder.WriteTable("xqmstockdata_1.bin", Strength({"600003"}));
+  f.folder.WriteTable(layout::kStrengthFile.name, Strength({"600003"}));
   c.capital.btnZSClick();
   ASSERT_EQ(g.RowCount(), 2);
   EXPECT_EQ(RowCells(g, 1), (std::vector<std::string>{"3", "600003", "名600003", "1.5", "50"}));
@@ -215,8 +216,8 @@ TEST(CapitalPage, TopHundredTakesTheFirstHundredRowsOnly) {
     codes.push_back(std::to_string(600000 + n));
     capital.push_back({std::to_string(n), codes.back(), "股", std::to_string(200 - n)});
   }
-  f.folder.WriteTable("xqmstockdata_5.bin", capital);
-  f.folder.WriteTable("xqmstockdata_1.bin", Strength(codes));
+  f.folder.WriteTable(layout::kCapitalFile.name, capital);
+  f.folder.WriteTable(layout::kStrengthFile.name, Strength(codes));
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.btnZSClick();
@@ -229,7 +230,7 @@ TEST(CapitalPage, TopHundredTakesTheFirstHundredRowsOnly) {
 
 TEST(CapitalPage, DoubleClickBeforeAnySelectionRenumbersAndFlips) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_5.bin", CapitalTable(4, {{"1"}, {"2"}}), 4);
+  f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(4, {{"1"}, {"2"}}), 4);
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.SG_1.SetCell(0, 2, "9");
@@ -241,7 +242,7 @@ TEST(CapitalPage, DoubleClickBeforeAnySelectionRenumbersAndFlips) {
 
 TEST(MainForcePage, RunningTotalsRestartAtNonNumbers) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_6.bin",
+  f.folder.WriteTable(layout::kMainForceFile.name,
                       CapitalTable(7, {{"0.5", "0.25", "-1", "2"}, {"1", "x", "2", " "}}), 7);
   Client& c = f.Start();
   c.main.tolBar_06Click();
@@ -259,8 +260,8 @@ TEST(MainForcePage, RunningTotalsRestartAtNonNumbers) {
 
 TEST(MainForcePage, TotalsThenRatioDiffersFromRatioThenTotals) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_6.bin", CapitalTable(5, {{"1", "2"}}), 5);
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList({"600001=30000=a"}));
+  f.folder.WriteTable(layout::kMainForceFile.name, CapitalTable(5, {{"1", "2"}}), 5);
+  f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=30000=a"}));
   Client& c = f.Start();
   c.main.tolBar_06Click();
   c.main_force.btnLJClick();
@@ -275,7 +276,7 @@ TEST(MainForcePage, TotalsThenRatioDiffersFromRatioThenTotals) {
 TEST(MainForcePage, DoubleClickSortsInTheDirectionSetBeforehand) {
   ClientFixture f;
   f.folder.WriteTable(
-      "xqmstockdata_6.bin",
+      layout::kMainForceFile.name,
       CapitalTable(
           8, {{"0", "0", "0", "0", "3"}, {"0", "0", "0", "0", "-1"}, {"0", "0", "0", "0", "2"}}),
       8);

@@ -97,20 +97,20 @@ TEST(ChartModel, StacksTheDaysAndTotalsThemSkippingMissingDays) {
 // Capital for three days, main force for two (with day names), no growth
 // file; 600001 only in the capital file.
 void WriteSeriesFiles(const test::TempFolder& folder) {
-  folder.WriteTable("xqmband.bin",
+  folder.WriteTable(layout::kBandFileName,
                     {{"代码", "名称"}, {"600000", "浦发银行"}, {"600001", "邯郸钢铁"}}, 2);
   folder.WriteTable(
-      "xqmstockdata_5.bin",
+      layout::kCapitalFile.name,
       {{"序号", "代码", "名称"},
        {"", "", ""},
        {"1", "600000", "浦发", "1", "2", "3", "4", "5", "6", "7", "8", "-1", "x", " ", "-4"},
        {"2", "600001", "邯钢", "9"}},
       15);
-  folder.WriteTable("xqmstockdata_6.bin", {{"序号", "代码", "名称", "第1日", "第2日"},
-                                           {"", "", "", "T-0", "T,1"},
-                                           {"1", "600000", "浦发", "0.5", "-0.25"}});
+  folder.WriteTable(layout::kMainForceFile.name, {{"序号", "代码", "名称", "第1日", "第2日"},
+                                                  {"", "", "", "T-0", "T,1"},
+                                                  {"1", "600000", "浦发", "0.5", "-0.25"}});
   folder.WriteTable(
-      "xqmstockdata_1.bin",
+      layout::kStrengthFile.name,
       test::StockTable({"序号", "代码", "名称", "5日", "10日", "20日", "30日", "40日", "60日"},
                        {{"1", "600000", "浦发", "1.5", "2", "3", "4", "5", "-6"}}));
 }
@@ -119,7 +119,7 @@ TEST(StockSeries, ReadsEachFilesDaysOldestFirst) {
   test::TempFolder folder;
   WriteSeriesFiles(folder);
   StringGrid codes;
-  LoadTable(folder.files(), "xqmband.bin", codes);
+  LoadTable(folder.files(), layout::kBandFileName, codes);
   const StockSeries s = ReadStockSeries(folder.files(), "600000", codes);
   EXPECT_TRUE(s.found);
   EXPECT_EQ(s.name, "浦发银行");
@@ -150,10 +150,10 @@ TEST(StockSeries, ReadsEachFilesDaysOldestFirst) {
   EXPECT_TRUE(none.days.empty());
 
   // Tables without day columns: the stock is there, with no days to draw.
-  folder.WriteTable("xqmstockdata_5.bin", {{"序号", "代码", "名称"}, {}, {"1", "600000", "浦发"}},
-                    3);
-  folder.WriteTable("xqmstockdata_6.bin", {{"序号", "代码", "名称"}, {}, {"1", "600000", "浦发"}},
-                    3);
+  folder.WriteTable(layout::kCapitalFile.name,
+                    {{"序号", "代码", "名称"}, {}, {"1", "600000", "浦发"}}, 3);
+  folder.WriteTable(layout::kMainForceFile.name,
+                    {{"序号", "代码", "名称"}, {}, {"1", "600000", "浦发"}}, 3);
   const StockSeries bare = ReadStockSeries(folder.files(), "600000", codes);
   EXPECT_TRUE(bare.found);
   EXPECT_TRUE(bare.days.empty());
@@ -165,10 +165,10 @@ TEST(StockSeries, ReadsEachFilesDaysOldestFirst) {
 TEST(ChartPage, OpensFromAGridRowStepsAndGoesBack) {
   ClientFixture f;
   WriteSeriesFiles(f.folder);
-  f.folder.WriteTable("xqmstockdata_1.bin", test::StockTable({"序号", "代码", "名称", "5日"},
-                                                             {{"1", "600000", "浦发", "1"},
-                                                              {"2", "", "", ""},
-                                                              {"3", "600001", "邯钢", "2"}}));
+  f.folder.WriteTable(layout::kStrengthFile.name, test::StockTable({"序号", "代码", "名称", "5日"},
+                                                                   {{"1", "600000", "浦发", "1"},
+                                                                    {"2", "", "", ""},
+                                                                    {"3", "600001", "邯钢", "2"}}));
   Client& c = f.Start();
   const std::string strength_before = c.strength.SG_1.Cell(3, 1).data();
   c.main.OpenChart(c.strength.SG_1, 2);  // no stock in that row
@@ -250,7 +250,7 @@ TEST(StockSeries, ReadsThePriceFileAndPrintsItsColumns) {
   rows.push_back(row);
   folder.WriteTable(std::string(file.name), rows, file.Columns(3));
   StringGrid codes;
-  LoadTable(folder.files(), "xqmband.bin", codes);
+  LoadTable(folder.files(), layout::kBandFileName, codes);
   const StockSeries s = ReadStockSeries(folder.files(), "600000", codes);
   ASSERT_EQ(s.days.size(), 3u);
   EXPECT_EQ(s.days[2].prices[layout::kPriceClose], 10.8);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 namespace {
@@ -19,7 +20,7 @@ TextTable Growth(const std::vector<std::vector<std::string>>& rows) {
 
 TEST(GrowthPage, RunningTotalsWithCaptions) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth({{"1", "600001", "甲", "2", "-3", "1.5"}}));
+  f.folder.WriteTable(layout::kGrowthFile.name, Growth({{"1", "600001", "甲", "2", "-3", "1.5"}}));
   Client& c = f.Start();
   c.main.tolBar_10Click();
   EXPECT_EQ(c.growth.SG_1.ColWidth(0), 30);
@@ -32,7 +33,7 @@ TEST(GrowthPage, RunningTotalsWithCaptions) {
 
 TEST(GrowthPage, PaintsTheLastColumnTwice) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth({{"1", "600001", "甲", "2", "-3", "-1.5"}}));
+  f.folder.WriteTable(layout::kGrowthFile.name, Growth({{"1", "600001", "甲", "2", "-3", "-1.5"}}));
   Client& c = f.Start();
   c.main.tolBar_10Click();
   EXPECT_EQ(Looks(c, "frmZengShi.SG_2", 0), "PPPP");  // the empty comparison table
@@ -44,7 +45,7 @@ TEST(GrowthPage, PaintsTheLastColumnTwice) {
 TEST(GrowthPage, DoubleClickStopsAtIdentityColumnsAndRenumbersFromRowTwo) {
   ClientFixture f;
   f.folder.WriteTable(
-      "xqmstockdata_9.bin",
+      layout::kGrowthFile.name,
       Growth({{"5", "600001", "甲", "1"}, {"6", "600002", "乙", "3"}, {"7", "600003", "丙", "2"}}));
   Client& c = f.Start();
   c.main.tolBar_10Click();
@@ -70,9 +71,9 @@ TextTable Capital(const std::vector<std::string>& codes) {
 TEST(GrowthPage, TopHundredCapitalTableFollowsTheGrowthOrder) {
   ClientFixture f;
   f.folder.WriteTable(
-      "xqmstockdata_9.bin",
+      layout::kGrowthFile.name,
       Growth({{"1", "600001", "甲", "1"}, {"2", "600002", "乙", "3"}, {"3", "600003", "丙", "2"}}));
-  f.folder.WriteTable("xqmstockdata_5.bin", Capital({"600003", "000001", "600002"}));
+  f.folder.WriteTable(layout::kCapitalFile.name, Capital({"600003", "000001", "600002"}));
   Client& c = f.Start();
   c.main.tolBar_10Click();
   c.growth.SG_1SelectCell(3, 2);
@@ -89,8 +90,8 @@ TEST(GrowthPage, TopHundredCapitalTableFollowsTheGrowthOrder) {
 
 TEST(GrowthPage, TopHundredWithoutMatchesHoldsTheTwoHeaderRows) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth({{"1", "600001", "甲", "1"}}));
-  f.folder.WriteTable("xqmstockdata_5.bin", Capital({"000001", "000002"}));
+  f.folder.WriteTable(layout::kGrowthFile.name, Growth({{"1", "600001", "甲", "1"}}));
+  f.folder.WriteTable(layout::kCapitalFile.name, Capital({"000001", "000002"}));
   Client& c = f.Start();
   c.main.tolBar_10Click();
   c.growth.btnZSClick();

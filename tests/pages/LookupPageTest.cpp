@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 namespace {
@@ -10,7 +11,7 @@ using test::ClientFixture;
 // Code list: 600000 PFYH, 600036 ZSYH (name in blanks), 000001 payh (lower
 // case), 300600 CYB6 (abbreviation in blanks).
 void WriteCodeList(const test::TempFolder& folder) {
-  folder.WriteTable("xqmband.bin",
+  folder.WriteTable(layout::kBandFileName,
                     {{"代码", "名称", "简称"},
                      {"600000", "浦发银行", "PFYH"},
                      {"600036", " 招商银行 ", "ZSYH"},
@@ -53,10 +54,10 @@ void WriteTargets(const test::TempFolder& folder) {
                            {"1", "000001", "平安银行", "1"},
                            {"2", "600036", "招商银行", "1"},
                            {"3", "600036", "重复", "1"}};
-  folder.WriteTable("xqmstockdata_1.bin", strength);
-  folder.WriteTable("xqmstockdata_2.bin", TextTable{{"序号", "代码", "名称"},
-                                                    {"1", "000001", "平安银行"},
-                                                    {"2", "300600", "创业六号"}});
+  folder.WriteTable(layout::kStrengthFile.name, strength);
+  folder.WriteTable(layout::kTrendFile.name, TextTable{{"序号", "代码", "名称"},
+                                                       {"1", "000001", "平安银行"},
+                                                       {"2", "300600", "创业六号"}});
 }
 
 TEST(LookupWizard, EnterMovesTheTablesToTheFirstEntry) {

@@ -4,6 +4,7 @@
 
 #include "ClientFixture.h"
 #include "RecordingHost.h"
+#include "data/FileLayout.h"
 #include "platform/UiHost.h"
 
 namespace kestrin {
@@ -29,7 +30,7 @@ TEST(Shell, CreatesThePagesInTheClientsOrder) {
 TEST(Shell, TwoClientsKeepTheirPagesApart) {
   ClientFixture f;
   f.folder.WriteTable(
-      "xqmstockdata_6.bin",
+      layout::kMainForceFile.name,
       TextTable{{"序号", "代码", "名称", "1"}, {"", "", "", ""}, {"1", "600000", "甲", "2"}});
   // Each client on a context of its own (the same folder).
   const auto services = MakeSystemUpdateServices();
@@ -53,9 +54,9 @@ TEST(Shell, TwoClientsKeepTheirPagesApart) {
 
 TEST(Shell, StartOpensTheStrengthPageAndLoadsTheCodeList) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_1.bin", TextTable{{"序号", "代码"}, {"1", "600000"}});
-  f.folder.WriteTable("xqmband.bin", {{"代码"}, {"600000"}}, 1);
-  f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2);
+  f.folder.WriteTable(layout::kStrengthFile.name, TextTable{{"序号", "代码"}, {"1", "600000"}});
+  f.folder.WriteTable(layout::kBandFileName, {{"代码"}, {"600000"}}, 1);
+  f.folder.WriteTable(layout::kStockTypeFileName, {{"代码", "0_银行"}}, 2);
   Client& c = f.Start();
   EXPECT_EQ(c.main.FrontPage(), &c.strength);
   EXPECT_EQ(c.strength.Parent, "TBC");
@@ -70,7 +71,7 @@ TEST(Shell, StartOpensTheStrengthPageAndLoadsTheCodeList) {
 TEST(Shell, StartUndoesADataUpdateCutOffWhileItReplacedTheFiles) {
   ClientFixture f;
   f.folder.WriteTable("xqmstockdata_1.bin.old", TextTable{{"序号", "代码"}, {"1", "600000"}});
-  f.folder.WriteTable("xqmstockdata_1.bin", TextTable{{"序号", "代码"}, {"1", "000001"}});
+  f.folder.WriteTable(layout::kStrengthFile.name, TextTable{{"序号", "代码"}, {"1", "000001"}});
   f.folder.Write("xqmdata.journal", "xqmdata journal 1\nold xqmstockdata_1.bin\nend 1\n");
   Client& c = f.Start();
   EXPECT_EQ(c.strength.SG_1.Cell(1, 1), "600000");
@@ -80,18 +81,18 @@ TEST(Shell, StartUndoesADataUpdateCutOffWhileItReplacedTheFiles) {
 
 TEST(Shell, WithoutTheCodeListTheStockTypeTableIsNotLoaded) {
   ClientFixture f;
-  f.folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}}, 2);
+  f.folder.WriteTable(layout::kStockTypeFileName, {{"代码", "0_银行"}}, 2);
   Client& c = f.Start();
   EXPECT_EQ(c.main.StockTypes().Cell(1, 0), "");
 }
 
 TEST(Shell, OpeningAPageReadsItsFileEachTime) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_2.bin", TextTable{{"序号", "代码"}, {"1", "600000"}});
+  f.folder.WriteTable(layout::kTrendFile.name, TextTable{{"序号", "代码"}, {"1", "600000"}});
   Client& c = f.Start();
   c.main.tolBar_02Click();
   EXPECT_EQ(c.trend.SG_1.Cell(1, 1), "600000");
-  f.folder.WriteTable("xqmstockdata_2.bin", TextTable{{"序号", "代码"}, {"1", "000001"}});
+  f.folder.WriteTable(layout::kTrendFile.name, TextTable{{"序号", "代码"}, {"1", "000001"}});
   c.main.tolBar_01Click();
   c.main.tolBar_02Click();
   EXPECT_EQ(c.trend.SG_1.Cell(1, 1), "000001");

@@ -2,6 +2,7 @@
 
 #include "ClientFixture.h"
 #include "SampleData.h"
+#include "data/FileLayout.h"
 #include "data/NumberText.h"
 
 namespace kestrin {
@@ -53,9 +54,9 @@ TEST(ShortTermPick, RanksTheTopGrowthStocksByCapitalRatio) {
   lines[3] = Code(4) + "=3000";   // no second "="
   lines.push_back(Code(11) + "=3000=x");
   lines.push_back(Code(5) + "=1=first line of a code is not this one");
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth(growth));
-  f.folder.WriteTable("xqmstockdata_5.bin", Capital(capital));
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList(lines));
+  f.folder.WriteTable(layout::kGrowthFile.name, Growth(growth));
+  f.folder.WriteTable(layout::kCapitalFile.name, Capital(capital));
+  f.folder.Write(layout::kLineListFileName, EncodeLineList(lines));
   Client& c = f.Start();
   c.auto_pick.spSkinButton1Click();
 
@@ -93,15 +94,16 @@ TEST(ShortTermPick, RanksTheTopGrowthStocksByCapitalRatio) {
 
 TEST(ShortTermPick, AFlowThatIsNotANumberStopsThePickSilently) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth({{Code(1), "5"}, {Code(2), "4"}}));
-  f.folder.WriteTable("xqmstockdata_5.bin", Capital({{Code(1), "1"}, {Code(2), "1"}}));
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList({Code(1) + "=100=a", Code(2) + "=100=b"}));
+  f.folder.WriteTable(layout::kGrowthFile.name, Growth({{Code(1), "5"}, {Code(2), "4"}}));
+  f.folder.WriteTable(layout::kCapitalFile.name, Capital({{Code(1), "1"}, {Code(2), "1"}}));
+  f.folder.Write(layout::kLineListFileName,
+                 EncodeLineList({Code(1) + "=100=a", Code(2) + "=100=b"}));
   Client& c = f.Start();
   c.auto_pick.spSkinButton1Click();
   const std::vector<std::string> before = Column(c.auto_pick.SG_2, 1);
   ASSERT_EQ(before.size(), 31u);
 
-  f.folder.WriteTable("xqmstockdata_5.bin", Capital({{Code(1), "x"}, {Code(2), "1"}}));
+  f.folder.WriteTable(layout::kCapitalFile.name, Capital({{Code(1), "x"}, {Code(2), "1"}}));
   EXPECT_NO_THROW(c.auto_pick.spSkinButton1Click());
   EXPECT_EQ(Column(c.auto_pick.SG_2, 1), before);  // the grid keeps its content
   EXPECT_THROW(c.short_pick.btnstep_1Click(), ConversionError);
@@ -110,9 +112,9 @@ TEST(ShortTermPick, AFlowThatIsNotANumberStopsThePickSilently) {
 
 TEST(ShortTermPick, FewerCandidatesThanOneHundred) {
   ClientFixture f;
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth({{Code(1), "1"}}));
-  f.folder.WriteTable("xqmstockdata_5.bin", Capital({{Code(1), "-3"}}));
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList({Code(1) + "=1000=a"}));
+  f.folder.WriteTable(layout::kGrowthFile.name, Growth({{Code(1), "1"}}));
+  f.folder.WriteTable(layout::kCapitalFile.name, Capital({{Code(1), "-3"}}));
+  f.folder.Write(layout::kLineListFileName, EncodeLineList({Code(1) + "=1000=a"}));
   Client& c = f.Start();
   c.auto_pick.spSkinButton1Click();
   const StringGrid& result = c.auto_pick.SG_2;
@@ -135,9 +137,9 @@ TEST(ShortTermPick, TakesTheHundredHighestGrowthStocksOnly) {
     capital.emplace_back(Code(n), n == 100 ? "9999" : n == 101 ? "99999" : "1");
     lines.push_back(Code(n) + "=1000=x");
   }
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth(growth));
-  f.folder.WriteTable("xqmstockdata_5.bin", Capital(capital));
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList(lines));
+  f.folder.WriteTable(layout::kGrowthFile.name, Growth(growth));
+  f.folder.WriteTable(layout::kCapitalFile.name, Capital(capital));
+  f.folder.Write(layout::kLineListFileName, EncodeLineList(lines));
   Client& c = f.Start();
   c.auto_pick.spSkinButton1Click();
   const StringGrid& result = c.auto_pick.SG_2;
@@ -160,9 +162,9 @@ TEST(MidTermPick, TakesTheHundredSmallestRatiosOnly) {
     lines.push_back(Code(n) + "=10000=x");
     growth.emplace_back(Code(n), n == 100 ? "9999" : n == 101 ? "99999" : "1");
   }
-  f.folder.WriteTable("xqmstockdata_6.bin", main_force);
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList(lines));
-  f.folder.WriteTable("xqmstockdata_9.bin", Growth(growth));
+  f.folder.WriteTable(layout::kMainForceFile.name, main_force);
+  f.folder.Write(layout::kLineListFileName, EncodeLineList(lines));
+  f.folder.WriteTable(layout::kGrowthFile.name, Growth(growth));
   Client& c = f.Start();
   c.auto_pick.btnMidTermClick();
   const StringGrid& result = c.mid_pick.SG_1;
@@ -183,9 +185,9 @@ TEST(MidTermPick, RanksTheSmallestFiveDayRatiosByGrowth) {
                           "0", "0", std::to_string(n - 6)});
     lines.push_back(Code(n) + "=10000=x");
   }
-  f.folder.WriteTable("xqmstockdata_6.bin", main_force);
-  f.folder.Write("xqmstockdata_7.bin", EncodeLineList(lines));
-  f.folder.WriteTable("xqmstockdata_9.bin",
+  f.folder.WriteTable(layout::kMainForceFile.name, main_force);
+  f.folder.Write(layout::kLineListFileName, EncodeLineList(lines));
+  f.folder.WriteTable(layout::kGrowthFile.name,
                       Growth({{Code(2), "3"}, {Code(4), " "}, {Code(5), "9"}, {Code(6), "abc"}}));
   Client& c = f.Start();
   c.auto_pick.btnMidTermClick();
@@ -207,21 +209,22 @@ TEST(MidTermPick, RanksTheSmallestFiveDayRatiosByGrowth) {
 
 TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
   ClientFixture f;
-  f.folder.WriteTable("xqmband.bin", {{"代码"}}, 1);
-  f.folder.WriteTable("stocktype.bin",
+  f.folder.WriteTable(layout::kBandFileName, {{"代码"}}, 1);
+  f.folder.WriteTable(layout::kStockTypeFileName,
                       {{"代码", "0_甲", "0_乙", "0_丙", "1_甲"},
                        {Code(1), "8", "", "", "8"},
                        {Code(2), "8", "8", "", ""},
                        {Code(3), "8", "", "", ""},
                        {Code(4), "", "8", "", ""}},
                       5);
-  f.folder.WriteTable("xqmstockdata_4.bin",
+  f.folder.WriteTable(layout::kIndustryFile.name,
                       TextTable{{"序号", "板块"}, {"", ""}, {"1", "甲"}, {"2", "乙"}, {"3", "丙"}});
-  f.folder.WriteTable("xqmstockdata_11.bin", TextTable{{"序号", "板块"}, {"", ""}, {"1", "概念"}});
+  f.folder.WriteTable(layout::kConceptFile.name,
+                      TextTable{{"序号", "板块"}, {"", ""}, {"1", "概念"}});
   auto turnover = [](int n, const std::string& rate) {
     return std::vector<std::string>{"1", Code(n), "x", "1", "1", "1", "1", "1", rate};
   };
-  f.folder.WriteTable("xqmstockdata_3.bin",
+  f.folder.WriteTable(layout::kTurnoverFile.name,
                       TextTable{{"序号", "代码", "名称", "a", "b", "c", "d", "e", "换手"},
                                 turnover(1, "1"),
                                 turnover(2, "2"),

@@ -22,7 +22,7 @@ using test::TempFolder;
 // 600001 and 000001 are 半导体, 600002 新能源; 830001 trades in Beijing.
 struct Market {
   Market() {
-    folder.WriteTable("xqmband.bin",
+    folder.WriteTable(layout::kBandFileName,
                       {{"代码", "名称", "简称", "市场"},
                        {"600001", "甲", "J", "沪A"},
                        {"600002", "乙", "Y", "沪A"},
@@ -30,27 +30,27 @@ struct Market {
                        {"000002", "丁", "D", "深A"},
                        {"830001", "戊", "W", "北A"}},
                       -1);
-    folder.WriteTable("stocktype.bin",
+    folder.WriteTable(layout::kStockTypeFileName,
                       {{"代码", "0_半导体", "1_新能源"},
                        {"600001", "8", ""},
                        {"600002", "", "8"},
                        {"000001", "8", ""}},
                       -1);
     // The strength table with a column the service added: a field too.
-    folder.WriteTable("xqmstockdata_1.bin", {{"序号", "代码", "名称", "5日涨幅%", "新指标"},
-                                             {"1", "600001", "甲", "6.00", "1"},
-                                             {"2", "600002", "乙", "4.00", "2"},
-                                             {"3", "000001", "丙", "8.50", "3"},
-                                             {"4", "000002", "丁", "", "4"},
-                                             {"5", "830001", "戊", "6.00", "5"}});
-    folder.WriteTable("xqmstockdata_3.bin", {{"序号", "代码", "名称", "换手率%"},
-                                             {"1", "600001", "甲", "3.00"},
-                                             {"2", "600002", "乙", "12.00"},
-                                             {"3", "000001", "丙", "2.00"},
-                                             {"4", "000002", "丁", "5.00"},
-                                             {"5", "830001", "戊", "1.00"}});
+    folder.WriteTable(layout::kStrengthFile.name, {{"序号", "代码", "名称", "5日涨幅%", "新指标"},
+                                                   {"1", "600001", "甲", "6.00", "1"},
+                                                   {"2", "600002", "乙", "4.00", "2"},
+                                                   {"3", "000001", "丙", "8.50", "3"},
+                                                   {"4", "000002", "丁", "", "4"},
+                                                   {"5", "830001", "戊", "6.00", "5"}});
+    folder.WriteTable(layout::kTurnoverFile.name, {{"序号", "代码", "名称", "换手率%"},
+                                                   {"1", "600001", "甲", "3.00"},
+                                                   {"2", "600002", "乙", "12.00"},
+                                                   {"3", "000001", "丙", "2.00"},
+                                                   {"4", "000002", "丁", "5.00"},
+                                                   {"5", "830001", "戊", "1.00"}});
     // Three days of main force, newest first.
-    folder.WriteTable("xqmstockdata_6.bin",
+    folder.WriteTable(layout::kMainForceFile.name,
                       {{"序号", "代码", "名称", "第1日", "第2日", "第3日"},
                        {"12-15", "主力资金(亿)", "", "12-15", "12-12", "12-11"},
                        {"1", "600001", "甲", "0.1000", "0.2000", "-0.5000"},
@@ -58,7 +58,7 @@ struct Market {
                        {"3", "000001", "丙", "0.5000", "x", "0.5000"},
                        {"4", "000002", "丁", "1.0000", "1.0000", "1.0000"},
                        {"5", "830001", "戊", "-1.0000", "-1.0000", "9"}});
-    folder.Write("xqmstockdata_7.bin",
+    folder.Write(layout::kLineListFileName,
                  EncodeLineList({"600001=10000=甲", "600002=100000=乙", "000001=10000=丙"}));
   }
   std::vector<std::string> Codes(const std::string& text) {
@@ -147,7 +147,7 @@ TEST(Screen, TheFieldsComeFromTheFilesCaptions) {
 
 TEST(Screen, WhatCannotRunIsSaidAndNamesTheFault) {
   Market m;
-  m.folder.Write("xqmstockdata_9.bin", "damaged");
+  m.folder.Write(layout::kGrowthFile.name, "damaged");
   const std::pair<const char*, const char*> cases[] = {
       {"5日涨副% > 5", "未知的字段“5日涨副%”，相近的有：5日涨幅%"},
       {"5日涨幅% > abc", "“abc”不是数字。"},
@@ -213,7 +213,7 @@ TEST(Screen, TheDaysReturnFactsMarketsAndBoards) {
 
   // The day's facts take the return from their own file.
   m.folder.WriteTable(
-      "xqmstockdata_13.bin",
+      layout::kQuoteFile.name,
       {{"序号", "代码", "名称", "涨幅%", "涨停", "连板", "上市天数", "流通市值(亿)", "总市值(亿)"},
        {"1", "600001", "甲", "10.00", "1", "2", "3000", "12.00", "20.00"},
        {"2", "600002", "乙", "2.04", "0", "0", "2000", "5.00", ""},
@@ -324,7 +324,7 @@ TEST(ScreenPage, SavesTheNumbersAsTypedAndRefusesControlCharacters) {
 
 TEST(ScreenPage, RowsRunSaveAndComeBackFromTheList) {
   Market m;
-  m.folder.Write("xqmdata.txt", "2026-12-15\r\n");
+  m.folder.Write(layout::kDateFileName, "2026-12-15\r\n");
   ScreenPage page(m.folder.files());
   page.Open();
   EXPECT_NE(std::find(page.Fields.begin(), page.Fields.end(), "主力3日"), page.Fields.end());
@@ -361,12 +361,12 @@ TEST(ScreenPage, RowsRunSaveAndComeBackFromTheList) {
   EXPECT_EQ(again.SG_1.Cell(1, 2), page.SG_1.Cell(1, 2));
 
   // Newer data: opening the page runs the screen again.
-  m.folder.WriteTable("xqmstockdata_3.bin", {{"序号", "代码", "名称", "换手率%"},
-                                             {"1", "600001", "甲", "30.00"},
-                                             {"3", "000001", "丙", "2.00"}});
+  m.folder.WriteTable(layout::kTurnoverFile.name, {{"序号", "代码", "名称", "换手率%"},
+                                                   {"1", "600001", "甲", "30.00"},
+                                                   {"3", "000001", "丙", "2.00"}});
   again.Open();
   EXPECT_EQ(again.Found, "选出 2 只股票（共 5 只）");  // the same date: not run
-  m.folder.Write("xqmdata.txt", "2026-12-16\r\n");
+  m.folder.Write(layout::kDateFileName, "2026-12-16\r\n");
   again.Open();
   EXPECT_EQ(again.Found, "选出 1 只股票（共 5 只）");
 
@@ -406,7 +406,8 @@ TEST(ScreenPage, WhatCannotBeDoneIsSaidAndChangesNothing) {
   EXPECT_EQ(page.Text(), "");
   // A damaged screens file: said once, its lines kept in a copy on saving.
   m.folder.Write(kScreensFile, "[Screens]\r\n甲=5日涨幅% > 1\r\n???\r\n");
-  m.folder.Write("xqmdata.txt", "2026-12-16\r\n");  // newer data: the last screen runs again
+  // Newer data: the last screen runs again.
+  m.folder.Write(layout::kDateFileName, "2026-12-16\r\n");
   page.Open();
   EXPECT_NE(page.Found, "");
   EXPECT_NE(page.Status.find("1 行无法识别"), std::string::npos);

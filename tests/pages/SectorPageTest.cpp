@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
+#include "data/FileLayout.h"
 #include "pages/SectorMembers.h"
 
 namespace kestrin {
@@ -19,8 +20,8 @@ TextTable Sectors(const std::vector<std::vector<std::string>>& rows) {
 // Stocks 600001..600004: 600001, 600002, 600003 in industry "银行" (and
 // 600003 also in concept "银行"), 600004 in industry "钢铁".
 void WriteStockTypes(const test::TempFolder& folder) {
-  folder.WriteTable("xqmband.bin", {{"代码", "名称", "简称"}}, 3);
-  folder.WriteTable("stocktype.bin",
+  folder.WriteTable(layout::kBandFileName, {{"代码", "名称", "简称"}}, 3);
+  folder.WriteTable(layout::kStockTypeFileName,
                     {{"代码", "0_银行", "0_钢铁", "1_银行"},
                      {"600001", "8", "", ""},
                      {"600002", "8", "", ""},
@@ -55,11 +56,11 @@ TextTable Strength() {
 
 void WriteAll(const test::TempFolder& folder) {
   WriteStockTypes(folder);
-  folder.WriteTable("xqmstockdata_4.bin",
+  folder.WriteTable(layout::kIndustryFile.name,
                     Sectors({{"1", "银行", "1", "-2", "3"}, {"2", "钢铁", "x", "2", "1"}}));
-  folder.WriteTable("xqmstockdata_11.bin",
+  folder.WriteTable(layout::kConceptFile.name,
                     Sectors({{"1", "新能源", "5", "5", "5"}, {"2", "银行", "1", "1", "1"}}));
-  folder.WriteTable("xqmstockdata_1.bin", Strength());
+  folder.WriteTable(layout::kStrengthFile.name, Strength());
 }
 
 TEST(SectorPage, TheToolbarAlwaysOpensTheIndustrySectorsOnTheFirstTab) {
@@ -113,7 +114,7 @@ TEST(SectorPage, MemberGainsListTheMembersStrengthRows) {
 TEST(SectorPage, ConceptKeysAndTheHotSectorKey) {
   ClientFixture f;
   WriteAll(f.folder);
-  f.folder.WriteTable("xqmstockdata_3.bin", Strength());
+  f.folder.WriteTable(layout::kTurnoverFile.name, Strength());
   Client& c = f.Start();
   c.main.tolBar_04Click();
   c.sectors.btn_2Click();  // concept sectors: 新能源, 银行
@@ -129,7 +130,7 @@ TEST(SectorPage, ConceptKeysAndTheHotSectorKey) {
 TEST(SectorPage, TheKeptMemberIndexFollowsTheFileAndTheStockTypes) {
   ClientFixture f;
   WriteAll(f.folder);
-  f.folder.WriteTable("xqmstockdata_3.bin", Strength());
+  f.folder.WriteTable(layout::kTurnoverFile.name, Strength());
   Client& c = f.Start();
   c.main.tolBar_04Click();  // industry sectors: 银行, 钢铁
   c.sectors.SelectedSectorRow = 2;
@@ -139,11 +140,11 @@ TEST(SectorPage, TheKeptMemberIndexFollowsTheFileAndTheStockTypes) {
   TextTable changed = Strength();
   changed[2][1] = "000007";  // 600001 is gone, the file keeps its size
   changed[5][1] = "600002";
-  f.folder.WriteTable("xqmstockdata_3.bin", changed);
+  f.folder.WriteTable(layout::kTurnoverFile.name, changed);
   c.sectors.btnRMXSClick();
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"000009", "600003", "600002"}));
 
-  f.folder.WriteTable("stocktype.bin",
+  f.folder.WriteTable(layout::kStockTypeFileName,
                       {{"代码", "0_银行", "0_钢铁", "1_银行"},
                        {"600001", "8", "", ""},
                        {"600002", "", "", ""},
@@ -158,10 +159,10 @@ TEST(SectorPage, TheKeptMemberIndexFollowsTheFileAndTheStockTypes) {
 TEST(SectorPage, MemberCapitalKeepsTheTwoHeaderRowsAndNumbersFromRowTwo) {
   ClientFixture f;
   WriteAll(f.folder);
-  f.folder.WriteTable("xqmstockdata_5.bin", TextTable{{"序号", "代码", "名称", "第1日资金"},
-                                                      {"日期", " ", " ", "超大单"},
-                                                      {"1", "600002", "乙", "1"},
-                                                      {"2", "600004", "丁", "2"}});
+  f.folder.WriteTable(layout::kCapitalFile.name, TextTable{{"序号", "代码", "名称", "第1日资金"},
+                                                           {"日期", " ", " ", "超大单"},
+                                                           {"1", "600002", "乙", "1"},
+                                                           {"2", "600004", "丁", "2"}});
   Client& c = f.Start();
   c.main.tolBar_04Click();
   c.sectors.SelectedSectorRow = 2;  // 银行
@@ -173,7 +174,7 @@ TEST(SectorPage, MemberCapitalKeepsTheTwoHeaderRowsAndNumbersFromRowTwo) {
   EXPECT_EQ(g.Cell(0, 0), "银行");
 
   // A sector without members: the two header rows and one empty row numbered 1.
-  f.folder.WriteTable("stocktype.bin", {{"代码"}}, 1);
+  f.folder.WriteTable(layout::kStockTypeFileName, {{"代码"}}, 1);
   c.main.LoadCode();
   c.sectors.btnZSClick();
   ASSERT_EQ(g.RowCount(), 3);
@@ -204,7 +205,7 @@ TEST(SectorPage, MemberTablesAreNotCleanedBeforeSorting) {
   WriteAll(f.folder);
   TextTable strength = Strength();
   strength[4][3] = "n/a";  // 600003
-  f.folder.WriteTable("xqmstockdata_1.bin", strength);
+  f.folder.WriteTable(layout::kStrengthFile.name, strength);
   Client& c = f.Start();
   c.main.tolBar_04Click();
   c.sectors.SelectedSectorRow = 2;

@@ -22,7 +22,7 @@ using test::Looks;
 
 // Three listed stocks; 600002 is only in some files, 600009 in none.
 void WriteFiles(const test::TempFolder& folder) {
-  folder.WriteTable("xqmband.bin",
+  folder.WriteTable(layout::kBandFileName,
                     {{"代码", "名称", "简称"},
                      {"600000", "浦发银行", "PFYH"},
                      {"600001", "邯郸钢铁", "HDGT"},
@@ -30,19 +30,20 @@ void WriteFiles(const test::TempFolder& folder) {
                      {"600003", "东北高速", "DBGS"}},
                     3);
   folder.WriteTable(
-      "xqmstockdata_1.bin",
+      layout::kStrengthFile.name,
       test::StockTable(
           {"序号", "代码", "名称", "5日", "10日", "20日", "30日", "40日", "60日", "概率"},
           {{"1", "600000", "浦发", "1.5", "-2", "3", "4", "5", "-6", "7"},
            {"2", "600001", "邯钢", "-1", "2", "-3", "4", "5", "6", "7"},
            {"3", "600002", "齐鲁", "0", "0", "0", "0", "0", "0", "0"}}));
-  folder.WriteTable("xqmstockdata_3.bin", test::StockTable({"序号", "代码", "名称", "5/10"},
-                                                           {{"1", "600001", "邯钢", "0.95"},
-                                                            {"2", "600000", "浦发", "1.20"}}));
-  folder.WriteTable("xqmstockdata_9.bin", {{"序号", "代码", "名称", "第1日", "第2日"},
-                                           {"", "", "", "T-0", "T-1"},
-                                           {"1", "600000", "浦发", "0.512", "-0.1"},
-                                           {"2", "600001", "邯钢", "-0.300", "0.2"}});
+  folder.WriteTable(
+      layout::kTurnoverFile.name,
+      test::StockTable({"序号", "代码", "名称", "5/10"},
+                       {{"1", "600001", "邯钢", "0.95"}, {"2", "600000", "浦发", "1.20"}}));
+  folder.WriteTable(layout::kGrowthFile.name, {{"序号", "代码", "名称", "第1日", "第2日"},
+                                               {"", "", "", "T-0", "T-1"},
+                                               {"1", "600000", "浦发", "0.512", "-0.1"},
+                                               {"2", "600001", "邯钢", "-0.300", "0.2"}});
   // Capital: four values a day; 600001 has only two days.
   TextTable capital = {{"序号", "代码", "名称"}, {"", "", ""}};
   std::vector<std::string> full = {"1", "600000", "浦发"};
@@ -52,8 +53,8 @@ void WriteFiles(const test::TempFolder& folder) {
   }
   capital.push_back(full);
   capital.push_back({"2", "600001", "邯钢", "-1.0000", "2", "x", "", "-0.5000", "1", "1", "1"});
-  folder.WriteTable("xqmstockdata_5.bin", capital);
-  folder.WriteTable("xqmstockdata_6.bin",
+  folder.WriteTable(layout::kCapitalFile.name, capital);
+  folder.WriteTable(layout::kMainForceFile.name,
                     {{"序号", "代码", "名称", "1", "2", "3", "4", "5", "6"},
                      {"", "", "", "", "", "", "", "", ""},
                      {"1", "600000", "浦发", "0.010", "0.020", "-0.500", "0.040", "0.050", "9"}});
@@ -187,7 +188,7 @@ TEST(WatchlistPage, SaysWhatItCouldNotRead) {
     WriteFiles(f.folder);
     f.folder.Write(kWatchlistFile, c.list);
     if (c.damage_capital)
-      f.folder.Write("xqmstockdata_5.bin", std::string("\x05\0\0\0\x09\0\0\0", 8));
+      f.folder.Write(layout::kCapitalFile.name, std::string("\x05\0\0\0\x09\0\0\0", 8));
     Client& client = f.Start();
     client.main.tolBar_11Click();
     EXPECT_EQ(client.watchlist.Notice, c.notice);
@@ -309,7 +310,7 @@ TEST(WatchlistPage, RefusesTheFiveHundredAndFirstStock) {
     codes.push_back({code, "股"});
     if (k < 500) list += std::to_string(k + 1) + "=" + code + "\r\n";
   }
-  f.folder.WriteTable("xqmband.bin", codes, 2);
+  f.folder.WriteTable(layout::kBandFileName, codes, 2);
   f.folder.Write(kWatchlistFile, list);
   Client& c = f.Start();
   test::RecordingHost log;
