@@ -356,7 +356,7 @@ TEST(DataOutput, AFolderThatFailsHalfWayLeavesTheOldOne) {
   const DataFolder built = BuildDataFolder(history->Load(), [](std::string_view) { return "X"; });
   WriteDataFolder(built, out);
   std::string first;
-  ASSERT_TRUE(ReadWholeFile(out / "xqmstockdata_1.bin", first));
+  ASSERT_TRUE(ReadWholeFile(out / layout::kStrengthFile.name, first));
   history->Ingest(Day(Date(1), {"600000"}, 12));
   const DataFolder next = BuildDataFolder(history->Load(), [](std::string_view) { return "X"; });
   history.reset();
@@ -369,10 +369,10 @@ TEST(DataOutput, AFolderThatFailsHalfWayLeavesTheOldOne) {
                                }),
                Planted);
   std::string now;
-  ASSERT_TRUE(ReadWholeFile(out / "xqmstockdata_1.bin", now));
+  ASSERT_TRUE(ReadWholeFile(out / layout::kStrengthFile.name, now));
   EXPECT_EQ(now, first);
   std::string date;
-  ASSERT_TRUE(ReadWholeFile(out / "xqmdata.txt", date));
+  ASSERT_TRUE(ReadWholeFile(out / layout::kDateFileName, date));
   EXPECT_EQ(date, Date(0) + "\r\n");
   // Nothing else is left beside it.
   size_t entries = 0;
@@ -386,7 +386,7 @@ TEST(DataOutput, AFolderThatFailsHalfWayLeavesTheOldOne) {
   EXPECT_EQ(db_after, db_before);
   EXPECT_EQ(History(db).Load().dates.size(), 2u);
   WriteDataFolder(next, out);
-  ASSERT_TRUE(ReadWholeFile(out / "xqmdata.txt", date));
+  ASSERT_TRUE(ReadWholeFile(out / layout::kDateFileName, date));
   EXPECT_EQ(date, Date(1) + "\r\n");
 }
 

@@ -10,6 +10,7 @@
 #include "NextDay.h"
 #include "SampleData.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "package/PackageInstall.h"
 #include "package/PackageUnpack.h"
 #include "platform/FileBytes.h"
@@ -80,7 +81,7 @@ TEST(Differential, EachKeptDayIsBroughtToTheLastOne) {
                                       [&](const PackageContent& c) { return c.name == file.name; });
       ASSERT_NE(today, last.end());
       EXPECT_LE(file.size, DeflateBytes(today->bytes).size()) << file.name;
-      if (file.name == "xqmstockdata_5.bin") {
+      if (file.name == layout::kCapitalFile.name) {
         EXPECT_EQ(file.form, PackageFile::Form::kVcdiff);
       }
     }

@@ -10,6 +10,7 @@
 
 #include "ClientFixture.h"
 #include "OpenPage.h"
+#include "data/FileLayout.h"
 #include "platform/FileBytes.h"
 
 namespace kestrin {
@@ -22,7 +23,7 @@ std::string U8(const char8_t* text) {
 TEST(ExportCommand, AFileForSpreadsheetsHoldsNoFormulaButKeepsTheNumbers) {
   test::ClientFixture f;
   // Names that begin like formulas, values with signs and exponents.
-  f.folder.WriteTable("xqmband.bin",
+  f.folder.WriteTable(layout::kBandFileName,
                       {{"代码", "名称", "简称"},
                        {"600000", "=1+1", "A"},
                        {"600001", "+CMD|x", "B"},
@@ -32,7 +33,7 @@ TEST(ExportCommand, AFileForSpreadsheetsHoldsNoFormulaButKeepsTheNumbers) {
                        {"600005", "-1.5", "F"}},
                       3);
   f.folder.WriteTable(
-      "xqmstockdata_1.bin",
+      layout::kStrengthFile.name,
       test::StockTable(
           {"序号", "代码", "名称", "5日", "10日", "20日", "30日", "40日", "60日", "概率"},
           {{"1", "600000", "=1+1", "-1.23", "+5", "-0.5e3", "1", "2", "3", "4"},

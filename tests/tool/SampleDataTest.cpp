@@ -7,10 +7,13 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 
 #include "NextDay.h"
 #include "TempFolder.h"
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/LineList.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
@@ -37,8 +40,9 @@ TEST(SampleData, IsTheSameForTheSameSeed) {
   TempFolder a, b;
   WriteSampleData(a.path().string(), Small());
   WriteSampleData(b.path().string(), Small());
-  for (const char* name : {"xqmband.bin", "stocktype.bin", "xqmstockdata_5.bin",
-                           "xqmstockdata_7.bin", "xqmstockdata_11.bin", "xqmdata.txt"}) {
+  for (std::string_view name :
+       {layout::kBandFileName, layout::kStockTypeFileName, layout::kCapitalFile.name,
+        layout::kLineListFileName, layout::kConceptFile.name, layout::kDateFileName}) {
     EXPECT_EQ(ReadFile(a.File(name)), ReadFile(b.File(name))) << name;
   }
 }
@@ -47,14 +51,14 @@ TEST(SampleData, HasTheShapeThePagesRead) {
   TempFolder folder;
   WriteSampleData(folder.path().string(), Small());
   StringGrid band, type, strength, turnover, industry, capital, main_force, growth;
-  ASSERT_EQ(LoadTable(folder.files(), "xqmband.bin", band), ReadResult::kRead);
-  LoadTable(folder.files(), "stocktype.bin", type);
-  LoadTable(folder.files(), "xqmstockdata_1.bin", strength);
-  LoadTable(folder.files(), "xqmstockdata_3.bin", turnover);
-  LoadTable(folder.files(), "xqmstockdata_4.bin", industry);
-  LoadTable(folder.files(), "xqmstockdata_5.bin", capital);
-  LoadTable(folder.files(), "xqmstockdata_6.bin", main_force);
-  LoadTable(folder.files(), "xqmstockdata_9.bin", growth);
+  ASSERT_EQ(LoadTable(folder.files(), layout::kBandFileName, band), ReadResult::kRead);
+  LoadTable(folder.files(), layout::kStockTypeFileName, type);
+  LoadTable(folder.files(), layout::kStrengthFile.name, strength);
+  LoadTable(folder.files(), layout::kTurnoverFile.name, turnover);
+  LoadTable(folder.files(), layout::kIndustryFile.name, industry);
+  LoadTable(folder.files(), layout::kCapitalFile.name, capital);
+  LoadTable(folder.files(), layout::kMainForceFile.name, main_force);
+  LoadTable(folder.files(), layout::kGrowthFile.name, growth);
 
   EXPECT_EQ(band.RowCount(), 301);
   EXPECT_EQ(capital.ColCount(), 23);     // five days of four values
@@ -104,12 +108,12 @@ TEST(SampleData, HasTheShapeThePagesRead) {
 // price and month's range are its candles'.
 void ExpectTablesAgreeWithPrices(const TempFolder& folder) {
   StringGrid strength, trend, prices;
-  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_1.bin", strength), ReadResult::kRead);
-  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_2.bin", trend), ReadResult::kRead);
-  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_12.bin", prices), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), layout::kStrengthFile.name, strength), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), layout::kTrendFile.name, trend), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), layout::kPriceFile.name, prices), ReadResult::kRead);
   ASSERT_EQ(prices.ColCount(), 3 + 6 * 61);
   StringGrid quotes;
-  ASSERT_EQ(LoadTable(folder.files(), "xqmstockdata_13.bin", quotes), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(folder.files(), layout::kQuoteFile.name, quotes), ReadResult::kRead);
   ASSERT_EQ(quotes.RowCount() + 1, prices.RowCount());
   ASSERT_EQ(strength.RowCount() + 1, prices.RowCount());
   ASSERT_EQ(trend.RowCount() + 1, prices.RowCount());
@@ -186,19 +190,21 @@ TEST(NextDay, DayTablesShiftByOneDayAndTheRestKeepItsShape) {
   o.capital_days = 4;
   WriteSampleData(day1.path().string(), o);
   WriteNextDay(day1.path().string(), day2.path().string(), 7);
-  EXPECT_EQ(ReadFile(day2.File("xqmdata.txt")), "2026-12-16\r\n");
-  for (const char* same : {"xqmband.bin", "stocktype.bin", "xqmstockdata_7.bin"}) {
+  EXPECT_EQ(ReadFile(day2.File(layout::kDateFileName)), "2026-12-16\r\n");
+  for (std::string_view same :
+       {layout::kBandFileName, layout::kStockTypeFileName, layout::kLineListFileName}) {
     EXPECT_EQ(ReadFile(day2.File(same)), ReadFile(day1.File(same))) << same;
   }
-  auto load = [](const TempFolder& folder, const char* name) {
+  auto load = [](const TempFolder& folder, std::string_view name) {
     StringGrid grid;
     EXPECT_EQ(LoadTable(folder.files(), name, grid), ReadResult::kRead);
     return grid;
   };
   // name, identity columns, values a day
-  const std::tuple<const char*, int, int> shifted[] = {
-      {"xqmstockdata_4.bin", 2, 1}, {"xqmstockdata_5.bin", 3, 4},  {"xqmstockdata_6.bin", 3, 1},
-      {"xqmstockdata_9.bin", 3, 1}, {"xqmstockdata_11.bin", 2, 1}, {"xqmstockdata_12.bin", 3, 6}};
+  const std::tuple<std::string_view, int, int> shifted[] = {
+      {layout::kIndustryFile.name, 2, 1},  {layout::kCapitalFile.name, 3, 4},
+      {layout::kMainForceFile.name, 3, 1}, {layout::kGrowthFile.name, 3, 1},
+      {layout::kConceptFile.name, 2, 1},   {layout::kPriceFile.name, 3, 6}};
   for (const auto& [name, identity, per_day] : shifted) {
     SCOPED_TRACE(name);
     const StringGrid a = load(day1, name), b = load(day2, name);
@@ -216,7 +222,8 @@ TEST(NextDay, DayTablesShiftByOneDayAndTheRestKeepItsShape) {
       }
     }
   }
-  for (const char* name : {"xqmstockdata_1.bin", "xqmstockdata_2.bin", "xqmstockdata_3.bin"}) {
+  for (std::string_view name :
+       {layout::kStrengthFile.name, layout::kTrendFile.name, layout::kTurnoverFile.name}) {
     SCOPED_TRACE(name);
     const StringGrid a = load(day1, name), b = load(day2, name);
     ASSERT_EQ(a.RowCount(), b.RowCount());
@@ -238,9 +245,10 @@ TEST(NextDay, DayTablesShiftByOneDayAndTheRestKeepItsShape) {
   // The same day and seed: the same bytes; the day after that moves on.
   TempFolder again;
   WriteNextDay(day1.path().string(), again.path().string(), 7);
-  EXPECT_EQ(ReadFile(again.File("xqmstockdata_5.bin")), ReadFile(day2.File("xqmstockdata_5.bin")));
+  EXPECT_EQ(ReadFile(again.File(layout::kCapitalFile.name)),
+            ReadFile(day2.File(layout::kCapitalFile.name)));
   WriteNextDay(day2.path().string(), day2.path().string(), 7);
-  EXPECT_EQ(ReadFile(day2.File("xqmdata.txt")), "2026-12-17\r\n");
+  EXPECT_EQ(ReadFile(day2.File(layout::kDateFileName)), "2026-12-17\r\n");
 }
 
 }  // namespace

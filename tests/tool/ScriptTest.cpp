@@ -7,6 +7,7 @@
 
 #include "RawTableFile.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 
 namespace kestrin {
 namespace {
@@ -36,10 +37,11 @@ std::string RunClient(const TempFolder& folder, const std::string& script,
 
 void WriteCodeList(const TempFolder& folder) {
   folder.WriteTable(
-      "xqmband.bin",
+      layout::kBandFileName,
       {{"代码", "名称", "简称"}, {"600000", "浦发银行", "PFYH"}, {"000001", "平安银行", "payh"}},
       3);
-  folder.WriteTable("stocktype.bin", {{"代码", "0_银行"}, {"600000", "8"}, {"000001", " "}}, 2);
+  folder.WriteTable(layout::kStockTypeFileName,
+                    {{"代码", "0_银行"}, {"600000", "8"}, {"000001", " "}}, 2);
 }
 
 TEST(Script, PrintsTheCodeListAndTheStockTypeTable) {
@@ -83,7 +85,7 @@ TEST(Script, AnErrorIsPrintedAndTheScriptGoesOn) {
   WriteCodeList(folder);
   const std::string out = RunClient(
       folder, "call frmMain.LoadStockType\nget frmMain.SG_CODE.Row\nprint frmMain.SG_TYPE\n",
-      [&] { folder.Write("stocktype.bin", EncodeRawTableFile(40, 2, {"x"})); });
+      [&] { folder.Write(layout::kStockTypeFileName, EncodeRawTableFile(40, 2, {"x"})); });
   EXPECT_EQ(out.rfind("! error ", 0), 0u) << out;
   EXPECT_NE(out.find("stocktype.bin"), std::string::npos);
   // The table keeps what it held before the damaged file.
@@ -141,7 +143,7 @@ TEST(Script, ReportsTheFirstLineItCannotUnderstand) {
 
 TEST(Script, QuotesFieldsWithCommasAndQuotes) {
   TempFolder folder;
-  folder.WriteTable("xqmband.bin", {{"a,b", "say \"hi\"", " "}}, 3);
+  folder.WriteTable(layout::kBandFileName, {{"a,b", "say \"hi\"", " "}}, 3);
   EXPECT_EQ(RunClient(folder, "print frmMain.SG_CODE\n"),
             "# frmMain.SG_CODE 1 3\n\"a,b\",\"say \"\"hi\"\"\", \n");
 }
@@ -149,10 +151,10 @@ TEST(Script, QuotesFieldsWithCommasAndQuotes) {
 TEST(Script, DrivesPagesAndPrintsColours) {
   TempFolder folder;
   WriteCodeList(folder);
-  folder.WriteTable("xqmstockdata_6.bin", {{"序号", "代码", "名称", "d1", "d2"},
-                                           {"", "", "", "", ""},
-                                           {"1", "600000", "浦发银行", "0.5", "-1"},
-                                           {"2", "000001", "平安银行", "x", "0.25"}});
+  folder.WriteTable(layout::kMainForceFile.name, {{"序号", "代码", "名称", "d1", "d2"},
+                                                  {"", "", "", "", ""},
+                                                  {"1", "600000", "浦发银行", "0.5", "-1"},
+                                                  {"2", "000001", "平安银行", "x", "0.25"}});
   EXPECT_EQ(RunClient(folder,
                       "call frmMain.tolBar_06Click\n"
                       "call frmZhuLi.btnLJClick\n"
@@ -197,8 +199,8 @@ TEST(Script, TypesIntoTheLookupWizardAndClicksItsList) {
 
 TEST(Script, SetsTheSectorPagesValues) {
   TempFolder folder;
-  folder.WriteTable("xqmstockdata_11.bin", {{"序号", "板块"}, {"", ""}, {"1", "概念"}});
-  folder.WriteTable("xqmstockdata_4.bin", {{"序号", "板块"}, {"", ""}, {"1", "行业"}});
+  folder.WriteTable(layout::kConceptFile.name, {{"序号", "板块"}, {"", ""}, {"1", "概念"}});
+  folder.WriteTable(layout::kIndustryFile.name, {{"序号", "板块"}, {"", ""}, {"1", "行业"}});
   EXPECT_EQ(RunClient(folder,
                       "set frmBanKuai.SectorKind GaiNian\n"
                       "call frmBanKuai.btnLoadData\n"

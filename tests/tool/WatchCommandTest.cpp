@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "data/Watchlist.h"
 #include "platform/FileBytes.h"
 
@@ -18,7 +19,7 @@ std::string Utf8(const char8_t* text) {
 TEST(WatchCommand, ListsAddsAndRemovesAsTheClientDoes) {
   test::TempFolder folder;
   folder.WriteTable(
-      "xqmband.bin",
+      layout::kBandFileName,
       {{"代码", "名称", "简称"}, {"600000", "浦发银行", "PFYH"}, {"000001", "平安银行", "payh"}},
       3);
   const auto services = MakeSystemUpdateServices();
@@ -65,7 +66,7 @@ TEST(WatchCommand, ListsEachStockAsOneCsvRecord) {
   test::TempFolder folder;
   // Names that hold the separator, a quote, or begin like a formula (which
   // standard output keeps as it is).
-  folder.WriteTable("xqmband.bin",
+  folder.WriteTable(layout::kBandFileName,
                     {{"代码", "名称", "简称"},
                      {"600000", "浦发,银行", "PFYH"},
                      {"600001", "\"邯\"钢", "HG"},
