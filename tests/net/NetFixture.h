@@ -14,10 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "FetchText.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "data/ProgramFolder.h"
 #include "package/DataPackage.h"
 #include "platform/IniFile.h"
@@ -71,10 +74,10 @@ struct Service {
     }();
     return service;
   }
-  std::filesystem::path Published(const std::string& name) const { return state / "data" / name; }
+  std::filesystem::path Published(std::string_view name) const { return state / "data" / name; }
   // The data published on 2026-12-01, and the package that brings it to
   // the data published.
-  std::filesystem::path DayBefore(const std::string& name) const { return state / "day0" / name; }
+  std::filesystem::path DayBefore(std::string_view name) const { return state / "day0" / name; }
   std::string Difference() const {
     return ReadAll(state / "www" / "update" / "diff" / "2026-12-01.bin");
   }
@@ -105,11 +108,12 @@ inline void HandleThreadMessages() {
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-inline const char* const kDataFiles[] = {
-    "xqmstockdata_1.bin",  "xqmstockdata_2.bin",  "xqmstockdata_3.bin",  "xqmstockdata_4.bin",
-    "xqmstockdata_5.bin",  "xqmstockdata_6.bin",  "xqmstockdata_7.bin",  "xqmstockdata_9.bin",
-    "xqmstockdata_11.bin", "xqmstockdata_12.bin", "xqmstockdata_13.bin", "xqmband.bin",
-    "stocktype.bin"};
+inline constexpr std::string_view kDataFiles[] = {
+    layout::kStrengthFile.name, layout::kTrendFile.name,   layout::kTurnoverFile.name,
+    layout::kIndustryFile.name, layout::kCapitalFile.name, layout::kMainForceFile.name,
+    layout::kLineListFileName,  layout::kGrowthFile.name,  layout::kConceptFile.name,
+    layout::kPriceFile.name,    layout::kQuoteFile.name,   layout::kBandFileName,
+    layout::kStockTypeFileName};
 
 class UpdateNet : public ::testing::Test {
  public:
@@ -117,8 +121,8 @@ class UpdateNet : public ::testing::Test {
     host.on_pump = HandleThreadMessages;
     service = Service::Get();
     if (!service) GTEST_SKIP() << "no data service (KESTRIN_SERVICE) for this run";
-    for (const char* name : kDataFiles) folder.Write(name, std::string("old ") + name);
-    folder.Write("xqmdata.txt", "2026-12-01\r\n");
+    for (std::string_view name : kDataFiles) folder.Write(name, "old " + std::string(name));
+    folder.Write(layout::kDateFileName, "2026-12-01\r\n");
     UseHost(service->nginx);
     service->Mode("normal");
   }
@@ -142,7 +146,7 @@ class UpdateNet : public ::testing::Test {
     return files;
   }
   void ExpectPublishedData() const {
-    for (const char* name : kDataFiles) {
+    for (std::string_view name : kDataFiles) {
       EXPECT_EQ(ReadAll(folder.path() / name), ReadAll(service->Published(name))) << name;
     }
   }

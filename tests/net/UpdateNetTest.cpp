@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "NetFixture.h"
+#include "data/FileLayout.h"
 
 namespace kestrin::test {
 namespace {
@@ -79,7 +80,7 @@ void UpdateToThePublishedData(UpdateNet& t) {
   EXPECT_EQ(t.host.messages,
             std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
   t.ExpectPublishedData();
-  EXPECT_EQ(ReadAll(t.folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+  EXPECT_EQ(ReadAll(t.folder.path() / layout::kDateFileName), std::string(kPublishedDate) + "\r\n");
 }
 
 TEST_F(UpdateNet, AnUpdateReplacesEveryDataFileAndRecordsTheDate) {
@@ -93,7 +94,7 @@ TEST_F(UpdateNet, AnUpdateReplacesEveryDataFileAndRecordsTheDate) {
 }
 
 TEST_F(UpdateNet, AUserWithTheDayBeforesDataGetsOnlyTheDifference) {
-  for (const char* name : kDataFiles) {
+  for (std::string_view name : kDataFiles) {
     if (std::filesystem::exists(service->DayBefore(name))) {
       folder.Write(name, ReadAll(service->DayBefore(name)));
     }
@@ -166,7 +167,7 @@ TEST_F(UpdateNet, EveryFaultOfTheDownloadLeavesTheUsersFilesAsTheyWere) {
        [](UpdateNet& t) {
          // Held open by another program, with no sharing: it cannot be
          // replaced, so none is.
-         t.locked = CreateFileW((t.folder.path() / "xqmstockdata_6.bin").wstring().c_str(),
+         t.locked = CreateFileW((t.folder.path() / layout::kMainForceFile.name).wstring().c_str(),
                                 GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
          ASSERT_NE(t.locked, INVALID_HANDLE_VALUE);
        },
@@ -216,7 +217,7 @@ TEST_F(UpgradeNet, ACompleteDownloadIsVerifiedStartedAndRecorded) {
   EXPECT_EQ(LastLog(), "数据更新完毕");
   EXPECT_EQ(upgrade.btnDownload.caption, "自动升级");
   ExpectPublishedData();
-  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+  EXPECT_EQ(ReadAll(folder.path() / layout::kDateFileName), std::string(kPublishedDate) + "\r\n");
   EXPECT_FALSE(update.btnQuery_3.enabled);
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "download.ini"));
 }
@@ -225,7 +226,7 @@ TEST_F(UpgradeNet, WithoutAQueryThePackagesOwnDateIsRecorded) {
   Click();
   Wait();
   EXPECT_EQ(update.edtServer, kPublishedDate);
-  EXPECT_EQ(ReadAll(folder.path() / "xqmdata.txt"), std::string(kPublishedDate) + "\r\n");
+  EXPECT_EQ(ReadAll(folder.path() / layout::kDateFileName), std::string(kPublishedDate) + "\r\n");
 }
 
 TEST_F(UpgradeNet, FailuresBeforeTheBodyEndAtZeroAndSaveNothing) {
@@ -265,8 +266,8 @@ TEST_F(UpgradeNet, ACutBodyIsResumedWithARangeAndAnIgnoredRangeStartsOver) {
   ExpectPublishedData();
 
   // A server that ignores the range sends the whole file: written from 0.
-  for (const char* name : kDataFiles) folder.Write(name, std::string("old ") + name);
-  folder.Write("xqmdata.txt", "2026-12-01\r\n");
+  for (std::string_view name : kDataFiles) folder.Write(name, "old " + std::string(name));
+  folder.Write(layout::kDateFileName, "2026-12-01\r\n");
   update.edtServer.clear();
   service->Mode("truncate_mid/200000");
   Click();

@@ -18,6 +18,7 @@
 #include "ClientDriver.h"
 #include "SampleData.h"
 #include "data/DataWriter.h"
+#include "data/FileLayout.h"
 
 namespace kestrin::test {
 namespace {
@@ -104,7 +105,7 @@ class PlantedLibrary : public ::testing::Test {
     std::ofstream(folder / "config.ini", std::ios::binary)
         << "[Service]\r\nHost=127.0.0.1:" << ServiceValue("nginx.port")
         << "\r\nPublicKey=" << ServiceValue("key.pub") << "\r\n";
-    std::ofstream(folder / "xqmdata.txt", std::ios::binary) << "2026-12-01\r\n";
+    std::ofstream(folder / layout::kDateFileName, std::ios::binary) << "2026-12-01\r\n";
   }
   static fs::path NewFolder(const wchar_t* name) {
     const fs::path folder = fs::temp_directory_path() / (std::wstring(L"kestrin-planted-") + name);
@@ -152,7 +153,7 @@ TEST_F(PlantedLibrary, XqmtoolUpdatesWithoutLoadingOne) {
   EXPECT_EQ(Finish(run), 0u);
   const std::string printed = ReadText(out_file);
   EXPECT_NE(printed.find("frmXiaZai.btnQuery_3.Enabled=0"), std::string::npos) << printed;
-  EXPECT_EQ(ReadText(folder / "xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_EQ(ReadText(folder / layout::kDateFileName), "2026-12-15\r\n");
   EXPECT_EQ(ReadText(marker), "");
 }
 
@@ -194,7 +195,7 @@ TEST_F(PlantedLibrary, TheClientUpdatesWithoutLoadingOne) {
   DWORD code = 1;
   GetExitCodeProcess(client.process(), &code);
   EXPECT_EQ(code, 0u);
-  EXPECT_EQ(ReadText(folder / "xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_EQ(ReadText(folder / layout::kDateFileName), "2026-12-15\r\n");
   EXPECT_EQ(ReadText(marker), "");
 }
 

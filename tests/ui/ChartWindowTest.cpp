@@ -245,7 +245,8 @@ TEST_F(ChartWindow, TheCandlesArePixelExactAtEachDpi) {
 TEST(ChartWindowWithoutPrices, ShowsThePanelsItHasAsBefore) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display for windows";
   ClientDriver client;
-  ASSERT_TRUE(DeleteFileW((client.folder() + L"\\xqmstockdata_12.bin").c_str()));
+  ASSERT_TRUE(
+      DeleteFileW((std::filesystem::path(client.folder()) / layout::kPriceFile.name).c_str()));
   ASSERT_TRUE(client.Start());
   OpenChartOfTheSecondStrengthRow(client);
   auto value = [&](const std::string& name) { return ValueOf(client, name); };
@@ -318,7 +319,7 @@ TEST(ChartWindowExRights, AnExRightsDayDrawsNoGapAndItsReturnIsTheDays) {
   const std::filesystem::path folder(client.folder());
   ProgramFolder files(folder);
   StringGrid strength;
-  ASSERT_EQ(LoadTable(files, "xqmstockdata_1.bin", strength), ReadResult::kRead);
+  ASSERT_EQ(LoadTable(files, layout::kStrengthFile.name, strength), ReadResult::kRead);
   const std::string code(strength.Cell(layout::kCodeCol, 2));
   WriteExRightsPrices(folder, code);
   ASSERT_TRUE(client.Start());

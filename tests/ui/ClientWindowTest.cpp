@@ -235,7 +235,7 @@ TEST_F(ClientWindow, EveryPageIsLaidOutAgainAtAnotherDpi) {
 
 TEST_F(ClientWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   // A capital file with letters in a value cell: the accumulation stops there.
-  WriteBytes((std::filesystem::path(client.folder()) / L"xqmstockdata_5.bin").string(),
+  WriteBytes((std::filesystem::path(client.folder()) / layout::kCapitalFile.name).string(),
              EncodeTableFile(layout::kCapitalFile.name,
                              {{"序号", "代码", "名称", "1", "", "", ""},
                               {"", "", "", ""},
@@ -324,7 +324,7 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   WriteBytes(
       (folder / "config.ini").string(),
       "[Service]\r\nHost=127.0.0.1:" + fault + "\r\nPublicKey=" + service.Read("key.pub") + "\r\n");
-  WriteBytes((folder / "xqmdata.txt").string(), "2026-12-01\r\n");
+  WriteBytes((folder / layout::kDateFileName).string(), "2026-12-01\r\n");
   client.Hook("toolbar 8\npress frmXiaZai.btnQuery_1\n");
   EXPECT_EQ(client.Hook("get frmXiaZai.edtServer\n"), "frmXiaZai.edtServer=2026-12-15\n");
   EXPECT_TRUE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
@@ -339,12 +339,12 @@ TEST_F(ClientWindow, TheUpdatePagesDownloadThroughTheirButtons) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   // The date is recorded once the message is answered.
   EXPECT_TRUE(WaitForHook(client, "get frmXiaZai.btnQuery_3.Enabled\n", "=0"));
-  EXPECT_EQ(ReadText(folder / "xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_EQ(ReadText(folder / layout::kDateFileName), "2026-12-15\r\n");
   EXPECT_FALSE(IsWindowEnabled(client.Control("frmXiaZai.btnQuery_3")));
 
   // The upgrade window, from the third button, with its own download (of
   // data newer than the local data once more).
-  WriteBytes((folder / "xqmdata.txt").string(), "2026-12-01\r\n");
+  WriteBytes((folder / layout::kDateFileName).string(), "2026-12-01\r\n");
   client.Hook("press frmXiaZai.btnUpgrade\n");
   HWND download = client.Control("frmXiaZaiExec.btnDownload");
   ASSERT_TRUE(IsWindowVisible(download));
@@ -402,16 +402,16 @@ TEST_F(ClientWindow, ClosingDuringAStalledUpgradeEndsAtOnceAndKeepsThePart) {
 TEST_F(ClientWindow, ClosingDuringAStalledUpdateEndsAtOnceAndChangesNothing) {
   if (UseFaultServer(client, "normal").empty()) GTEST_SKIP() << "no data service for this run";
   const std::filesystem::path folder(client.folder());
-  WriteBytes((folder / "xqmdata.txt").string(), "2026-12-01\r\n");
+  WriteBytes((folder / layout::kDateFileName).string(), "2026-12-01\r\n");
   client.Hook("toolbar 8\npress frmXiaZai.btnQuery_1\n");
   ASSERT_EQ(client.Hook("get frmXiaZai.edtServer\n"), "frmXiaZai.edtServer=2026-12-15\n");
   UseFaultServer(client, "stall_mid/300000");
-  const std::string before = ReadText(folder / "xqmstockdata_5.bin");
+  const std::string before = ReadText(folder / layout::kCapitalFile.name);
   PostMessageW(client.Control("frmXiaZai.btnQuery_3"), WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_TRUE(WaitForHook(client, "get frmXiaZai.lab_1.Visible\n", "=1"));
   EXPECT_TRUE(ClosedWithinThreeSeconds(client));
-  EXPECT_EQ(ReadText(folder / "xqmdata.txt"), "2026-12-01\r\n");
-  EXPECT_EQ(ReadText(folder / "xqmstockdata_5.bin"), before);
+  EXPECT_EQ(ReadText(folder / layout::kDateFileName), "2026-12-01\r\n");
+  EXPECT_EQ(ReadText(folder / layout::kCapitalFile.name), before);
   EXPECT_FALSE(std::filesystem::exists(folder / "xqmdata.bin"));
   EXPECT_FALSE(std::filesystem::exists(folder / "xqmdata.exe"));
   UseFaultServer(client, "normal");

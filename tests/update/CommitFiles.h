@@ -8,19 +8,22 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "package/DataPackage.h"
 #include "platform/FileBytes.h"
 
 namespace kestrin::test {
 
-inline const std::map<std::string, std::string> kOldFiles = {{"xqmstockdata_1.bin", "old strength"},
-                                                             {"xqmband.bin", "old codes"},
-                                                             {"stocktype.bin", "old types"},
-                                                             {"xqmxqm.exe", "the client"}};
-inline const std::vector<PackageContent> kNewFiles = {{"xqmstockdata_1.bin", "new strength"},
-                                                      {"xqmband.bin", "new codes"},
-                                                      {"stocktype.bin", "new types"},
-                                                      {"xqmstockdata_11.bin", "new growth"}};
+inline const std::map<std::string, std::string> kOldFiles = {
+    {std::string(layout::kStrengthFile.name), "old strength"},
+    {std::string(layout::kBandFileName), "old codes"},
+    {std::string(layout::kStockTypeFileName), "old types"},
+    {"xqmxqm.exe", "the client"}};
+inline const std::vector<PackageContent> kNewFiles = {
+    {std::string(layout::kStrengthFile.name), "new strength"},
+    {std::string(layout::kBandFileName), "new codes"},
+    {std::string(layout::kStockTypeFileName), "new types"},
+    {std::string(layout::kConceptFile.name), "new growth"}};
 // Two renames for each data file that is there, one for the new one.
 inline constexpr int kCommitRenames = 7;
 

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "CommitFiles.h"
 #include "FakeServices.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "package/PackageInstall.h"
 
 namespace kestrin::test {
@@ -18,7 +21,7 @@ namespace {
 // The process ends here.
 struct Cut {};
 
-std::string Read(const TempFolder& folder, const std::string& name) {
+std::string Read(const TempFolder& folder, std::string_view name) {
   return ReadOrMissing(folder.path() / name);
 }
 
@@ -121,13 +124,14 @@ TEST(CommitJournal, AFailedUndoingIsSaidAndFinishedByTheNextStart) {
 }
 
 TEST(CommitJournal, ReadsOnlyAWholeJournalOfDataFiles) {
-  const CommitJournal journal{{{"xqmband.bin", true}, {"xqmstockdata_11.bin", false}}};
+  const CommitJournal journal{{{std::string(layout::kBandFileName), true},
+                               {std::string(layout::kConceptFile.name), false}}};
   const std::string text = FormatCommitJournal(journal);
   EXPECT_EQ(text, "xqmdata journal 1\nold xqmband.bin\nnone xqmstockdata_11.bin\nend 2\n");
   const auto read = ParseCommitJournal(text);
   ASSERT_TRUE(read);
   ASSERT_EQ(read->files.size(), 2u);
-  EXPECT_EQ(read->files[1].name, "xqmstockdata_11.bin");
+  EXPECT_EQ(read->files[1].name, layout::kConceptFile.name);
   EXPECT_FALSE(read->files[1].had_old);
 
   const struct {
@@ -221,8 +225,8 @@ TEST(CommitJournal, LinksInTheFolderAreMovedNeverFollowed) {
     users.Write("codes.bin", "the user's own codes");
     users.Write("aside.bin", "the user's other file");
     fs::permissions(users.path() / "codes.bin", fs::perms::owner_read);
-    fs::remove(folder.path() / "xqmband.bin");
-    fs::create_symlink(users.path() / "codes.bin", folder.path() / "xqmband.bin");
+    fs::remove(folder.path() / layout::kBandFileName);
+    fs::create_symlink(users.path() / "codes.bin", folder.path() / layout::kBandFileName);
     fs::create_symlink(users.path() / "aside.bin", folder.path() / "stocktype.bin.old");
     int renames = 0;
     const RenameFunction ending = [&](const fs::path& from, const fs::path& to,
@@ -233,12 +237,12 @@ TEST(CommitJournal, LinksInTheFolderAreMovedNeverFollowed) {
     std::string error;
     try {
       EXPECT_EQ(Install(folder, error, ending), InstallResult::kInstalled) << error;
-      EXPECT_FALSE(fs::is_symlink(folder.path() / "xqmband.bin"));
-      EXPECT_EQ(Read(folder, "xqmband.bin"), "new codes");
+      EXPECT_FALSE(fs::is_symlink(folder.path() / layout::kBandFileName));
+      EXPECT_EQ(Read(folder, layout::kBandFileName), "new codes");
     } catch (const Cut&) {
       EXPECT_EQ(NextStart(folder, error), CommitRecovery::kUndone) << error;
-      EXPECT_TRUE(fs::is_symlink(folder.path() / "xqmband.bin"));
-      EXPECT_EQ(Read(folder, "xqmband.bin"), "the user's own codes");
+      EXPECT_TRUE(fs::is_symlink(folder.path() / layout::kBandFileName));
+      EXPECT_EQ(Read(folder, layout::kBandFileName), "the user's own codes");
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "stocktype.bin.old")));
     EXPECT_EQ(Read(users, "codes.bin"), "the user's own codes");

@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "FakeServices.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "package/DataPackage.h"
 #include "package/PackageInstall.h"
 #include "package/PackageUnpack.h"
@@ -16,9 +19,10 @@
 namespace kestrin::test {
 namespace {
 
-const std::vector<PackageContent> kFiles = {{"xqmstockdata_1.bin", "new strength"},
-                                            {"xqmband.bin", "new codes"},
-                                            {"stocktype.bin", "new types"}};
+const std::vector<PackageContent> kFiles = {
+    {std::string(layout::kStrengthFile.name), "new strength"},
+    {std::string(layout::kBandFileName), "new codes"},
+    {std::string(layout::kStockTypeFileName), "new types"}};
 
 TEST(DataPackage, ItsPartsAreFoundAgain) {
   const std::string package = MakePackage(kFiles, " 2026-12-15 ");
@@ -106,7 +110,7 @@ TEST(DataPackage, ManifestsThatCouldHarmTheFolderAreRefused) {
       << error;
 }
 
-std::string Read(const TempFolder& folder, const std::string& name) {
+std::string Read(const TempFolder& folder, std::string_view name) {
   std::string bytes;
   if (!ReadWholeFile(folder.path() / name, bytes)) return "<missing>";
   return bytes;
@@ -114,8 +118,8 @@ std::string Read(const TempFolder& folder, const std::string& name) {
 
 TEST(PackageInstall, ReplacesEveryFileAndLeavesNothingBehind) {
   TempFolder folder;
-  folder.Write("xqmstockdata_1.bin", "old strength");
-  folder.Write("xqmband.bin", "old codes");
+  folder.Write(layout::kStrengthFile.name, "old strength");
+  folder.Write(layout::kBandFileName, "old codes");
   folder.Write("xqmxqm.exe", "the client");
   std::string error;
   EXPECT_EQ(InstallPackageFiles(MakePackage(kFiles, "d"), folder.path(), FakeSha256, error),
@@ -137,7 +141,7 @@ TEST(PackageInstall, AnyFailureLeavesEveryDataFileAsItWas) {
   // Putting the second data file in its place fails.
   const RenameFunction second_fails = [](const std::filesystem::path& from,
                                          const std::filesystem::path& to, std::error_code& code) {
-    if (to.filename() == "xqmband.bin" && from.extension() == ".new") {
+    if (to.filename() == layout::kBandFileName && from.extension() == ".new") {
       code = std::make_error_code(std::errc::permission_denied);
       return;
     }
@@ -169,16 +173,16 @@ TEST(PackageInstall, AnyFailureLeavesEveryDataFileAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    folder.Write("xqmstockdata_1.bin", "old strength");
-    folder.Write("xqmband.bin", "old codes");
-    folder.Write("stocktype.bin", "old types");
+    folder.Write(layout::kStrengthFile.name, "old strength");
+    folder.Write(layout::kBandFileName, "old codes");
+    folder.Write(layout::kStockTypeFileName, "old types");
     if (c.arrange) c.arrange(folder);
     std::string error;
     EXPECT_EQ(InstallPackageFiles(c.package, folder.path(), FakeSha256, error, c.rename), c.result);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Read(folder, "xqmstockdata_1.bin"), "old strength");
-    EXPECT_EQ(Read(folder, "xqmband.bin"), "old codes");
-    EXPECT_EQ(Read(folder, "stocktype.bin"), "old types");
+    EXPECT_EQ(Read(folder, layout::kStrengthFile.name), "old strength");
+    EXPECT_EQ(Read(folder, layout::kBandFileName), "old codes");
+    EXPECT_EQ(Read(folder, layout::kStockTypeFileName), "old types");
     // No file of the package is left behind (what the arranging made aside).
     for (const PackageContent& file : kFiles) {
       for (const char* suffix : {".new", ".old", ".new.part"}) {
@@ -220,7 +224,7 @@ TEST(PackageInstall, DeflatedFilesAreUnpackedToTheirBytes) {
   EXPECT_EQ(FormatPackageManifest(*manifest), layout->manifest);
 
   TempFolder folder;
-  folder.Write("xqmband.bin", "old codes");
+  folder.Write(layout::kBandFileName, "old codes");
   EXPECT_EQ(InstallPackageFiles(package, folder.path(), FakeSha256, error),
             InstallResult::kInstalled)
       << error;
@@ -314,7 +318,8 @@ TEST(PackageInstall, LargeFilesAreDigestedAndWrittenAsTheyAreUnpacked) {
                             [&](std::string_view bytes) { return FakeSign(bytes, key); });
   // A slow disk: the unpacking waits for the writing, never overtakes it.
   MemoryFolder folder;
-  folder.files = {{"xqmband.bin", "old codes"}, {"stocktype.bin", "old types"}};
+  folder.files = {{std::string(layout::kBandFileName), "old codes"},
+                  {std::string(layout::kStockTypeFileName), "old types"}};
   folder.slow = std::chrono::milliseconds(1);
   std::string error;
   ASSERT_EQ(InstallPackageFiles(package, folder, GatheredPieces(FakeSha256), error),
@@ -330,7 +335,8 @@ TEST(PackageInstall, LargeFilesAreDigestedAndWrittenAsTheyAreUnpacked) {
   // One piece that cannot be written, part way through a file: nothing is
   // replaced.
   MemoryFolder full;
-  full.files = {{"xqmband.bin", "old codes"}, {"stocktype.bin", "old types"}};
+  full.files = {{std::string(layout::kBandFileName), "old codes"},
+                {std::string(layout::kStockTypeFileName), "old types"}};
   full.failing_file = "xqmband.bin.new";
   full.failing_piece = 1;
   const auto before = full.files;
@@ -373,16 +379,16 @@ TEST(PackageInstall, AStreamThatIsNotItsFileChangesNothing) {
       return ++count == 3 ? c.store(bytes) : DeflateBytes(bytes);
     });
     TempFolder folder;
-    folder.Write("xqmstockdata_1.bin", "old strength");
-    folder.Write("xqmband.bin", "old codes");
-    folder.Write("stocktype.bin", "old types");
+    folder.Write(layout::kStrengthFile.name, "old strength");
+    folder.Write(layout::kBandFileName, "old codes");
+    folder.Write(layout::kStockTypeFileName, "old types");
     std::string error;
     EXPECT_EQ(InstallPackageFiles(package, folder.path(), FakeSha256, error),
               InstallResult::kDamaged);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Read(folder, "xqmstockdata_1.bin"), "old strength");
-    EXPECT_EQ(Read(folder, "xqmband.bin"), "old codes");
-    EXPECT_EQ(Read(folder, "stocktype.bin"), "old types");
+    EXPECT_EQ(Read(folder, layout::kStrengthFile.name), "old strength");
+    EXPECT_EQ(Read(folder, layout::kBandFileName), "old codes");
+    EXPECT_EQ(Read(folder, layout::kStockTypeFileName), "old types");
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
       ++entries;
@@ -391,7 +397,7 @@ TEST(PackageInstall, AStreamThatIsNotItsFileChangesNothing) {
   }
   // A size no data file has is refused before anything is unpacked.
   PackageFile huge;
-  huge.name = "xqmband.bin";
+  huge.name = layout::kBandFileName;
   huge.form = PackageFile::Form::kDeflate;
   huge.unpacked_size = huge.stream_size = kMaxUnpackedFileSize + 1;
   std::string error, out;
@@ -408,9 +414,9 @@ struct TwoDays {
 };
 void MakeTwoDays(TwoDays& days) {
   const std::vector<std::pair<std::string, std::string>> changes = {
-      {"xqmstockdata_5.bin", "0.2500,-1.1250,"},
-      {"xqmstockdata_6.bin", "0.013,"},
-      {"xqmband.bin", "600000"}};
+      {std::string(layout::kCapitalFile.name), "0.2500,-1.1250,"},
+      {std::string(layout::kMainForceFile.name), "0.013,"},
+      {std::string(layout::kBandFileName), "600000"}};
   for (const auto& [name, pattern] : changes) {
     std::string old_bytes, new_bytes;
     for (int k = 0; k < 3000; ++k) old_bytes += pattern + std::to_string(k % 311) + "\r\n";
@@ -466,9 +472,10 @@ TEST(PackageInstall, ADifferentialPackageForOtherFilesChangesNothing) {
     InstallResult result;
   } cases[] = {
       {"a base of another date",
-       [](TwoDays& d) { d.user.Write("xqmstockdata_6.bin", "another day"); },
+       [](TwoDays& d) { d.user.Write(layout::kMainForceFile.name, "another day"); },
        InstallResult::kOtherBase},
-      {"a base missing", [](TwoDays& d) { std::filesystem::remove(d.user.path() / "xqmband.bin"); },
+      {"a base missing",
+       [](TwoDays& d) { std::filesystem::remove(d.user.path() / layout::kBandFileName); },
        InstallResult::kOtherBase},
       {"a delta that makes another file",
        [](TwoDays& d) { d.files[2].file.sha256 = FakeSha256("something else"); },

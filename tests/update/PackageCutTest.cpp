@@ -12,6 +12,7 @@
 #include "CommitFiles.h"
 #include "SymbolicLink_win32.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "package/CommitJournal.h"
 #include "package/DataPackage.h"
 #include "package/PackageInstall.h"
@@ -188,7 +189,7 @@ TEST(PackageCut, ALinkedDataFileIsNeverFollowed) {
     users.Write("codes.bin", "the user's own codes");
     const std::wstring user_file = (users.path() / "codes.bin").wstring();
     ASSERT_TRUE(SetFileAttributesW(user_file.c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::filesystem::path link = folder.path() / "xqmband.bin";
+    const std::filesystem::path link = folder.path() / layout::kBandFileName;
     std::filesystem::remove(link);
     ASSERT_TRUE(MakeSymbolicLink(link.wstring(), user_file));
     if (cut) {
@@ -202,7 +203,7 @@ TEST(PackageCut, ALinkedDataFileIsNeverFollowed) {
       EXPECT_EQ(RunPackage(folder, Package(KESTRIN_PACKAGE_EXE)),
                 DWORD(InstallResult::kNotReplaced));
       EXPECT_EQ(ReadAll(link), "the user's own codes");
-      EXPECT_EQ(ReadAll(folder.path() / "xqmstockdata_1.bin"), "old strength");
+      EXPECT_EQ(ReadAll(folder.path() / layout::kStrengthFile.name), "old strength");
     } else {
       EXPECT_EQ(RunPackage(folder, Package(KESTRIN_PACKAGE_EXE)), 0u);
       EXPECT_EQ(ReadAll(link), "new codes");

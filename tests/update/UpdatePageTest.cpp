@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "ClientFixture.h"
 #include "FakeServices.h"
 #include "RecordingHost.h"
+#include "data/FileLayout.h"
 #include "package/PackageInstall.h"
 #include "platform/UiHost.h"
 #include "update/PackageCheck.h"
@@ -25,6 +28,11 @@ std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
     files[entry.path().filename().string()] = bytes;
   }
   return files;
+}
+
+// The bytes of the file `name` in a snapshot.
+std::string FileIn(const std::map<std::string, std::string>& files, std::string_view name) {
+  return files.at(std::string(name));
 }
 
 // The package ended from outside at its `renames`th rename.
@@ -51,9 +59,9 @@ class UpdatePageTest : public ::testing::Test {
     f.context().ui.Use(&host);
     f.folder.Write("config.ini",
                    "[Service]\r\nHost=127.0.0.1:8080\r\nPublicKey=" + FakeKeyHex() + "\r\n");
-    f.folder.Write("xqmdata.txt", "2026-12-14\r\n");
-    f.folder.Write("xqmstockdata_1.bin", "old strength");
-    f.folder.Write("xqmstockdata_5.bin", "old capital");
+    f.folder.Write(layout::kDateFileName, "2026-12-14\r\n");
+    f.folder.Write(layout::kStrengthFile.name, "old strength");
+    f.folder.Write(layout::kCapitalFile.name, "old capital");
     f.Create();
   }
 
@@ -66,8 +74,9 @@ class UpdatePageTest : public ::testing::Test {
   }
   void Serve(const std::string& package) { services.bodies["/update/xqmdata.bin"] = package; }
   std::string NewPackage(const std::string& date = "2026-12-15") {
-    return MakePackage(
-        {{"xqmstockdata_1.bin", "new strength"}, {"xqmstockdata_5.bin", "new capital"}}, date);
+    return MakePackage({{std::string(layout::kStrengthFile.name), "new strength"},
+                        {std::string(layout::kCapitalFile.name), "new capital"}},
+                       date);
   }
 
   ClientFixture f;
@@ -166,7 +175,7 @@ TEST_F(UpdatePageTest, TheDateKeepsItsBlanksAndComparesTrimmed) {
 }
 
 TEST_F(UpdatePageTest, WithoutALocalDateFileAnyServiceDateIsNew) {
-  std::filesystem::remove(f.folder.path() / "xqmdata.txt");
+  std::filesystem::remove(f.folder.path() / layout::kDateFileName);
   Query();
   EXPECT_EQ(page().edtLocal, "");
   Serve(NewPackage());
@@ -181,10 +190,11 @@ TEST_F(UpdatePageTest, AVerifiedPackageReplacesTheDataAndRecordsTheDate) {
   EXPECT_EQ(host.messages,
             std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
   const auto files = Snapshot(f.folder);
-  EXPECT_EQ(files.at("xqmstockdata_1.bin"), "new strength");
-  EXPECT_EQ(files.at("xqmstockdata_5.bin"), "new capital");
-  EXPECT_EQ(files.at("xqmdata.txt"), " 2026-12-15\r\n");  // as shown, blanks and all
-  EXPECT_EQ(files.count("xqmdata.exe"), 1u);              // stays after its run
+  EXPECT_EQ(FileIn(files, layout::kStrengthFile.name), "new strength");
+  EXPECT_EQ(FileIn(files, layout::kCapitalFile.name), "new capital");
+  // The date as shown, blanks and all.
+  EXPECT_EQ(FileIn(files, layout::kDateFileName), " 2026-12-15\r\n");
+  EXPECT_EQ(files.count("xqmdata.exe"), 1u);  // stays after its run
   EXPECT_EQ(files.count("xqmdata.bin"), 0u);
   EXPECT_FALSE(page().btnQuery_3.enabled);
   EXPECT_FALSE(page().WaitingLabelVisible);
@@ -213,7 +223,8 @@ TEST_F(UpdatePageTest, EveryFaultLeavesTheFilesAsTheyWereAndTheButtonReady) {
        "数据包校验失败,已删除,未进行数据更新!"},
       {"another key",
        [](UpdatePageTest& t) {
-         t.Serve(MakePackage({{"xqmstockdata_1.bin", "forged"}}, "2026-12-15", 9));
+         t.Serve(
+             MakePackage({{std::string(layout::kStrengthFile.name), "forged"}}, "2026-12-15", 9));
        },
        "数据包校验失败,已删除,未进行数据更新!"},
       {"another date", [&](UpdatePageTest& t) { t.Serve(t.NewPackage("2026-12-16")); },
@@ -330,14 +341,14 @@ TEST_F(UpdatePageTest, ADateThatCannotBeRecordedIsToldAndTheDataStay) {
   Query();
   Serve(NewPackage());
   // "xqmdata.txt" cannot be replaced: a folder holds its name.
-  std::filesystem::remove(f.folder.path() / "xqmdata.txt");
-  std::filesystem::create_directories(f.folder.path() / "xqmdata.txt" / "x");
+  std::filesystem::remove(f.folder.path() / layout::kDateFileName);
+  std::filesystem::create_directories(f.folder.path() / layout::kDateFileName / "x");
   page().btnQuery_3Click();
   EXPECT_EQ(host.messages,
             (std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!",
                                       "提示信息: 数据已经更新,但数据日期无法写入xqmdata.txt,"
                                       "下次查询时仍会提示下载这一日期的数据!"}));
-  EXPECT_EQ(Snapshot(f.folder).at("xqmstockdata_5.bin"), "new capital");
+  EXPECT_EQ(FileIn(Snapshot(f.folder), layout::kCapitalFile.name), "new capital");
 }
 
 TEST_F(UpdatePageTest, NoSecondDownloadStartsWhileThePackageRuns) {
@@ -358,19 +369,21 @@ TEST_F(UpdatePageTest, TheDaysDifferenceIsTakenFirst) {
   Query();
   Serve(NewPackage());
   services.bodies["/update/diff/2026-12-14.bin"] =
-      MakePackage({{"xqmstockdata_5.bin", "capital of the 15th"}}, "2026-12-15");
+      MakePackage({{std::string(layout::kCapitalFile.name), "capital of the 15th"}}, "2026-12-15");
   page().btnQuery_3Click();
   EXPECT_EQ(host.messages,
             std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
   EXPECT_EQ(services.gets, std::vector<std::string>{"/update/diff/2026-12-14.bin"});
   const auto files = Snapshot(f.folder);
-  EXPECT_EQ(files.at("xqmstockdata_5.bin"), "capital of the 15th");
-  EXPECT_EQ(files.at("xqmstockdata_1.bin"), "old strength");  // unchanged since: not in it
-  EXPECT_EQ(files.at("xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_EQ(FileIn(files, layout::kCapitalFile.name), "capital of the 15th");
+  // Unchanged since: not in it.
+  EXPECT_EQ(FileIn(files, layout::kStrengthFile.name), "old strength");
+  EXPECT_EQ(FileIn(files, layout::kDateFileName), "2026-12-15\r\n");
 }
 
 TEST_F(UpdatePageTest, ADifferenceThatCannotBeUsedFallsBackToTheWholePackage) {
-  const std::string diff = MakePackage({{"xqmstockdata_5.bin", "from the diff"}}, "2026-12-15");
+  const std::string diff =
+      MakePackage({{std::string(layout::kCapitalFile.name), "from the diff"}}, "2026-12-15");
   std::string tampered = diff;
   tampered[30] ^= 1;
   const struct {
@@ -389,7 +402,7 @@ TEST_F(UpdatePageTest, ADifferenceThatCannotBeUsedFallsBackToTheWholePackage) {
       {"signed for another date",
        [](UpdatePageTest& t) {
          t.services.bodies["/update/diff/2026-12-14.bin"] =
-             MakePackage({{"xqmstockdata_5.bin", "x"}}, "2026-12-16");
+             MakePackage({{std::string(layout::kCapitalFile.name), "x"}}, "2026-12-16");
        },
        1},
       {"made for other files (the package refuses)",
@@ -411,8 +424,8 @@ TEST_F(UpdatePageTest, ADifferenceThatCannotBeUsedFallsBackToTheWholePackage) {
     services.gets.clear();
     services.run = nullptr;
     services.runs = 0;
-    f.folder.Write("xqmdata.txt", "2026-12-14\r\n");
-    f.folder.Write("xqmstockdata_5.bin", "old capital");
+    f.folder.Write(layout::kDateFileName, "2026-12-14\r\n");
+    f.folder.Write(layout::kCapitalFile.name, "old capital");
     Query();
     Serve(NewPackage());
     host.messages.clear();
@@ -424,12 +437,12 @@ TEST_F(UpdatePageTest, ADifferenceThatCannotBeUsedFallsBackToTheWholePackage) {
     EXPECT_EQ(services.gets,
               (std::vector<std::string>{"/update/diff/2026-12-14.bin", "/update/xqmdata.bin"}));
     EXPECT_EQ(services.runs, c.runs);
-    EXPECT_EQ(Snapshot(f.folder).at("xqmstockdata_5.bin"), "new capital");
+    EXPECT_EQ(FileIn(Snapshot(f.folder), layout::kCapitalFile.name), "new capital");
   }
 }
 
 TEST_F(UpdatePageTest, ALocalDateThatCannotNameAFileAsksForNoDifference) {
-  f.folder.Write("xqmdata.txt", "../../etc/passwd\r\n");
+  f.folder.Write(layout::kDateFileName, "../../etc/passwd\r\n");
   Query();
   Serve(NewPackage());
   page().btnQuery_3Click();
@@ -490,7 +503,7 @@ TEST_F(UpdatePageTest, FilesThatCannotBePutBackAreSaidUntilTheNextStartCan) {
   services.run = [&](const std::filesystem::path& program) {
     RunCutOff(program, 2);  // the first data file moved aside
     // Something in the way of putting it back.
-    std::filesystem::create_directories(f.folder.path() / "xqmstockdata_1.bin" / "x");
+    std::filesystem::create_directories(f.folder.path() / layout::kStrengthFile.name / "x");
     return ProgramRun{ProgramRun::End::kStopped, 0};
   };
   host.messages.clear();
@@ -505,7 +518,7 @@ TEST_F(UpdatePageTest, FilesThatCannotBePutBackAreSaidUntilTheNextStartCan) {
   page().Update().UndoCutUpdate();
   EXPECT_EQ(host.messages, std::vector<std::string>{not_restored});
 
-  std::filesystem::remove_all(f.folder.path() / "xqmstockdata_1.bin");
+  std::filesystem::remove_all(f.folder.path() / layout::kStrengthFile.name);
   host.messages.clear();
   page().Update().UndoCutUpdate();
   EXPECT_TRUE(host.messages.empty());
@@ -530,7 +543,7 @@ TEST_F(UpdatePageTest, APackageIsGivenTheTimeTheSettingsSay) {
     SCOPED_TRACE(c.setting);
     f.folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1:8080\r\nPublicKey=" + FakeKeyHex() +
                                      "\r\n[Update]\r\n" + c.setting);
-    f.folder.Write("xqmdata.txt", "2026-12-14\r\n");
+    f.folder.Write(layout::kDateFileName, "2026-12-14\r\n");
     Query();
     Serve(NewPackage());
     page().btnQuery_3Click();

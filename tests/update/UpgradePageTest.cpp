@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <string_view>
 
 #include "FakeServices.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "platform/IniFile.h"
 #include "platform/UiHost.h"
 #include "update/PackageCheck.h"
@@ -19,10 +22,10 @@ class UpgradePageTest : public ::testing::Test {
  public:
   void SetUp() override {
     folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1\r\nPublicKey=" + FakeKeyHex() + "\r\n");
-    folder.Write("xqmdata.txt", "2026-12-01\r\n");
-    folder.Write("xqmband.bin", "old codes");
+    folder.Write(layout::kDateFileName, "2026-12-01\r\n");
+    folder.Write(layout::kBandFileName, "old codes");
   }
-  std::string Read(const std::string& name) {
+  std::string Read(std::string_view name) {
     std::string bytes;
     return ReadWholeFile(folder.path() / name, bytes) ? bytes : "<missing>";
   }
@@ -49,21 +52,23 @@ TEST_F(UpgradePageTest, ItsMakingDeletesTheResumeStateOfAnEarlierRun) {
 }
 
 TEST_F(UpgradePageTest, ACompletePackageThatFailsItsCheckRecordsNoDate) {
-  const std::string package = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15", 9);
+  const std::string package =
+      MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15", 9);
   services.file.content = package;  // signed with another key
   UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(messages.texts, std::vector<std::string>{"数据包校验失败,已删除,未进行数据更新!"});
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "数据未更新");
-  EXPECT_EQ(Read("xqmdata.txt"), "2026-12-01\r\n");
-  EXPECT_EQ(Read("xqmband.bin"), "old codes");
+  EXPECT_EQ(Read(layout::kDateFileName), "2026-12-01\r\n");
+  EXPECT_EQ(Read(layout::kBandFileName), "old codes");
   EXPECT_EQ(Read("xqmdata.exe"), "<missing>");
   EXPECT_EQ(upgrade.btnDownload.caption, "自动升级");
 }
 
 TEST_F(UpgradePageTest, ASavedPositionForAnotherSizeIsNotResumed) {
-  const std::string package = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
+  const std::string package =
+      MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15");
   services.file.content = package;
   UpgradePage upgrade(data);
   // Left by a transfer of the same address when the file had another size.
@@ -74,12 +79,13 @@ TEST_F(UpgradePageTest, ASavedPositionForAnotherSizeIsNotResumed) {
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(services.range_starts, std::vector<uint64_t>{0});
-  EXPECT_EQ(Read("xqmband.bin"), "new codes");
+  EXPECT_EQ(Read(layout::kBandFileName), "new codes");
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "数据更新完毕");
 }
 
 TEST_F(UpgradePageTest, AStalledTransferStopsWhereItWasAndResumesThere) {
-  const std::string package = MakePackage({{"xqmband.bin", std::string(30000, 'c')}}, "2026-12-15");
+  const std::string package =
+      MakePackage({{std::string(layout::kBandFileName), std::string(30000, 'c')}}, "2026-12-15");
   services.file = {package, FakeFile::Kind::kStall, 8192};
   UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
@@ -95,7 +101,8 @@ TEST_F(UpgradePageTest, AStalledTransferStopsWhereItWasAndResumesThere) {
 }
 
 TEST_F(UpgradePageTest, AWindowClosedWhileATransferWaitsEndsItAndKeepsItsPlace) {
-  const std::string package = MakePackage({{"xqmband.bin", std::string(30000, 'c')}}, "2026-12-15");
+  const std::string package =
+      MakePackage({{std::string(layout::kBandFileName), std::string(30000, 'c')}}, "2026-12-15");
   services.file = {package, FakeFile::Kind::kHang, 12288};
   {
     UpgradePage upgrade(data);
@@ -107,13 +114,14 @@ TEST_F(UpgradePageTest, AWindowClosedWhileATransferWaitsEndsItAndKeepsItsPlace) 
     ASSERT_EQ(upgrade.downloadProc.position, 12288u);
   }  // closed: the waiting read is cancelled
   EXPECT_EQ(ReadIniValue(folder.path() / "download.ini", "DownLoad", "lastByte"), "12288");
-  EXPECT_EQ(Read("xqmdata.txt"), "2026-12-01\r\n");
+  EXPECT_EQ(Read(layout::kDateFileName), "2026-12-01\r\n");
 }
 
 TEST_F(UpgradePageTest, APackageLargerThanTheLimitCreatesNoFile) {
   folder.Write("config.ini", "[Service]\r\nHost=127.0.0.1\r\nPublicKey=" + FakeKeyHex() +
                                  "\r\n[Update]\r\nMaxPackageMB=1\r\n");
-  services.file.content = MakePackage({{"xqmband.bin", std::string(1 << 20, 'c')}}, "2026-12-15");
+  services.file.content =
+      MakePackage({{std::string(layout::kBandFileName), std::string(1 << 20, 'c')}}, "2026-12-15");
   UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
@@ -137,21 +145,22 @@ TEST_F(UpgradePageTest, APackageOfALaterDateIsAppliedAndOneNotLaterIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    folder.Write("xqmdata.txt", "2026-12-01\r\n");
-    folder.Write("xqmband.bin", "old codes");
+    folder.Write(layout::kDateFileName, "2026-12-01\r\n");
+    folder.Write(layout::kBandFileName, "old codes");
     messages.texts.clear();
     update.edtServer = c.shown;
-    services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, c.package);
+    services.file.content =
+        MakePackage({{std::string(layout::kBandFileName), "new codes"}}, c.package);
     UpgradePage upgrade(data);
     upgrade.btnDownloadClick();
     ASSERT_TRUE(upgrade.WaitIdle(30));
     if (c.applied) {
-      EXPECT_EQ(Read("xqmband.bin"), "new codes");
-      EXPECT_EQ(Read("xqmdata.txt"), std::string(c.package) + "\r\n");
+      EXPECT_EQ(Read(layout::kBandFileName), "new codes");
+      EXPECT_EQ(Read(layout::kDateFileName), std::string(c.package) + "\r\n");
       EXPECT_TRUE(messages.texts.empty());
     } else {
-      EXPECT_EQ(Read("xqmband.bin"), "old codes");
-      EXPECT_EQ(Read("xqmdata.txt"), "2026-12-01\r\n");
+      EXPECT_EQ(Read(layout::kBandFileName), "old codes");
+      EXPECT_EQ(Read(layout::kDateFileName), "2026-12-01\r\n");
       EXPECT_EQ(Read("xqmdata.exe"), "<missing>");  // the refused bytes are gone
       EXPECT_EQ(messages.texts, std::vector<std::string>{
                                     "数据包的日期不晚于本地数据的日期,已删除,未进行数据更新!"});
@@ -161,13 +170,14 @@ TEST_F(UpgradePageTest, APackageOfALaterDateIsAppliedAndOneNotLaterIsRefused) {
 
 TEST_F(UpgradePageTest, ANewUpgradeTakesTheDaysDifferenceFirst) {
   services.bodies["/update/diff/2026-12-01.bin"] =
-      MakePackage({{"xqmband.bin", "codes by the difference"}}, "2026-12-15");
-  services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
+      MakePackage({{std::string(layout::kBandFileName), "codes by the difference"}}, "2026-12-15");
+  services.file.content =
+      MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15");
   UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
-  EXPECT_EQ(Read("xqmband.bin"), "codes by the difference");
-  EXPECT_EQ(Read("xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_EQ(Read(layout::kBandFileName), "codes by the difference");
+  EXPECT_EQ(Read(layout::kDateFileName), "2026-12-15\r\n");
   EXPECT_TRUE(services.range_starts.empty());  // no whole package fetched
   EXPECT_EQ(upgrade.lstDownloadLog.lines,
             (std::vector<std::string>{"数据下载完毕", "数据更新完毕"}));
@@ -177,13 +187,14 @@ TEST_F(UpgradePageTest, ANewUpgradeTakesTheDaysDifferenceFirst) {
 TEST_F(UpgradePageTest, ADifferenceThatIsNoUpgradeFallsBackToTheWholePackage) {
   // Signed for the local data's own date: a rollback, refused quietly.
   services.bodies["/update/diff/2026-12-01.bin"] =
-      MakePackage({{"xqmband.bin", "stale codes"}}, "2026-12-01");
-  services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
+      MakePackage({{std::string(layout::kBandFileName), "stale codes"}}, "2026-12-01");
+  services.file.content =
+      MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15");
   UpgradePage upgrade(data);
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
-  EXPECT_EQ(Read("xqmband.bin"), "new codes");
-  EXPECT_EQ(Read("xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_EQ(Read(layout::kBandFileName), "new codes");
+  EXPECT_EQ(Read(layout::kDateFileName), "2026-12-15\r\n");
   EXPECT_FALSE(services.range_starts.empty());
   EXPECT_TRUE(messages.texts.empty());
 }
@@ -210,14 +221,15 @@ TEST(PackageDates, LaterMeansLaterInItsNumbers) {
 }
 
 TEST_F(UpgradePageTest, AReleasedWorkerIsMadeAnewByTheNextClick) {
-  services.file.content = MakePackage({{"xqmband.bin", "new codes"}}, "2026-12-15");
+  services.file.content =
+      MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15");
   UpgradePage upgrade(data);
   upgrade.btnFreeClick();
   EXPECT_FALSE(upgrade.HasWorker());
   upgrade.btnDownloadClick();
   ASSERT_TRUE(upgrade.WaitIdle(30));
-  EXPECT_EQ(Read("xqmband.bin"), "new codes");
-  EXPECT_EQ(Read("xqmdata.txt"), "2026-12-15\r\n");
+  EXPECT_EQ(Read(layout::kBandFileName), "new codes");
+  EXPECT_EQ(Read(layout::kDateFileName), "2026-12-15\r\n");
   EXPECT_EQ(update.edtServer, "2026-12-15");
 }
 

@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "NextDay.h"
 #include "SampleData.h"
 #include "TempFolder.h"
+#include "data/FileLayout.h"
 #include "platform/FileBytes.h"
 
 namespace kestrin::test {
@@ -250,7 +252,8 @@ TEST(Vcdiff, DecodesXdelta3sDeltasOfTheNextDay) {
   o.capital_days = 30;
   WriteSampleData(day1.path().string(), o);
   WriteNextDay(day1.path().string(), day2.path().string(), 5);
-  for (const char* name : {"xqmstockdata_5.bin", "xqmstockdata_6.bin", "xqmstockdata_1.bin"}) {
+  for (std::string_view name :
+       {layout::kCapitalFile.name, layout::kMainForceFile.name, layout::kStrengthFile.name}) {
     SCOPED_TRACE(name);
     const std::string delta_file = day2.File(std::string(name) + ".vcdiff");
     // With each window's checksum, which the decoder checks.
@@ -285,7 +288,7 @@ TEST(Vcdiff, DecodesXdelta3sDeltasOfTheNextDay) {
     EXPECT_FALSE(DecodeVcdiff(delta, target, target.size(), decoded, error) && decoded == target);
   }
   // xdelta3's own default compresses the sections again, which is said.
-  const std::string name = "xqmstockdata_5.bin";
+  const std::string name(layout::kCapitalFile.name);
   const std::string delta_file = day2.File(name + ".default");
   const std::string command =
       "xdelta3 -e -f -s '" + day1.File(name) + "' '" + day2.File(name) + "' '" + delta_file + "'";
