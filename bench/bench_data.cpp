@@ -9,6 +9,7 @@
 
 #include "BenchSupport.h"
 #include "data/DataFile.h"
+#include "data/FileLayout.h"
 #include "data/LineList.h"
 #include "data/NumberText.h"
 #include "data/ProgramFolder.h"
@@ -52,18 +53,19 @@ size_t ReadEveryCell(const StringGrid& grid) {
 ProgramFolder* files = nullptr;
 
 void BenchLoad(int runs) {
-  const std::string file = files->File("xqmstockdata_5.bin").string();
+  const std::string file = files->File(layout::kCapitalFile.name).string();
   StringGrid page_grid(4, 3, 3, 2);
-  LoadTable(*files, "xqmstockdata_5.bin", page_grid);
-  const double reload = BestMs(runs, [&] { LoadTable(*files, "xqmstockdata_5.bin", page_grid); });
+  LoadTable(*files, layout::kCapitalFile.name, page_grid);
+  const double reload =
+      BestMs(runs, [&] { LoadTable(*files, layout::kCapitalFile.name, page_grid); });
   const double first = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable(*files, "xqmstockdata_5.bin", grid);
+    LoadTable(*files, layout::kCapitalFile.name, grid);
   });
   size_t sink = 0;
   const double split = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable(*files, "xqmstockdata_5.bin", grid);
+    LoadTable(*files, layout::kCapitalFile.name, grid);
     sink += ReadEveryCell(grid);
   });
   const double baseline = BestMs(runs, [&] { sink += ReadAndReverse(file); });
@@ -78,9 +80,9 @@ void BenchLoad(int runs) {
 
 // What a loaded table holds against its file's size, and the process's peak.
 void ReportMemory() {
-  const size_t file = ReadFileBytes(files->File("xqmstockdata_5.bin").string()).size();
+  const size_t file = ReadFileBytes(files->File(layout::kCapitalFile.name).string()).size();
   StringGrid grid(4, 3, 3, 2);
-  LoadTable(*files, "xqmstockdata_5.bin", grid);
+  LoadTable(*files, layout::kCapitalFile.name, grid);
   const double held = static_cast<double>(grid.BytesHeld());
   std::printf("%-58s held %8.2f MB  file     %8.2f MB  ratio %5.2f  (target <= 2.0)%s\n",
               "capital table in memory", held / 1e6, static_cast<double>(file) / 1e6,
@@ -94,7 +96,7 @@ void ReportMemory() {
 
 void BenchSort(int runs) {
   StringGrid loaded(4, 3, 3, 2);
-  LoadTable(*files, "xqmstockdata_5.bin", loaded);
+  LoadTable(*files, layout::kCapitalFile.name, loaded);
   const int column = 7;
   NormaliseColumn(loaded, column, 2);
   std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
@@ -117,7 +119,7 @@ void BenchSort(int runs) {
 
 void BenchRatio(int runs) {
   StringGrid loaded(4, 3, 3, 2);
-  LoadTable(*files, "xqmstockdata_6.bin", loaded);
+  LoadTable(*files, layout::kMainForceFile.name, loaded);
   std::vector<StringGrid> copies(static_cast<size_t>(runs), loaded);
   size_t next = 0;
   const double ours = BestMs(runs, [&] { ApplyCapitalRatio(*files, copies[next++], 2, 3); });
@@ -125,13 +127,13 @@ void BenchRatio(int runs) {
   // Loading as the ratio needs it: every cell of the table split.
   const double read_both = BestMs(runs, [&] {
     StringGrid grid(4, 3, 3, 2);
-    LoadTable(*files, "xqmstockdata_6.bin", grid);
+    LoadTable(*files, layout::kMainForceFile.name, grid);
     sink += ReadEveryCell(grid);
     CirculatingCapitalList::Load(*files);
   });
   const double bytes_only = BestMs(runs, [&] {
-    sink += ReadFileBytes(files->File("xqmstockdata_6.bin").string()).size();
-    sink += ReadFileBytes(files->File("xqmstockdata_7.bin").string()).size();
+    sink += ReadFileBytes(files->File(layout::kMainForceFile.name).string()).size();
+    sink += ReadFileBytes(files->File(layout::kLineListFileName).string()).size();
   });
   char name[128];
   std::snprintf(name, sizeof name, "ratio %d rows x %d cols vs loading both, cells split",

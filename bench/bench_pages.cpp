@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -27,10 +28,10 @@ std::filesystem::path g_folder;
 std::string g_only;  // measures only the operations whose name holds it
 
 // Reading the bytes of the files.
-double ReadFiles(const std::vector<const char*>& files) {
+double ReadFiles(const std::vector<std::string_view>& files) {
   size_t sink = 0;
   const double ms = BestMs(g_runs + 1, [&] {
-    for (const char* file : files) sink += ReadFileBytes((g_folder / file).string()).size();
+    for (std::string_view file : files) sink += ReadFileBytes((g_folder / file).string()).size();
   });
   if (sink == 1) std::puts("");
   return ms;
@@ -38,7 +39,7 @@ double ReadFiles(const std::vector<const char*>& files) {
 
 // Times `op` after `prepare` (not timed) puts the pages into their state.
 void Measure(const std::string& name, const std::function<void()>& prepare,
-             const std::function<void()>& op, const std::vector<const char*>& files,
+             const std::function<void()>& op, const std::vector<std::string_view>& files,
              double target = 10) {
   if (name.find(g_only) == std::string::npos) return;
   double best = 1e300;
@@ -101,69 +102,70 @@ int main(int argc, char** argv) {
   auto nothing = [] {};
 
   Measure("strength: open (tolBar_01Click)", nothing, [&] { m.tolBar_01Click(); },
-          {"xqmstockdata_1.bin"});
+          {layout::kStrengthFile.name});
   Measure(
       "strength: double-click sort, column 5",
       [&] {
         m.tolBar_01Click();
         SelectColumn(client.strength.SG_1, 5);
       },
-      [&] { client.strength.SG_1DblClick(); }, {"xqmstockdata_1.bin"});
+      [&] { client.strength.SG_1DblClick(); }, {layout::kStrengthFile.name});
   Measure("capital: open (tolBar_05Click)", nothing, [&] { m.tolBar_05Click(); },
-          {"xqmstockdata_5.bin"});
+          {layout::kCapitalFile.name});
   Measure(
       "capital: accumulate (btnLJClick)", [&] { client.capital.btnLoadData(); },
-      [&] { client.capital.btnLJClick(); }, {"xqmstockdata_5.bin"});
+      [&] { client.capital.btnLJClick(); }, {layout::kCapitalFile.name});
   Measure(
       "capital: ratio (btnZJClick)", [&] { client.capital.btnLoadData(); },
-      [&] { client.capital.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_5.bin"});
+      [&] { client.capital.btnZJClick(); }, {layout::kLineListFileName, layout::kCapitalFile.name});
   Measure("capital: top-100 comparison (btnZSClick)", nothing, [&] { client.capital.btnZSClick(); },
-          {"xqmstockdata_1.bin"});
+          {layout::kStrengthFile.name});
   Measure(
       "capital: double-click sort, column 7",
       [&] {
         client.capital.btnLoadData();
         SelectColumn(client.capital.SG_1, 7);
       },
-      [&] { client.capital.SG_1DblClick(); }, {"xqmstockdata_5.bin"});
+      [&] { client.capital.SG_1DblClick(); }, {layout::kCapitalFile.name});
   Measure("main force: open (tolBar_06Click)", nothing, [&] { m.tolBar_06Click(); },
-          {"xqmstockdata_6.bin"});
+          {layout::kMainForceFile.name});
   Measure(
       "main force: accumulate (btnLJClick)", [&] { client.main_force.btnLoadData(); },
-      [&] { client.main_force.btnLJClick(); }, {"xqmstockdata_6.bin"});
+      [&] { client.main_force.btnLJClick(); }, {layout::kMainForceFile.name});
   Measure(
       "main force: ratio (btnZJClick)", [&] { client.main_force.btnLoadData(); },
-      [&] { client.main_force.btnZJClick(); }, {"xqmstockdata_7.bin", "xqmstockdata_6.bin"});
+      [&] { client.main_force.btnZJClick(); },
+      {layout::kLineListFileName, layout::kMainForceFile.name});
   Measure("main force: top-100 comparison (btnZSClick)", nothing,
-          [&] { client.main_force.btnZSClick(); }, {"xqmstockdata_1.bin"});
+          [&] { client.main_force.btnZSClick(); }, {layout::kStrengthFile.name});
   Measure("growth: open (tolBar_10Click)", nothing, [&] { m.tolBar_10Click(); },
-          {"xqmstockdata_9.bin"});
+          {layout::kGrowthFile.name});
   Measure(
       "growth: accumulate (btnLJClick)", [&] { client.growth.btnLoadData(); },
-      [&] { client.growth.btnLJClick(); }, {"xqmstockdata_9.bin"});
+      [&] { client.growth.btnLJClick(); }, {layout::kGrowthFile.name});
   Measure("growth: top-100 capital (btnZSClick)", nothing, [&] { client.growth.btnZSClick(); },
-          {"xqmstockdata_5.bin"});
+          {layout::kCapitalFile.name});
   Measure(
       "growth: double-click sort, column 9",
       [&] {
         client.growth.btnLoadData();
         SelectColumn(client.growth.SG_1, 9);
       },
-      [&] { client.growth.SG_1DblClick(); }, {"xqmstockdata_9.bin"});
+      [&] { client.growth.SG_1DblClick(); }, {layout::kGrowthFile.name});
   Measure("sectors: open (tolBar_04Click)", nothing, [&] { m.tolBar_04Click(); },
-          {"xqmstockdata_4.bin"});
+          {layout::kIndustryFile.name});
   Measure(
       "sectors: member gains (btnZJClick)", [&] { client.sectors.SelectedSectorRow = 2; },
-      [&] { client.sectors.btnZJClick(); }, {"xqmstockdata_1.bin"});
+      [&] { client.sectors.btnZJClick(); }, {layout::kStrengthFile.name});
   Measure(
       "sectors: member capital (btnZSClick)", [&] { client.sectors.SelectedSectorRow = 2; },
-      [&] { client.sectors.btnZSClick(); }, {"xqmstockdata_5.bin"});
+      [&] { client.sectors.btnZSClick(); }, {layout::kCapitalFile.name});
   Measure("short-term pick", nothing, [&] { client.auto_pick.spSkinButton1Click(); },
-          {"xqmstockdata_9.bin", "xqmstockdata_5.bin", "xqmstockdata_7.bin"});
+          {layout::kGrowthFile.name, layout::kCapitalFile.name, layout::kLineListFileName});
   Measure("mid-term pick", nothing, [&] { client.auto_pick.btnMidTermClick(); },
-          {"xqmstockdata_9.bin", "xqmstockdata_6.bin", "xqmstockdata_7.bin"});
+          {layout::kGrowthFile.name, layout::kMainForceFile.name, layout::kLineListFileName});
   Measure("hot-sector analysis", nothing, [&] { client.auto_pick.btnstep_1Click(); },
-          {"xqmstockdata_4.bin", "xqmstockdata_3.bin"});
+          {layout::kIndustryFile.name, layout::kTurnoverFile.name});
 
   // The client's own pages. A watchlist of 50 stocks spread over the market.
   Watchlist fifty;
@@ -175,15 +177,17 @@ int main(int argc, char** argv) {
   SaveWatchlist(context.files, fifty, LoadWatchlist(context.files));
   Measure(
       "watchlist: open, 50 stocks (tolBar_11Click)", nothing, [&] { m.tolBar_11Click(); },
-      {"watchlist.ini", "xqmstockdata_1.bin", "xqmstockdata_3.bin", "xqmstockdata_9.bin",
-       "xqmstockdata_5.bin", "xqmstockdata_6.bin"},
+      {"watchlist.ini", layout::kStrengthFile.name, layout::kTurnoverFile.name,
+       layout::kGrowthFile.name, layout::kCapitalFile.name, layout::kMainForceFile.name},
       3);
   std::filesystem::remove(context.files.File(kWatchlistFile));
   const std::string code = fifty.Codes().empty() ? "000001" : fifty.Codes().back();
   Measure(
       "chart: open one stock (its series and scales)", nothing,
       [&] { client.chart.OpenCode(code); },
-      {"xqmstockdata_5.bin", "xqmstockdata_6.bin", "xqmstockdata_9.bin", "xqmstockdata_1.bin"}, 2);
+      {layout::kCapitalFile.name, layout::kMainForceFile.name, layout::kGrowthFile.name,
+       layout::kStrengthFile.name},
+      2);
   // The user's own screen: five conditions over four files, on the whole
   // market; and the field list against reading the tables' header rows.
   Measure(
@@ -194,8 +198,8 @@ int main(int argc, char** argv) {
             "5日涨幅% > 0; 20日涨幅% > -5; 换手率% 介于 1 10; 主力5日 > 0; 超大单5日 > 0");
       },
       [&] { client.screens.btnRunClick(); },
-      {"xqmband.bin", "xqmstockdata_1.bin", "xqmstockdata_3.bin", "xqmstockdata_6.bin",
-       "xqmstockdata_5.bin"},
+      {layout::kBandFileName, layout::kStrengthFile.name, layout::kTurnoverFile.name,
+       layout::kMainForceFile.name, layout::kCapitalFile.name},
       2);
   if (std::string("screen: the field list").find(g_only) != std::string::npos) {
     size_t sink = 0;

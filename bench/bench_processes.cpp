@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "data/FileLayout.h"
 
 using namespace kestrin::bench;
+namespace layout = kestrin::layout;
 
 namespace {
 
@@ -59,21 +62,26 @@ int main(int argc, char** argv) {
       quick ? "small" : "full-market", runs);
   // Every command starts as the client does: the strength page, the code
   // list and the stock-type table.
-  const std::vector<std::string> start = {"xqmstockdata_1.bin", "xqmband.bin", "stocktype.bin"};
+  const std::vector<std::string_view> start = {layout::kStrengthFile.name, layout::kBandFileName,
+                                               layout::kStockTypeFileName};
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    std::vector<std::string> files;
+    std::vector<std::string_view> files;
   };
   const Case cases[] = {
       {"xqmtool pick short",
        {"pick", "short", folder},
-       {"xqmstockdata_9.bin", "xqmstockdata_5.bin", "xqmstockdata_7.bin"}},
+       {layout::kGrowthFile.name, layout::kCapitalFile.name, layout::kLineListFileName}},
       {"xqmtool pick mid",
        {"pick", "mid", folder},
-       {"xqmstockdata_6.bin", "xqmstockdata_9.bin", "xqmstockdata_7.bin"}},
-      {"xqmtool pick hot", {"pick", "hot", folder}, {"xqmstockdata_4.bin", "xqmstockdata_3.bin"}},
-      {"xqmtool export frmZiJin.SG_1", {"export", folder, "frmZiJin.SG_1"}, {"xqmstockdata_5.bin"}},
+       {layout::kMainForceFile.name, layout::kGrowthFile.name, layout::kLineListFileName}},
+      {"xqmtool pick hot",
+       {"pick", "hot", folder},
+       {layout::kIndustryFile.name, layout::kTurnoverFile.name}},
+      {"xqmtool export frmZiJin.SG_1",
+       {"export", folder, "frmZiJin.SG_1"},
+       {layout::kCapitalFile.name}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> ours = {KESTRIN_XQMTOOL};

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/FileLayout.h"
 #include "package/CommitJournal.h"
 #include "package/DataPackage.h"
 
@@ -69,10 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kestrin::FormatCommitJournal(*journal) != bytes) __builtin_trap();
   }
   MemoryFolder folder;
-  for (const char* name : {"xqmband.bin", "xqmband.bin.old", "stocktype.bin.new",
-                           "xqmstockdata_1.bin", "watchlist.ini", "xqmxqm.exe", "config.ini"}) {
+  namespace layout = kestrin::layout;
+  const std::string band(layout::kBandFileName), types(layout::kStockTypeFileName);
+  for (const std::string& name :
+       {band, band + ".old", types + ".new", std::string(layout::kStrengthFile.name)}) {
     folder.files[name] = name;
   }
+  for (const char* name : {"watchlist.ini", "xqmxqm.exe", "config.ini"}) folder.files[name] = name;
   folder.files[kestrin::kCommitJournal] = std::string(bytes);
   const auto before = folder.files;
   std::string error;

@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "data/FileLayout.h"
 #include "package/PackageUnpack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestrin;
   if (size < 2) return 0;
   PackageFile file;
-  file.name = "xqmband.bin";
+  file.name = layout::kBandFileName;
   file.form = PackageFile::Form::kDeflate;
   // The first two bytes are the announced size, up to 64 KB.
   file.unpacked_size = file.stream_size = uint64_t{data[0]} | uint64_t{data[1]} << 8;

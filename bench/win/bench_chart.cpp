@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "Measure.h"
+#include "data/FileLayout.h"
 #include "platform/FileBytes.h"
 #include "shell/Client.h"
 #include "shell/win/ChartCanvas.h"
@@ -44,7 +46,7 @@ class Host : public ui::Window {
   ui::Toolkit toolkit_{L"chart"};
 };
 
-size_t ReadBytes(const std::wstring& folder, const wchar_t* name) {
+size_t ReadBytes(const std::wstring& folder, std::string_view name) {
   std::string bytes;
   ReadWholeFile(std::filesystem::path(folder) / name, bytes);
   return bytes.size();
@@ -112,8 +114,9 @@ int wmain(int argc, wchar_t** argv) {
   });
   size_t sink = 0;
   const double read = BestMs(runs, [&] {
-    for (const wchar_t* file : {L"xqmstockdata_5.bin", L"xqmstockdata_6.bin", L"xqmstockdata_9.bin",
-                                L"xqmstockdata_1.bin", L"xqmstockdata_12.bin"}) {
+    for (std::string_view file :
+         {layout::kCapitalFile.name, layout::kMainForceFile.name, layout::kGrowthFile.name,
+          layout::kStrengthFile.name, layout::kPriceFile.name}) {
       sink += ReadBytes(folder, file);
     }
   });
