@@ -31,6 +31,78 @@ std::array<double, StockSeries::kPrices> SoundPrices(
   return v;
 }
 
+namespace {
+
+std::string At(const RowCells* row, int col) {
+  return CellAt(row, static_cast<size_t>(col));
+}
+
+// The stock's rows in the files a series reads, as far as they are there.
+struct SeriesRows {
+  std::optional<StockRows> capital, main_force, growth, strength, prices;
+  const RowCells *c = nullptr, *m = nullptr, *g = nullptr, *s = nullptr, *p = nullptr;
+  const layout::TableFile* price_file = &layout::kPriceFile;
+
+  // How many days the stock has: as many as the longest of its files holds.
+  int Days() const {
+    auto days_of = [](const std::optional<StockRows>& rows, const RowCells* row,
+                      const layout::TableFile& file) {
+      return rows && row ? file.DaysIn(rows->cols) : 0;
+    };
+    return std::max({days_of(capital, c, layout::kCapitalFile),
+                     days_of(main_force, m, layout::kMainForceFile),
+                     days_of(growth, g, layout::kGrowthFile), days_of(prices, p, *price_file)});
+  }
+
+  // A day's name as the main-force, growth or price file's header gives it.
+  std::string NameOf(int day) const {
+    const std::pair<const std::optional<StockRows>*, const layout::TableFile*> named[] = {
+        {&main_force, &layout::kMainForceFile},
+        {&growth, &layout::kGrowthFile},
+        {&prices, price_file}};
+    for (const auto& [rows, file] : named) {
+      // A file of one value a day names its days in the second row, one of
+      // several values a day in the first.
+      const size_t header = file->values.size() == 1 ? 1 : 0;
+      if (*rows && (*rows)->headers.size() > header) {
+        const std::string name = At(&(*rows)->headers[header], file->Column(0, day));
+        if (!name.empty()) return name;
+      }
+    }
+    return "T-" + std::to_string(day);
+  }
+
+  // Day `day` (0 the newest) of the stock, from its rows.
+  StockSeries::Day DayOf(int day) const {
+    StockSeries::Day d;
+    d.name = NameOf(day);
+    for (int k = layout::kSuperLarge; k <= layout::kSmall; ++k) {
+      d.texts[static_cast<size_t>(k)] = At(c, layout::kCapitalFile.Column(k, day));
+    }
+    d.texts[StockSeries::kMainForce] = At(m, layout::kMainForceFile.Column(0, day));
+    d.texts[StockSeries::kGrowth] = At(g, layout::kGrowthFile.Column(0, day));
+    for (size_t k = 0; k < StockSeries::kValues; ++k) {
+      double value;
+      d.values[k] = ParseNumberTo(d.texts[k], value) ? value : std::nan("");
+    }
+    for (size_t k = 0; k < StockSeries::kPrices; ++k) {
+      d.price_texts[k] = At(p, price_file->Column(static_cast<int>(k), day));
+    }
+    d.prices = SoundPrices(d.price_texts);
+    if (d.HasPrices() && price_file->values.size() > layout::kPriceChange) {
+      const std::string text = At(p, price_file->Column(layout::kPriceChange, day));
+      double value;
+      if (ParseNumberTo(text, value) && std::isfinite(value)) {
+        d.change_text = text;
+        d.change = value;
+      }
+    }
+    return d;
+  }
+};
+
+}  // namespace
+
 StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
                             const StringGrid& codes) {
   StockSeries series;
@@ -44,86 +116,31 @@ StockSeries ReadStockSeries(ProgramFolder& files, const std::string& code,
   auto read = [&](const layout::TableFile& source) {
     return ReadStockRowsNoting(files, source, wanted, notices);
   };
-  const auto capital = read(layout::kCapitalFile);
-  const auto main_force = read(layout::kMainForceFile);
-  const auto growth = read(layout::kGrowthFile);
-  const auto strength = read(layout::kStrengthFile);
-  const auto prices = ReadPriceRows(files, wanted, notices);
-
-  auto row_of = [&](const std::optional<StockRows>& rows) -> const RowCells* {
-    if (!rows) return nullptr;
-    const auto it = rows->rows.find(code);
-    if (it == rows->rows.end()) return nullptr;
+  SeriesRows rows{read(layout::kCapitalFile), read(layout::kMainForceFile),
+                  read(layout::kGrowthFile), read(layout::kStrengthFile),
+                  ReadPriceRows(files, wanted, notices)};
+  auto row_of = [&](const std::optional<StockRows>& file_rows) -> const RowCells* {
+    if (!file_rows) return nullptr;
+    const auto it = file_rows->rows.find(code);
+    if (it == file_rows->rows.end()) return nullptr;
     series.found = true;
     return &it->second;
   };
-  const RowCells* c = row_of(capital);
-  const RowCells* m = row_of(main_force);
-  const RowCells* g = row_of(growth);
-  const RowCells* s = row_of(strength);
-  const RowCells* p = row_of(prices);
-  const layout::TableFile& price_file = prices ? PriceLayoutOf(*prices) : layout::kPriceFile;
-  auto at = [](const RowCells* row, int col) { return CellAt(row, static_cast<size_t>(col)); };
-  if (s) {
+  rows.c = row_of(rows.capital);
+  rows.m = row_of(rows.main_force);
+  rows.g = row_of(rows.growth);
+  rows.s = row_of(rows.strength);
+  rows.p = row_of(rows.prices);
+  if (rows.prices) rows.price_file = &PriceLayoutOf(*rows.prices);
+  if (rows.s) {
     for (int k = layout::kGain5; k <= layout::kGain60; ++k) {
-      series.gains[static_cast<size_t>(k)] = at(s, layout::kStrengthFile.Column(k));
+      series.gains[static_cast<size_t>(k)] = At(rows.s, layout::kStrengthFile.Column(k));
     }
-    if (series.name.empty()) series.name = at(s, layout::kNameCol);
+    if (series.name.empty()) series.name = At(rows.s, layout::kNameCol);
   }
-
-  // Days from the files' column counts; the stock's days are as many as the
-  // longest of its files holds.
-  auto days_of = [](const std::optional<StockRows>& rows, const RowCells* row,
-                    const layout::TableFile& file) {
-    return rows && row ? file.DaysIn(rows->cols) : 0;
-  };
-  const int count = std::max(
-      {days_of(capital, c, layout::kCapitalFile), days_of(main_force, m, layout::kMainForceFile),
-       days_of(growth, g, layout::kGrowthFile), days_of(prices, p, price_file)});
-  // The day names of the main-force, growth or price file's header.
-  auto name_of = [&](int day) {
-    const std::pair<const std::optional<StockRows>*, const layout::TableFile*> named[] = {
-        {&main_force, &layout::kMainForceFile},
-        {&growth, &layout::kGrowthFile},
-        {&prices, &price_file}};
-    for (const auto& [rows, file] : named) {
-      // A file of one value a day names its days in the second row, one of
-      // several values a day in the first.
-      const size_t header = file->values.size() == 1 ? 1 : 0;
-      if (*rows && (*rows)->headers.size() > header) {
-        const std::string name = at(&(*rows)->headers[header], file->Column(0, day));
-        if (!name.empty()) return name;
-      }
-    }
-    return "T-" + std::to_string(day);
-  };
-  series.days.resize(static_cast<size_t>(count));
-  for (int day = 0; day < count; ++day) {
-    // Day 0 is the newest; the series runs oldest first.
-    StockSeries::Day& d = series.days[static_cast<size_t>(count - 1 - day)];
-    d.name = name_of(day);
-    for (int k = layout::kSuperLarge; k <= layout::kSmall; ++k) {
-      d.texts[static_cast<size_t>(k)] = at(c, layout::kCapitalFile.Column(k, day));
-    }
-    d.texts[StockSeries::kMainForce] = at(m, layout::kMainForceFile.Column(0, day));
-    d.texts[StockSeries::kGrowth] = at(g, layout::kGrowthFile.Column(0, day));
-    for (size_t k = 0; k < StockSeries::kValues; ++k) {
-      double value;
-      d.values[k] = ParseNumberTo(d.texts[k], value) ? value : std::nan("");
-    }
-    for (size_t k = 0; k < StockSeries::kPrices; ++k) {
-      d.price_texts[k] = at(p, price_file.Column(static_cast<int>(k), day));
-    }
-    d.prices = SoundPrices(d.price_texts);
-    if (d.HasPrices() && price_file.values.size() > layout::kPriceChange) {
-      const std::string text = at(p, price_file.Column(layout::kPriceChange, day));
-      double value;
-      if (ParseNumberTo(text, value) && std::isfinite(value)) {
-        d.change_text = text;
-        d.change = value;
-      }
-    }
-  }
+  // Day 0 is the newest; the series runs oldest first.
+  const int count = rows.Days();
+  for (int day = count - 1; day >= 0; --day) series.days.push_back(rows.DayOf(day));
   if (!series.found) notices.push_back("数据文件中没有股票 " + code + "。");
   series.notice = JoinNotices(notices);
   return series;
