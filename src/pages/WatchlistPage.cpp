@@ -54,6 +54,64 @@ std::string FiveDayTotal(const RowCells* row, const layout::TableFile& file, int
   return any ? FormatFixed(total, decimals) : "";
 }
 
+// The listed stocks' rows in the files the page shows, as far as they are
+// there.
+struct ListedRows {
+  std::optional<StockRows> strength, turnover, growth, capital, main_force, prices;
+
+  static const RowCells* RowIn(const std::optional<StockRows>& rows, const std::string& code) {
+    if (!rows) return nullptr;
+    const auto it = rows->rows.find(code);
+    return it == rows->rows.end() ? nullptr : &it->second;
+  }
+
+  // The cells of a stock's row of the page: its number, code, name (the
+  // code list's, else the strength file's), price, return and values.
+  std::array<std::string, kCols> Cells(int number, const std::string& code,
+                                       const std::string* listed_name) const {
+    const RowCells* s = RowIn(strength, code);
+    const RowCells* t = RowIn(turnover, code);
+    const RowCells* g = RowIn(growth, code);
+    const RowCells* f = RowIn(capital, code);
+    const RowCells* m = RowIn(main_force, code);
+    const auto [price, change] = NewestPriceAndChange(
+        RowIn(prices, code), prices ? PriceLayoutOf(*prices) : layout::kPriceFile);
+    return {std::to_string(number),
+            code,
+            listed_name ? *listed_name : CellAt(s, layout::kNameCol),
+            price,
+            change,
+            ValueAt(s, layout::kStrengthFile, layout::kGain5),
+            ValueAt(s, layout::kStrengthFile, layout::kGain10),
+            ValueAt(s, layout::kStrengthFile, layout::kGain20),
+            ValueAt(s, layout::kStrengthFile, layout::kGain60),
+            ValueAt(t, layout::kTurnoverFile, layout::kRatio5To10),
+            ValueAt(g, layout::kGrowthFile, 0),
+            ValueAt(f, layout::kCapitalFile, layout::kSuperLarge),
+            ValueAt(f, layout::kCapitalFile, layout::kLarge),
+            ValueAt(f, layout::kCapitalFile, layout::kMedium),
+            ValueAt(f, layout::kCapitalFile, layout::kSmall),
+            FiveDayTotal(f, layout::kCapitalFile, layout::kSuperLarge),
+            FiveDayTotal(f, layout::kCapitalFile, layout::kLarge),
+            FiveDayTotal(f, layout::kCapitalFile, layout::kMedium),
+            FiveDayTotal(f, layout::kCapitalFile, layout::kSmall),
+            ValueAt(m, layout::kMainForceFile, 0),
+            FiveDayTotal(m, layout::kMainForceFile, 0)};
+  }
+};
+
+// The names of the wanted codes in the code list (code and name per row
+// from row 1).
+std::map<std::string, std::string, std::less<>> ListedNames(const StringGrid& codes,
+                                                            const std::set<std::string>& wanted) {
+  std::map<std::string, std::string, std::less<>> names;
+  for (int r = 1; r < codes.RowCount(); ++r) {
+    const std::string code(TrimView(codes.Cell(0, r)));
+    if (wanted.contains(code)) names.try_emplace(code, TrimView(codes.Cell(1, r)));
+  }
+  return names;
+}
+
 }  // namespace
 
 WatchlistPage::WatchlistPage(ProgramFolder& files, UiHost& ui,
@@ -143,29 +201,17 @@ void WatchlistPage::Fill() {
     if (wanted.empty()) return StockRows{};
     return ReadStockRowsNoting(files_, source, wanted, notices);
   };
-  // Each file is read once, as it is on disk now.
+  // Each file is read once, as it is on disk now. Older data have no price
+  // file: their price cells stay empty, unsaid.
   FileSnapshot snapshot(files_);
-  const auto strength = read(layout::kStrengthFile);
-  const auto turnover = read(layout::kTurnoverFile);
-  const auto growth = read(layout::kGrowthFile);
-  const auto capital = read(layout::kCapitalFile);
-  const auto main_force = read(layout::kMainForceFile);
-  // Older data have no price file: their price cells stay empty, unsaid.
-  const auto prices = wanted.empty() ? std::optional<StockRows>(StockRows{})
-                                     : ReadPriceRows(files_, wanted, notices);
-  auto row_in = [](const std::optional<StockRows>& rows, const std::string& code) {
-    if (!rows) return static_cast<const RowCells*>(nullptr);
-    const auto it = rows->rows.find(code);
-    return it == rows->rows.end() ? nullptr : &it->second;
-  };
-
-  // Names from the code list, else from the strength file.
-  std::map<std::string, std::string, std::less<>> names;
-  const StringGrid& codes = codes_();
-  for (int r = 1; r < codes.RowCount(); ++r) {
-    const std::string code(TrimView(codes.Cell(0, r)));
-    if (wanted.contains(code)) names.try_emplace(code, TrimView(codes.Cell(1, r)));
-  }
+  const ListedRows rows{read(layout::kStrengthFile),
+                        read(layout::kTurnoverFile),
+                        read(layout::kGrowthFile),
+                        read(layout::kCapitalFile),
+                        read(layout::kMainForceFile),
+                        wanted.empty() ? std::optional<StockRows>(StockRows{})
+                                       : ReadPriceRows(files_, wanted, notices)};
+  const auto names = ListedNames(codes_(), wanted);
 
   const int n = static_cast<int>(list.Size());
   SG_1.SetRowCount(std::max(n + 1, 2));
@@ -177,41 +223,11 @@ void WatchlistPage::Fill() {
   }
   int unknown = 0;
   for (int k = 0; k < n; ++k) {
-    const int r = k + 1;
     const std::string& code = list.Codes()[static_cast<size_t>(k)];
-    const RowCells* s = row_in(strength, code);
-    const RowCells* t = row_in(turnover, code);
-    const RowCells* g = row_in(growth, code);
-    const RowCells* f = row_in(capital, code);
-    const RowCells* m = row_in(main_force, code);
-    const auto [price, change] = NewestPriceAndChange(
-        row_in(prices, code), prices ? PriceLayoutOf(*prices) : layout::kPriceFile);
     const auto name = names.find(code);
     if (name == names.end()) ++unknown;
-    const std::string cells[kCols] = {
-        std::to_string(r),
-        code,
-        name != names.end() ? name->second : CellAt(s, layout::kNameCol),
-        price,
-        change,
-        ValueAt(s, layout::kStrengthFile, layout::kGain5),
-        ValueAt(s, layout::kStrengthFile, layout::kGain10),
-        ValueAt(s, layout::kStrengthFile, layout::kGain20),
-        ValueAt(s, layout::kStrengthFile, layout::kGain60),
-        ValueAt(t, layout::kTurnoverFile, layout::kRatio5To10),
-        ValueAt(g, layout::kGrowthFile, 0),
-        ValueAt(f, layout::kCapitalFile, layout::kSuperLarge),
-        ValueAt(f, layout::kCapitalFile, layout::kLarge),
-        ValueAt(f, layout::kCapitalFile, layout::kMedium),
-        ValueAt(f, layout::kCapitalFile, layout::kSmall),
-        FiveDayTotal(f, layout::kCapitalFile, layout::kSuperLarge),
-        FiveDayTotal(f, layout::kCapitalFile, layout::kLarge),
-        FiveDayTotal(f, layout::kCapitalFile, layout::kMedium),
-        FiveDayTotal(f, layout::kCapitalFile, layout::kSmall),
-        ValueAt(m, layout::kMainForceFile, 0),
-        FiveDayTotal(m, layout::kMainForceFile, 0),
-    };
-    for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, r, cells[c]);
+    const auto cells = rows.Cells(k + 1, code, name != names.end() ? &name->second : nullptr);
+    for (int c = 0; c < kCols; ++c) SG_1.SetCell(c, k + 1, cells[static_cast<size_t>(c)]);
   }
   if (unknown > 0) {
     notices.push_back(std::to_string(unknown) + " 只自选股不在代码表中。");
