@@ -83,14 +83,23 @@ bool CsvReader::Refill() {
   return false;
 }
 
-bool CsvReader::ReadRecord(bool& blank) {
+void CsvReader::StartRecord() {
   text_.clear();
   ends_.clear();
   fields_.clear();
   line_ = next_line_;
-  // Where the reading is: at a field's first byte, in a field that is not
-  // quoted, in a quoted one, just after a quote in a quoted field (its end,
-  // or the first of two), or after a CR that followed the closing quote.
+}
+
+void CsvReader::EndPlainLine() {
+  // CR LF ends the line as LF does.
+  const size_t start = ends_.empty() ? 0 : ends_.back();
+  if (text_.size() > start && text_.back() == '\r') text_.pop_back();
+  ends_.push_back(text_.size());
+}
+
+bool CsvReader::ReadRecord(bool& blank) {
+  StartRecord();
+  // Where the reading is (see Scan).
   enum { kStart, kPlain, kQuoted, kQuote, kQuoteCr } state = kStart;
   size_t bytes = 0;
   bool blanks_only = true;
@@ -126,10 +135,7 @@ bool CsvReader::ReadRecord(bool& blank) {
           continue;
         }
         if (c == '\n') {
-          // CR LF ends the line as LF does.
-          const size_t start = ends_.empty() ? 0 : ends_.back();
-          if (text_.size() > start && text_.back() == '\r') text_.pop_back();
-          end_field();
+          EndPlainLine();
           break;
         }
         if (c == '"') FailLine("a double quote inside a field that is not quoted");
@@ -137,11 +143,8 @@ bool CsvReader::ReadRecord(bool& blank) {
         text_.push_back(byte);
         continue;
       case kQuoted:
-        if (c == '"') {
-          state = kQuote;
-        } else {
-          text_.push_back(byte);
-        }
+        if (c == '"') state = kQuote;
+        if (c != '"') text_.push_back(byte);
         continue;
       case kQuote:
         if (c == '"') {
@@ -158,11 +161,7 @@ bool CsvReader::ReadRecord(bool& blank) {
           state = kQuoteCr;
           continue;
         }
-        if (c == '\n') {
-          end_field();
-          break;
-        }
-        FailLine("text after the double quote that ends a quoted field");
+        [[fallthrough]];
       case kQuoteCr:
         if (c == '\n') {
           end_field();
@@ -172,13 +171,17 @@ bool CsvReader::ReadRecord(bool& blank) {
     }
     break;  // the line's end
   }
+  SplitFields();
+  blank = blanks_only && fields_.size() == 1;
+  return true;
+}
+
+void CsvReader::SplitFields() {
   size_t from = 0;
   for (const size_t end : ends_) {
     fields_.emplace_back(std::string_view(text_).substr(from, end - from));
     from = end;
   }
-  blank = blanks_only && fields_.size() == 1;
-  return true;
 }
 
 bool CsvReader::Next() {

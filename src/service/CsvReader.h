@@ -64,7 +64,18 @@ class CsvReader {
  private:
   // The next record's fields into `text_` and `fields_`; false at the end
   // of the file. `blank` tells a line of blanks only.
+  // Reads the next record (a line, or more where a quoted field holds line
+  // breaks) into its fields; false at the file's end. The reading is at a
+  // field's first byte, in a field that is not quoted, in a quoted one, just
+  // after a quote in a quoted field (its end, or the first of two), or after
+  // a CR that followed the closing quote.
   bool ReadRecord(bool& blank);
+  // The fields of the record read, from the ends of its text.
+  void SplitFields();
+  // Before a record's first byte; at the line feed that ends a field that is
+  // not quoted.
+  void StartRecord();
+  void EndPlainLine();
   // The next byte of the file, or -1 at its end.
   int NextByte() {
     if (begin_ == end_ && !Refill()) return -1;
