@@ -178,6 +178,58 @@ std::string PrivateKeyProblem(const std::string& private_file) {
   return problem;
 }
 
+namespace {
+
+// The data folder's files a package carries, in the order of their names;
+// the text of what is wrong, or empty.
+std::string ReadDataFiles(const std::filesystem::path& data, std::vector<PackageContent>& files) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && IsPackageDataFileName(name)) names.push_back(name);
+  }
+  if (error) return "cannot read " + data.string();
+  if (names.empty()) return data.string() + " holds no data files";
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    PackageContent content{name, {}};
+    if (!ReadWholeFile(data / name, content.bytes)) return "cannot read " + name;
+    files.push_back(std::move(content));
+  }
+  return "";
+}
+
+// The folder a client reads, out/update, or where its link leads (the
+// served folder is then replaced there, the link kept); `why` set when it
+// cannot be.
+std::filesystem::path ServedTree(const std::filesystem::path& out, std::string& why) {
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  if (error) {
+    why = "cannot make " + out.string();
+    return {};
+  }
+  const std::filesystem::path tree = out / "update";
+  if (!std::filesystem::is_symlink(tree, error)) return tree;
+  const std::filesystem::path target = std::filesystem::canonical(tree, error);
+  if (error) why = "cannot follow " + tree.string();
+  return target;
+}
+
+// The whole package under both its names and the date file, in the stage,
+// flushed with the differential packages.
+void WriteServedFiles(const std::filesystem::path& stage, const std::string& package,
+                      const std::string& date) {
+  WriteNewFile(stage / "xqmdata.bin", package);
+  WriteNewFile(stage / "xqmdata.exe", package);
+  WriteNewFile(stage / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n");
+  SyncFolder(stage / "diff");
+  SyncFolder(stage);
+}
+
+}  // namespace
+
 int Publish(const std::filesystem::path& data, const std::string& date,
             const std::string& private_file, const std::filesystem::path& program_file,
             const std::filesystem::path& out, bool store, size_t keep) {
@@ -191,21 +243,9 @@ int Publish(const std::filesystem::path& data, const std::string& date,
   std::string program;
   if (!ReadWholeFile(program_file, program)) return Fail("cannot read " + program_file.string());
 
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && IsPackageDataFileName(name)) names.push_back(name);
-  }
-  if (error) return Fail("cannot read " + data.string());
-  if (names.empty()) return Fail(data.string() + " holds no data files");
-  std::sort(names.begin(), names.end());
   std::vector<PackageContent> files;
-  for (const std::string& name : names) {
-    PackageContent content{name, {}};
-    if (!ReadWholeFile(data / name, content.bytes)) return Fail("cannot read " + name);
-    files.push_back(std::move(content));
-  }
+  if (const std::string why = ReadDataFiles(data, files); !why.empty()) return Fail(why);
+  std::error_code error;
   bool signed_ok = true;
   const auto sign = [&](std::string_view bytes) {
     std::string signature = Sign(key.get(), bytes);
@@ -223,14 +263,9 @@ int Publish(const std::filesystem::path& data, const std::string& date,
   // The tree a client reads is made whole beside the one served, then put
   // in its place by one rename: a client never sees a date that is not its
   // packages' date, however the run ends.
-  std::filesystem::path tree = out / "update";
-  std::filesystem::create_directories(out, error);
-  if (error) return Fail("cannot make " + out.string());
-  if (std::filesystem::is_symlink(tree, error)) {
-    // The served folder is elsewhere: it is replaced there, the link kept.
-    tree = std::filesystem::canonical(tree, error);
-    if (error) return Fail("cannot follow " + (out / "update").string());
-  }
+  std::string why;
+  const std::filesystem::path tree = ServedTree(out, why);
+  if (!why.empty()) return Fail(why);
   const std::filesystem::path stage = WorkName(tree, "new");
   int diffs = 0;
   bool placed = false;  // `stage` holds what was served before since
@@ -242,7 +277,6 @@ int Publish(const std::filesystem::path& data, const std::string& date,
     // The differential packages from the dates kept before; a date that
     // cannot name a file gets none.
     if (IsPathSafeDate(date) && keep > 0) {
-      std::string why;
       diffs = PublishDiffs({.data = data,
                             .out = out,
                             .diffs = stage / "diff",
@@ -255,11 +289,7 @@ int Publish(const std::filesystem::path& data, const std::string& date,
       if (diffs < 0) throw OutputError(why);
       if (!signed_ok) throw OutputError("cannot sign the differential packages");
     }
-    WriteNewFile(stage / "xqmdata.bin", package);
-    WriteNewFile(stage / "xqmdata.exe", package);
-    WriteNewFile(stage / "xqmdata.txt", "stockdatas=" + date + "=stockdatae\r\n");
-    SyncFolder(stage / "diff");
-    SyncFolder(stage);
+    WriteServedFiles(stage, package, date);
     placed = PutFolderInPlace(stage, tree, WorkName(tree, "old"));
     SyncFolder(tree.parent_path());
     // The tree served before goes (a folder of another kind that was put
