@@ -35,6 +35,39 @@ void WriteTradesHeader(CsvWriter& out) {
   out.EndRow();
 }
 
+namespace {
+
+// An order that comes in: its side (N for an auction's), and the trades and
+// yuan it fills in.
+struct IncomingOrder {
+  const char* side;
+  int pieces;
+  double piece_yuan;
+};
+
+// The next order, its size drawn by `odds` (of the four sizes, summing to
+// `sum`) and its side by `buying`, the share of buying.
+IncomingOrder NextOrder(bool first, double buying, const double odds[4], double sum, Random& rng) {
+  const int draw = rng.Below(1000);
+  const char* side = first || draw < 10 ? "N" : draw < 10 + 990 * buying ? "B" : "S";
+  double pick = rng.Uniform(0, sum);
+  int size = 0;
+  while (size < 3 && pick >= odds[size]) pick -= odds[size++];
+  const SizeRange& r = kRanges[size];
+  const double yuan = std::exp(rng.Uniform(std::log(r.lo), std::log(r.hi)));
+  // Some large orders fill against many small ones: in pieces of a small or
+  // medium order's amount, at most 40.
+  int pieces = 1;
+  if (side[0] != 'N' && size < 2 && rng.Below(size == 0 ? 3 : 6) == 0) {
+    const SizeRange& piece = kRanges[2 + rng.Below(2)];
+    const double each = std::exp(rng.Uniform(std::log(piece.lo), std::log(piece.hi)));
+    pieces = std::clamp(static_cast<int>(yuan / each), 2, 40);
+  }
+  return {side, pieces, yuan / pieces};
+}
+
+}  // namespace
+
 void WriteTrades(CsvWriter& out, const MarketStock& stock, DayBar& bar, Random& rng) {
   // How often each size comes in: its share of the amount over its mean amount.
   double shares[4], odds[4], sum = 0;
@@ -66,22 +99,10 @@ void WriteTrades(CsvWriter& out, const MarketStock& stock, DayBar& bar, Random& 
     if (first) price = bar.open;
 
     if (pieces == 0) {  // the next order comes in
-      const int draw = rng.Below(1000);
-      side = first || draw < 10 ? "N" : draw < 10 + 990 * buying ? "B" : "S";
-      double pick = rng.Uniform(0, sum);
-      int size = 0;
-      while (size < 3 && pick >= odds[size]) pick -= odds[size++];
-      const SizeRange& r = kRanges[size];
-      const double yuan = std::exp(rng.Uniform(std::log(r.lo), std::log(r.hi)));
-      // Some large orders fill against many small ones: in pieces of a
-      // small or medium order's amount, at most 40.
-      pieces = 1;
-      if (side[0] != 'N' && size < 2 && rng.Below(size == 0 ? 3 : 6) == 0) {
-        const SizeRange& piece = kRanges[2 + rng.Below(2)];
-        const double each = std::exp(rng.Uniform(std::log(piece.lo), std::log(piece.hi)));
-        pieces = std::clamp(static_cast<int>(yuan / each), 2, 40);
-      }
-      piece_yuan = yuan / pieces;
+      const IncomingOrder order = NextOrder(first, buying, odds, sum, rng);
+      side = order.side;
+      pieces = order.pieces;
+      piece_yuan = order.piece_yuan;
       if (side[0] != 'N') incoming = next++;
     }
     --pieces;
