@@ -53,17 +53,7 @@ bool CallThread::Usable() const {
   return usable_ && !shared_->abandoned && !Cancelled();
 }
 
-CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::milliseconds limit,
-                                    const std::function<void()>& interrupt,
-                                    const std::function<bool()>& pump, const Progress* progress) {
-  {
-    std::lock_guard lock(shared_->mutex);
-    if (!usable_ || shared_->abandoned) return shared_->given_up;
-    if (Cancelled()) return Outcome::kCancelled;
-    ResetEvent(shared_->done);  // nothing is left over from an earlier call
-    shared_->error = nullptr;
-    shared_->busy = true;
-  }
+void CallThread::Start(std::function<void()> call) {
   // The call and what it holds go on the thread; the shared state lives as
   // long as the call, even one left behind.
   thread_.Start([shared = shared_, call = std::move(call)]() mutable {
@@ -80,7 +70,10 @@ CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::mil
     shared->error = error;
     SetEvent(shared->done);
   });
+}
 
+CallThread::Outcome CallThread::Wait(std::chrono::milliseconds limit,
+                                     const std::function<bool()>& pump, const Progress* progress) {
   const auto started = std::chrono::steady_clock::now();
   // The limit counts from the call's start or its last note of progress.
   const auto deadline = [&] {
@@ -93,38 +86,24 @@ CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::mil
     return from + limit;
   };
   const HANDLE waits[2] = {shared_->done, shared_->cancel};
-  Outcome outcome = Outcome::kTimedOut;
   for (;;) {
     const DWORD left = Milliseconds(deadline() - std::chrono::steady_clock::now());
     const DWORD woke = pump ? MsgWaitForMultipleObjects(2, waits, FALSE, left, QS_ALLINPUT)
                             : WaitForMultipleObjects(2, waits, FALSE, left);
-    if (woke == WAIT_OBJECT_0) {
-      std::exception_ptr error;
-      {
-        std::lock_guard lock(shared_->mutex);
-        error = shared_->error;
-        shared_->error = nullptr;
-      }
-      if (error) std::rethrow_exception(error);
-      return Outcome::kDone;
-    }
-    if (woke == WAIT_OBJECT_0 + 1) {
-      outcome = Outcome::kCancelled;
-      break;
-    }
+    if (woke == WAIT_OBJECT_0) return Outcome::kDone;
+    if (woke == WAIT_OBJECT_0 + 1) return Outcome::kCancelled;
     if (woke == WAIT_OBJECT_0 + 2) {
-      if (!pump()) {
-        Cancel();
-        outcome = Outcome::kCancelled;
-        break;
-      }
-      continue;
+      if (pump()) continue;
+      Cancel();
+      return Outcome::kCancelled;
     }
     // The time is up, unless the call noted progress meanwhile.
     if (woke == WAIT_TIMEOUT && deadline() > std::chrono::steady_clock::now()) continue;
-    break;
+    return Outcome::kTimedOut;
   }
+}
 
+CallThread::Outcome CallThread::Stop(Outcome outcome, const std::function<void()>& interrupt) {
   if (interrupt) interrupt();
   if (WaitForSingleObject(shared_->done, kGraceMs) == WAIT_OBJECT_0) {
     std::lock_guard lock(shared_->mutex);
@@ -139,6 +118,30 @@ CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::mil
     thread_.LeaveBehind();
   }
   return outcome;
+}
+
+CallThread::Outcome CallThread::Run(std::function<void()> call, std::chrono::milliseconds limit,
+                                    const std::function<void()>& interrupt,
+                                    const std::function<bool()>& pump, const Progress* progress) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (!usable_ || shared_->abandoned) return shared_->given_up;
+    if (Cancelled()) return Outcome::kCancelled;
+    ResetEvent(shared_->done);  // nothing is left over from an earlier call
+    shared_->error = nullptr;
+    shared_->busy = true;
+  }
+  Start(std::move(call));
+  const Outcome outcome = Wait(limit, pump, progress);
+  if (outcome != Outcome::kDone) return Stop(outcome, interrupt);
+  std::exception_ptr error;
+  {
+    std::lock_guard lock(shared_->mutex);
+    error = shared_->error;
+    shared_->error = nullptr;
+  }
+  if (error) std::rethrow_exception(error);
+  return Outcome::kDone;
 }
 
 }  // namespace kestrin

@@ -60,6 +60,14 @@ class CallThread {
   bool Cancelled() const;
 
  private:
+  // The steps of Run: the call started on the thread; waited for (done,
+  // cancelled or timed out); a call not done interrupted, given a moment,
+  // and left behind when it still runs.
+  void Start(std::function<void()> call);
+  Outcome Wait(std::chrono::milliseconds limit, const std::function<bool()>& pump,
+               const Progress* progress);
+  Outcome Stop(Outcome outcome, const std::function<void()>& interrupt);
+
   struct Shared;
   std::shared_ptr<Shared> shared_;
   KeptThread thread_;  // left behind with a call that does not return

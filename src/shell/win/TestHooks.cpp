@@ -109,114 +109,137 @@ HWND FindControl(MainWindow& window, const std::string& target) {
   return view ? view->FindControl(target.substr(dot + 1)) : nullptr;
 }
 
+// A window command's words: the verb, its target, and the line.
+struct Command {
+  MainWindow& window;
+  const ProgramFolder& files;
+  const std::string& line;
+  std::string target;
+  std::string& out;
+};
+
+ui::GridView* GridOf(const Command& c) {
+  const size_t dot = c.target.find('.');
+  PageView* view = dot == std::string::npos ? nullptr : c.window.FindView(c.target.substr(0, dot));
+  return view ? view->FindGrid(c.target.substr(dot + 1)) : nullptr;
+}
+
+void HwndCommand(const Command& c) {
+  HWND hwnd = c.target == "frmMain" ? c.window.hwnd() : FindControl(c.window, c.target);
+  c.out += c.target + "=" + std::to_string(reinterpret_cast<uintptr_t>(hwnd)) + "\n";
+}
+
+void CellRectCommand(const Command& c) {
+  ui::GridView* grid = GridOf(c);
+  RECT rect{};
+  if (grid && grid->CellRect(Number(Words(c.line, 2)), Number(Words(c.line, 3)), &rect)) {
+    c.out += std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+             std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top) +
+             "\n";
+  } else {
+    c.out += "none\n";
+  }
+}
+
+void TopRowCommand(const Command& c) {
+  ui::GridView* grid = GridOf(c);
+  c.out += c.target + ".TopRow=" + std::to_string(grid ? grid->TopRow() : -1) + "\n";
+}
+
+void PressCommand(const Command& c) {
+  const size_t dot = c.target.find('.');
+  PageView* view = dot == std::string::npos ? nullptr : c.window.FindView(c.target.substr(0, dot));
+  ui::Button* button = view ? view->FindButton(c.target.substr(dot + 1)) : nullptr;
+  if (button) button->Click();
+}
+
+void StatusCommand(const Command& c) {
+  for (const auto& panel : c.window.status().Panels()) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(), static_cast<int>(panel.text.size()),
+                            nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(), static_cast<int>(panel.text.size()),
+                        utf8.data(), size, nullptr, nullptr);
+    c.out += utf8 + "|";
+  }
+  c.out += "\n";
+}
+
+// The chart drawn as it is at another DPI: a picture of the chart's size
+// scaled to that DPI.
+void ChartShotCommand(const Command& c) {
+  ChartCanvas* canvas = ChartOf(c.window);
+  const int dpi = Number(Words(c.line, 2));
+  c.out += canvas && dpi >= 48 && dpi <= 480 &&
+                   SaveChart(*canvas, dpi, c.files.File(c.target + ".png").wstring())
+               ? "saved\n"
+               : "not saved\n";
+}
+
+// Where the candles and the volume are in the picture chartshot saves at
+// that DPI.
+void ChartBandCommand(const Command& c) {
+  ChartCanvas* canvas = ChartOf(c.window);
+  const int dpi = Number(c.target);
+  if (!canvas || dpi < 48 || dpi > 480) return;
+  const auto [price, volume] = canvas->PriceBandsAt(ScaledClient(*canvas, dpi), dpi);
+  c.out += "band=";
+  for (const RECT& r : {price, volume}) {
+    for (LONG v : {r.left, r.top, r.right, r.bottom}) c.out += std::to_string(v) + " ";
+  }
+  c.out.back() = '\n';
+}
+
+// Every window at another DPI, told as the system tells a window that moved
+// to a monitor of that DPI: the top window, then each child.
+void DpiCommand(const Command& c) {
+  const int dpi = Number(c.target);
+  if (dpi >= 48 && dpi <= 480) {
+    ui::OverrideDpi(dpi);
+    EnumChildWindows(
+        c.window.hwnd(),
+        [](HWND child, LPARAM) -> BOOL {
+          SendMessageW(child, WM_DPICHANGED_AFTERPARENT, 0, 0);
+          return TRUE;
+        },
+        0);
+    c.window.Sync();
+  }
+  c.out += "dpi=" + std::to_string(ui::DpiOf(c.window.hwnd())) + "\n";
+}
+
+void ScreenshotCommand(const Command& c) {
+  RedrawWindow(c.window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::wstring path = c.files.File(c.target + ".png").wstring();
+  c.out += CaptureWindow(c.window.hwnd(), path) ? "saved\n" : "not saved\n";
+}
+
 // Commands that reach the windows themselves.
 bool RunWindowCommand(MainWindow& window, const ProgramFolder& files, const std::string& line,
                       std::string& out) {
+  const Command command{window, files, line, Words(line, 1), out};
+  const std::pair<const char*, void (*)(const Command&)> commands[] = {
+      {"hwnd", HwndCommand},
+      {"cellrect", CellRectCommand},
+      {"toprow", TopRowCommand},
+      {"toolbar", [](const Command& c) { c.window.toolbar().Click(Number(c.target)); }},
+      {"header",
+       [](const Command& c) {
+         const int group = Number(c.target);
+         if (group >= 0 && group < 3) c.window.NavigationHeader(group).Click();
+       }},
+      {"press", PressCommand},
+      {"status", StatusCommand},
+      {"chartshot", ChartShotCommand},
+      {"chartband", ChartBandCommand},
+      {"dpi", DpiCommand},
+      {"screenshot", ScreenshotCommand},
+  };
   const std::string verb = Words(line, 0);
-  const std::string target = Words(line, 1);
-  if (verb == "hwnd") {
-    HWND hwnd = target == "frmMain" ? window.hwnd() : FindControl(window, target);
-    out += target + "=" + std::to_string(reinterpret_cast<uintptr_t>(hwnd)) + "\n";
-    return true;
-  }
-  if (verb == "cellrect") {
-    const size_t dot = target.find('.');
-    PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
-    ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
-    RECT rect{};
-    if (grid && grid->CellRect(Number(Words(line, 2)), Number(Words(line, 3)), &rect)) {
-      out += std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
-             std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top) +
-             "\n";
-    } else {
-      out += "none\n";
-    }
-    return true;
-  }
-  if (verb == "toprow") {
-    const size_t dot = target.find('.');
-    PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
-    ui::GridView* grid = view ? view->FindGrid(target.substr(dot + 1)) : nullptr;
-    out += target + ".TopRow=" + std::to_string(grid ? grid->TopRow() : -1) + "\n";
-    return true;
-  }
-  if (verb == "toolbar") {
-    window.toolbar().Click(Number(target));
-    return true;
-  }
-  if (verb == "header") {
-    const int group = Number(target);
-    if (group >= 0 && group < 3) window.NavigationHeader(group).Click();
-    return true;
-  }
-  if (verb == "press") {
-    const size_t dot = target.find('.');
-    PageView* view = dot == std::string::npos ? nullptr : window.FindView(target.substr(0, dot));
-    ui::Button* button = view ? view->FindButton(target.substr(dot + 1)) : nullptr;
-    if (button) button->Click();
-    return true;
-  }
-  if (verb == "status") {
-    for (const auto& panel : window.status().Panels()) {
-      const int size =
-          WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(), static_cast<int>(panel.text.size()),
-                              nullptr, 0, nullptr, nullptr);
-      std::string utf8(static_cast<size_t>(size), '\0');
-      WideCharToMultiByte(CP_UTF8, 0, panel.text.c_str(), static_cast<int>(panel.text.size()),
-                          utf8.data(), size, nullptr, nullptr);
-      out += utf8 + "|";
-    }
-    out += "\n";
-    return true;
-  }
-  if (verb == "chartshot") {
-    // The chart drawn as it is at another DPI: a picture of the chart's
-    // size scaled to that DPI.
-    ChartCanvas* canvas = ChartOf(window);
-    const int dpi = Number(Words(line, 2));
-    out += canvas && dpi >= 48 && dpi <= 480 &&
-                   SaveChart(*canvas, dpi, files.File(target + ".png").wstring())
-               ? "saved\n"
-               : "not saved\n";
-    return true;
-  }
-  if (verb == "chartband") {
-    // Where the candles and the volume are in the picture chartshot saves
-    // at that DPI.
-    ChartCanvas* canvas = ChartOf(window);
-    const int dpi = Number(target);
-    if (canvas && dpi >= 48 && dpi <= 480) {
-      const auto [price, volume] = canvas->PriceBandsAt(ScaledClient(*canvas, dpi), dpi);
-      out += "band=";
-      for (const RECT& r : {price, volume}) {
-        for (LONG v : {r.left, r.top, r.right, r.bottom}) out += std::to_string(v) + " ";
-      }
-      out.back() = '\n';
-    }
-    return true;
-  }
-  if (verb == "dpi") {
-    // Every window at another DPI, told as the system tells a window that
-    // moved to a monitor of that DPI: the top window, then each child.
-    const int dpi = Number(target);
-    if (dpi >= 48 && dpi <= 480) {
-      ui::OverrideDpi(dpi);
-      EnumChildWindows(
-          window.hwnd(),
-          [](HWND child, LPARAM) -> BOOL {
-            SendMessageW(child, WM_DPICHANGED_AFTERPARENT, 0, 0);
-            return TRUE;
-          },
-          0);
-      window.Sync();
-    }
-    out += "dpi=" + std::to_string(ui::DpiOf(window.hwnd())) + "\n";
-    return true;
-  }
-  if (verb == "screenshot") {
-    RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const std::wstring path = files.File(target + ".png").wstring();
-    out += CaptureWindow(window.hwnd(), path) ? "saved\n" : "not saved\n";
+  for (const auto& [name, run] : commands) {
+    if (verb != name) continue;
+    run(command);
     return true;
   }
   return false;
