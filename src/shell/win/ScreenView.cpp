@@ -29,46 +29,71 @@ class ScreenView : public PageView {
     CreatePageWindow(parent);
     panel_ = &AddPanel(hwnd_, ui::theme::kPanel);
     const HWND panel = panel_->hwnd();
+    for (int k = 0; k < ScreenPage::kMaxRows; ++k) BuildRow(panel, k);
+    BuildSavedScreens(panel);
+    found_ = &Add(std::make_unique<ui::Label>());
+    found_->Create(panel, {.text = L"", .colour = ui::theme::kAccent});
+    Name("lblFound", found_->hwnd());
+    status_ = &Add(std::make_unique<ui::Label>());
+    status_->Create(panel, {.text = L"", .colour = RGB(255, 120, 120)});
+    Name("lblStatus", status_->hwnd());
+
+    GridBinding& binding = *directory_.FindGridOf(page_.SG_1).binding;
+    auto grid = std::make_unique<ui::GridView>();
+    grid->Create(hwnd_, {.grid = &page_.SG_1,
+                         .style = AnalysisGridStyle(),
+                         .events = menu_.AddTo(GridEventsOf(binding), page_.SG_1)});
+    grid_ = grid.get();
+    Name("SG_1", *grid);
+    children_.push_back(std::move(grid));
+    Layout();
+    Sync();
+  }
+
+  // Condition row k: its number, field, operator, value(s) and unit.
+  void BuildRow(HWND panel, int k) {
     std::vector<std::string> ops;
     for (const char* op : kScreenOps) ops.emplace_back(op);
-    for (int k = 0; k < ScreenPage::kMaxRows; ++k) {
-      RowControls& row = rows_[static_cast<size_t>(k)];
-      row.number = &Add(std::make_unique<ui::Label>());
-      row.number->Create(panel,
-                         {.text = L"条件" + std::to_wstring(k + 1), .colour = ui::theme::kText});
-      row.field = &Add(std::make_unique<ui::ComboBox>());
-      row.field->Create(panel, {.editable = true, .list_items = 20});
-      row.field->on_change = [this, k](const std::string& text) {
-        Edit(k, [&](ScreenPage::ConditionRow& r) { r.field = text; });
-      };
-      Name("cboField" + std::to_string(k), row.field->hwnd());
-      row.op = &Add(std::make_unique<ui::ComboBox>());
-      row.op->Create(panel, {.list_items = 9});
-      row.op->SetItems(ops);
-      row.op->on_change = [this, k](const std::string& text) {
-        Edit(k, [&](ScreenPage::ConditionRow& r) { r.op = text; });
-      };
-      Name("cboOp" + std::to_string(k), row.op->hwnd());
-      row.first = &Add(std::make_unique<ui::EditBox>());
-      row.first->Create(panel, {});
-      row.first->on_change = [this, k] {
-        const std::string text = rows_[static_cast<size_t>(k)].first->GbkText();
-        Edit(k, [&](ScreenPage::ConditionRow& r) { r.first = text; });
-      };
-      row.first->on_key = [this](wchar_t key) {
-        if (key == L'\r') RunHandler([&] { page_.btnRunClick(); });
-      };
-      Name("edtValue" + std::to_string(k), row.first->hwnd());
-      row.second = &Add(std::make_unique<ui::EditBox>());
-      row.second->Create(panel, {});
-      row.second->on_change = [this, k] {
-        const std::string text = rows_[static_cast<size_t>(k)].second->GbkText();
-        Edit(k, [&](ScreenPage::ConditionRow& r) { r.second = text; });
-      };
-      Name("edtSecond" + std::to_string(k), row.second->hwnd());
-      row.unit = &Add(std::make_unique<ui::Label>());
-      row.unit->Create(panel, {.text = L"名", .colour = ui::theme::kText});
-    }
+    RowControls& row = rows_[static_cast<size_t>(k)];
+    row.number = &Add(std::make_unique<ui::Label>());
+    row.number->Create(panel,
+                       {.text = L"条件" + std::to_wstring(k + 1), .colour = ui::theme::kText});
+    row.field = &Add(std::make_unique<ui::ComboBox>());
+    row.field->Create(panel, {.editable = true, .list_items = 20});
+    row.field->on_change = [this, k](const std::string& text) {
+      Edit(k, [&](ScreenPage::ConditionRow& r) { r.field = text; });
+    };
+    Name("cboField" + std::to_string(k), row.field->hwnd());
+    row.op = &Add(std::make_unique<ui::ComboBox>());
+    row.op->Create(panel, {.list_items = 9});
+    row.op->SetItems(ops);
+    row.op->on_change = [this, k](const std::string& text) {
+      Edit(k, [&](ScreenPage::ConditionRow& r) { r.op = text; });
+    };
+    Name("cboOp" + std::to_string(k), row.op->hwnd());
+    row.first = &Add(std::make_unique<ui::EditBox>());
+    row.first->Create(panel, {});
+    row.first->on_change = [this, k] {
+      const std::string text = rows_[static_cast<size_t>(k)].first->GbkText();
+      Edit(k, [&](ScreenPage::ConditionRow& r) { r.first = text; });
+    };
+    row.first->on_key = [this](wchar_t key) {
+      if (key == L'\r') RunHandler([&] { page_.btnRunClick(); });
+    };
+    Name("edtValue" + std::to_string(k), row.first->hwnd());
+    row.second = &Add(std::make_unique<ui::EditBox>());
+    row.second->Create(panel, {});
+    row.second->on_change = [this, k] {
+      const std::string text = rows_[static_cast<size_t>(k)].second->GbkText();
+      Edit(k, [&](ScreenPage::ConditionRow& r) { r.second = text; });
+    };
+    Name("edtSecond" + std::to_string(k), row.second->hwnd());
+    row.unit = &Add(std::make_unique<ui::Label>());
+    row.unit->Create(panel, {.text = L"名", .colour = ui::theme::kText});
+  }
+
+  // The buttons, and the screen's name with the saved screens.
+  void BuildSavedScreens(HWND panel) {
     add_ = &AddButton(panel, "btnAdd", add_model_, [this] { page_.btnAddClick(); });
     remove_ = &AddButton(panel, "btnRemove", remove_model_, [this] { page_.btnRemoveClick(); });
     run_ = &AddButton(panel, "btnRun", run_model_, [this] { page_.btnRunClick(); });
@@ -95,23 +120,6 @@ class ScreenView : public PageView {
     };
     Name("cboSaved", saved_->hwnd());
     delete_ = &AddButton(panel, "btnDelete", delete_model_, [this] { page_.btnDeleteClick(); });
-    found_ = &Add(std::make_unique<ui::Label>());
-    found_->Create(panel, {.text = L"", .colour = ui::theme::kAccent});
-    Name("lblFound", found_->hwnd());
-    status_ = &Add(std::make_unique<ui::Label>());
-    status_->Create(panel, {.text = L"", .colour = RGB(255, 120, 120)});
-    Name("lblStatus", status_->hwnd());
-
-    GridBinding& binding = *directory_.FindGridOf(page_.SG_1).binding;
-    auto grid = std::make_unique<ui::GridView>();
-    grid->Create(hwnd_, {.grid = &page_.SG_1,
-                         .style = AnalysisGridStyle(),
-                         .events = menu_.AddTo(GridEventsOf(binding), page_.SG_1)});
-    grid_ = grid.get();
-    Name("SG_1", *grid);
-    children_.push_back(std::move(grid));
-    Layout();
-    Sync();
   }
 
   void Sync() override {
