@@ -28,13 +28,16 @@ if(WIN32)
     _WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 endif()
 
+# The sanitizer and fuzz builds check the cheap preconditions the headers
+# state (assert), whatever the build type says.
 if(KESTRIN_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_compile_options(kestrin_options INTERFACE ${_san})
+  target_compile_options(kestrin_options INTERFACE ${_san} -UNDEBUG)
   target_link_options(kestrin_options INTERFACE ${_san})
 endif()
 
 if(KESTRIN_FUZZ)
-  target_compile_options(kestrin_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_compile_options(kestrin_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -UNDEBUG)
   target_link_options(kestrin_options INTERFACE -fsanitize=address,undefined)
 endif()

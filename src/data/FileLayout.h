@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,8 +49,10 @@ struct TableFile {
   bool per_day;                         // the values repeat for each day, newest first
 
   // The column of value `k`, of day `day` (0 the newest) where the values
-  // repeat per day.
+  // repeat per day. Expects k one of the file's values and day >= 0 (0 for
+  // a flat file).
   constexpr int Column(int k, int day = 0) const {
+    assert(k >= 0 && k < static_cast<int>(values.size()) && day >= 0 && (per_day || day == 0));
     return identity_cols + (per_day ? day * static_cast<int>(values.size()) : 0) + k;
   }
   // How many whole days a table of `cols` columns holds.

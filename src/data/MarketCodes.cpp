@@ -1,6 +1,7 @@
 #include "data/MarketCodes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "data/TextUtil.h"
@@ -86,10 +87,12 @@ int LimitPercent(Board board, bool risk_warning, int64_t bars_listed) {
 }
 
 int64_t LimitUpCents(int64_t preclose_cents, int percent) {
+  assert(preclose_cents >= 0 && percent >= 0 && percent <= 100);
   return HundredthsRounded(preclose_cents * (100 + percent));
 }
 
 int64_t LimitDownCents(int64_t preclose_cents, int percent) {
+  assert(preclose_cents >= 0 && percent >= 0 && percent <= 100);
   return HundredthsRounded(preclose_cents * (100 - percent));
 }
 

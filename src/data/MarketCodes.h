@@ -55,7 +55,8 @@ inline constexpr int kUnlimitedBars = 5;
 int LimitPercent(Board board, bool risk_warning, int64_t bars_listed);
 
 // The limit price of a reference price, in cents: preclose × (1 ± percent),
-// rounded to the cent half away from zero (exact, in whole cents).
+// rounded to the cent half away from zero (exact, in whole cents). Expects
+// preclose_cents >= 0 and percent from 0 to 100.
 int64_t LimitUpCents(int64_t preclose_cents, int percent);
 int64_t LimitDownCents(int64_t preclose_cents, int percent);
 

@@ -1,6 +1,7 @@
 #include "data/NumberText.h"
 
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -201,6 +202,7 @@ void FormatSlow(std::string& out, double value, int decimals) {
 }  // namespace
 
 std::string_view FormatAnyFixedInto(FixedText& buffer, double value, int decimals) {
+  assert(decimals >= 0 && decimals <= 30);
   std::string_view text;
   bool fast = false;
   switch (decimals) {

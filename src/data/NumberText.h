@@ -69,7 +69,9 @@ inline double NumberOrZero(std::string_view text) {
 // Fixed-point text with `decimals` digits after the point (formats "0.00" and
 // "0.000"): at least one digit before the point, rounded half away from zero
 // on the value's exact binary value, never a negative zero. Infinities and
-// NaN are written "INF", "-INF" and "NAN".
+// NaN are written "INF", "-INF" and "NAN". Expects decimals from 0 to 30.
+// Cost: a few dozen instructions for a value below 10^15 with up to 3
+// decimals; a conversion of the exact binary value otherwise.
 std::string FormatFixed(double value, int decimals);
 void FormatFixedTo(std::string& out, double value, int decimals);
 

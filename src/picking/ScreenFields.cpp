@@ -190,7 +190,7 @@ FieldList ReadScreenFields(ProgramFolder& folder) {
         Totals{&layout::kGrowthFile, "增势"}}) {
     const layout::TableFile& file = *t.file;
     // A table of one value a day names it here; one of several in row 1.
-    const int named = t.short_name ? 0 : file.Column(static_cast<int>(file.values.size()), 0);
+    const int named = t.short_name ? 0 : file.Columns(1);
     const std::optional<StockRows> rows = Headers(folder, file, list.notices, named);
     const int days = rows ? file.DaysIn(rows->cols) : kMaxTotalDays;
     for (size_t k = 0; k < file.values.size(); ++k) {
