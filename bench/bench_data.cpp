@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "analysis/CapitalTable.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
 #include "data/LineList.h"
 #include "data/NumberText.h"
 #include "data/ProgramFolder.h"
 #include "data/TableSort.h"
-#include "pages/CapitalRatio.h"
 
 using namespace kestrin;
 using namespace kestrin::bench;

@@ -1,9 +1,9 @@
 #include "pages/CapitalFlowPage.h"
 
+#include "analysis/CapitalTable.h"
+#include "analysis/TableBuilders.h"
 #include "data/FileLayout.h"
 #include "data/TextUtil.h"
-#include "pages/CapitalRatio.h"
-#include "pages/TableBuilders.h"
 
 namespace kestrin {
 

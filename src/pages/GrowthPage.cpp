@@ -1,9 +1,9 @@
 #include "pages/GrowthPage.h"
 
+#include "analysis/TableBuilders.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
 #include "data/TextUtil.h"
-#include "pages/TableBuilders.h"
 
 namespace kestrin {
 

@@ -1,8 +1,8 @@
 #include "pages/MainForcePage.h"
 
+#include "analysis/TableBuilders.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
-#include "pages/TableBuilders.h"
 
 namespace kestrin {
 

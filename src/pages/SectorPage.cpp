@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "analysis/HotSectors.h"
+#include "analysis/SectorMembers.h"
+#include "analysis/TableBuilders.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
 #include "data/TextUtil.h"
-#include "pages/SectorMembers.h"
-#include "pages/TableBuilders.h"
 
 namespace kestrin {
 
@@ -63,93 +64,41 @@ void SectorPage::SG_1SelectCell(int col, int row) {
 }
 
 void SectorPage::btnZJClick() {
-  BuildMemberTable({.target = &SG_2,
-                    .file = layout::kStrengthFile.name,
-                    .header_records = 1,
-                    .cut_from = 0,
-                    .tab = 1});
+  BuildMemberTable(SG_2, 1, [this](const std::string& sector) {
+    return SectorMemberTables::Request{.file = layout::kStrengthFile.name,
+                                       .key = KindPrefix() + sector,
+                                       .sector = sector,
+                                       .header_records = 1,
+                                       .cut_from = 0};
+  });
 }
 
 void SectorPage::btnRMXSClick() {
-  BuildMemberTable({.target = &SG_2,
-                    .file = layout::kTurnoverFile.name,
-                    .prefix = "0_",
-                    .header_records = 1,
-                    .cut_from = 0,
-                    .tab = 1,
-                    .keep_index = true});
+  BuildMemberTable(SG_2, 1, [](const std::string& sector) { return analysis::HotMembers(sector); });
 }
 
 void SectorPage::btnZSClick() {
-  BuildMemberTable({.target = &SG_3,
-                    .file = layout::kCapitalFile.name,
-                    .header_records = 2,
-                    .cut_from = 3,
-                    .tab = 2});
+  BuildMemberTable(SG_3, 2, [this](const std::string& sector) {
+    return SectorMemberTables::Request{.file = layout::kCapitalFile.name,
+                                       .key = KindPrefix() + sector,
+                                       .sector = sector,
+                                       .header_records = 2,
+                                       .cut_from = 3};
+  });
 }
 
-void SectorPage::BuildMemberTable(const MemberTable& how) {
-  StringGrid& table = *how.target;
+std::string SectorPage::KindPrefix() const {
+  return SectorKind == "GaiNian" ? "1_" : "0_";
+}
+
+void SectorPage::BuildMemberTable(
+    StringGrid& table, int tab,
+    const std::function<SectorMemberTables::Request(const std::string&)>& request) {
   table.Clear();
   table.SetRowCount(3);
   if (SelectedSectorRow < 1 || SelectedSectorRow > 999) return;
-
-  const std::string prefix = how.prefix ? how.prefix : (SectorKind == "GaiNian" ? "1_" : "0_");
   const std::string sector(SG_1.Cell(1, SelectedSectorRow));
-  const StringGrid& stock_types = stock_types_();
-  const std::string key = prefix + sector;
-  const std::vector<std::string>& members = lookup_.Codes(stock_types, key);
-
-  const auto bytes = ReadProgramFileShared(files_, how.file);
-  if (!bytes) return;
-  // The layout and the code index: kept by the page for the hot members'
-  // file, made once per operation for the others.
-  FileSnapshot* snapshot = files_.Snapshot();
-  MemberLookup::FileIndex* kept =
-      how.keep_index ? &lookup_.IndexOf(std::string(how.file), bytes, stock_types) : nullptr;
-  const TableFileLayout parsed =
-      kept || snapshot ? TableFileLayout() : ParseTableFile(*bytes, how.file);
-  const TableFileLayout& layout =
-      kept ? kept->layout
-      : snapshot
-          ? snapshot->Derived<TableFileLayout>(
-                std::string("layout:") + std::string(how.file),
-                [&] { return std::make_shared<TableFileLayout>(ParseTableFile(*bytes, how.file)); })
-          : parsed;
-
-  // The header records go in as they are, then every record that contains a
-  // member's code.
-  std::vector<ChosenRecord> chosen;
-  for (int index = 0; index < std::min(how.header_records, layout.rows); ++index) {
-    chosen.push_back({index, {}, false});
-  }
-  std::vector<int> records;
-  if (kept) {
-    records = kept->Records(key, how.header_records, members);
-  } else if (snapshot) {
-    const auto& index = snapshot->Derived<RecordCodeIndex>(
-        std::string("members:") + std::string(how.file),
-        [&] { return std::make_shared<RecordCodeIndex>(layout, stock_types); });
-    records = index.RecordsContaining(how.header_records, members);
-  } else {
-    records = RecordsContaining(layout, how.header_records, members);
-  }
-  for (int index : records) chosen.push_back({index, {}, false});
-  FillChosenRecords(table, layout, chosen, how.cut_from + 1);
-  const int written = static_cast<int>(chosen.size());
-
-  // Number the member rows and cut the table at the first row without a code.
-  int count = written;
-  for (int i = 0; i < table.RowCount(); ++i) {
-    table.SetCell(0, i + how.header_records, std::to_string(i + 1));
-    if (i >= how.cut_from && IsBlank(table.Cell(1, i))) {
-      count = i;
-      break;
-    }
-  }
-  table.SetRowCount(count);
-  table.SetCell(0, 0, sector);
-  PGC.TabIndex = how.tab;
+  if (member_tables_.Build(files_, stock_types_(), request(sector), table)) PGC.TabIndex = tab;
 }
 
 void SectorPage::Publish(NameDirectory& d) {

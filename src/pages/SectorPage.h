@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "analysis/SectorMembers.h"
 #include "data/ProgramFolder.h"
 #include "data/TableClick.h"
 #include "models/Page.h"
-#include "pages/SectorMembers.h"
 #include "pages/TableLook.h"
 
 namespace kestrin {
@@ -45,6 +45,10 @@ class SectorPage : public Page {
 
   void Publish(NameDirectory& directory) override;
 
+  // What the member tables keep between operations, shared with the
+  // hot-sector analysis.
+  SectorMemberTables& MemberTables() { return member_tables_; }
+
   // "HangYe" (industry sectors) or "GaiNian" (concept sectors); any other
   // value means industry sectors.
   std::string SectorKind;
@@ -63,19 +67,16 @@ class SectorPage : public Page {
 
  private:
   ProgramFolder& files_;
-  struct MemberTable {
-    StringGrid* target = nullptr;
-    std::string_view file;
-    const char* prefix = nullptr;  // nullptr: by SectorKind
-    int header_records = 0;        // records taken unfiltered; numbering starts below them
-    int cut_from = 0;              // the first row that may end the table
-    int tab = 0;
-    bool keep_index = false;  // the file's code index is kept for the next operation
-  };
-  void BuildMemberTable(const MemberTable& how);
+  // "1_" for concept sectors, "0_" for industry sectors: a sector's key.
+  std::string KindPrefix() const;
+  // Empties `table` and fills it with the member table of the sector in
+  // SelectedSectorRow (rows 1 to 999), then shows tab `tab`.
+  void BuildMemberTable(
+      StringGrid& table, int tab,
+      const std::function<SectorMemberTables::Request(const std::string&)>& request);
 
   std::function<const StringGrid&()> stock_types_;
-  MemberLookup lookup_;
+  SectorMemberTables member_tables_;
   DblClickSettings sg1_click_, sg2_click_, sg3_click_;
   PaintRule sg1_paint_, sg2_paint_, sg3_paint_;
 };

@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-#include "data/NumberText.h"
-#include "data/TableSort.h"
-#include "pages/MainForcePage.h"
-#include "pages/SectorPage.h"
-#include "picking/MidPickPage.h"
-#include "picking/ShortPickPage.h"
+#include "analysis/HotSectors.h"
 #include "platform/UiHost.h"
 
 namespace kestrin {
@@ -35,8 +30,13 @@ class ButtonBusy {
 };
 }  // namespace
 
-AutoPickPage::AutoPickPage(ProgramFolder& files, UiHost& ui, const Pages& pages)
-    : Page("frmAns_0", "自动选股"), files_(files), ui_(ui), pages_(pages) {
+AutoPickPage::AutoPickPage(ProgramFolder& files, UiHost& ui, Links links,
+                           SectorMemberTables& members)
+    : Page("frmAns_0", "自动选股"),
+      files_(files),
+      ui_(ui),
+      links_(std::move(links)),
+      members_(members) {
   PGC.tabs = {"短线自动选股", "热门板块分析", "中线选股"};
   for (StringGrid* grid : {&SG_1, &SG_2, &SG_3}) grid->SetDefaultColWidth(70);
   FormCreate();
@@ -49,14 +49,14 @@ void AutoPickPage::FormCreate() {
 }
 
 bool AutoPickPage::Running() const {
-  return running_ || pages_.short_pick.Running() || pages_.mid_pick.Running();
+  return running_ || links_.picks_running();
 }
 
 void AutoPickPage::spSkinButton1Click() {
   if (Running()) return;
   ButtonBusy busy(spSkinButton1, ProgressPercent, ui_);
   try {
-    pages_.short_pick.btnstep_1Click();
+    links_.short_pick();
   } catch (const std::exception&) {
     // The short-term grid keeps its previous content.
   }
@@ -65,11 +65,7 @@ void AutoPickPage::spSkinButton1Click() {
 void AutoPickPage::btnMidTermClick() {
   if (Running()) return;
   ButtonBusy busy(btnMidTerm, ProgressPercent, ui_);
-  // The pick works on the main-force table as the page holds it: the page is
-  // loaded first, so that the pick sees the folder's current data.
-  pages_.main_force.btnLoadData();
-  pages_.mid_pick.btnstep_1Click();
-  const StringGrid& result = pages_.mid_pick.SG_1;
+  const StringGrid& result = links_.mid_pick();
   SG_3.SetColCount(result.ColCount());
   SG_3.SetRowCount(result.RowCount());
   for (int c = 3; c < SG_3.ColCount(); ++c) SG_3.SetColWidth(c, -1);
@@ -84,40 +80,27 @@ void AutoPickPage::btnstep_1Click() {
   ButtonBusy busy(btnstep_1, ProgressPercent, ui_);
   // The analysis reads each file once and sees one state of the folder.
   FileSnapshot snapshot(files_);
-  SectorPage& sectors = pages_.sectors;
-  sectors.SectorKind = "HangYe";
-  try {
-    sectors.btnLoadData();
-  } catch (const std::exception&) {
-    // The analysis goes on with the table as it was.
+  const StringGrid& industries = links_.industries();
+  const auto rows = analysis::HotSectors(files_, links_.stock_types(), industries, members_,
+                                         [this](int done, int sectors) {
+                                           ProgressPercent = 100 * done / std::max(1, sectors);
+                                           ui_.RefreshNow();
+                                         });
+  // The sector page shows the members of the last sector, as the analysis
+  // left them.
+  if (industries.RowCount() > 2) links_.show_members(industries.RowCount() - 1);
+  SG_1.SetRowCount(static_cast<int>(rows.size()) + 1);
+  int n = 1;
+  for (const analysis::HotSectorRow& row : rows) {
+    SG_1.SetCell(0, n, row.rank);
+    SG_1.SetCell(1, n, row.sector);
+    SG_1.SetCell(2, n, row.average_turnover);
+    ++n;
   }
-  ui_.ProcessMessages();
-
-  const StringGrid& sector_table = sectors.SG_1;
-  SG_1.SetRowCount(sector_table.RowCount() - 1);
-  for (int r = 2; r < sector_table.RowCount(); ++r) {
-    const int n = r - 1;
-    SG_1.SetCell(0, n, std::to_string(n));
-    SG_1.SetCell(1, n, sector_table.Cell(1, r));
-    sectors.SelectedSectorRow = r;
-    sectors.btnRMXSClick();
-    const StringGrid& members = sectors.SG_2;
-    float sum = 0;
-    for (int m = 1; m < members.RowCount(); ++m) {
-      sum = AddToTotal(sum, static_cast<float>(NumberOrZero(members.Cell(8, m))));
-    }
-    const int count = members.RowCount() - 1;
-    SG_1.SetCell(2, n, count > 0 ? FormatFixed(static_cast<double>(sum) / count, 2) : "0.00");
-    ProgressPercent = 100 * (r - 1) / std::max(1, sector_table.RowCount() - 2);
-    ui_.RefreshNow();
-  }
-  SG_1DblClick();
 }
 
 void AutoPickPage::SG_1DblClick() {
-  NormaliseColumn(SG_1, 2, 1);
-  SortTable(SG_1, 2, false);
-  RenumberRows(SG_1, 1);
+  analysis::RankHotSectors(SG_1);
 }
 
 void AutoPickPage::Publish(NameDirectory& d) {

@@ -3,27 +3,30 @@
 // their members) on its second.
 #pragma once
 
+#include <functional>
+
+#include "analysis/SectorMembers.h"
 #include "data/ProgramFolder.h"
 #include "models/Page.h"
 #include "platform/UiHost.h"
 
 namespace kestrin {
 
-class MainForcePage;
-class MidPickPage;
-class SectorPage;
-class ShortPickPage;
-
 class AutoPickPage : public Page {
  public:
-  // The picks it starts and the pages they and the hot-sector analysis use.
-  struct Pages {
-    ShortPickPage& short_pick;
-    MidPickPage& mid_pick;
-    SectorPage& sectors;
-    MainForcePage& main_force;
+  // The picks it starts and the pages the analysis shows its work on, as
+  // the client connects them.
+  struct Links {
+    std::function<void()> short_pick;                // runs the short-term pick
+    std::function<const StringGrid&()> mid_pick;     // runs the mid-term pick: its result
+    std::function<bool()> picks_running;             // either pick is running
+    std::function<const StringGrid&()> industries;   // the sector page, showing the industries
+    std::function<void(int)> show_members;           // the sector page, a row's members shown
+    std::function<const StringGrid&()> stock_types;  // the main window's stock-type table
   };
-  AutoPickPage(ProgramFolder& files, UiHost& ui, const Pages& pages);
+  // `members`: the member tables the sector page keeps, which the analysis
+  // shares.
+  AutoPickPage(ProgramFolder& files, UiHost& ui, Links links, SectorMemberTables& members);
 
   // Writes the three headers of the hot-sector grid.
   void FormCreate();
@@ -54,7 +57,8 @@ class AutoPickPage : public Page {
  private:
   ProgramFolder& files_;
   UiHost& ui_;
-  Pages pages_;
+  Links links_;
+  SectorMemberTables& members_;
   bool running_ = false;
 };
 

@@ -2,17 +2,19 @@
 // ratio on the main-force page, ranked by their growth coefficient.
 #pragma once
 
+#include <functional>
+
 #include "data/ProgramFolder.h"
 #include "picking/PickPage.h"
 
 namespace kestrin {
 
-class MainForcePage;
-
 class MidPickPage : public PickPage {
  public:
-  // `main_force`: the main-force page whose table the pick works on.
-  MidPickPage(ProgramFolder& files, UiHost& ui, MainForcePage& main_force);
+  // `rank_main_force`: the main-force table as the main-force page ranks it
+  // for the pick (totalled, as ratios, ascending by the five-day ratio), the
+  // page showing it so.
+  MidPickPage(ProgramFolder& files, UiHost& ui, std::function<const StringGrid&()> rank_main_force);
 
   // Runs the whole pick; the result stays in SG_1. A second start while it
   // runs does nothing.
@@ -21,7 +23,7 @@ class MidPickPage : public PickPage {
   void btnLoadXiShu() override;
 
  private:
-  MainForcePage& main_force_;
+  std::function<const StringGrid&()> rank_main_force_;
 };
 
 }  // namespace kestrin

@@ -1,8 +1,6 @@
 #include "picking/PickPage.h"
 
-#include "analysis/CapitalRatio.h"
 #include "data/LineList.h"
-#include "data/NumberText.h"
 
 namespace kestrin {
 
@@ -22,15 +20,18 @@ void PickPage::InitStringGrid() {
 
 void PickPage::btnstep_2Click() {
   const auto list = CirculatingCapitalList::Load(files_);
-  if (!list) return;
-  for (int i = 1; i <= 100; ++i) {
-    const auto capital = list->Find(SG_1.Cell(1, i));
-    if (!capital) {
-      SG_1.SetCell(5, i, "0.00");
-      continue;
-    }
-    const auto ratio = analysis::CapitalRatio(ConvertNumber(SG_1.Cell(3, i)), *capital);
-    SG_1.SetCell(5, i, ratio ? FormatFixed(*ratio, 2) : "0.00");
+  if (list) analysis::AddCapitalFlowRatios(SG_1, *list);
+}
+
+void PickPage::ShowRows(const std::vector<analysis::PickRow>& rows) {
+  InitStringGrid();
+  SG_1.SetRowCount(static_cast<int>(rows.size()) + 1);
+  int r = 1;
+  for (const analysis::PickRow& row : rows) {
+    const std::string* cells[] = {&row.rank,         &row.code,   &row.name,
+                                  &row.capital_flow, &row.growth, &row.capital_ratio};
+    for (int c = 0; c < 6; ++c) SG_1.SetCell(c, r, *cells[c]);
+    ++r;
   }
 }
 

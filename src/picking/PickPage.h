@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "analysis/Picks.h"
 #include "data/ProgramFolder.h"
 #include "models/Page.h"
 #include "platform/UiHost.h"
@@ -36,6 +38,9 @@ class PickPage : public Page {
   StringGrid SG_2{5, 5, 0, 2};  // the growth table, data from row 2; never shown
 
  protected:
+  // Resets SG_1 and shows a pick's rows in it.
+  void ShowRows(const std::vector<analysis::PickRow>& rows);
+
   ProgramFolder& files_;
   UiHost& ui_;
   bool running_ = false;

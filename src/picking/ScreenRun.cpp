@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "analysis/CapitalRatio.h"
+#include "analysis/SectorMembers.h"
 #include "data/DataFile.h"
 #include "data/LineList.h"
 #include "data/LineSplit.h"
@@ -16,7 +17,6 @@
 #include "data/NumberText.h"
 #include "data/ReverseBytes.h"
 #include "data/TextUtil.h"
-#include "pages/SectorMembers.h"
 #include "pages/StockSeries.h"
 
 namespace kestrin {

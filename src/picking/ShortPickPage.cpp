@@ -1,10 +1,10 @@
 #include "picking/ShortPickPage.h"
 
+#include "analysis/Picks.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
+#include "data/LineList.h"
 #include "data/TableSort.h"
-#include "pages/CapitalPage.h"
-#include "picking/PickTables.h"
 
 namespace kestrin {
 
@@ -13,7 +13,7 @@ ShortPickPage::ShortPickPage(ProgramFolder& files, UiHost& ui)
 
 void ShortPickPage::btnLoadXiShu() {
   if (LoadTable(files_, layout::kGrowthFile.name, SG_2) == ReadResult::kRead) {
-    for (int c = 3; c < SG_2.ColCount(); ++c) NormaliseColumn(SG_2, c, 2);
+    analysis::CleanGrowthValues(SG_2);
   }
 }
 
@@ -22,29 +22,12 @@ void ShortPickPage::btnstep_1Click() {
   if (!guard.Acquired()) return;
   btnLoadXiShu();
   SortTable(SG_2, 3, false);
-  InitStringGrid();
-  SG_1.SetRowCount(101);
-  for (int i = 1; i <= 100; ++i) {
-    for (int c = 0; c < 6; ++c) SG_1.SetCell(c, i, SG_2.Cell(c, i + 1));
-    SG_1.SetCell(4, i, SG_1.Cell(3, i));
-  }
-
-  pages_->capital.btnLoadData();
-  ui_.ProcessMessages();
-  const StringGrid& capital = pages_->capital.SG_1;
-  const FirstRowByCode capital_rows(capital, 2);
-  for (int i = 1; i <= 100; ++i) {
-    const int row = capital_rows.Find(SG_1.Cell(1, i));
-    if (row >= 0) SG_1.SetCell(3, i, capital.Cell(3, row));
-  }
-
-  btnstep_2Click();
-  SortTable(SG_1, 5, false);
-  RenumberRows(SG_1, 1);
-  SG_1.SetRowCount(31);
+  const StringGrid& capital = links_->load_capital();
+  const auto capitals = CirculatingCapitalList::Load(files_);
+  ShowRows(analysis::ShortPickRanked(SG_2, capital, capitals ? &*capitals : nullptr));
 
   // The result goes to the short-term tab of the automatic-picking page.
-  StringGrid& shown = pages_->result;
+  StringGrid& shown = links_->result;
   shown.SetColCount(SG_1.ColCount());
   shown.SetRowCount(SG_1.RowCount());
   for (int c = 3; c < shown.ColCount(); ++c) shown.SetColWidth(c, -1);

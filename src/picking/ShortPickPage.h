@@ -3,6 +3,7 @@
 // best go to the automatic-picking page.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "data/ProgramFolder.h"
@@ -10,19 +11,19 @@
 
 namespace kestrin {
 
-class CapitalPage;
-
 class ShortPickPage : public PickPage {
  public:
-  // The capital page it reads, and the grid that shows its result (the
-  // automatic-picking page's short-term grid).
-  struct Pages {
-    CapitalPage& capital;
+  // What the pick reads and where it shows its result, as the client
+  // connects them: the capital table as the capital page loads it (the page
+  // then shows the table the pick used), and the automatic-picking page's
+  // short-term grid.
+  struct Links {
+    std::function<const StringGrid&()> load_capital;
     StringGrid& result;
   };
 
   ShortPickPage(ProgramFolder& files, UiHost& ui);
-  void Connect(const Pages& pages) { pages_.emplace(pages); }
+  void Connect(const Links& links) { links_.emplace(links); }
 
   // Runs the whole pick and hands the result to the automatic-picking page.
   // A second start while it runs does nothing.
@@ -31,7 +32,7 @@ class ShortPickPage : public PickPage {
   void btnLoadXiShu() override;
 
  private:
-  std::optional<Pages> pages_;
+  std::optional<Links> links_;
 };
 
 }  // namespace kestrin

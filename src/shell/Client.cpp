@@ -17,12 +17,20 @@ Client::Client(ClientContext& context)
       upgrade(data_update_),
       growth(context.files),
       short_pick(context.files, context.ui),
-      mid_pick(context.files, context.ui, main_force),
+      mid_pick(context.files, context.ui,
+               [this]() -> const StringGrid& { return RankMainForceForPick(); }),
       auto_pick(context.files, context.ui,
-                {.short_pick = short_pick,
-                 .mid_pick = mid_pick,
-                 .sectors = sectors,
-                 .main_force = main_force}),
+                {.short_pick = [this] { short_pick.btnstep_1Click(); },
+                 .mid_pick = [this]() -> const StringGrid& { return RunMidPick(); },
+                 .picks_running = [this] { return short_pick.Running() || mid_pick.Running(); },
+                 .industries = [this]() -> const StringGrid& { return ShowIndustries(); },
+                 .show_members =
+                     [this](int row) {
+                       sectors.SelectedSectorRow = row;
+                       sectors.btnRMXSClick();
+                     },
+                 .stock_types = [this]() -> const StringGrid& { return main.StockTypes(); }},
+                sectors.MemberTables()),
       watchlist(context.files, context.ui, [this]() -> const StringGrid& { return main.SG_CODE; }),
       chart(context.files, [this]() -> const StringGrid& { return main.SG_CODE; }),
       screens(context.files) {
@@ -48,7 +56,12 @@ Client::Client(ClientContext& context)
   update.ConnectUpgrade([this] { main.ShowUpgrade(); });
   chart.ConnectBack([this](Page& page) { main.ReturnTo(page); });
   upgrade.ConnectBack([this] { main.tolBar_07Click(); });
-  short_pick.Connect({.capital = capital, .result = auto_pick.SG_2});
+  short_pick.Connect({.load_capital = [this]() -> const StringGrid& {
+                        capital.btnLoadData();
+                        context_.ui.ProcessMessages();
+                        return capital.SG_1;
+                      },
+                      .result = auto_pick.SG_2});
   for (Page* page : Pages()) page->Publish(directory_);
 }
 
@@ -56,6 +69,38 @@ std::vector<Page*> Client::Pages() {
   return {&main,       &trend,    &capital,    &lookup,    &update, &strength,
           &turnover,   &sectors,  &main_force, &upgrade,   &help,   &growth,
           &short_pick, &mid_pick, &auto_pick,  &watchlist, &chart,  &screens};
+}
+
+const StringGrid& Client::RankMainForceForPick() {
+  // The page's own steps, each shown before the next.
+  main_force.btnLJClick();
+  context_.ui.ProcessMessages();
+  main_force.btnZJClick();
+  context_.ui.ProcessMessages();
+  main_force.SG_1.SelectedColumn = 7;
+  main_force.SG_1.SortAscending = true;
+  main_force.SG_1DblClick();
+  context_.ui.ProcessMessages();
+  return main_force.SG_1;
+}
+
+const StringGrid& Client::RunMidPick() {
+  // The pick works on the main-force table as the page holds it: the page is
+  // loaded first, so that the pick sees the folder's current data.
+  main_force.btnLoadData();
+  mid_pick.btnstep_1Click();
+  return mid_pick.SG_1;
+}
+
+const StringGrid& Client::ShowIndustries() {
+  sectors.SectorKind = "HangYe";
+  try {
+    sectors.btnLoadData();
+  } catch (const std::exception&) {
+    // The analysis goes on with the table as it was.
+  }
+  context_.ui.ProcessMessages();
+  return sectors.SG_1;
 }
 
 void Client::Start() {

@@ -73,6 +73,12 @@ class Client {
   ScreenPage screens;        // frmTiaoJian
 
  private:
+  // What the picks and the hot-sector analysis ask of the pages: each page
+  // does its own steps and shows their result, as it does for the user.
+  const StringGrid& RankMainForceForPick();  // the main-force page ranked for the mid-term pick
+  const StringGrid& RunMidPick();            // the main-force page loaded, then the pick
+  const StringGrid& ShowIndustries();        // the sector page on the industry sectors
+
   NameDirectory directory_;
 };
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
+#include "analysis/SectorMembers.h"
 #include "data/FileLayout.h"
-#include "pages/SectorMembers.h"
 
 namespace kestrin {
 namespace {

@@ -1,4 +1,4 @@
-#include "picking/PickTables.h"
+#include "analysis/RowsByCode.h"
 
 #include "data/TextUtil.h"
 

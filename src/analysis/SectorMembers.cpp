@@ -1,4 +1,6 @@
-#include "pages/SectorMembers.h"
+#include "analysis/SectorMembers.h"
+
+#include "analysis/TableBuilders.h"
 
 #include <algorithm>
 
@@ -114,6 +116,63 @@ MemberLookup::FileIndex& MemberLookup::IndexOf(const std::string& file_name,
     file_name_ = file_name;
   }
   return *file_;
+}
+
+bool SectorMemberTables::Build(ProgramFolder& files, const StringGrid& stock_types,
+                               const Request& how, StringGrid& table) {
+  const std::string& key = how.key;
+  const std::vector<std::string>& members = lookup_.Codes(stock_types, key);
+
+  const auto bytes = ReadProgramFileShared(files, how.file);
+  if (!bytes) return false;
+  // The layout and the code index: kept by the page for the hot members'
+  // file, made once per operation for the others.
+  FileSnapshot* snapshot = files.Snapshot();
+  MemberLookup::FileIndex* kept =
+      how.keep_index ? &lookup_.IndexOf(std::string(how.file), bytes, stock_types) : nullptr;
+  const TableFileLayout parsed =
+      kept || snapshot ? TableFileLayout() : ParseTableFile(*bytes, how.file);
+  const TableFileLayout& layout =
+      kept ? kept->layout
+      : snapshot
+          ? snapshot->Derived<TableFileLayout>(
+                std::string("layout:") + std::string(how.file),
+                [&] { return std::make_shared<TableFileLayout>(ParseTableFile(*bytes, how.file)); })
+          : parsed;
+
+  // The header records go in as they are, then every record that contains a
+  // member's code.
+  std::vector<ChosenRecord> chosen;
+  for (int index = 0; index < std::min(how.header_records, layout.rows); ++index) {
+    chosen.push_back({index, {}, false});
+  }
+  std::vector<int> records;
+  if (kept) {
+    records = kept->Records(key, how.header_records, members);
+  } else if (snapshot) {
+    const auto& index = snapshot->Derived<RecordCodeIndex>(
+        std::string("members:") + std::string(how.file),
+        [&] { return std::make_shared<RecordCodeIndex>(layout, stock_types); });
+    records = index.RecordsContaining(how.header_records, members);
+  } else {
+    records = RecordsContaining(layout, how.header_records, members);
+  }
+  for (int index : records) chosen.push_back({index, {}, false});
+  FillChosenRecords(table, layout, chosen, how.cut_from + 1);
+  const int written = static_cast<int>(chosen.size());
+
+  // Number the member rows and cut the table at the first row without a code.
+  int count = written;
+  for (int i = 0; i < table.RowCount(); ++i) {
+    table.SetCell(0, i + how.header_records, std::to_string(i + 1));
+    if (i >= how.cut_from && IsBlank(table.Cell(1, i))) {
+      count = i;
+      break;
+    }
+  }
+  table.SetRowCount(count);
+  table.SetCell(0, 0, how.sector);
+  return true;
 }
 
 }  // namespace kestrin

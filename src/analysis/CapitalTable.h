@@ -2,6 +2,7 @@
 // the capital and main-force pages.
 #pragma once
 
+#include "data/LineList.h"
 #include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 
@@ -13,5 +14,8 @@ namespace kestrin {
 // not a number, which counts as 0). Value and capital are 32-bit floats.
 // Returns false (and changes nothing) when the line list is missing.
 bool ApplyCapitalRatio(ProgramFolder& files, StringGrid& grid, int first_row, int first_col);
+// The same with the line list already read.
+void ApplyCapitalRatio(const CirculatingCapitalList& list, StringGrid& grid, int first_row,
+                       int first_col);
 
 }  // namespace kestrin

@@ -80,4 +80,27 @@ class MemberLookup {
   std::unique_ptr<FileIndex> file_;
 };
 
+// The member table of a sector: the header records of a data file, then
+// every record that holds a member's code, numbered, cut at the first row
+// without a code, the sector's name in its corner. Keeps what it looked up
+// for the next table (see MemberLookup).
+class SectorMemberTables {
+ public:
+  struct Request {
+    std::string_view file;    // the data file the rows come from
+    std::string key;          // the sector's column label: "0_" or "1_" and its name
+    std::string sector;       // the name written in the corner
+    int header_records = 0;   // records taken unfiltered; numbering starts below them
+    int cut_from = 0;         // the first row that may end the table
+    bool keep_index = false;  // the file's code index is kept for the next table
+  };
+  // Fills `table` (which the caller has emptied); false, leaving it as it
+  // was, when the file is missing. Throws DataFileError for a damaged file.
+  bool Build(ProgramFolder& files, const StringGrid& stock_types, const Request& request,
+             StringGrid& table);
+
+ private:
+  MemberLookup lookup_;
+};
+
 }  // namespace kestrin

@@ -1,10 +1,9 @@
-#include "pages/CapitalRatio.h"
+#include "analysis/CapitalTable.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "analysis/CapitalRatio.h"
-#include "data/LineList.h"
 #include "data/NumberText.h"
 
 namespace kestrin {
@@ -13,10 +12,16 @@ bool ApplyCapitalRatio(ProgramFolder& files, StringGrid& grid, int first_row, in
   // The list is read and parsed once per operation, not once per row.
   const auto list = CirculatingCapitalList::Load(files);
   if (!list) return false;
+  ApplyCapitalRatio(*list, grid, first_row, first_col);
+  return true;
+}
+
+void ApplyCapitalRatio(const CirculatingCapitalList& list, StringGrid& grid, int first_row,
+                       int first_col) {
   FixedText fixed;
   std::vector<double> values(static_cast<size_t>(std::max(grid.ColCount(), 1)));
   for (int r = first_row; r < grid.RowCount(); ++r) {
-    const auto capital = list->Find(grid.Cell(1, r));
+    const auto capital = list.Find(grid.Cell(1, r));
     if (!capital || !analysis::CapitalRatio(0, *capital)) {
       grid.RewriteRow(r, first_col, [](int, std::string_view) { return std::string_view("0.00"); });
       continue;
@@ -33,7 +38,6 @@ bool ApplyCapitalRatio(ProgramFolder& files, StringGrid& grid, int first_row, in
       return StringGrid::PaddedText{FormatFixedInto(fixed, ratio, 2)};
     });
   }
-  return true;
 }
 
 }  // namespace kestrin

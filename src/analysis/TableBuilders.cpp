@@ -1,4 +1,4 @@
-#include "pages/TableBuilders.h"
+#include "analysis/TableBuilders.h"
 
 #include <algorithm>
 #include <vector>
