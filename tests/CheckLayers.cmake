@@ -11,6 +11,7 @@
 #          platform, data < analysis (the calculations over a date's tables)
 #          < pages, picking, and the engine's and xqmtool's commands
 #   programs, tools: the entry points, each reaching only what it needs.
+#   A page model (src/pages, src/picking) includes no other page.
 #
 # Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
 set(client "pages|picking|update|shell")
@@ -49,6 +50,9 @@ set(rule_tools/publisher "ui|models|${client}|${setup}")
 set(rule_tools/xqmservice "ui|models|${client}|${setup}")
 set(rule_tools/clientrun "platform|data|package|ui|models|${client}|${setup}")
 
+# The page bases, which a page model may include.
+set(page_bases "TwoTablePage|AllStockPage|CapitalFlowPage|PickPage")
+
 set(failures "")
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/src/*.h" "${ROOT}/src/*.cpp"
@@ -64,9 +68,20 @@ foreach(source ${sources})
   foreach(line ${includes})
     string(APPEND failures "${source}: ${line}\n")
   endforeach()
+  # A page model includes no other page, only its own header and the page
+  # bases it derives from: what it needs of another page, the client connects.
+  if(folder MATCHES "^src/(pages|picking)$")
+    get_filename_component(own "${source}" NAME_WE)
+    file(STRINGS "${ROOT}/${source}" pages REGEX "^#include \"(pages|picking)/[A-Za-z]*Page\\.h\"")
+    foreach(line ${pages})
+      if(NOT line MATCHES "/(${own}|${page_bases})\\.h\"")
+        string(APPEND failures "${source}: ${line} (another page)\n")
+      endif()
+    endforeach()
+  endif()
 endforeach()
 if(failures)
-  message(FATAL_ERROR "Includes that reach up a layer:\n${failures}")
+  message(FATAL_ERROR "Includes that reach up a layer or into another page:\n${failures}")
 endif()
 list(LENGTH sources count)
 message(STATUS "${count} sources, each including only the layers below it")
