@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "analysis/ScreenFields.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
 #include "data/ProgramFolder.h"
 #include "data/TextUtil.h"
 #include "data/Watchlist.h"
-#include "picking/ScreenFields.h"
 #include "shell/Client.h"
 
 using namespace kestrin;

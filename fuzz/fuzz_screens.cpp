@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/ScreenText.h"
 #include "data/SavedScreens.h"
-#include "picking/ScreenText.h"
 
 namespace {
 

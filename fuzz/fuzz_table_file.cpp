@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/StockSeries.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
 #include "data/LineSplit.h"
-#include "pages/StockSeries.h"
 
 namespace {
 

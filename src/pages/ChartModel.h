@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/StockSeries.h"
+#include "analysis/StockSeries.h"
 
 namespace kestrin {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/StockRows.h"
 #include "data/Watchlist.h"
-#include "pages/StockRows.h"
 
 namespace kestrin {
 

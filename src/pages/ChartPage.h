@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "analysis/StockSeries.h"
 #include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
 #include "models/Page.h"
 #include "pages/ChartModel.h"
-#include "pages/StockSeries.h"
 
 namespace kestrin {
 

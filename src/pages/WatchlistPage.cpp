@@ -6,12 +6,12 @@
 #include <set>
 #include <utility>
 
+#include "analysis/StockRows.h"
+#include "analysis/StockSeries.h"
 #include "data/DataFile.h"
 #include "data/NumberText.h"
 #include "data/TableSort.h"
 #include "data/TextUtil.h"
-#include "pages/StockRows.h"
-#include "pages/StockSeries.h"
 
 namespace kestrin {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <fstream>
 
+#include "analysis/ScreenRun.h"
+#include "analysis/ScreenText.h"
 #include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
-#include "picking/ScreenRun.h"
-#include "picking/ScreenText.h"
 
 namespace kestrin {
 

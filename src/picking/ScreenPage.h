@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ScreenFields.h"
 #include "data/ProgramFolder.h"
 #include "data/SavedScreens.h"
 #include "data/TableClick.h"
 #include "models/Page.h"
 #include "pages/TableLook.h"
-#include "picking/ScreenFields.h"
 
 namespace kestrin {
 

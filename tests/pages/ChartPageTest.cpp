@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "ClientFixture.h"
+#include "analysis/StockSeries.h"
 #include "data/FileLayout.h"
 #include "data/NumberText.h"
 #include "pages/ChartModel.h"
 #include "pages/ChartPage.h"
-#include "pages/StockSeries.h"
 
 namespace kestrin {
 namespace {

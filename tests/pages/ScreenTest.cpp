@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "TempFolder.h"
+#include "analysis/ScreenRun.h"
 #include "data/DataWriter.h"
 #include "data/FileLayout.h"
 #include "picking/ScreenPage.h"
-#include "picking/ScreenRun.h"
 
 namespace kestrin {
 namespace {

@@ -6,11 +6,11 @@
 #include "ClientFixture.h"
 #include "RawTableFile.h"
 #include "RecordingHost.h"
+#include "analysis/StockRows.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
 #include "data/TextUtil.h"
 #include "data/Watchlist.h"
-#include "pages/StockRows.h"
 #include "platform/FileBytes.h"
 
 namespace kestrin {

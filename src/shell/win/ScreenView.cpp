@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "picking/ScreenText.h"
+#include "analysis/ScreenText.h"
 #include "platform/Gbk.h"
 #include "shell/win/TableStyle.h"
 #include "ui/Button.h"

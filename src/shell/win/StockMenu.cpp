@@ -1,6 +1,6 @@
 #include "shell/win/StockMenu.h"
 
-#include "pages/StockRows.h"
+#include "analysis/StockRows.h"
 #include "platform/Gbk.h"
 
 namespace kestrin {

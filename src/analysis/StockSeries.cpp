@@ -1,15 +1,15 @@
-#include "pages/StockSeries.h"
+#include "analysis/StockSeries.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
 
+#include "analysis/StockRows.h"
 #include "data/Csv.h"
 #include "data/DataFile.h"
 #include "data/NumberText.h"
 #include "data/TextUtil.h"
-#include "pages/StockRows.h"
 #include "platform/Gbk.h"
 
 namespace kestrin {

@@ -1,4 +1,4 @@
-#include "picking/ScreenText.h"
+#include "analysis/ScreenText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "picking/ScreenFields.h"
+#include "analysis/ScreenFields.h"
 
 namespace kestrin {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ScreenFields.h"
+#include "analysis/ScreenText.h"
 #include "data/ProgramFolder.h"
-#include "picking/ScreenFields.h"
-#include "picking/ScreenText.h"
 
 namespace kestrin {
 

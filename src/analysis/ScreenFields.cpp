@@ -1,12 +1,12 @@
-#include "picking/ScreenFields.h"
+#include "analysis/ScreenFields.h"
 
 #include <algorithm>
 #include <optional>
 #include <unordered_set>
 
+#include "analysis/StockRows.h"
 #include "data/DataFile.h"
 #include "data/TextUtil.h"
-#include "pages/StockRows.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "pages/StockRows.h"
+#include "analysis/StockRows.h"
 
 #include <algorithm>
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/StockRows.h"
 #include "data/ProgramFolder.h"
 #include "data/StringGrid.h"
-#include "pages/StockRows.h"
 
 namespace kestrin {
 

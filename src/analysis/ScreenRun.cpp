@@ -1,4 +1,4 @@
-#include "picking/ScreenRun.h"
+#include "analysis/ScreenRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "analysis/CapitalRatio.h"
 #include "analysis/SectorMembers.h"
+#include "analysis/StockSeries.h"
 #include "data/DataFile.h"
 #include "data/LineList.h"
 #include "data/LineSplit.h"
@@ -17,7 +18,6 @@
 #include "data/NumberText.h"
 #include "data/ReverseBytes.h"
 #include "data/TextUtil.h"
-#include "pages/StockSeries.h"
 
 namespace kestrin {
 
