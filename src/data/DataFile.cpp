@@ -276,19 +276,4 @@ ReadResult LoadTable(ProgramFolder& folder, std::string_view file_name, StringGr
   return ReadResult::kRead;
 }
 
-ReadResult ForEachRecord(ProgramFolder& folder, std::string_view file_name,
-                         const HeaderHandler& header, const RecordHandler& record) {
-  const auto bytes = ReadProgramFileShared(folder, file_name);
-  if (!bytes) return ReadResult::kAbsent;
-  const TableFileLayout layout = ParseTableFile(*bytes, file_name);
-  header(layout.rows, layout.cols);
-  std::string scratch;
-  for (int r = 0; r < layout.rows; ++r) {
-    std::string_view text = layout.records[static_cast<size_t>(r)];
-    scratch.assign(text.rbegin(), text.rend());
-    record(r, scratch);
-  }
-  return ReadResult::kRead;
-}
-
 }  // namespace kestrin

@@ -1,9 +1,17 @@
 // The one framing of every data file: a table file holds a 32-bit row count,
 // a 32-bit column count, then one length-prefixed record per row. The text of
 // a record is the row's cells as lines, stored in one of three variants.
+//
+// A table file is read one way, by what the reader needs of it:
+//   LoadTable      the whole table into a grid (pages, xqmtool, analysis);
+//   ReadTableHead  its counts and header records only (the screens' fields);
+//   ParseTableFile over ReadProgramFileShared
+//                  views of its records, for tables built from chosen
+//                  records (a sector's members, the top-100 comparison).
+// All three check the counts and lengths the same way, against the file's
+// size.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -41,17 +49,6 @@ void FillRow(StringGrid& grid, int row, std::string_view text);
 // hold -- is not loaded: DataFileError is thrown and the grid keeps all it
 // held. The same holds for a file that cannot be opened.
 ReadResult LoadTable(ProgramFolder& folder, std::string_view file_name, StringGrid& grid);
-
-// Streams a table file with reversed records: `header` gets the row and
-// column counts (it sizes the target table), then `record` gets each
-// record's restored text with its row index, in file order, for as many
-// records as the counts give (at least one). The whole file is checked before
-// `header` runs, so a damaged file throws DataFileError with no handler
-// called.
-using HeaderHandler = std::function<void(int rows, int cols)>;
-using RecordHandler = std::function<void(int index, std::string_view text)>;
-ReadResult ForEachRecord(ProgramFolder& folder, std::string_view file_name,
-                         const HeaderHandler& header, const RecordHandler& record);
 
 // The whole file of the program folder, or nullptr when there is no such
 // file. Throws DataFileError when it exists but cannot be read. While a

@@ -257,41 +257,5 @@ TEST(ParseTableFile, BoundsTheCellsByTheFileSize) {
   EXPECT_THROW(ParseTableFile(wider, "f"), DataFileError);
 }
 
-TEST(ForEachRecord, HandsCountsThenRestoredRecordsInOrder) {
-  TempFolder folder;
-  folder.WriteTable(layout::kStrengthFile.name, {{"h0", "h1"}, {"1", "600000"}, {"2", "000001"}});
-  std::vector<std::string> seen;
-  int rows = 0, cols = 0;
-  const auto result = ForEachRecord(
-      folder.files(), layout::kStrengthFile.name,
-      [&](int r, int c) {
-        rows = r;
-        cols = c;
-      },
-      [&](int index, std::string_view text) {
-        seen.push_back(std::to_string(index) + ":" + std::string(text));
-      });
-  EXPECT_EQ(result, ReadResult::kRead);
-  EXPECT_EQ(rows, 3);
-  EXPECT_EQ(cols, 2);
-  EXPECT_EQ(seen, (std::vector<std::string>{"0:h0\r\nh1", "1:1\r\n600000", "2:2\r\n000001"}));
-}
-
-TEST(ForEachRecord, DamagedFileCallsNoHandler) {
-  TempFolder folder;
-  folder.Write(layout::kCapitalFile.name, EncodeRawTableFile(5, 2, {"a"}));
-  bool called = false;
-  EXPECT_THROW(ForEachRecord(
-                   folder.files(), layout::kCapitalFile.name, [&](int, int) { called = true; },
-                   [&](int, std::string_view) { called = true; }),
-               DataFileError);
-  EXPECT_FALSE(called);
-  EXPECT_EQ(ForEachRecord(
-                folder.files(), "absent.bin", [&](int, int) { called = true; },
-                [&](int, std::string_view) { called = true; }),
-            ReadResult::kAbsent);
-  EXPECT_FALSE(called);
-}
-
 }  // namespace
 }  // namespace kestrin

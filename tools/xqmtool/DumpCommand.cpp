@@ -1,13 +1,12 @@
 #include "DumpCommand.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "data/Csv.h"
 #include "data/DataFile.h"
 #include "data/FileLayout.h"
 #include "data/LineList.h"
+#include "data/ProgramFolder.h"
 #include "platform/Gbk.h"
 
 namespace kestrin {
@@ -30,26 +29,28 @@ void DumpLineList(std::string_view bytes, std::string& out) {
   });
 }
 
+// A file that is not there is a mistake in the command.
+int CannotOpen(const std::string& path_text, std::string& error) {
+  error = "xqmtool: cannot open " + path_text + "\n";
+  return 2;
+}
+
 }  // namespace
 
 int DumpDataFile(const std::string& path_text, std::string& out, std::string& error) {
+  // The file is read as the client reads a file of its folder.
   const std::filesystem::path path(path_text);
   const std::string name = path.filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "xqmtool: cannot open " + path_text + "\n";
-    return 2;  // a file that is not there is a mistake in the command
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  const std::string bytes = buffer.str();
-  if (layout::KindOf(name) == layout::FileKind::kLineList) {
-    DumpLineList(bytes, out);
-    return 0;
-  }
+  ProgramFolder folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
   try {
+    if (layout::KindOf(name) == layout::FileKind::kLineList) {
+      const auto bytes = ReadProgramFileShared(folder, name);
+      if (!bytes) return CannotOpen(path_text, error);
+      DumpLineList(*bytes, out);
+      return 0;
+    }
     StringGrid grid(1, 1, 0, 0);
-    FillTable(grid, ParseTableFile(bytes, name), layout::StorageOf(name));
+    if (LoadTable(folder, name, grid) == ReadResult::kAbsent) return CannotOpen(path_text, error);
     AppendCsvRows(out, grid, CsvFor::kScript);
   } catch (const DataFileError& e) {
     error = "xqmtool: " + GbkToUtf8(e.what()) + "\n";
