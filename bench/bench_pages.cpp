@@ -113,42 +113,43 @@ int main(int argc, char** argv) {
   Measure("capital: open (tolBar_05Click)", nothing, [&] { m.tolBar_05Click(); },
           {layout::kCapitalFile.name});
   Measure(
-      "capital: accumulate (btnLJClick)", [&] { client.capital.btnLoadData(); },
-      [&] { client.capital.btnLJClick(); }, {layout::kCapitalFile.name});
+      "capital: accumulate (btnLJClick)", [&] { client.capital.Load(); },
+      [&] { client.capital.AccumulateTotals(); }, {layout::kCapitalFile.name});
   Measure(
-      "capital: ratio (btnZJClick)", [&] { client.capital.btnLoadData(); },
-      [&] { client.capital.btnZJClick(); }, {layout::kLineListFileName, layout::kCapitalFile.name});
-  Measure("capital: top-100 comparison (btnZSClick)", nothing, [&] { client.capital.btnZSClick(); },
-          {layout::kStrengthFile.name});
+      "capital: ratio (btnZJClick)", [&] { client.capital.Load(); },
+      [&] { client.capital.ShowCapitalRatios(); },
+      {layout::kLineListFileName, layout::kCapitalFile.name});
+  Measure("capital: top-100 comparison (btnZSClick)", nothing,
+          [&] { client.capital.CompareTopHundredGains(); }, {layout::kStrengthFile.name});
   Measure(
       "capital: double-click sort, column 7",
       [&] {
-        client.capital.btnLoadData();
+        client.capital.Load();
         SelectColumn(client.capital.SG_1, 7);
       },
       [&] { client.capital.SG_1DblClick(); }, {layout::kCapitalFile.name});
   Measure("main force: open (tolBar_06Click)", nothing, [&] { m.tolBar_06Click(); },
           {layout::kMainForceFile.name});
   Measure(
-      "main force: accumulate (btnLJClick)", [&] { client.main_force.btnLoadData(); },
-      [&] { client.main_force.btnLJClick(); }, {layout::kMainForceFile.name});
+      "main force: accumulate (btnLJClick)", [&] { client.main_force.Load(); },
+      [&] { client.main_force.AccumulateTotals(); }, {layout::kMainForceFile.name});
   Measure(
-      "main force: ratio (btnZJClick)", [&] { client.main_force.btnLoadData(); },
-      [&] { client.main_force.btnZJClick(); },
+      "main force: ratio (btnZJClick)", [&] { client.main_force.Load(); },
+      [&] { client.main_force.ShowCapitalRatios(); },
       {layout::kLineListFileName, layout::kMainForceFile.name});
   Measure("main force: top-100 comparison (btnZSClick)", nothing,
-          [&] { client.main_force.btnZSClick(); }, {layout::kStrengthFile.name});
+          [&] { client.main_force.CompareTopHundredGains(); }, {layout::kStrengthFile.name});
   Measure("growth: open (tolBar_10Click)", nothing, [&] { m.tolBar_10Click(); },
           {layout::kGrowthFile.name});
   Measure(
-      "growth: accumulate (btnLJClick)", [&] { client.growth.btnLoadData(); },
-      [&] { client.growth.btnLJClick(); }, {layout::kGrowthFile.name});
-  Measure("growth: top-100 capital (btnZSClick)", nothing, [&] { client.growth.btnZSClick(); },
-          {layout::kCapitalFile.name});
+      "growth: accumulate (btnLJClick)", [&] { client.growth.Load(); },
+      [&] { client.growth.AccumulateTotals(); }, {layout::kGrowthFile.name});
+  Measure("growth: top-100 capital (btnZSClick)", nothing,
+          [&] { client.growth.CompareTopHundredCapital(); }, {layout::kCapitalFile.name});
   Measure(
       "growth: double-click sort, column 9",
       [&] {
-        client.growth.btnLoadData();
+        client.growth.Load();
         SelectColumn(client.growth.SG_1, 9);
       },
       [&] { client.growth.SG_1DblClick(); }, {layout::kGrowthFile.name});
@@ -156,10 +157,10 @@ int main(int argc, char** argv) {
           {layout::kIndustryFile.name});
   Measure(
       "sectors: member gains (btnZJClick)", [&] { client.sectors.SelectedSectorRow = 2; },
-      [&] { client.sectors.btnZJClick(); }, {layout::kStrengthFile.name});
+      [&] { client.sectors.ShowMemberGains(); }, {layout::kStrengthFile.name});
   Measure(
       "sectors: member capital (btnZSClick)", [&] { client.sectors.SelectedSectorRow = 2; },
-      [&] { client.sectors.btnZSClick(); }, {layout::kCapitalFile.name});
+      [&] { client.sectors.ShowMemberCapital(); }, {layout::kCapitalFile.name});
   Measure("short-term pick", nothing, [&] { client.auto_pick.spSkinButton1Click(); },
           {layout::kGrowthFile.name, layout::kCapitalFile.name, layout::kLineListFileName});
   Measure("mid-term pick", nothing, [&] { client.auto_pick.btnMidTermClick(); },

@@ -26,7 +26,7 @@ AllStockPage::AllStockPage(ProgramFolder& files, const Settings& s)
                          s.red);
 }
 
-void AllStockPage::btnLoadData() {
+void AllStockPage::Load() {
   if (LoadTable(files_, file_, SG_1) == ReadResult::kRead && loaded_col0_width_) {
     SG_1.SetColWidth(0, *loaded_col0_width_);
   }
@@ -36,7 +36,7 @@ void AllStockPage::Publish(NameDirectory& d) {
   d.AddGrid(Name + ".SG_1", BindGrid(
                                 SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
                                 [this] { SG_1DblClick(); }, &paint_));
-  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
+  d.AddOperation(Name + ".btnLoadData", [this] { Load(); });
   d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
 }
 

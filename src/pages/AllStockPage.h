@@ -24,7 +24,8 @@ class AllStockPage : public Page {
   };
   AllStockPage(ProgramFolder& files, const Settings& settings);
 
-  void btnLoadData();
+  // Loads the page's data file into SG_1.
+  void Load();
   void SG_1SelectCell(int col, int row) { TableSelectCell(SG_1, col, row); }
   void SG_1DblClick() { TableDblClick(SG_1, dbl_click_); }
 

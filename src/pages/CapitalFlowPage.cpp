@@ -18,12 +18,12 @@ CapitalFlowPage::CapitalFlowPage(ProgramFolder& files, std::string name, std::st
   sg2_paint_ = StrengthRowsPaint();
 }
 
-void CapitalFlowPage::btnZJClick() {
+void CapitalFlowPage::ShowCapitalRatios() {
   if (!ApplyCapitalRatio(files_, SG_1, 2, 3)) return;
   PGC.TabIndex = 0;
 }
 
-void CapitalFlowPage::btnZSClick() {
+void CapitalFlowPage::CompareTopHundredGains() {
   const int written = CompareTopHundred(files_, SG_1, layout::kStrengthFile.name, 1, SG_2);
   if (written < 0) return;
   // Cut at the first row without a code.
@@ -41,10 +41,10 @@ void CapitalFlowPage::btnZSClick() {
 
 void CapitalFlowPage::Publish(NameDirectory& d) {
   PublishTables(d);
-  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
-  d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
-  d.AddOperation(Name + ".btnZJClick", [this] { btnZJClick(); });
-  d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });
+  d.AddOperation(Name + ".btnLoadData", [this] { Load(); });
+  d.AddOperation(Name + ".btnLJClick", [this] { AccumulateTotals(); });
+  d.AddOperation(Name + ".btnZJClick", [this] { ShowCapitalRatios(); });
+  d.AddOperation(Name + ".btnZSClick", [this] { CompareTopHundredGains(); });
 }
 
 }  // namespace kestrin

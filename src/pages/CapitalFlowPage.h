@@ -15,22 +15,22 @@ class CapitalFlowPage : public TwoTablePage {
                   std::string first_tab);
 
   // Loads the page's data file into SG_1.
-  virtual void btnLoadData() = 0;
+  virtual void Load() = 0;
   // Running totals of SG_1's values; then tab 0.
-  virtual void btnLJClick() = 0;
+  virtual void AccumulateTotals() = 0;
 
   // Ratio: every value column of each data row of SG_1 divided by the stock's
   // circulating capital, times 10000, "0.00"; then tab 0.
-  void btnZJClick();
+  void ShowCapitalRatios();
   // Top-100 comparison: the strength rows of the first 100 stocks of SG_1 in
   // its current order, ranked, into SG_2; then tab 1.
-  void btnZSClick();
+  void CompareTopHundredGains();
 
   void Publish(NameDirectory& directory) override;
 
-  ButtonModel btnLJ{"资金流向累计分析"};
-  ButtonModel btnZJ{"资金流向按比值计算"};
-  ButtonModel btnZS{"资金分析前100名上涨幅度"};
+  ButtonModel AccumulateButton{"资金流向累计分析"};
+  ButtonModel RatioButton{"资金流向按比值计算"};
+  ButtonModel TopHundredButton{"资金分析前100名上涨幅度"};
 };
 
 }  // namespace kestrin

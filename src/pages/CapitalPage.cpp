@@ -13,12 +13,12 @@ namespace kestrin {
 CapitalPage::CapitalPage(ProgramFolder& files, UiHost& ui)
     : CapitalFlowPage(files, "frmZiJin", "资金分析", "资金分析"), ui_(ui) {}
 
-void CapitalPage::btnLoadData() {
+void CapitalPage::Load() {
   LoadTable(files_, layout::kCapitalFile.name, SG_1);
   ui_.ProcessMessages();
 }
 
-void CapitalPage::btnLJClick() {
+void CapitalPage::AccumulateTotals() {
   const int groups = (SG_1.ColCount() - 3) / 4;
   if (groups < 1) return;
   std::vector<float> totals(static_cast<size_t>(4 * groups));

@@ -13,11 +13,11 @@ class CapitalPage : public CapitalFlowPage {
   CapitalPage(ProgramFolder& files, UiHost& ui);
 
   // Loads "xqmstockdata_5.bin" into SG_1, then lets the window repaint.
-  void btnLoadData() override;
+  void Load() override;
   // Replaces each day group of each data row by the running totals of the
   // groups up to it: four 32-bit sums ("0.000"). A cell that is neither empty
   // nor a number is an error, raised before its row changes.
-  void btnLJClick() override;
+  void AccumulateTotals() override;
 
  private:
   UiHost& ui_;

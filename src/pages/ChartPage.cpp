@@ -107,7 +107,7 @@ void ChartPage::SetCursor(int day) {
   Cursor = day >= 0 && day < Model.days ? day : -1;
 }
 
-void ChartPage::btnBackClick() {
+void ChartPage::GoBack() {
   if (from_ && back_) back_(*from_);
 }
 
@@ -144,7 +144,7 @@ std::string ChartPage::Readout() const {
 }
 
 void ChartPage::Publish(NameDirectory& d) {
-  d.AddOperation(Name + ".btnBackClick", [this] { btnBackClick(); });
+  d.AddOperation(Name + ".btnBackClick", [this] { GoBack(); });
   d.AddSetting(Name + ".Code", [this](const std::string& code) { OpenCode(code); });
   d.AddNumberSetting(Name + ".StepStock", [this](int step) { StepStock(step); });
   d.AddNumberSetting(Name + ".StepDay", [this](int step) { StepDay(step); });

@@ -41,7 +41,7 @@ class ChartPage : public Page {
   void Zoom(int step);
   // The mouse: the cursor on a day (-1: none).
   void SetCursor(int day);
-  void btnBackClick();
+  void GoBack();
 
   // The header: code, name and the strength file's gains.
   std::string Title() const;
@@ -58,7 +58,7 @@ class ChartPage : public Page {
   int Cursor = -1;
   int Generation = 0;  // counts the stocks opened
   int Views = 0;       // counts the changes of the days on screen, a new stock's too
-  ButtonModel btnBack{.caption = "返回"};
+  ButtonModel BackButton{.caption = "返回"};
 
  private:
   void Load(const std::string& code);

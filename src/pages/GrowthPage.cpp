@@ -25,18 +25,18 @@ GrowthPage::GrowthPage(ProgramFolder& files)
   sg2_paint_ = CapitalTablePaint();
 }
 
-void GrowthPage::btnLoadData() {
+void GrowthPage::Load() {
   if (LoadTable(files_, layout::kGrowthFile.name, SG_1) == ReadResult::kRead) {
     SG_1.SetColWidth(0, 30);
   }
 }
 
-void GrowthPage::btnLJClick() {
+void GrowthPage::AccumulateTotals() {
   AccumulateRunningTotals(SG_1, 2, 3, 2, "日累计");
   PGC.TabIndex = 0;
 }
 
-void GrowthPage::btnZSClick() {
+void GrowthPage::CompareTopHundredCapital() {
   const int written = CompareTopHundred(files_, SG_1, layout::kCapitalFile.name, 2, SG_2);
   if (written < 0) return;
   // Cut at the first row from row 2 on without a rank or a code.
@@ -53,9 +53,9 @@ void GrowthPage::btnZSClick() {
 
 void GrowthPage::Publish(NameDirectory& d) {
   PublishTables(d);
-  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
-  d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
-  d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });
+  d.AddOperation(Name + ".btnLoadData", [this] { Load(); });
+  d.AddOperation(Name + ".btnLJClick", [this] { AccumulateTotals(); });
+  d.AddOperation(Name + ".btnZSClick", [this] { CompareTopHundredCapital(); });
 }
 
 }  // namespace kestrin

@@ -12,16 +12,16 @@ class GrowthPage : public TwoTablePage {
   explicit GrowthPage(ProgramFolder& files);
 
   // Loads "xqmstockdata_9.bin" into SG_1; column 0 becomes 30 wide.
-  void btnLoadData();
+  void Load();
   // Running totals of each row from column 3 ("0.000", captions "N日累计").
-  void btnLJClick();
+  void AccumulateTotals();
   // The capital rows of the first 100 stocks of SG_1, ranked, into SG_2.
-  void btnZSClick();
+  void CompareTopHundredCapital();
 
   void Publish(NameDirectory& directory) override;
 
-  ButtonModel btnLJ{"累计分析"};
-  ButtonModel btnZS{"分析前100名资金流向"};
+  ButtonModel AccumulateButton{"累计分析"};
+  ButtonModel TopHundredButton{"分析前100名资金流向"};
 };
 
 }  // namespace kestrin

@@ -9,13 +9,13 @@ namespace kestrin {
 MainForcePage::MainForcePage(ProgramFolder& files)
     : CapitalFlowPage(files, "frmZhuLi", "主力追踪", "资金流向") {}
 
-void MainForcePage::btnLoadData() {
+void MainForcePage::Load() {
   if (LoadTable(files_, layout::kMainForceFile.name, SG_1) == ReadResult::kRead) {
     SG_1.SetColWidth(0, 30);
   }
 }
 
-void MainForcePage::btnLJClick() {
+void MainForcePage::AccumulateTotals() {
   AccumulateRunningTotals(SG_1, 2, 3, 2, "日资金");
   PGC.TabIndex = 0;
 }

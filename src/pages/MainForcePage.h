@@ -12,9 +12,9 @@ class MainForcePage : public CapitalFlowPage {
   explicit MainForcePage(ProgramFolder& files);
 
   // Loads "xqmstockdata_6.bin" into SG_1; column 0 becomes 30 wide.
-  void btnLoadData() override;
+  void Load() override;
   // Running totals of each row from column 3 ("0.000", captions "N日资金").
-  void btnLJClick() override;
+  void AccumulateTotals() override;
 };
 
 }  // namespace kestrin

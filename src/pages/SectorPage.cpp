@@ -30,30 +30,25 @@ SectorPage::SectorPage(ProgramFolder& files, std::function<const StringGrid&()> 
                              ThresholdRule(0));
   sg2_paint_ = StrengthRowsPaint();
   sg3_paint_ = CapitalTablePaint();
-  FormCreate();
 }
 
-void SectorPage::FormCreate() {
-  SectorKind = "GaiNian";
-}
-
-void SectorPage::btnLoadData() {
+void SectorPage::Load() {
   const std::string_view file =
-      SectorKind == "GaiNian" ? layout::kConceptFile.name : layout::kIndustryFile.name;
+      Kind == SectorKind::kConcept ? layout::kConceptFile.name : layout::kIndustryFile.name;
   LoadTable(files_, file, SG_1);
 }
 
-void SectorPage::btn_1Click() {
-  SectorKind = "HangYe";
-  btnLoadData();
+void SectorPage::ShowIndustrySectors() {
+  Kind = SectorKind::kIndustry;
+  Load();
 }
 
-void SectorPage::btn_2Click() {
-  SectorKind = "GaiNian";
-  btnLoadData();
+void SectorPage::ShowConceptSectors() {
+  Kind = SectorKind::kConcept;
+  Load();
 }
 
-void SectorPage::btnLJClick() {
+void SectorPage::AccumulateTotals() {
   AccumulateRunningTotals(SG_1, 2, 2, 1, "日资金");
   PGC.TabIndex = 0;
 }
@@ -63,7 +58,7 @@ void SectorPage::SG_1SelectCell(int col, int row) {
   SelectedSectorRow = row;
 }
 
-void SectorPage::btnZJClick() {
+void SectorPage::ShowMemberGains() {
   BuildMemberTable(SG_2, 1, [this](const std::string& sector) {
     return SectorMemberTables::Request{.file = layout::kStrengthFile.name,
                                        .key = KindPrefix() + sector,
@@ -73,11 +68,11 @@ void SectorPage::btnZJClick() {
   });
 }
 
-void SectorPage::btnRMXSClick() {
+void SectorPage::ShowHotMemberTurnover() {
   BuildMemberTable(SG_2, 1, [](const std::string& sector) { return analysis::HotMembers(sector); });
 }
 
-void SectorPage::btnZSClick() {
+void SectorPage::ShowMemberCapital() {
   BuildMemberTable(SG_3, 2, [this](const std::string& sector) {
     return SectorMemberTables::Request{.file = layout::kCapitalFile.name,
                                        .key = KindPrefix() + sector,
@@ -88,7 +83,7 @@ void SectorPage::btnZSClick() {
 }
 
 std::string SectorPage::KindPrefix() const {
-  return SectorKind == "GaiNian" ? "1_" : "0_";
+  return Kind == SectorKind::kConcept ? "1_" : "0_";
 }
 
 void SectorPage::BuildMemberTable(
@@ -111,17 +106,19 @@ void SectorPage::Publish(NameDirectory& d) {
   d.AddGrid(Name + ".SG_3", BindGrid(
                                 SG_3, [this](int c, int r) { SG_3SelectCell(c, r); },
                                 [this] { SG_3DblClick(); }, &sg3_paint_));
-  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
-  d.AddOperation(Name + ".btn_1Click", [this] { btn_1Click(); });
-  d.AddOperation(Name + ".btn_2Click", [this] { btn_2Click(); });
-  d.AddOperation(Name + ".btnLJClick", [this] { btnLJClick(); });
-  d.AddOperation(Name + ".btnZJClick", [this] { btnZJClick(); });
-  d.AddOperation(Name + ".btnZSClick", [this] { btnZSClick(); });
-  d.AddOperation(Name + ".btnRMXSClick", [this] { btnRMXSClick(); });
+  d.AddOperation(Name + ".btnLoadData", [this] { Load(); });
+  d.AddOperation(Name + ".btn_1Click", [this] { ShowIndustrySectors(); });
+  d.AddOperation(Name + ".btn_2Click", [this] { ShowConceptSectors(); });
+  d.AddOperation(Name + ".btnLJClick", [this] { AccumulateTotals(); });
+  d.AddOperation(Name + ".btnZJClick", [this] { ShowMemberGains(); });
+  d.AddOperation(Name + ".btnZSClick", [this] { ShowMemberCapital(); });
+  d.AddOperation(Name + ".btnRMXSClick", [this] { ShowHotMemberTurnover(); });
   d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
   d.AddOperation(Name + ".SG_2DblClick", [this] { SG_2DblClick(); });
   d.AddOperation(Name + ".SG_3DblClick", [this] { SG_3DblClick(); });
-  d.AddSetting(Name + ".SectorKind", [this](const std::string& text) { SectorKind = text; });
+  d.AddSetting(Name + ".SectorKind", [this](const std::string& text) {
+    Kind = text == "GaiNian" ? SectorKind::kConcept : SectorKind::kIndustry;
+  });
   d.AddNumberSetting(Name + ".SelectedSectorRow", [this](int row) { SelectedSectorRow = row; });
 }
 

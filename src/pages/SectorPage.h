@@ -14,27 +14,30 @@
 
 namespace kestrin {
 
+// Which sectors the page shows: industry or concept sectors.
+enum class SectorKind { kIndustry, kConcept };
+
 class SectorPage : public Page {
  public:
   // `stock_types`: the main window's stock-type table (frmMain.SG_TYPE),
   // asked for when the member tables need it.
   SectorPage(ProgramFolder& files, std::function<const StringGrid&()> stock_types);
 
-  // Sets SectorKind to "GaiNian".
-  void FormCreate();
-  // Loads the concept sectors ("xqmstockdata_11.bin") when SectorKind is
-  // "GaiNian", otherwise the industry sectors ("xqmstockdata_4.bin").
-  void btnLoadData();
-  void btn_1Click();  // industry sectors
-  void btn_2Click();  // concept sectors
+  // Loads the concept sectors ("xqmstockdata_11.bin") when Kind is
+  // kConcept, otherwise the industry sectors ("xqmstockdata_4.bin").
+  void Load();
+  // Kind becomes kIndustry or kConcept, and the page loads.
+  void ShowIndustrySectors();
+  void ShowConceptSectors();
   // Running totals of each sector row from column 2 ("N日资金").
-  void btnLJClick();
+  void AccumulateTotals();
   // The member tables of the sector in SelectedSectorRow: strength rows into
-  // SG_2, capital rows into SG_3, and (for the hot-sector analysis, always
-  // under the industry key) turnover rows into SG_2.
-  void btnZJClick();
-  void btnZSClick();
-  void btnRMXSClick();
+  // SG_2 (ShowMemberGains), capital rows into SG_3 (ShowMemberCapital), and
+  // for the hot-sector analysis, always under the industry key, turnover rows
+  // into SG_2 (ShowHotMemberTurnover).
+  void ShowMemberGains();
+  void ShowMemberCapital();
+  void ShowHotMemberTurnover();
 
   void SG_1SelectCell(int col, int row);
   void SG_2SelectCell(int col, int row) { TableSelectCell(SG_2, col, row); }
@@ -49,17 +52,18 @@ class SectorPage : public Page {
   // hot-sector analysis.
   SectorMemberTables& MemberTables() { return member_tables_; }
 
-  // "HangYe" (industry sectors) or "GaiNian" (concept sectors); any other
-  // value means industry sectors.
-  std::string SectorKind;
+  // The sectors shown; concept sectors until the page is told otherwise.
+  // Scripts set it as frmBanKuai.SectorKind: "GaiNian" means concept
+  // sectors, any other text industry sectors.
+  SectorKind Kind = SectorKind::kConcept;
   // The sector row most recently selected; 0 until then.
   int SelectedSectorRow = 0;
 
-  ButtonModel btnLJ{"板块资金流向累计分析"};
-  ButtonModel btnZJ{"查阅板块股票涨幅"};
-  ButtonModel btnZS{"查阅板块股票资金流向"};
-  ButtonModel btn_1{"行业板块"};
-  ButtonModel btn_2{"概念板块"};
+  ButtonModel AccumulateButton{"板块资金流向累计分析"};
+  ButtonModel MemberGainsButton{"查阅板块股票涨幅"};
+  ButtonModel MemberCapitalButton{"查阅板块股票资金流向"};
+  ButtonModel IndustryButton{"行业板块"};
+  ButtonModel ConceptButton{"概念板块"};
   TabSet PGC;
   StringGrid SG_1{3, 3, 2, 2};
   StringGrid SG_2{2, 2, 0, 1};

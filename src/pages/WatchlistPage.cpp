@@ -185,7 +185,7 @@ void WatchlistPage::ReadListAgain() {
   loaded_.reset();
 }
 
-void WatchlistPage::btnLoadData() {
+void WatchlistPage::Load() {
   loaded_.reset();
   Fill();
 }
@@ -354,7 +354,7 @@ void WatchlistPage::Publish(NameDirectory& d) {
   d.AddGrid(Name + ".SG_1", BindGrid(
                                 SG_1, [this](int c, int r) { SG_1SelectCell(c, r); },
                                 [this] { SG_1DblClick(); }, &paint_));
-  d.AddOperation(Name + ".btnLoadData", [this] { btnLoadData(); });
+  d.AddOperation(Name + ".btnLoadData", [this] { Load(); });
   d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
   d.AddSetting(Name + ".AddStock", [this](const std::string& code) { AddStock(code); });
   d.AddSetting(Name + ".RemoveStock", [this](const std::string& code) { RemoveStock(code); });

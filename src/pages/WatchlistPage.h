@@ -25,7 +25,7 @@ class WatchlistPage : public Page {
   WatchlistPage(ProgramFolder& files, UiHost& ui, std::function<const StringGrid&()> codes);
 
   // Reads the list and the files again and fills the table.
-  void btnLoadData();
+  void Load();
   void SG_1SelectCell(int col, int row) { TableSelectCell(SG_1, col, row); }
   void SG_1DblClick() { TableDblClick(SG_1, dbl_click_); }
 

@@ -27,7 +27,7 @@ Client::Client(ClientContext& context)
                  .show_members =
                      [this](int row) {
                        sectors.SelectedSectorRow = row;
-                       sectors.btnRMXSClick();
+                       sectors.ShowHotMemberTurnover();
                      },
                  .stock_types = [this]() -> const StringGrid& { return main.StockTypes(); }},
                 sectors.MemberTables()),
@@ -57,7 +57,7 @@ Client::Client(ClientContext& context)
   chart.ConnectBack([this](Page& page) { main.ReturnTo(page); });
   upgrade.ConnectBack([this] { main.tolBar_07Click(); });
   short_pick.Connect({.load_capital = [this]() -> const StringGrid& {
-                        capital.btnLoadData();
+                        capital.Load();
                         context_.ui.ProcessMessages();
                         return capital.SG_1;
                       },
@@ -73,9 +73,9 @@ std::vector<Page*> Client::Pages() {
 
 const StringGrid& Client::RankMainForceForPick() {
   // The page's own steps, each shown before the next.
-  main_force.btnLJClick();
+  main_force.AccumulateTotals();
   context_.ui.ProcessMessages();
-  main_force.btnZJClick();
+  main_force.ShowCapitalRatios();
   context_.ui.ProcessMessages();
   main_force.SG_1.SelectedColumn = 7;
   main_force.SG_1.SortAscending = true;
@@ -87,15 +87,15 @@ const StringGrid& Client::RankMainForceForPick() {
 const StringGrid& Client::RunMidPick() {
   // The pick works on the main-force table as the page holds it: the page is
   // loaded first, so that the pick sees the folder's current data.
-  main_force.btnLoadData();
+  main_force.Load();
   mid_pick.btnstep_1Click();
   return mid_pick.SG_1;
 }
 
 const StringGrid& Client::ShowIndustries() {
-  sectors.SectorKind = "HangYe";
+  sectors.Kind = SectorKind::kIndustry;
   try {
-    sectors.btnLoadData();
+    sectors.Load();
   } catch (const std::exception&) {
     // The analysis goes on with the table as it was.
   }

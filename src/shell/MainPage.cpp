@@ -44,54 +44,54 @@ void MainPage::OpenPage(Page& page) {
 
 void MainPage::tolBar_01Click() {
   pages_->strength.Embed("TBC");
-  pages_->strength.btnLoadData();
+  pages_->strength.Load();
   OpenPage(pages_->strength);
 }
 
 void MainPage::tolBar_02Click() {
   pages_->trend.Embed("TBC");
-  pages_->trend.btnLoadData();
+  pages_->trend.Load();
   OpenPage(pages_->trend);
 }
 
 void MainPage::tolBar_03Click() {
   pages_->turnover.Embed("TBC");
-  pages_->turnover.btnLoadData();
+  pages_->turnover.Load();
   OpenPage(pages_->turnover);
 }
 
 void MainPage::tolBar_10Click() {
   pages_->growth.Embed("TBC");
-  pages_->growth.btnLoadData();
+  pages_->growth.Load();
   pages_->growth.PGC.TabIndex = 0;
   OpenPage(pages_->growth);
 }
 
 void MainPage::tolBar_04Click() {
-  pages_->sectors.SectorKind = "HangYe";
+  pages_->sectors.Kind = SectorKind::kIndustry;
   pages_->sectors.Embed("TBC");
-  pages_->sectors.btnLoadData();
+  pages_->sectors.Load();
   pages_->sectors.PGC.TabIndex = 0;
   OpenPage(pages_->sectors);
 }
 
 void MainPage::tolBar_06Click() {
   pages_->main_force.Embed("TBC");
-  pages_->main_force.btnLoadData();
+  pages_->main_force.Load();
   pages_->main_force.PGC.TabIndex = 0;
   OpenPage(pages_->main_force);
 }
 
 void MainPage::tolBar_05Click() {
   pages_->capital.Embed("TBC");
-  pages_->capital.btnLoadData();
+  pages_->capital.Load();
   pages_->capital.PGC.TabIndex = 0;
   OpenPage(pages_->capital);
 }
 
 void MainPage::tolBar_11Click() {
   pages_->watchlist.Embed("TBC");
-  pages_->watchlist.btnLoadData();
+  pages_->watchlist.Load();
   OpenPage(pages_->watchlist);
 }
 

@@ -46,7 +46,7 @@ TEST(CapitalPage, AccumulatesDayGroupsWithCaptions) {
   c.main.tolBar_05Click();
   CapitalPage& page = c.capital;
   page.PGC.TabIndex = 1;
-  page.btnLJClick();
+  page.AccumulateTotals();
   EXPECT_EQ(page.PGC.TabIndex, 0);
   const std::vector<int> firsts = {3, 7, 11, 15, 19};
   const char* once[] = {"1.000", "3.000", "6.000", "10.000", "15.000"};
@@ -57,9 +57,9 @@ TEST(CapitalPage, AccumulatesDayGroupsWithCaptions) {
     EXPECT_EQ(page.SG_1.Cell(firsts[d] + 1, 2), "0.000");
   }
   EXPECT_EQ(page.SG_1.Cell(4, 0), "");  // only the first column of a group
-  page.btnLJClick();
+  page.AccumulateTotals();
   for (size_t d = 0; d < firsts.size(); ++d) EXPECT_EQ(page.SG_1.Cell(firsts[d], 2), twice[d]);
-  page.btnLoadData();  // the file's values again
+  page.Load();  // the file's values again
   EXPECT_EQ(page.SG_1.Cell(7, 2), "2");
 }
 
@@ -72,12 +72,12 @@ TEST(CapitalPage, AccumulatesWholeGroupsOnlyAndSkipsEmptyCells) {
   f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=10000=x"}));
   Client& c = f.Start();
   c.main.tolBar_05Click();
-  c.capital.btnLJClick();
+  c.capital.AccumulateTotals();
   EXPECT_EQ(c.capital.SG_1.Cell(7, 2), "1.000");
   EXPECT_EQ(c.capital.SG_1.Cell(11, 2), "4.000");
   EXPECT_EQ(c.capital.SG_1.Cell(23, 2), "7");
   EXPECT_EQ(c.capital.SG_1.Cell(24, 2), "8");
-  c.capital.btnZJClick();  // the ratio divides every column
+  c.capital.ShowCapitalRatios();  // the ratio divides every column
   EXPECT_EQ(c.capital.SG_1.Cell(23, 2), "7.00");
   EXPECT_EQ(c.capital.SG_1.Cell(11, 2), "4.00");
 }
@@ -88,7 +88,7 @@ TEST(CapitalPage, FewerThanOneDayGroupChangesNothing) {
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.PGC.TabIndex = 1;
-  c.capital.btnLJClick();
+  c.capital.AccumulateTotals();
   EXPECT_EQ(RowCells(c.capital.SG_1, 2),
             (std::vector<std::string>{"1", "600001", "股1", "1", "2", "3"}));
   EXPECT_EQ(c.capital.PGC.TabIndex, 1);
@@ -103,7 +103,7 @@ TEST(CapitalPage, ALetterStopsTheAccumulationWithAnError) {
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.PGC.TabIndex = 1;
-  EXPECT_THROW(c.capital.btnLJClick(), ConversionError);
+  EXPECT_THROW(c.capital.AccumulateTotals(), ConversionError);
   EXPECT_EQ(c.capital.SG_1.Cell(7, 2), "3.000");  // the finished row stays
   EXPECT_EQ(c.capital.SG_1.Cell(7, 3), "abc");    // the failing group is not written
   EXPECT_EQ(c.capital.SG_1.Cell(7, 4), "6");      // later rows are not reached
@@ -124,7 +124,7 @@ TEST(CapitalPage, RatioToCirculatingCapital) {
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.PGC.TabIndex = 1;
-  c.capital.btnZJClick();
+  c.capital.ShowCapitalRatios();
   EXPECT_EQ(c.capital.PGC.TabIndex, 0);
   const StringGrid& g = c.capital.SG_1;
   EXPECT_EQ(RowCells(g, 2),
@@ -136,7 +136,7 @@ TEST(CapitalPage, RatioToCirculatingCapital) {
   EXPECT_EQ(RowCells(g, 5),  // no entry
             (std::vector<std::string>{"4", "600004", "股4", "0.00", "0.00", "0.00", "0.00"}));
   EXPECT_EQ(g.Cell(3, 6), "16666.67");  // 10000 x 5 / 3, 32-bit operands
-  c.capital.btnZJClick();               // twice divides twice
+  c.capital.ShowCapitalRatios();        // twice divides twice
   EXPECT_EQ(g.Cell(3, 2), "10000.00");
 }
 
@@ -146,7 +146,7 @@ TEST(CapitalPage, RatioDividesByThe32BitCapital) {
   f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=0.3=a"}));
   Client& c = f.Start();
   c.main.tolBar_05Click();
-  c.capital.btnZJClick();
+  c.capital.ShowCapitalRatios();
   // 10000 x 100 / 0.3f; with a 64-bit capital it would be 3333333.33.
   EXPECT_EQ(c.capital.SG_1.Cell(3, 2), "3333333.20");
 }
@@ -157,7 +157,7 @@ TEST(CapitalPage, RatioWithoutTheLineListDoesNothing) {
   Client& c = f.Start();
   c.main.tolBar_05Click();
   c.capital.PGC.TabIndex = 1;
-  c.capital.btnZJClick();
+  c.capital.ShowCapitalRatios();
   EXPECT_EQ(c.capital.SG_1.Cell(3, 2), "5");
   EXPECT_EQ(c.capital.PGC.TabIndex, 1);
 }
@@ -186,7 +186,7 @@ TEST(CapitalPage, TopHundredComparisonRanksTheStrengthRows) {
   f.folder.WriteTable(layout::kStrengthFile.name, strength);
   Client& c = f.Start();
   c.main.tolBar_05Click();
-  c.capital.btnZSClick();
+  c.capital.CompareTopHundredGains();
   const StringGrid& g = c.capital.SG_2;
   EXPECT_EQ(c.capital.PGC.TabIndex, 1);
   ASSERT_EQ(g.RowCount(), 4);
@@ -201,7 +201,7 @@ TEST(CapitalPage, TopHundredComparisonRanksTheStrengthRows) {
   c.capital.SG_1.SortAscending = true;
   c.capital.SG_1DblClick();
   f.folder.WriteTable(layout::kStrengthFile.name, Strength({"600003"}));
-  c.capital.btnZSClick();
+  c.capital.CompareTopHundredGains();
   ASSERT_EQ(g.RowCount(), 2);
   EXPECT_EQ(RowCells(g, 1), (std::vector<std::string>{"3", "600003", "名600003", "1.5", "50"}));
   EXPECT_EQ(g.Cell(1, 3), "");
@@ -220,7 +220,7 @@ TEST(CapitalPage, TopHundredTakesTheFirstHundredRowsOnly) {
   f.folder.WriteTable(layout::kStrengthFile.name, Strength(codes));
   Client& c = f.Start();
   c.main.tolBar_05Click();
-  c.capital.btnZSClick();
+  c.capital.CompareTopHundredGains();
   const StringGrid& g = c.capital.SG_2;
   ASSERT_EQ(g.RowCount(), 101);
   EXPECT_EQ(RowCells(g, 100)[0], "100");
@@ -247,7 +247,7 @@ TEST(MainForcePage, RunningTotalsRestartAtNonNumbers) {
   Client& c = f.Start();
   c.main.tolBar_06Click();
   EXPECT_EQ(c.main_force.SG_1.ColWidth(0), 30);
-  c.main_force.btnLJClick();
+  c.main_force.AccumulateTotals();
   EXPECT_EQ(RowCells(c.main_force.SG_1, 0),
             (std::vector<std::string>{"序号", "代码", "名称", "1日资金", "2日资金", "3日资金",
                                       "4日资金"}));
@@ -264,12 +264,12 @@ TEST(MainForcePage, TotalsThenRatioDiffersFromRatioThenTotals) {
   f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=30000=a"}));
   Client& c = f.Start();
   c.main.tolBar_06Click();
-  c.main_force.btnLJClick();
-  c.main_force.btnZJClick();
+  c.main_force.AccumulateTotals();
+  c.main_force.ShowCapitalRatios();
   EXPECT_EQ(RowCells(c.main_force.SG_1, 2)[4], "1.00");  // 10000 x 3 / 30000
-  c.main_force.btnLoadData();
-  c.main_force.btnZJClick();
-  c.main_force.btnLJClick();
+  c.main_force.Load();
+  c.main_force.ShowCapitalRatios();
+  c.main_force.AccumulateTotals();
   EXPECT_EQ(RowCells(c.main_force.SG_1, 2)[4], "1.000");  // 0.33 + 0.67
 }
 

@@ -197,7 +197,7 @@ TEST(ChartPage, OpensFromAGridRowStepsAndGoesBack) {
   c.chart.SetCursor(7);
   EXPECT_EQ(c.chart.Cursor, -1);
   EXPECT_EQ(c.chart.Readout(), "");
-  c.chart.btnBackClick();
+  c.chart.GoBack();
   EXPECT_EQ(c.main.FrontPage(), &c.strength);
   EXPECT_EQ(c.strength.SG_1.Cell(3, 1), strength_before);
 }

@@ -24,7 +24,7 @@ TEST(GrowthPage, RunningTotalsWithCaptions) {
   Client& c = f.Start();
   c.main.tolBar_10Click();
   EXPECT_EQ(c.growth.SG_1.ColWidth(0), 30);
-  c.growth.btnLJClick();
+  c.growth.AccumulateTotals();
   EXPECT_EQ(RowCells(c.growth.SG_1, 0),
             (std::vector<std::string>{"序号", "代码", "名称", "1日累计", "2日累计", "3日累计"}));
   EXPECT_EQ(RowCells(c.growth.SG_1, 2),
@@ -78,7 +78,7 @@ TEST(GrowthPage, TopHundredCapitalTableFollowsTheGrowthOrder) {
   c.main.tolBar_10Click();
   c.growth.SG_1SelectCell(3, 2);
   c.growth.SG_1DblClick();  // 600002, 600003, 600001
-  c.growth.btnZSClick();
+  c.growth.CompareTopHundredCapital();
   const StringGrid& g = c.growth.SG_2;
   EXPECT_EQ(c.growth.PGC.TabIndex, 1);
   ASSERT_EQ(g.RowCount(), 4);
@@ -94,7 +94,7 @@ TEST(GrowthPage, TopHundredWithoutMatchesHoldsTheTwoHeaderRows) {
   f.folder.WriteTable(layout::kCapitalFile.name, Capital({"000001", "000002"}));
   Client& c = f.Start();
   c.main.tolBar_10Click();
-  c.growth.btnZSClick();
+  c.growth.CompareTopHundredCapital();
   EXPECT_EQ(c.growth.SG_2.RowCount(), 2);
   EXPECT_EQ(c.growth.SG_2.Cell(0, 0), "序号");
 }

@@ -23,7 +23,7 @@ TEST(Shell, CreatesThePagesInTheClientsOrder) {
                                              "frmZengShi", "frmAns_6", "frmAns_7", "frmAns_0",
                                              // the client's own pages come last
                                              "frmZiXuan", "frmTuBiao", "frmTiaoJian"}));
-  EXPECT_EQ(c.sectors.SectorKind, "GaiNian");
+  EXPECT_EQ(c.sectors.Kind, SectorKind::kConcept);
   EXPECT_EQ(c.auto_pick.SG_1.Cell(2, 0), "平均换手");
 }
 

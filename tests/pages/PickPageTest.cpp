@@ -232,7 +232,7 @@ TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
                                 turnover(4, "abc")});
   Client& c = f.Start();
   c.main.tolBar_04Click();
-  c.sectors.btn_2Click();  // the user looks at concept sectors
+  c.sectors.ShowConceptSectors();  // the user looks at concept sectors
   c.auto_pick.btnstep_1Click();
 
   const StringGrid& g = c.auto_pick.SG_1;
@@ -241,7 +241,7 @@ TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
   EXPECT_EQ(RowCells(g, 1), (std::vector<std::string>{"1", "甲", "2.33"}));
   EXPECT_EQ(RowCells(g, 2), (std::vector<std::string>{"2", "乙", "1.00"}));  // (2 + 0) / 2
   EXPECT_EQ(RowCells(g, 3), (std::vector<std::string>{"3", "丙", "0.00"}));  // no members
-  EXPECT_EQ(c.sectors.SectorKind, "HangYe");
+  EXPECT_EQ(c.sectors.Kind, SectorKind::kIndustry);
   EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "甲");
   EXPECT_EQ(c.sectors.PGC.TabIndex, 1);
   EXPECT_TRUE(c.auto_pick.btnstep_1.enabled);
@@ -266,7 +266,7 @@ TEST(HotSectorPick, GivesTheMemberTablesOfTheSectorsOneByOne) {
     int row = 2;
     while (c.sectors.SG_1.Cell(1, row) != ranked.Cell(1, n)) ++row;
     c.sectors.SelectedSectorRow = row;
-    c.sectors.btnRMXSClick();
+    c.sectors.ShowHotMemberTurnover();
     const StringGrid& members = c.sectors.SG_2;
     float sum = 0;
     for (int m = 1; m < members.RowCount(); ++m) {

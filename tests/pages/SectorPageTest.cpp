@@ -67,15 +67,15 @@ TEST(SectorPage, TheToolbarAlwaysOpensTheIndustrySectorsOnTheFirstTab) {
   ClientFixture f;
   WriteAll(f.folder);
   Client& c = f.Start();
-  EXPECT_EQ(c.sectors.SectorKind, "GaiNian");
+  EXPECT_EQ(c.sectors.Kind, SectorKind::kConcept);
   c.main.tolBar_04Click();
   EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "银行");
-  c.sectors.btn_2Click();
-  EXPECT_EQ(c.sectors.SectorKind, "GaiNian");
+  c.sectors.ShowConceptSectors();
+  EXPECT_EQ(c.sectors.Kind, SectorKind::kConcept);
   EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "新能源");
   c.sectors.PGC.TabIndex = 2;
   c.main.tolBar_04Click();
-  EXPECT_EQ(c.sectors.SectorKind, "HangYe");
+  EXPECT_EQ(c.sectors.Kind, SectorKind::kIndustry);
   EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "银行");
   EXPECT_EQ(c.sectors.PGC.TabIndex, 0);
 }
@@ -85,7 +85,7 @@ TEST(SectorPage, RunningTotalsFromColumnTwo) {
   WriteAll(f.folder);
   Client& c = f.Start();
   c.main.tolBar_04Click();
-  c.sectors.btnLJClick();
+  c.sectors.AccumulateTotals();
   EXPECT_EQ(RowCells(c.sectors.SG_1, 0),
             (std::vector<std::string>{"序号", "板块名称", "1日资金", "2日资金", "3日资金"}));
   EXPECT_EQ(RowCells(c.sectors.SG_1, 2),
@@ -102,7 +102,7 @@ TEST(SectorPage, MemberGainsListTheMembersStrengthRows) {
   c.main.tolBar_04Click();
   c.sectors.SG_1SelectCell(1, 2);  // 银行
   EXPECT_EQ(c.sectors.SelectedSectorRow, 2);
-  c.sectors.btnZJClick();
+  c.sectors.ShowMemberGains();
   const StringGrid& g = c.sectors.SG_2;
   EXPECT_EQ(c.sectors.PGC.TabIndex, 1);
   ASSERT_EQ(g.RowCount(), 4);
@@ -117,11 +117,11 @@ TEST(SectorPage, ConceptKeysAndTheHotSectorKey) {
   f.folder.WriteTable(layout::kTurnoverFile.name, Strength());
   Client& c = f.Start();
   c.main.tolBar_04Click();
-  c.sectors.btn_2Click();  // concept sectors: 新能源, 银行
+  c.sectors.ShowConceptSectors();  // concept sectors: 新能源, 银行
   c.sectors.SelectedSectorRow = 3;
-  c.sectors.btnZJClick();  // "1_银行": 600003 only
+  c.sectors.ShowMemberGains();  // "1_银行": 600003 only
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600003"}));
-  c.sectors.btnRMXSClick();  // always "0_银行"
+  c.sectors.ShowHotMemberTurnover();  // always "0_银行"
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600001", "000009", "600003"}));
 }
 
@@ -134,14 +134,14 @@ TEST(SectorPage, TheKeptMemberIndexFollowsTheFileAndTheStockTypes) {
   Client& c = f.Start();
   c.main.tolBar_04Click();  // industry sectors: 银行, 钢铁
   c.sectors.SelectedSectorRow = 2;
-  c.sectors.btnRMXSClick();
+  c.sectors.ShowHotMemberTurnover();
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600001", "000009", "600003"}));
 
   TextTable changed = Strength();
   changed[2][1] = "000007";  // 600001 is gone, the file keeps its size
   changed[5][1] = "600002";
   f.folder.WriteTable(layout::kTurnoverFile.name, changed);
-  c.sectors.btnRMXSClick();
+  c.sectors.ShowHotMemberTurnover();
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"000009", "600003", "600002"}));
 
   f.folder.WriteTable(layout::kStockTypeFileName,
@@ -152,7 +152,7 @@ TEST(SectorPage, TheKeptMemberIndexFollowsTheFileAndTheStockTypes) {
                        {"600004", "8", "8", ""}},
                       4);
   c.main.LoadStockType();
-  c.sectors.btnRMXSClick();
+  c.sectors.ShowHotMemberTurnover();
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600004", "600003"}));
 }
 
@@ -166,7 +166,7 @@ TEST(SectorPage, MemberCapitalKeepsTheTwoHeaderRowsAndNumbersFromRowTwo) {
   Client& c = f.Start();
   c.main.tolBar_04Click();
   c.sectors.SelectedSectorRow = 2;  // 银行
-  c.sectors.btnZSClick();
+  c.sectors.ShowMemberCapital();
   const StringGrid& g = c.sectors.SG_3;
   EXPECT_EQ(c.sectors.PGC.TabIndex, 2);
   ASSERT_EQ(g.RowCount(), 3);
@@ -176,7 +176,7 @@ TEST(SectorPage, MemberCapitalKeepsTheTwoHeaderRowsAndNumbersFromRowTwo) {
   // A sector without members: the two header rows and one empty row numbered 1.
   f.folder.WriteTable(layout::kStockTypeFileName, {{"代码"}}, 1);
   c.main.LoadCode();
-  c.sectors.btnZSClick();
+  c.sectors.ShowMemberCapital();
   ASSERT_EQ(g.RowCount(), 3);
   EXPECT_EQ(RowCells(g, 2), (std::vector<std::string>{"1", "", "", ""}));
 }
@@ -189,10 +189,10 @@ TEST(SectorPage, NoSectorSelectedEmptiesTheMemberTable) {
     Client& c = f.Start();
     c.main.tolBar_04Click();
     c.sectors.SelectedSectorRow = 2;
-    c.sectors.btnZJClick();
+    c.sectors.ShowMemberGains();
     c.sectors.PGC.TabIndex = 0;
     c.sectors.SelectedSectorRow = row;
-    c.sectors.btnZJClick();
+    c.sectors.ShowMemberGains();
     EXPECT_EQ(c.sectors.SG_2.RowCount(), 3);
     EXPECT_EQ(c.sectors.SG_2.ColCount(), 5);
     EXPECT_EQ(Column(c.sectors.SG_2, 1), (std::vector<std::string>{"", "", ""}));
@@ -209,7 +209,7 @@ TEST(SectorPage, MemberTablesAreNotCleanedBeforeSorting) {
   Client& c = f.Start();
   c.main.tolBar_04Click();
   c.sectors.SelectedSectorRow = 2;
-  c.sectors.btnZJClick();
+  c.sectors.ShowMemberGains();
   c.sectors.SG_2SelectCell(3, 1);
   c.sectors.SG_2DblClick();  // stops at "n/a": nothing moves
   EXPECT_EQ(Column(c.sectors.SG_2, 3, 1), (std::vector<std::string>{"1", "9", "n/a"}));

@@ -62,7 +62,7 @@ TEST(EngineRoundTrip, TheClientReadsWhatTheEngineBuildsFromAMarket) {
   EXPECT_FALSE(TrimView(client.main.SG_CODE.Cell(layout::kBandAbbreviation, 1)).empty());
   // The capital page's accumulation and the picks work on it.
   client.main.tolBar_05Click();
-  client.capital.btnLJClick();
+  client.capital.AccumulateTotals();
   EXPECT_GT(client.capital.SG_1.RowCount(), 60);
   client.auto_pick.spSkinButton1Click();  // short-term
   EXPECT_FALSE(TrimView(client.auto_pick.SG_2.Cell(1, 1)).empty());

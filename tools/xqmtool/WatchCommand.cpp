@@ -12,7 +12,7 @@ namespace {
 
 void List(WatchlistPage& page, WatchResult& result) {
   // The page's own reading, names and notices included.
-  page.btnLoadData();
+  page.Load();
   for (int r = 1; r < page.SG_1.RowCount(); ++r) {
     const std::string listed(TrimView(page.SG_1.Cell(1, r)));
     if (listed.empty()) continue;

@@ -22,9 +22,9 @@ std::unique_ptr<PageView> MakeAllStockView(AllStockPage& page, NameDirectory& d,
 std::unique_ptr<PageView> MakeCapitalFlowView(CapitalFlowPage& page, NameDirectory& d,
                                               StockMenu& menu) {
   std::vector<ButtonSpec> buttons = {
-      {"btnLJ", &page.btnLJ, 26, 160, [&page] { page.btnLJClick(); }},
-      {"btnZJ", &page.btnZJ, 194, 160, [&page] { page.btnZJClick(); }},
-      {"btnZS", &page.btnZS, 362, 160, [&page] { page.btnZSClick(); }},
+      {"btnLJ", &page.AccumulateButton, 26, 160, [&page] { page.AccumulateTotals(); }},
+      {"btnZJ", &page.RatioButton, 194, 160, [&page] { page.ShowCapitalRatios(); }},
+      {"btnZS", &page.TopHundredButton, 362, 160, [&page] { page.CompareTopHundredGains(); }},
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),
@@ -33,8 +33,8 @@ std::unique_ptr<PageView> MakeCapitalFlowView(CapitalFlowPage& page, NameDirecto
 
 std::unique_ptr<PageView> MakeGrowthView(GrowthPage& page, NameDirectory& d, StockMenu& menu) {
   std::vector<ButtonSpec> buttons = {
-      {"btnLJ", &page.btnLJ, 26, 160, [&page] { page.btnLJClick(); }},
-      {"btnZS", &page.btnZS, 194, 160, [&page] { page.btnZSClick(); }},
+      {"btnLJ", &page.AccumulateButton, 26, 160, [&page] { page.AccumulateTotals(); }},
+      {"btnZS", &page.TopHundredButton, 194, 160, [&page] { page.CompareTopHundredCapital(); }},
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),
@@ -43,11 +43,11 @@ std::unique_ptr<PageView> MakeGrowthView(GrowthPage& page, NameDirectory& d, Sto
 
 std::unique_ptr<PageView> MakeSectorView(SectorPage& page, NameDirectory& d, StockMenu& menu) {
   std::vector<ButtonSpec> buttons = {
-      {"btnLJ", &page.btnLJ, 26, 160, [&page] { page.btnLJClick(); }},
-      {"btnZJ", &page.btnZJ, 194, 160, [&page] { page.btnZJClick(); }},
-      {"btnZS", &page.btnZS, 362, 160, [&page] { page.btnZSClick(); }},
-      {"btn_1", &page.btn_1, 530, 95, [&page] { page.btn_1Click(); }},
-      {"btn_2", &page.btn_2, 634, 95, [&page] { page.btn_2Click(); }},
+      {"btnLJ", &page.AccumulateButton, 26, 160, [&page] { page.AccumulateTotals(); }},
+      {"btnZJ", &page.MemberGainsButton, 194, 160, [&page] { page.ShowMemberGains(); }},
+      {"btnZS", &page.MemberCapitalButton, 362, 160, [&page] { page.ShowMemberCapital(); }},
+      {"btn_1", &page.IndustryButton, 530, 95, [&page] { page.ShowIndustrySectors(); }},
+      {"btn_2", &page.ConceptButton, 634, 95, [&page] { page.ShowConceptSectors(); }},
   };
   return std::make_unique<AnalysisPageView>(
       page, page.PGC, std::move(buttons),

@@ -422,7 +422,7 @@ bool ChartCanvas::OnKey(WPARAM key) {
       return true;
     case VK_ESCAPE:
     case VK_BACK:
-      RunHandler([&] { page_->btnBackClick(); });
+      RunHandler([&] { page_->GoBack(); });
       return true;
     default:
       return false;

@@ -17,7 +17,7 @@ class ChartView : public PageView {
   void Build(HWND parent) override {
     CreatePageWindow(parent);
     strip_ = &AddPanel(hwnd_, ui::theme::kPanel);
-    back_ = &AddButton(strip_->hwnd(), "btnBack", page_.btnBack, [this] { page_.btnBackClick(); });
+    back_ = &AddButton(strip_->hwnd(), "btnBack", page_.BackButton, [this] { page_.GoBack(); });
     title_ = &Add(std::make_unique<ui::Label>());
     title_->Create(strip_->hwnd(), {.colour = ui::theme::kAccent, .font_pixels = 14});
     Name("lblTitle", title_->hwnd());
