@@ -161,11 +161,11 @@ int main(int argc, char** argv) {
   Measure(
       "sectors: member capital (btnZSClick)", [&] { client.sectors.SelectedSectorRow = 2; },
       [&] { client.sectors.ShowMemberCapital(); }, {layout::kCapitalFile.name});
-  Measure("short-term pick", nothing, [&] { client.auto_pick.spSkinButton1Click(); },
+  Measure("short-term pick", nothing, [&] { client.auto_pick.RunShortPick(); },
           {layout::kGrowthFile.name, layout::kCapitalFile.name, layout::kLineListFileName});
-  Measure("mid-term pick", nothing, [&] { client.auto_pick.btnMidTermClick(); },
+  Measure("mid-term pick", nothing, [&] { client.auto_pick.RunMidPick(); },
           {layout::kGrowthFile.name, layout::kMainForceFile.name, layout::kLineListFileName});
-  Measure("hot-sector analysis", nothing, [&] { client.auto_pick.btnstep_1Click(); },
+  Measure("hot-sector analysis", nothing, [&] { client.auto_pick.AnalyseHotSectors(); },
           {layout::kIndustryFile.name, layout::kTurnoverFile.name});
 
   // The client's own pages. A watchlist of 50 stocks spread over the market.
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         client.screens.SetText(
             "5日涨幅% > 0; 20日涨幅% > -5; 换手率% 介于 1 10; 主力5日 > 0; 超大单5日 > 0");
       },
-      [&] { client.screens.btnRunClick(); },
+      [&] { client.screens.RunConditions(); },
       {layout::kBandFileName, layout::kStrengthFile.name, layout::kTurnoverFile.name,
        layout::kMainForceFile.name, layout::kCapitalFile.name},
       2);

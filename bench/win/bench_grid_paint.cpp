@@ -146,7 +146,7 @@ int wmain(int argc, wchar_t** argv) {
   // stock of the market in it.
   client.screens.Open();
   client.screens.SetText("5日涨幅% > -1000");
-  client.screens.btnRunClick();
+  client.screens.RunConditions();
   MeasureGrid("strength grid", client.Directory().FindGrid("frmQiangRuo.SG_1"), runs);
   MeasureGrid("screen's result grid", client.Directory().FindGrid("frmTiaoJian.SG_1"), runs);
   return 0;

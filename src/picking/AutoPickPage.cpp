@@ -39,10 +39,10 @@ AutoPickPage::AutoPickPage(ProgramFolder& files, UiHost& ui, Links links,
       members_(members) {
   PGC.tabs = {"短线自动选股", "热门板块分析", "中线选股"};
   for (StringGrid* grid : {&SG_1, &SG_2, &SG_3}) grid->SetDefaultColWidth(70);
-  FormCreate();
+  WriteHotSectorHeaders();
 }
 
-void AutoPickPage::FormCreate() {
+void AutoPickPage::WriteHotSectorHeaders() {
   SG_1.SetCell(0, 0, "排名");
   SG_1.SetCell(1, 0, "行业名称");
   SG_1.SetCell(2, 0, "平均换手");
@@ -52,9 +52,9 @@ bool AutoPickPage::Running() const {
   return running_ || links_.picks_running();
 }
 
-void AutoPickPage::spSkinButton1Click() {
+void AutoPickPage::RunShortPick() {
   if (Running()) return;
-  ButtonBusy busy(spSkinButton1, ProgressPercent, ui_);
+  ButtonBusy busy(ShortPickButton, ProgressPercent, ui_);
   try {
     links_.short_pick();
   } catch (const std::exception&) {
@@ -62,9 +62,9 @@ void AutoPickPage::spSkinButton1Click() {
   }
 }
 
-void AutoPickPage::btnMidTermClick() {
+void AutoPickPage::RunMidPick() {
   if (Running()) return;
-  ButtonBusy busy(btnMidTerm, ProgressPercent, ui_);
+  ButtonBusy busy(MidPickButton, ProgressPercent, ui_);
   const StringGrid& result = links_.mid_pick();
   SG_3.SetColCount(result.ColCount());
   SG_3.SetRowCount(result.RowCount());
@@ -74,10 +74,10 @@ void AutoPickPage::btnMidTermClick() {
   }
 }
 
-void AutoPickPage::btnstep_1Click() {
+void AutoPickPage::AnalyseHotSectors() {
   if (Running()) return;
   RunGuard guard(running_);
-  ButtonBusy busy(btnstep_1, ProgressPercent, ui_);
+  ButtonBusy busy(HotSectorsButton, ProgressPercent, ui_);
   // The analysis reads each file once and sees one state of the folder.
   FileSnapshot snapshot(files_);
   const StringGrid& industries = links_.industries();
@@ -107,10 +107,10 @@ void AutoPickPage::Publish(NameDirectory& d) {
   d.AddGrid(Name + ".SG_1", BindGrid(SG_1, {}, [this] { SG_1DblClick(); }));
   d.AddGrid(Name + ".SG_2", BindGrid(SG_2));
   d.AddGrid(Name + ".SG_3", BindGrid(SG_3));
-  d.AddOperation(Name + ".spSkinButton1Click", [this] { spSkinButton1Click(); });
-  d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
+  d.AddOperation(Name + ".spSkinButton1Click", [this] { RunShortPick(); });
+  d.AddOperation(Name + ".btnstep_1Click", [this] { AnalyseHotSectors(); });
   d.AddOperation(Name + ".SG_1DblClick", [this] { SG_1DblClick(); });
-  d.AddOperation(Name + ".btnMidTermClick", [this] { btnMidTermClick(); });
+  d.AddOperation(Name + ".btnMidTermClick", [this] { RunMidPick(); });
 }
 
 }  // namespace kestrin

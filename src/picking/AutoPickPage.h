@@ -28,26 +28,24 @@ class AutoPickPage : public Page {
   // shares.
   AutoPickPage(ProgramFolder& files, UiHost& ui, Links links, SectorMemberTables& members);
 
-  // Writes the three headers of the hot-sector grid.
-  void FormCreate();
   // "开始选股分析": runs the short-term pick and swallows any error it raises.
-  void spSkinButton1Click();
+  void RunShortPick();
   // "开始分析": the hot-sector analysis.
-  void btnstep_1Click();
+  void AnalyseHotSectors();
   // Cleans column 2 of the hot-sector grid, sorts it descending, renumbers.
   void SG_1DblClick();
   // The mid-term pick, started from this page's third tab: loads the
   // main-force page, runs the pick, and shows its result in SG_3.
-  void btnMidTermClick();
+  void RunMidPick();
 
   void Publish(NameDirectory& directory) override;
 
   bool Running() const;
 
   TabSet PGC;
-  ButtonModel spSkinButton1{"开始选股分析"};
-  ButtonModel btnstep_1{"开始分析"};
-  ButtonModel btnMidTerm{"开始选股分析"};
+  ButtonModel ShortPickButton{"开始选股分析"};
+  ButtonModel HotSectorsButton{"开始分析"};
+  ButtonModel MidPickButton{"开始选股分析"};
   StringGrid SG_2{3, 5, 0, 1};  // short-term result
   StringGrid SG_1{3, 5, 0, 1};  // hot sectors
   StringGrid SG_3{3, 5, 0, 1};  // mid-term result
@@ -55,6 +53,9 @@ class AutoPickPage : public Page {
   int ProgressPercent = -1;
 
  private:
+  // Writes the three headers of the hot-sector grid.
+  void WriteHotSectorHeaders();
+
   ProgramFolder& files_;
   UiHost& ui_;
   Links links_;

@@ -10,15 +10,15 @@ MidPickPage::MidPickPage(ProgramFolder& files, UiHost& ui,
                          std::function<const StringGrid&()> rank_main_force)
     : PickPage(files, ui, "frmAns_7", "中线选股"), rank_main_force_(std::move(rank_main_force)) {}
 
-void MidPickPage::btnLoadXiShu() {
+void MidPickPage::LoadGrowthTable() {
   LoadTable(files_, layout::kGrowthFile.name, SG_2);
 }
 
-void MidPickPage::btnstep_1Click() {
+void MidPickPage::RunPick() {
   RunGuard guard(running_);
   if (!guard.Acquired()) return;
-  btnLoadXiShu();
-  InitStringGrid();
+  LoadGrowthTable();
+  ResetResultTable();
   ShowRows(analysis::MidPickRanked(SG_2, rank_main_force_()));
 }
 

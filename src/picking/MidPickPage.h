@@ -18,9 +18,9 @@ class MidPickPage : public PickPage {
 
   // Runs the whole pick; the result stays in SG_1. A second start while it
   // runs does nothing.
-  void btnstep_1Click() override;
+  void RunPick() override;
   // Reads the growth table into SG_2 (its cells are not cleaned).
-  void btnLoadXiShu() override;
+  void LoadGrowthTable() override;
 
  private:
   std::function<const StringGrid&()> rank_main_force_;

@@ -9,7 +9,7 @@ PickPage::PickPage(ProgramFolder& files, UiHost& ui, std::string name, std::stri
   PGC.tabs = {"自动选股结果（注意避免新上市的股票）"};
 }
 
-void PickPage::InitStringGrid() {
+void PickPage::ResetResultTable() {
   SG_1.SetRowCount(4);
   SG_1.SetColCount(6);
   for (int c = 3; c <= 5; ++c) SG_1.SetColWidth(c, -1);
@@ -18,13 +18,13 @@ void PickPage::InitStringGrid() {
   for (int r = 1; r <= 3; ++r) SG_1.ClearRow(r);
 }
 
-void PickPage::btnstep_2Click() {
+void PickPage::AddCapitalFlowRatios() {
   const auto list = CirculatingCapitalList::Load(files_);
   if (list) analysis::AddCapitalFlowRatios(SG_1, *list);
 }
 
 void PickPage::ShowRows(const std::vector<analysis::PickRow>& rows) {
-  InitStringGrid();
+  ResetResultTable();
   SG_1.SetRowCount(static_cast<int>(rows.size()) + 1);
   int r = 1;
   for (const analysis::PickRow& row : rows) {
@@ -38,10 +38,10 @@ void PickPage::ShowRows(const std::vector<analysis::PickRow>& rows) {
 void PickPage::Publish(NameDirectory& d) {
   d.AddGrid(Name + ".SG_1", BindGrid(SG_1));
   d.AddGrid(Name + ".SG_2", BindGrid(SG_2));
-  d.AddOperation(Name + ".btnstep_1Click", [this] { btnstep_1Click(); });
-  d.AddOperation(Name + ".btnLoadXiShu", [this] { btnLoadXiShu(); });
-  d.AddOperation(Name + ".InitStringGrid", [this] { InitStringGrid(); });
-  d.AddOperation(Name + ".btnstep_2Click", [this] { btnstep_2Click(); });
+  d.AddOperation(Name + ".btnstep_1Click", [this] { RunPick(); });
+  d.AddOperation(Name + ".btnLoadXiShu", [this] { LoadGrowthTable(); });
+  d.AddOperation(Name + ".InitStringGrid", [this] { ResetResultTable(); });
+  d.AddOperation(Name + ".btnstep_2Click", [this] { AddCapitalFlowRatios(); });
 }
 
 }  // namespace kestrin

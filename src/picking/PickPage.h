@@ -17,17 +17,17 @@ class PickPage : public Page {
   PickPage(ProgramFolder& files, UiHost& ui, std::string name, std::string caption);
 
   // Runs the whole pick. A second start while it runs does nothing.
-  virtual void btnstep_1Click() = 0;
+  virtual void RunPick() = 0;
   // Reads the growth table into SG_2.
-  virtual void btnLoadXiShu() = 0;
+  virtual void LoadGrowthTable() = 0;
   // Resets SG_1: 4 rows, 6 columns, the header row, columns 3 to 5 hidden,
   // rows 1 to 3 emptied.
-  void InitStringGrid();
+  void ResetResultTable();
   // Column 5 of rows 1 to 100 of SG_1: 10000 x column 3 / circulating
   // capital ("0.00"; "0.00" for a capital of 0 or a code without an entry).
   // A column 3 that is not a number, in a row whose code has an entry, is a
   // ConversionError. Nothing happens without the line list.
-  void btnstep_2Click();
+  void AddCapitalFlowRatios();
 
   void Publish(NameDirectory& directory) override;
 

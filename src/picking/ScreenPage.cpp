@@ -122,7 +122,7 @@ bool ScreenPage::SetText(const std::string& text) {
   return true;
 }
 
-void ScreenPage::btnAddClick() {
+void ScreenPage::AddCondition() {
   if (static_cast<int>(Rows.size()) >= kMaxRows) {
     Status = "一个方案最多 " + std::to_string(kMaxRows) + " 个条件。";
     return;
@@ -131,7 +131,7 @@ void ScreenPage::btnAddClick() {
   CurrentRow = static_cast<int>(Rows.size()) - 1;
 }
 
-void ScreenPage::btnRemoveClick() {
+void ScreenPage::RemoveCondition() {
   CurrentRow = std::clamp(CurrentRow, 0, static_cast<int>(Rows.size()) - 1);
   if (Rows.size() == 1) {
     Rows[0] = ConditionRow{};
@@ -148,7 +148,7 @@ bool ScreenPage::RowsHoldControlCharacter() const {
   });
 }
 
-void ScreenPage::btnRunClick() {
+void ScreenPage::RunConditions() {
   // What the rows hold, before Text() trims their ends.
   if (RowsHoldControlCharacter()) {
     ShowFault(kControlInConditions);
@@ -217,7 +217,7 @@ void ScreenPage::Save(std::vector<SavedScreen> screens, const std::string& done)
   ReadSaved();
 }
 
-void ScreenPage::btnSaveClick() {
+void ScreenPage::SaveScreen() {
   // A control character is refused wherever it is, at an end too.
   if (HasControlCharacter(edtName)) {
     Status = "方案名称不能有控制字符（如换行、制表符）。";
@@ -258,7 +258,7 @@ void ScreenPage::btnSaveClick() {
   }
 }
 
-void ScreenPage::btnDeleteClick() {
+void ScreenPage::DeleteSavedScreen() {
   if (SavedIndex < 0 || SavedIndex >= static_cast<int>(SavedNames.size())) {
     Status = "请先在方案列表中选择要删除的方案。";
     return;
@@ -285,11 +285,11 @@ void ScreenPage::Publish(NameDirectory& d) {
                                 [this] { SG_1DblClick(); }, &paint_));
   const std::pair<const char*, void (ScreenPage::*)()> operations[] = {
       {"Open", &ScreenPage::Open},
-      {"btnAddClick", &ScreenPage::btnAddClick},
-      {"btnRemoveClick", &ScreenPage::btnRemoveClick},
-      {"btnRunClick", &ScreenPage::btnRunClick},
-      {"btnSaveClick", &ScreenPage::btnSaveClick},
-      {"btnDeleteClick", &ScreenPage::btnDeleteClick},
+      {"btnAddClick", &ScreenPage::AddCondition},
+      {"btnRemoveClick", &ScreenPage::RemoveCondition},
+      {"btnRunClick", &ScreenPage::RunConditions},
+      {"btnSaveClick", &ScreenPage::SaveScreen},
+      {"btnDeleteClick", &ScreenPage::DeleteSavedScreen},
       {"SG_1DblClick", &ScreenPage::SG_1DblClick}};
   for (const auto& operation : operations) {
     const auto handler = operation.second;

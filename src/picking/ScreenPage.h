@@ -31,11 +31,11 @@ class ScreenPage : public Page {
   // again, and the screen last run runs again if the data are newer.
   void Open();
 
-  void btnAddClick();     // 增加条件: a row at the end
-  void btnRemoveClick();  // 删除条件: the current row (the only one is emptied)
-  void btnRunClick();     // 开始选股
-  void btnSaveClick();    // 保存: the rows under the name typed
-  void btnDeleteClick();  // 删除: the saved screen chosen
+  void AddCondition();       // 增加条件: a row at the end
+  void RemoveCondition();    // 删除条件: the current row (the only one is emptied)
+  void RunConditions();      // 开始选股
+  void SaveScreen();         // 保存: the rows under the name typed
+  void DeleteSavedScreen();  // 删除: the saved screen chosen
   // Chooses a saved screen: its conditions fill the rows and it runs.
   void ChooseSaved(int index);
 

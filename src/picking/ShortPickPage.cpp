@@ -11,16 +11,16 @@ namespace kestrin {
 ShortPickPage::ShortPickPage(ProgramFolder& files, UiHost& ui)
     : PickPage(files, ui, "frmAns_6", "短线选股") {}
 
-void ShortPickPage::btnLoadXiShu() {
+void ShortPickPage::LoadGrowthTable() {
   if (LoadTable(files_, layout::kGrowthFile.name, SG_2) == ReadResult::kRead) {
     analysis::CleanGrowthValues(SG_2);
   }
 }
 
-void ShortPickPage::btnstep_1Click() {
+void ShortPickPage::RunPick() {
   RunGuard guard(running_);
   if (!guard.Acquired()) return;
-  btnLoadXiShu();
+  LoadGrowthTable();
   SortTable(SG_2, 3, false);
   const StringGrid& capital = links_->load_capital();
   const auto capitals = CirculatingCapitalList::Load(files_);

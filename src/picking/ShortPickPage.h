@@ -27,9 +27,9 @@ class ShortPickPage : public PickPage {
 
   // Runs the whole pick and hands the result to the automatic-picking page.
   // A second start while it runs does nothing.
-  void btnstep_1Click() override;
+  void RunPick() override;
   // Reads the growth table into SG_2 and cleans its value columns.
-  void btnLoadXiShu() override;
+  void LoadGrowthTable() override;
 
  private:
   std::optional<Links> links_;

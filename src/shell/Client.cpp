@@ -20,7 +20,7 @@ Client::Client(ClientContext& context)
       mid_pick(context.files, context.ui,
                [this]() -> const StringGrid& { return RankMainForceForPick(); }),
       auto_pick(context.files, context.ui,
-                {.short_pick = [this] { short_pick.btnstep_1Click(); },
+                {.short_pick = [this] { short_pick.RunPick(); },
                  .mid_pick = [this]() -> const StringGrid& { return RunMidPick(); },
                  .picks_running = [this] { return short_pick.Running() || mid_pick.Running(); },
                  .industries = [this]() -> const StringGrid& { return ShowIndustries(); },
@@ -88,7 +88,7 @@ const StringGrid& Client::RunMidPick() {
   // The pick works on the main-force table as the page holds it: the page is
   // loaded first, so that the pick sees the folder's current data.
   main_force.Load();
-  mid_pick.btnstep_1Click();
+  mid_pick.RunPick();
   return mid_pick.SG_1;
 }
 

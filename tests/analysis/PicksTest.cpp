@@ -152,9 +152,9 @@ TEST(AnalysisPicks, RunOnTheTablesOfFiveStocksWorkedOutByHand) {
 
   // The pages show the same rows.
   Client& c = f.Start();
-  c.auto_pick.spSkinButton1Click();
-  c.auto_pick.btnMidTermClick();
-  c.auto_pick.btnstep_1Click();
+  c.auto_pick.RunShortPick();
+  c.auto_pick.RunMidPick();
+  c.auto_pick.AnalyseHotSectors();
   EXPECT_EQ(Shown(c.auto_pick.SG_2), short_rows);
   EXPECT_EQ(Shown(c.auto_pick.SG_3), mid_rows);
   EXPECT_EQ(ShownSectors(c.auto_pick.SG_1), hot);
@@ -181,9 +181,9 @@ TEST(AnalysisPicks, GiveWhatThePagesShowOnTheSample) {
   ASSERT_FALSE(hot.empty());
 
   Client& c = f.Start();
-  c.auto_pick.spSkinButton1Click();
-  c.auto_pick.btnMidTermClick();
-  c.auto_pick.btnstep_1Click();
+  c.auto_pick.RunShortPick();
+  c.auto_pick.RunMidPick();
+  c.auto_pick.AnalyseHotSectors();
   EXPECT_EQ(Shown(c.auto_pick.SG_2), short_rows);
   EXPECT_EQ(Shown(c.auto_pick.SG_3), mid_rows);
   EXPECT_EQ(ShownSectors(c.auto_pick.SG_1), hot);

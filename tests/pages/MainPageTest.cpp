@@ -44,7 +44,7 @@ TEST(Shell, TwoClientsKeepTheirPagesApart) {
   EXPECT_EQ(first.main_force.SG_1.Cell(1, 2), "600000");
   EXPECT_EQ(second.main.FrontPage(), nullptr);
   EXPECT_EQ(second.main_force.SG_1.Cell(1, 2), "");
-  second.auto_pick.btnMidTermClick();
+  second.auto_pick.RunMidPick();
   EXPECT_EQ(second.main_force.SG_1.Cell(1, 2), "600000");
   EXPECT_EQ(second.auto_pick.SG_3.RowCount(), 31);
   EXPECT_EQ(second.auto_pick.SG_3.Cell(1, 0), "股票代码");

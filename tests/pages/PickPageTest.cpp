@@ -58,7 +58,7 @@ TEST(ShortTermPick, RanksTheTopGrowthStocksByCapitalRatio) {
   f.folder.WriteTable(layout::kCapitalFile.name, Capital(capital));
   f.folder.Write(layout::kLineListFileName, EncodeLineList(lines));
   Client& c = f.Start();
-  c.auto_pick.spSkinButton1Click();
+  c.auto_pick.RunShortPick();
 
   const StringGrid& result = c.short_pick.SG_1;
   ASSERT_EQ(result.RowCount(), 31);
@@ -89,7 +89,7 @@ TEST(ShortTermPick, RanksTheTopGrowthStocksByCapitalRatio) {
   for (int r = 0; r < 31; ++r) EXPECT_EQ(RowCells(shown, r), RowCells(result, r));
   for (int col : {3, 4, 5}) EXPECT_EQ(shown.ColWidth(col), -1);
   EXPECT_EQ(shown.ColWidth(2), 70);
-  EXPECT_TRUE(c.auto_pick.spSkinButton1.enabled);
+  EXPECT_TRUE(c.auto_pick.ShortPickButton.enabled);
 }
 
 TEST(ShortTermPick, AFlowThatIsNotANumberStopsThePickSilently) {
@@ -99,14 +99,14 @@ TEST(ShortTermPick, AFlowThatIsNotANumberStopsThePickSilently) {
   f.folder.Write(layout::kLineListFileName,
                  EncodeLineList({Code(1) + "=100=a", Code(2) + "=100=b"}));
   Client& c = f.Start();
-  c.auto_pick.spSkinButton1Click();
+  c.auto_pick.RunShortPick();
   const std::vector<std::string> before = Column(c.auto_pick.SG_2, 1);
   ASSERT_EQ(before.size(), 31u);
 
   f.folder.WriteTable(layout::kCapitalFile.name, Capital({{Code(1), "x"}, {Code(2), "1"}}));
-  EXPECT_NO_THROW(c.auto_pick.spSkinButton1Click());
+  EXPECT_NO_THROW(c.auto_pick.RunShortPick());
   EXPECT_EQ(Column(c.auto_pick.SG_2, 1), before);  // the grid keeps its content
-  EXPECT_THROW(c.short_pick.btnstep_1Click(), ConversionError);
+  EXPECT_THROW(c.short_pick.RunPick(), ConversionError);
   EXPECT_FALSE(c.short_pick.Running());
 }
 
@@ -116,7 +116,7 @@ TEST(ShortTermPick, FewerCandidatesThanOneHundred) {
   f.folder.WriteTable(layout::kCapitalFile.name, Capital({{Code(1), "-3"}}));
   f.folder.Write(layout::kLineListFileName, EncodeLineList({Code(1) + "=1000=a"}));
   Client& c = f.Start();
-  c.auto_pick.spSkinButton1Click();
+  c.auto_pick.RunShortPick();
   const StringGrid& result = c.auto_pick.SG_2;
   ASSERT_EQ(result.RowCount(), 31);
   // The empty candidates get 0.00 and rank above the negative ratio.
@@ -141,7 +141,7 @@ TEST(ShortTermPick, TakesTheHundredHighestGrowthStocksOnly) {
   f.folder.WriteTable(layout::kCapitalFile.name, Capital(capital));
   f.folder.Write(layout::kLineListFileName, EncodeLineList(lines));
   Client& c = f.Start();
-  c.auto_pick.spSkinButton1Click();
+  c.auto_pick.RunShortPick();
   const StringGrid& result = c.auto_pick.SG_2;
   ASSERT_EQ(result.RowCount(), 31);
   EXPECT_EQ(result.Cell(1, 1), Code(100));
@@ -166,7 +166,7 @@ TEST(MidTermPick, TakesTheHundredSmallestRatiosOnly) {
   f.folder.Write(layout::kLineListFileName, EncodeLineList(lines));
   f.folder.WriteTable(layout::kGrowthFile.name, Growth(growth));
   Client& c = f.Start();
-  c.auto_pick.btnMidTermClick();
+  c.auto_pick.RunMidPick();
   const StringGrid& result = c.mid_pick.SG_1;
   ASSERT_EQ(result.RowCount(), 31);
   EXPECT_EQ(result.Cell(1, 1), Code(100));
@@ -190,7 +190,7 @@ TEST(MidTermPick, RanksTheSmallestFiveDayRatiosByGrowth) {
   f.folder.WriteTable(layout::kGrowthFile.name,
                       Growth({{Code(2), "3"}, {Code(4), " "}, {Code(5), "9"}, {Code(6), "abc"}}));
   Client& c = f.Start();
-  c.auto_pick.btnMidTermClick();
+  c.auto_pick.RunMidPick();
 
   const StringGrid& result = c.mid_pick.SG_1;
   ASSERT_EQ(result.RowCount(), 31);
@@ -233,7 +233,7 @@ TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
   Client& c = f.Start();
   c.main.tolBar_04Click();
   c.sectors.ShowConceptSectors();  // the user looks at concept sectors
-  c.auto_pick.btnstep_1Click();
+  c.auto_pick.AnalyseHotSectors();
 
   const StringGrid& g = c.auto_pick.SG_1;
   ASSERT_EQ(g.RowCount(), 4);
@@ -244,7 +244,7 @@ TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
   EXPECT_EQ(c.sectors.Kind, SectorKind::kIndustry);
   EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "甲");
   EXPECT_EQ(c.sectors.PGC.TabIndex, 1);
-  EXPECT_TRUE(c.auto_pick.btnstep_1.enabled);
+  EXPECT_TRUE(c.auto_pick.HotSectorsButton.enabled);
 
   // A double click re-sorts and renumbers; the order stays.
   c.auto_pick.SG_1DblClick();
@@ -259,7 +259,7 @@ TEST(HotSectorPick, GivesTheMemberTablesOfTheSectorsOneByOne) {
   options.stocks = 300;
   WriteSampleData(f.folder.path().string(), options);
   Client& c = f.Start();
-  c.auto_pick.btnstep_1Click();
+  c.auto_pick.AnalyseHotSectors();
   const StringGrid ranked = c.auto_pick.SG_1;
   ASSERT_EQ(ranked.RowCount(), 31);
   for (int n = 1; n < ranked.RowCount(); ++n) {

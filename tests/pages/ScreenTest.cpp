@@ -289,10 +289,10 @@ TEST(ScreenPage, SavesTheNumbersAsTypedAndRefusesControlCharacters) {
   ScreenPage page(m.folder.files());
   page.Open();
   page.Rows[0] = {"5日涨幅%", ">", "0.00004", ""};
-  page.btnAddClick();
+  page.AddCondition();
   page.Rows[1] = {"换手率%", "介于", "1e-9", "123456.000001"};
   page.edtName = "甲";
-  page.btnSaveClick();
+  page.SaveScreen();
   EXPECT_EQ(page.Status, "已保存方案“甲”。");
   const std::string saved =
       "[Screens]\r\n甲=5日涨幅% > 0.00004; 换手率% 介于 0.000000001 123456.000001\r\n";
@@ -313,7 +313,7 @@ TEST(ScreenPage, SavesTheNumbersAsTypedAndRefusesControlCharacters) {
   for (const auto& [row, name, said] : refused) {
     page.Rows = {row};
     page.edtName = name;
-    page.btnSaveClick();
+    page.SaveScreen();
     EXPECT_NE(page.Status.find(said), std::string::npos) << page.Status;
     EXPECT_EQ(ReadFile(m.folder.File(kScreensFile)), saved);
   }
@@ -331,10 +331,10 @@ TEST(ScreenPage, RowsRunSaveAndComeBackFromTheList) {
   EXPECT_EQ(std::find(page.Fields.begin(), page.Fields.end(), "超大单5日"), page.Fields.end());
   // Two rows as the controls fill them.
   page.Rows[0] = {"5日涨幅%", ">", "5", ""};
-  page.btnAddClick();
+  page.AddCondition();
   page.Rows[1] = {"换手率%", "介于", "10", "2"};
   EXPECT_EQ(page.Text(), "5日涨幅% > 5; 换手率% 介于 10 2");
-  page.btnRunClick();
+  page.RunConditions();
   EXPECT_EQ(page.Status, "");
   EXPECT_EQ(page.Found, "选出 2 只股票（共 5 只）");
   ASSERT_EQ(page.SG_1.RowCount(), 3);
@@ -342,7 +342,7 @@ TEST(ScreenPage, RowsRunSaveAndComeBackFromTheList) {
   EXPECT_EQ(page.SG_1.Cell(4, 0), "换手率%");
   // Saved under a name, in the canonical form.
   page.edtName = "强势";
-  page.btnSaveClick();
+  page.SaveScreen();
   EXPECT_EQ(page.Status, "已保存方案“强势”。");
   EXPECT_EQ(ReadFile(m.folder.File(kScreensFile)),
             "[Screens]\r\n强势=5日涨幅% > 5; 换手率% 介于 2 10\r\n");
@@ -371,7 +371,7 @@ TEST(ScreenPage, RowsRunSaveAndComeBackFromTheList) {
   EXPECT_EQ(again.Found, "选出 1 只股票（共 5 只）");
 
   // Deleted from the list and the file.
-  again.btnDeleteClick();
+  again.DeleteSavedScreen();
   EXPECT_EQ(again.Status, "已删除方案“强势”。");
   EXPECT_TRUE(again.SavedNames.empty());
   EXPECT_EQ(ReadFile(m.folder.File(kScreensFile)), "[Screens]\r\n");
@@ -382,26 +382,26 @@ TEST(ScreenPage, WhatCannotBeDoneIsSaidAndChangesNothing) {
   ScreenPage page(m.folder.files());
   page.Open();
   page.Rows[0] = {"5日涨幅%", ">", "5", ""};
-  page.btnRunClick();
+  page.RunConditions();
   // A fault in a row: said, the grid emptied, nothing saved.
   page.Rows[0] = {"5日涨幅%", ">", "五", ""};
-  page.btnRunClick();
+  page.RunConditions();
   EXPECT_EQ(page.Status, "“五”不是数字。");
   EXPECT_EQ(page.Found, "");
   page.edtName = "坏";
-  page.btnSaveClick();
+  page.SaveScreen();
   EXPECT_EQ(page.Status, "“五”不是数字。");
   EXPECT_FALSE(std::filesystem::exists(m.folder.File(kScreensFile)));
   page.Rows[0].first = "5";
   page.edtName = "a=b";
-  page.btnSaveClick();
+  page.SaveScreen();
   EXPECT_NE(page.Status.find("方案名称"), std::string::npos);
   // Ten rows at most; the only row is emptied, not removed.
-  for (int k = 0; k < 12; ++k) page.btnAddClick();
+  for (int k = 0; k < 12; ++k) page.AddCondition();
   EXPECT_EQ(page.Rows.size(), 10u);
   EXPECT_NE(page.Status.find("最多 10 个条件"), std::string::npos);
-  while (page.Rows.size() > 1) page.btnRemoveClick();
-  page.btnRemoveClick();
+  while (page.Rows.size() > 1) page.RemoveCondition();
+  page.RemoveCondition();
   EXPECT_EQ(page.Rows[0].field, "");
   EXPECT_EQ(page.Text(), "");
   // A damaged screens file: said once, its lines kept in a copy on saving.
@@ -413,7 +413,7 @@ TEST(ScreenPage, WhatCannotBeDoneIsSaidAndChangesNothing) {
   EXPECT_NE(page.Status.find("1 行无法识别"), std::string::npos);
   page.Rows[0] = {"5日涨幅%", ">", "5", ""};
   page.edtName = "乙";
-  page.btnSaveClick();
+  page.SaveScreen();
   EXPECT_EQ(page.SavedNames, (std::vector<std::string>{"甲", "乙"}));
   EXPECT_NE(page.Status.find("screens.bak"), std::string::npos);
   EXPECT_EQ(ReadFile(m.folder.File(kScreensBackup)), "[Screens]\r\n甲=5日涨幅% > 1\r\n???\r\n");

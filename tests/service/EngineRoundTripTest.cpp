@@ -64,11 +64,11 @@ TEST(EngineRoundTrip, TheClientReadsWhatTheEngineBuildsFromAMarket) {
   client.main.tolBar_05Click();
   client.capital.AccumulateTotals();
   EXPECT_GT(client.capital.SG_1.RowCount(), 60);
-  client.auto_pick.spSkinButton1Click();  // short-term
+  client.auto_pick.RunShortPick();  // short-term
   EXPECT_FALSE(TrimView(client.auto_pick.SG_2.Cell(1, 1)).empty());
-  client.auto_pick.btnMidTermClick();
+  client.auto_pick.RunMidPick();
   EXPECT_FALSE(TrimView(client.auto_pick.SG_3.Cell(1, 1)).empty());
-  client.auto_pick.btnstep_1Click();  // hot sectors
+  client.auto_pick.AnalyseHotSectors();  // hot sectors
   EXPECT_FALSE(TrimView(client.auto_pick.SG_1.Cell(1, 1)).empty());
   // The watchlist finds a stock's values in the files through their layout.
   const std::string code(TrimView(strength.Cell(layout::kCodeCol, 1)));

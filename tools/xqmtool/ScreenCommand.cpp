@@ -39,7 +39,7 @@ ToolOutput ScreenCommand(const std::string& folder, const std::string& text) {
   ScreenPage page(files);
   page.Open();
   page.Status.clear();  // the saved screens' file does not matter here
-  if (page.SetText(Utf8ToGbk(text))) page.btnRunClick();
+  if (page.SetText(Utf8ToGbk(text))) page.RunConditions();
   Finish(page, output);
   return output;
 }

@@ -175,13 +175,13 @@ int PickCommand(const std::string& kind, const std::string& folder) {
   return WithStartedClient(folder, [&](Client& client, ClientContext&) {
     const StringGrid* result = nullptr;
     if (kind == "short") {
-      client.auto_pick.spSkinButton1Click();
+      client.auto_pick.RunShortPick();
       result = &client.auto_pick.SG_2;
     } else if (kind == "mid") {
-      client.auto_pick.btnMidTermClick();
+      client.auto_pick.RunMidPick();
       result = &client.mid_pick.SG_1;
     } else {
-      client.auto_pick.btnstep_1Click();
+      client.auto_pick.AnalyseHotSectors();
       result = &client.auto_pick.SG_1;
     }
     std::string out;

@@ -77,9 +77,9 @@ class AutoPickView : public PageView {
       const char* button_name;
     };
     const TabDef defs[] = {
-        {&page_.spSkinButton1, [this] { page_.spSkinButton1Click(); }, page_.SG_2, "spSkinButton1"},
-        {&page_.btnstep_1, [this] { page_.btnstep_1Click(); }, page_.SG_1, "btnstep_1"},
-        {&page_.btnMidTerm, [this] { page_.btnMidTermClick(); }, page_.SG_3, "btnMidTerm"},
+        {&page_.ShortPickButton, [this] { page_.RunShortPick(); }, page_.SG_2, "spSkinButton1"},
+        {&page_.HotSectorsButton, [this] { page_.AnalyseHotSectors(); }, page_.SG_1, "btnstep_1"},
+        {&page_.MidPickButton, [this] { page_.RunMidPick(); }, page_.SG_3, "btnMidTerm"},
     };
     for (const TabDef& def : defs) {
       const NameDirectory::PublishedGrid published = directory_.FindGridOf(def.grid);

@@ -78,7 +78,7 @@ class ScreenView : public PageView {
       Edit(k, [&](ScreenPage::ConditionRow& r) { r.first = text; });
     };
     row.first->on_key = [this](wchar_t key) {
-      if (key == L'\r') RunHandler([&] { page_.btnRunClick(); });
+      if (key == L'\r') RunHandler([&] { page_.RunConditions(); });
     };
     Name("edtValue" + std::to_string(k), row.first->hwnd());
     row.second = &Add(std::make_unique<ui::EditBox>());
@@ -94,9 +94,9 @@ class ScreenView : public PageView {
 
   // The buttons, and the screen's name with the saved screens.
   void BuildSavedScreens(HWND panel) {
-    add_ = &AddButton(panel, "btnAdd", add_model_, [this] { page_.btnAddClick(); });
-    remove_ = &AddButton(panel, "btnRemove", remove_model_, [this] { page_.btnRemoveClick(); });
-    run_ = &AddButton(panel, "btnRun", run_model_, [this] { page_.btnRunClick(); });
+    add_ = &AddButton(panel, "btnAdd", add_model_, [this] { page_.AddCondition(); });
+    remove_ = &AddButton(panel, "btnRemove", remove_model_, [this] { page_.RemoveCondition(); });
+    run_ = &AddButton(panel, "btnRun", run_model_, [this] { page_.RunConditions(); });
     name_label_ = &Add(std::make_unique<ui::Label>());
     name_label_->Create(panel, {.text = L"方案名称", .colour = ui::theme::kText});
     name_ = &Add(std::make_unique<ui::EditBox>());
@@ -106,7 +106,7 @@ class ScreenView : public PageView {
       RunHandler([&] { page_.edtName = text; });
     };
     Name("edtName", name_->hwnd());
-    save_ = &AddButton(panel, "btnSave", save_model_, [this] { page_.btnSaveClick(); });
+    save_ = &AddButton(panel, "btnSave", save_model_, [this] { page_.SaveScreen(); });
     saved_label_ = &Add(std::make_unique<ui::Label>());
     saved_label_->Create(panel, {.text = L"已存方案", .colour = ui::theme::kText});
     saved_ = &Add(std::make_unique<ui::ComboBox>());
@@ -119,7 +119,7 @@ class ScreenView : public PageView {
       });
     };
     Name("cboSaved", saved_->hwnd());
-    delete_ = &AddButton(panel, "btnDelete", delete_model_, [this] { page_.btnDeleteClick(); });
+    delete_ = &AddButton(panel, "btnDelete", delete_model_, [this] { page_.DeleteSavedScreen(); });
   }
 
   void Sync() override {
