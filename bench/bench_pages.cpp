@@ -101,16 +101,16 @@ int main(int argc, char** argv) {
   MainPage& m = client.main;
   auto nothing = [] {};
 
-  Measure("strength: open (tolBar_01Click)", nothing, [&] { m.tolBar_01Click(); },
+  Measure("strength: open (tolBar_01Click)", nothing, [&] { m.OpenStrength(); },
           {layout::kStrengthFile.name});
   Measure(
       "strength: double-click sort, column 5",
       [&] {
-        m.tolBar_01Click();
+        m.OpenStrength();
         SelectColumn(client.strength.SG_1, 5);
       },
       [&] { client.strength.SG_1DblClick(); }, {layout::kStrengthFile.name});
-  Measure("capital: open (tolBar_05Click)", nothing, [&] { m.tolBar_05Click(); },
+  Measure("capital: open (tolBar_05Click)", nothing, [&] { m.OpenCapital(); },
           {layout::kCapitalFile.name});
   Measure(
       "capital: accumulate (btnLJClick)", [&] { client.capital.Load(); },
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         SelectColumn(client.capital.SG_1, 7);
       },
       [&] { client.capital.SG_1DblClick(); }, {layout::kCapitalFile.name});
-  Measure("main force: open (tolBar_06Click)", nothing, [&] { m.tolBar_06Click(); },
+  Measure("main force: open (tolBar_06Click)", nothing, [&] { m.OpenMainForce(); },
           {layout::kMainForceFile.name});
   Measure(
       "main force: accumulate (btnLJClick)", [&] { client.main_force.Load(); },
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
       {layout::kLineListFileName, layout::kMainForceFile.name});
   Measure("main force: top-100 comparison (btnZSClick)", nothing,
           [&] { client.main_force.CompareTopHundredGains(); }, {layout::kStrengthFile.name});
-  Measure("growth: open (tolBar_10Click)", nothing, [&] { m.tolBar_10Click(); },
+  Measure("growth: open (tolBar_10Click)", nothing, [&] { m.OpenGrowth(); },
           {layout::kGrowthFile.name});
   Measure(
       "growth: accumulate (btnLJClick)", [&] { client.growth.Load(); },
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         SelectColumn(client.growth.SG_1, 9);
       },
       [&] { client.growth.SG_1DblClick(); }, {layout::kGrowthFile.name});
-  Measure("sectors: open (tolBar_04Click)", nothing, [&] { m.tolBar_04Click(); },
+  Measure("sectors: open (tolBar_04Click)", nothing, [&] { m.OpenSectors(); },
           {layout::kIndustryFile.name});
   Measure(
       "sectors: member gains (btnZJClick)", [&] { client.sectors.SelectedSectorRow = 2; },
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
   }
   SaveWatchlist(context.files, fifty, LoadWatchlist(context.files));
   Measure(
-      "watchlist: open, 50 stocks (tolBar_11Click)", nothing, [&] { m.tolBar_11Click(); },
+      "watchlist: open, 50 stocks (tolBar_11Click)", nothing, [&] { m.OpenWatchlist(); },
       {"watchlist.ini", layout::kStrengthFile.name, layout::kTurnoverFile.name,
        layout::kGrowthFile.name, layout::kCapitalFile.name, layout::kMainForceFile.name},
       3);

@@ -90,7 +90,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The strength page opens and loads; the window shows it as soon as it
     // can, then the code list and the stock-type table load and the other
     // pages' windows are made -- all before the first message is handled.
-    client.main.tolBar_01Click();
+    client.main.OpenStrength();
     window.ShowCoveringScreen();
     kestrin::SignalFirstPaintWhenAsked(window.hwnd());
     client.main.LoadCode();

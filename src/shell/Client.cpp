@@ -55,7 +55,7 @@ Client::Client(ClientContext& context)
                              &capital.SG_1, &main_force.SG_1}});
   update.ConnectUpgrade([this] { main.ShowUpgrade(); });
   chart.ConnectBack([this](Page& page) { main.ReturnTo(page); });
-  upgrade.ConnectBack([this] { main.tolBar_07Click(); });
+  upgrade.ConnectBack([this] { main.OpenUpdate(); });
   short_pick.Connect({.load_capital = [this]() -> const StringGrid& {
                         capital.Load();
                         context_.ui.ProcessMessages();
@@ -106,7 +106,7 @@ const StringGrid& Client::ShowIndustries() {
 void Client::Start() {
   // Before any data file is read.
   data_update_.UndoCutUpdate();
-  main.tolBar_01Click();
+  main.OpenStrength();
   main.LoadCode();
 }
 

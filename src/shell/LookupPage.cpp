@@ -7,7 +7,7 @@ namespace kestrin {
 
 LookupPage::LookupPage(UiHost& ui) : Page("frmMagic", "导航精灵"), ui_(ui) {}
 
-void LookupPage::JXCode() {
+void LookupPage::ListMatches() {
   const std::string typed = UpperCase(TrimView(edt_CN));
   std::vector<std::string> result;
   const StringGrid& codes = tables_->codes;
@@ -23,9 +23,9 @@ void LookupPage::JXCode() {
   VLE_CN = std::move(result);
 }
 
-void LookupPage::edt_CNChange() {
+void LookupPage::InputChanged() {
   try {
-    JXCode();
+    ListMatches();
   } catch (const std::exception&) {
     // The list keeps what it holds.
   }
@@ -34,7 +34,7 @@ void LookupPage::edt_CNChange() {
 
 void LookupPage::SetInputText(const std::string& text) {
   edt_CN = text;
-  edt_CNChange();
+  InputChanged();
 }
 
 void LookupPage::FindStock(StringGrid& table, const std::string& code) {
@@ -58,7 +58,7 @@ std::string CodeOf(const std::string& entry) {
 }
 }  // namespace
 
-void LookupPage::edt_CNKeyPress(char key) {
+void LookupPage::InputKeyPressed(char key) {
   if (key != '\r' || VLE_CN.empty()) return;
   const std::string entry = VLE_CN.front();
   if (TrimView(entry).size() <= 4) return;
@@ -67,11 +67,11 @@ void LookupPage::edt_CNKeyPress(char key) {
   MoveTargets(code);
 }
 
-void LookupPage::VLE_CNSelectCell(int row) {
+void LookupPage::ChooseRow(int row) {
   remembered_row_ = row;
 }
 
-void LookupPage::VLE_CNClick() {
+void LookupPage::MoveToChosenStock() {
   if (VLE_CN.empty()) return;
   if (remembered_row_ < 0 || remembered_row_ >= static_cast<int>(VLE_CN.size())) return;
   const std::string entry = VLE_CN[static_cast<size_t>(remembered_row_)];
@@ -92,15 +92,15 @@ void LookupPage::Publish(NameDirectory& d) {
   };
   list.current_row = [this] { return remembered_row_; };
   d.AddGrid(Name + ".VLE_CN", list);
-  d.AddOperation(Name + ".JXCode", [this] { JXCode(); });
-  d.AddOperation(Name + ".VLE_CNClick", [this] { VLE_CNClick(); });
+  d.AddOperation(Name + ".JXCode", [this] { ListMatches(); });
+  d.AddOperation(Name + ".VLE_CNClick", [this] { MoveToChosenStock(); });
   d.AddSetting("type " + Name, [this](const std::string& text) { SetInputText(text); });
-  d.AddSetting("key " + Name, [this](const std::string&) { edt_CNKeyPress('\r'); });
+  d.AddSetting("key " + Name, [this](const std::string&) { InputKeyPressed('\r'); });
   d.AddNumberSetting("click " + Name, [this](int row) {
     // Only a row of the list can be selected.
     if (row < 0 || row >= static_cast<int>(VLE_CN.size())) return;
-    VLE_CNSelectCell(row);
-    VLE_CNClick();
+    ChooseRow(row);
+    MoveToChosenStock();
   });
 }
 

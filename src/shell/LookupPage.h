@@ -26,17 +26,20 @@ class LookupPage : public Page {
   void Connect(const Tables& tables) { tables_.emplace(tables); }
 
   // Rebuilds the list from the input text and the code list.
-  void JXCode();
+  void ListMatches();
   // Moves the table's current row to the first data row holding the code in
   // column 1 (exact bytes); without one the current row stays.
   static void FindStock(StringGrid& table, const std::string& code);
 
   // The input text changed (the wizard's own changes included).
-  void edt_CNChange();
-  // A character key in the input; only Enter ('\r') acts.
-  void edt_CNKeyPress(char key);
-  void VLE_CNSelectCell(int row);
-  void VLE_CNClick();
+  void InputChanged();
+  // A character key in the input; only Enter ('\r') acts: the tables move
+  // to the first stock of the list and the input is emptied.
+  void InputKeyPressed(char key);
+  // A row of the list selected: remembered for MoveToChosenStock.
+  void ChooseRow(int row);
+  // Moves the tables to the stock of the remembered row.
+  void MoveToChosenStock();
 
   // Replaces the input text; the change handler runs.
   void SetInputText(const std::string& text);

@@ -42,32 +42,32 @@ void MainPage::OpenPage(Page& page) {
   front_page_ = &page;
 }
 
-void MainPage::tolBar_01Click() {
+void MainPage::OpenStrength() {
   pages_->strength.Embed("TBC");
   pages_->strength.Load();
   OpenPage(pages_->strength);
 }
 
-void MainPage::tolBar_02Click() {
+void MainPage::OpenTrend() {
   pages_->trend.Embed("TBC");
   pages_->trend.Load();
   OpenPage(pages_->trend);
 }
 
-void MainPage::tolBar_03Click() {
+void MainPage::OpenTurnover() {
   pages_->turnover.Embed("TBC");
   pages_->turnover.Load();
   OpenPage(pages_->turnover);
 }
 
-void MainPage::tolBar_10Click() {
+void MainPage::OpenGrowth() {
   pages_->growth.Embed("TBC");
   pages_->growth.Load();
   pages_->growth.PGC.TabIndex = 0;
   OpenPage(pages_->growth);
 }
 
-void MainPage::tolBar_04Click() {
+void MainPage::OpenSectors() {
   pages_->sectors.Kind = SectorKind::kIndustry;
   pages_->sectors.Embed("TBC");
   pages_->sectors.Load();
@@ -75,21 +75,21 @@ void MainPage::tolBar_04Click() {
   OpenPage(pages_->sectors);
 }
 
-void MainPage::tolBar_06Click() {
+void MainPage::OpenMainForce() {
   pages_->main_force.Embed("TBC");
   pages_->main_force.Load();
   pages_->main_force.PGC.TabIndex = 0;
   OpenPage(pages_->main_force);
 }
 
-void MainPage::tolBar_05Click() {
+void MainPage::OpenCapital() {
   pages_->capital.Embed("TBC");
   pages_->capital.Load();
   pages_->capital.PGC.TabIndex = 0;
   OpenPage(pages_->capital);
 }
 
-void MainPage::tolBar_11Click() {
+void MainPage::OpenWatchlist() {
   pages_->watchlist.Embed("TBC");
   pages_->watchlist.Load();
   OpenPage(pages_->watchlist);
@@ -113,7 +113,7 @@ void MainPage::ReturnTo(Page& page) {
   OpenPage(page);
 }
 
-void MainPage::tolBar_07Click() {
+void MainPage::OpenUpdate() {
   OpenPage(pages_->update);
 }
 
@@ -121,7 +121,7 @@ void MainPage::ShowUpgrade() {
   OpenPage(pages_->upgrade);
 }
 
-void MainPage::tolBar_09Click() {
+void MainPage::AskToClose() {
   if (CloseQuery()) close_requested_ = true;
 }
 
@@ -130,7 +130,7 @@ bool MainPage::CloseQuery() {
          MessageAnswer::kOk;
 }
 
-void MainPage::NavigationClick(int group) {
+void MainPage::ToggleGroup(int group) {
   if (group < 0 || group > 2) return;
   if (GroupState[static_cast<size_t>(group)] == "展开") {
     GroupOpen = {false, false, false};
@@ -152,21 +152,21 @@ void MainPage::Publish(NameDirectory& d) {
   const std::pair<const char*, void (MainPage::*)()> operations[] = {
       {"LoadCode", &MainPage::LoadCode},
       {"LoadStockType", &MainPage::LoadStockType},
-      {"tolBar_01Click", &MainPage::tolBar_01Click},
-      {"tolBar_02Click", &MainPage::tolBar_02Click},
-      {"tolBar_03Click", &MainPage::tolBar_03Click},
-      {"tolBar_10Click", &MainPage::tolBar_10Click},
-      {"tolBar_04Click", &MainPage::tolBar_04Click},
-      {"tolBar_06Click", &MainPage::tolBar_06Click},
-      {"tolBar_05Click", &MainPage::tolBar_05Click},
-      {"tolBar_07Click", &MainPage::tolBar_07Click},
-      {"tolBar_11Click", &MainPage::tolBar_11Click},
+      {"tolBar_01Click", &MainPage::OpenStrength},
+      {"tolBar_02Click", &MainPage::OpenTrend},
+      {"tolBar_03Click", &MainPage::OpenTurnover},
+      {"tolBar_10Click", &MainPage::OpenGrowth},
+      {"tolBar_04Click", &MainPage::OpenSectors},
+      {"tolBar_06Click", &MainPage::OpenMainForce},
+      {"tolBar_05Click", &MainPage::OpenCapital},
+      {"tolBar_07Click", &MainPage::OpenUpdate},
+      {"tolBar_11Click", &MainPage::OpenWatchlist},
       {"OpenScreens", &MainPage::OpenScreens},
-      {"tolBar_09Click", &MainPage::tolBar_09Click},
-      {"mbtn_0Click", &MainPage::mbtn_0Click},
-      {"mbtn_1Click", &MainPage::mbtn_1Click},
-      {"mbtn_2Click", &MainPage::mbtn_2Click},
-      {"mmm_HelpHelpClick", &MainPage::mmm_HelpHelpClick},
+      {"tolBar_09Click", &MainPage::AskToClose},
+      {"mbtn_0Click", &MainPage::ToggleAutoPickGroup},
+      {"mbtn_1Click", &MainPage::ToggleHelpGroup},
+      {"mbtn_2Click", &MainPage::ToggleLookupGroup},
+      {"mmm_HelpHelpClick", &MainPage::ToggleHelpGroup},
   };
   for (const auto& [name, method] : operations) {
     d.AddOperation(std::string("frmMain.") + name, [this, method = method] { (this->*method)(); });

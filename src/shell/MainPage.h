@@ -68,26 +68,25 @@ class MainPage : public Page {
 
   // Page commands: embed the page in the page area, load it, select its
   // first tab where it has tabs, show it.
-  void tolBar_01Click();  // strength
-  void tolBar_02Click();  // trend
-  void tolBar_03Click();  // turnover comparison
-  void tolBar_10Click();  // growth coefficient
-  void tolBar_04Click();  // sectors, always industry sectors
-  void tolBar_06Click();  // main force
-  void tolBar_05Click();  // capital
-  void tolBar_07Click();  // data update (nothing is loaded)
-  void tolBar_11Click();  // the watchlist
-  void OpenScreens();     // 条件选股, from the navigation panel
-  void tolBar_09Click();  // close the main window (asks first)
+  void OpenStrength();
+  void OpenTrend();
+  void OpenTurnover();  // the turnover comparison
+  void OpenGrowth();    // the growth coefficient
+  void OpenSectors();   // always the industry sectors
+  void OpenMainForce();
+  void OpenCapital();
+  void OpenUpdate();  // the data update (nothing is loaded)
+  void OpenWatchlist();
+  void OpenScreens();  // 条件选股, from the navigation panel
+  void AskToClose();   // closes the main window when the user agrees
 
-  // Navigation groups 0 (automatic picking), 1 (help), 2 (lookup wizard): a
-  // click on a header opens its group when its state is "展开", otherwise it
-  // closes all groups.
-  void mbtn_0Click() { NavigationClick(0); }
-  void mbtn_1Click() { NavigationClick(1); }
-  void mbtn_2Click() { NavigationClick(2); }
-  void mmm_HelpHelpClick() { NavigationClick(1); }
-  void NavigationClick(int group);
+  // Navigation groups 0 (automatic picking), 1 (help, from its header or the
+  // Help menu), 2 (lookup wizard): a click on a header opens its group when
+  // its state is "展开", otherwise it closes all groups.
+  void ToggleAutoPickGroup() { ToggleGroup(0); }
+  void ToggleHelpGroup() { ToggleGroup(1); }
+  void ToggleLookupGroup() { ToggleGroup(2); }
+  void ToggleGroup(int group);
 
   // Closing: asks "是否要退出系统?"; true when the user agreed.
   bool CloseQuery();

@@ -21,7 +21,7 @@ TEST(TrendPage, ColoursByColumnThresholds) {
                        {{"1", "600000", "甲", "-2", "0", "0.85", "-5", "-2", "x", "", "0.79"},
                         {"2", "600001", "乙", "2", "-0.1", "0.9", "1", "1", "1", "1", "0.8"}}));
   Client& c = f.Start();
-  c.main.tolBar_02Click();
+  c.main.OpenTrend();
   // Row 0 is plain; the identity columns yellow; non-numbers become 0.00.
   EXPECT_EQ(Looks(c, "frmZouShi.SG_1", 0), "PPPPPPPPPPP");
   EXPECT_EQ(Looks(c, "frmZouShi.SG_1", 1), "YYYGRGRRRRG");
@@ -36,7 +36,7 @@ TEST(TurnoverPage, GreenBelowOneInColumnsThreeToSix) {
                       test::StockTable(kHeader, {{"1", "600000", "甲", "0.99", "1", "5", "0.2",
                                                   "0.5", "-3", "1", "1"}}));
   Client& c = f.Start();
-  c.main.tolBar_03Click();
+  c.main.OpenTurnover();
   EXPECT_EQ(Looks(c, "frmChengJiao.SG_1", 1), "YYYGRRGRRRR");
 }
 
@@ -61,7 +61,7 @@ TEST(AllStockPages, DoubleClickSortsValueColumnsAndRenumbers) {
                                                                     {"8", "600001", "乙", "10"},
                                                                     {"9", "600002", "丙", "7"}}));
   Client& c = f.Start();
-  c.main.tolBar_03Click();
+  c.main.OpenTurnover();
   TurnoverPage& page = c.turnover;
   // The name column selected: nothing changes, not even the direction.
   page.SG_1SelectCell(2, 1);
@@ -83,7 +83,7 @@ TEST(AllStockPages, DoubleClickSortsValueColumnsAndRenumbers) {
 TEST(AllStockPages, AMissingFileLeavesTheTableAsItWas) {
   ClientFixture f;
   Client& c = f.Start();
-  c.main.tolBar_02Click();
+  c.main.OpenTrend();
   EXPECT_EQ(c.trend.SG_1.RowCount(), 2);
   EXPECT_EQ(c.trend.SG_1.ColCount(), 2);
   EXPECT_EQ(Column(c.trend.SG_1, 0), (std::vector<std::string>{"", ""}));

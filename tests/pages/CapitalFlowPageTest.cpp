@@ -43,7 +43,7 @@ TEST(CapitalPage, AccumulatesDayGroupsWithCaptions) {
   f.folder.WriteTable(layout::kCapitalFile.name,
                       CapitalTable(23, {Groups({"1", "2", "3", "4", "5"})}), 23);
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   CapitalPage& page = c.capital;
   page.PGC.TabIndex = 1;
   page.AccumulateTotals();
@@ -71,7 +71,7 @@ TEST(CapitalPage, AccumulatesWholeGroupsOnlyAndSkipsEmptyCells) {
   f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(25, {values}), 25);
   f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=10000=x"}));
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.AccumulateTotals();
   EXPECT_EQ(c.capital.SG_1.Cell(7, 2), "1.000");
   EXPECT_EQ(c.capital.SG_1.Cell(11, 2), "4.000");
@@ -86,7 +86,7 @@ TEST(CapitalPage, FewerThanOneDayGroupChangesNothing) {
   ClientFixture f;
   f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(6, {{"1", "2", "3"}}), 6);
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.PGC.TabIndex = 1;
   c.capital.AccumulateTotals();
   EXPECT_EQ(RowCells(c.capital.SG_1, 2),
@@ -101,7 +101,7 @@ TEST(CapitalPage, ALetterStopsTheAccumulationWithAnError) {
   f.folder.WriteTable(layout::kCapitalFile.name,
                       CapitalTable(11, {Groups({"1", "2"}), bad, Groups({"5", "6"})}), 11);
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.PGC.TabIndex = 1;
   EXPECT_THROW(c.capital.AccumulateTotals(), ConversionError);
   EXPECT_EQ(c.capital.SG_1.Cell(7, 2), "3.000");  // the finished row stays
@@ -122,7 +122,7 @@ TEST(CapitalPage, RatioToCirculatingCapital) {
   f.folder.Write(layout::kLineListFileName,
                  EncodeLineList({"600001=50=a", "600002=0=b", "600003=abc=c", "600005=3=e"}));
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.PGC.TabIndex = 1;
   c.capital.ShowCapitalRatios();
   EXPECT_EQ(c.capital.PGC.TabIndex, 0);
@@ -145,7 +145,7 @@ TEST(CapitalPage, RatioDividesByThe32BitCapital) {
   f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(4, {{"100"}}), 4);
   f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=0.3=a"}));
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.ShowCapitalRatios();
   // 10000 x 100 / 0.3f; with a 64-bit capital it would be 3333333.33.
   EXPECT_EQ(c.capital.SG_1.Cell(3, 2), "3333333.20");
@@ -155,7 +155,7 @@ TEST(CapitalPage, RatioWithoutTheLineListDoesNothing) {
   ClientFixture f;
   f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(4, {{"5"}}), 4);
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.PGC.TabIndex = 1;
   c.capital.ShowCapitalRatios();
   EXPECT_EQ(c.capital.SG_1.Cell(3, 2), "5");
@@ -185,7 +185,7 @@ TEST(CapitalPage, TopHundredComparisonRanksTheStrengthRows) {
   strength[4][4] = "600002";
   f.folder.WriteTable(layout::kStrengthFile.name, strength);
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.CompareTopHundredGains();
   const StringGrid& g = c.capital.SG_2;
   EXPECT_EQ(c.capital.PGC.TabIndex, 1);
@@ -219,7 +219,7 @@ TEST(CapitalPage, TopHundredTakesTheFirstHundredRowsOnly) {
   f.folder.WriteTable(layout::kCapitalFile.name, capital);
   f.folder.WriteTable(layout::kStrengthFile.name, Strength(codes));
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.CompareTopHundredGains();
   const StringGrid& g = c.capital.SG_2;
   ASSERT_EQ(g.RowCount(), 101);
@@ -232,7 +232,7 @@ TEST(CapitalPage, DoubleClickBeforeAnySelectionRenumbersAndFlips) {
   ClientFixture f;
   f.folder.WriteTable(layout::kCapitalFile.name, CapitalTable(4, {{"1"}, {"2"}}), 4);
   Client& c = f.Start();
-  c.main.tolBar_05Click();
+  c.main.OpenCapital();
   c.capital.SG_1.SetCell(0, 2, "9");
   c.capital.SG_1DblClick();
   EXPECT_EQ(Column(c.capital.SG_1, 0, 2), (std::vector<std::string>{"1", "2"}));
@@ -245,7 +245,7 @@ TEST(MainForcePage, RunningTotalsRestartAtNonNumbers) {
   f.folder.WriteTable(layout::kMainForceFile.name,
                       CapitalTable(7, {{"0.5", "0.25", "-1", "2"}, {"1", "x", "2", " "}}), 7);
   Client& c = f.Start();
-  c.main.tolBar_06Click();
+  c.main.OpenMainForce();
   EXPECT_EQ(c.main_force.SG_1.ColWidth(0), 30);
   c.main_force.AccumulateTotals();
   EXPECT_EQ(RowCells(c.main_force.SG_1, 0),
@@ -263,7 +263,7 @@ TEST(MainForcePage, TotalsThenRatioDiffersFromRatioThenTotals) {
   f.folder.WriteTable(layout::kMainForceFile.name, CapitalTable(5, {{"1", "2"}}), 5);
   f.folder.Write(layout::kLineListFileName, EncodeLineList({"600001=30000=a"}));
   Client& c = f.Start();
-  c.main.tolBar_06Click();
+  c.main.OpenMainForce();
   c.main_force.AccumulateTotals();
   c.main_force.ShowCapitalRatios();
   EXPECT_EQ(RowCells(c.main_force.SG_1, 2)[4], "1.00");  // 10000 x 3 / 30000
@@ -281,7 +281,7 @@ TEST(MainForcePage, DoubleClickSortsInTheDirectionSetBeforehand) {
           8, {{"0", "0", "0", "0", "3"}, {"0", "0", "0", "0", "-1"}, {"0", "0", "0", "0", "2"}}),
       8);
   Client& c = f.Start();
-  c.main.tolBar_06Click();
+  c.main.OpenMainForce();
   c.main_force.SG_1.SelectedColumn = 7;
   c.main_force.SG_1.SortAscending = true;
   c.main_force.SG_1DblClick();

@@ -22,7 +22,7 @@ TEST(GrowthPage, RunningTotalsWithCaptions) {
   ClientFixture f;
   f.folder.WriteTable(layout::kGrowthFile.name, Growth({{"1", "600001", "甲", "2", "-3", "1.5"}}));
   Client& c = f.Start();
-  c.main.tolBar_10Click();
+  c.main.OpenGrowth();
   EXPECT_EQ(c.growth.SG_1.ColWidth(0), 30);
   c.growth.AccumulateTotals();
   EXPECT_EQ(RowCells(c.growth.SG_1, 0),
@@ -35,7 +35,7 @@ TEST(GrowthPage, PaintsTheLastColumnTwice) {
   ClientFixture f;
   f.folder.WriteTable(layout::kGrowthFile.name, Growth({{"1", "600001", "甲", "2", "-3", "-1.5"}}));
   Client& c = f.Start();
-  c.main.tolBar_10Click();
+  c.main.OpenGrowth();
   EXPECT_EQ(Looks(c, "frmZengShi.SG_2", 0), "PPPP");  // the empty comparison table
   EXPECT_EQ(Looks(c, "frmZengShi.SG_1", 0), "PPPPPP");
   EXPECT_EQ(Looks(c, "frmZengShi.SG_1", 1), "YYYOOP");
@@ -48,7 +48,7 @@ TEST(GrowthPage, DoubleClickStopsAtIdentityColumnsAndRenumbersFromRowTwo) {
       layout::kGrowthFile.name,
       Growth({{"5", "600001", "甲", "1"}, {"6", "600002", "乙", "3"}, {"7", "600003", "丙", "2"}}));
   Client& c = f.Start();
-  c.main.tolBar_10Click();
+  c.main.OpenGrowth();
   c.growth.SG_1SelectCell(1, 2);
   c.growth.SG_1DblClick();
   EXPECT_EQ(Column(c.growth.SG_1, 0, 2), (std::vector<std::string>{"5", "6", "7"}));
@@ -75,7 +75,7 @@ TEST(GrowthPage, TopHundredCapitalTableFollowsTheGrowthOrder) {
       Growth({{"1", "600001", "甲", "1"}, {"2", "600002", "乙", "3"}, {"3", "600003", "丙", "2"}}));
   f.folder.WriteTable(layout::kCapitalFile.name, Capital({"600003", "000001", "600002"}));
   Client& c = f.Start();
-  c.main.tolBar_10Click();
+  c.main.OpenGrowth();
   c.growth.SG_1SelectCell(3, 2);
   c.growth.SG_1DblClick();  // 600002, 600003, 600001
   c.growth.CompareTopHundredCapital();
@@ -93,7 +93,7 @@ TEST(GrowthPage, TopHundredWithoutMatchesHoldsTheTwoHeaderRows) {
   f.folder.WriteTable(layout::kGrowthFile.name, Growth({{"1", "600001", "甲", "1"}}));
   f.folder.WriteTable(layout::kCapitalFile.name, Capital({"000001", "000002"}));
   Client& c = f.Start();
-  c.main.tolBar_10Click();
+  c.main.OpenGrowth();
   c.growth.CompareTopHundredCapital();
   EXPECT_EQ(c.growth.SG_2.RowCount(), 2);
   EXPECT_EQ(c.growth.SG_2.Cell(0, 0), "序号");

@@ -65,13 +65,13 @@ TEST(LookupWizard, EnterMovesTheTablesToTheFirstEntry) {
   WriteCodeList(f.folder);
   WriteTargets(f.folder);
   Client& c = f.Start();
-  c.main.tolBar_02Click();
+  c.main.OpenTrend();
   c.lookup.SetInputText("6");
-  c.lookup.VLE_CNSelectCell(0);
-  c.lookup.VLE_CNSelectCell(1);  // another row selected: Enter still takes the first
-  c.lookup.edt_CNKeyPress('a');  // other keys do nothing here
+  c.lookup.ChooseRow(0);
+  c.lookup.ChooseRow(1);          // another row selected: Enter still takes the first
+  c.lookup.InputKeyPressed('a');  // other keys do nothing here
   EXPECT_EQ(c.lookup.InputText(), "6");
-  c.lookup.edt_CNKeyPress('\r');
+  c.lookup.InputKeyPressed('\r');
   EXPECT_EQ(c.lookup.InputText(), "");
   EXPECT_TRUE(Listed(c).empty());
   // 600000 is in no table: every current row stays.
@@ -79,7 +79,7 @@ TEST(LookupWizard, EnterMovesTheTablesToTheFirstEntry) {
   EXPECT_EQ(c.trend.SG_1.Row(), 1);
 
   c.lookup.SetInputText("zs");
-  c.lookup.edt_CNKeyPress('\r');
+  c.lookup.InputKeyPressed('\r');
   EXPECT_EQ(c.strength.SG_1.Row(), 2);  // the upper of two rows
   EXPECT_EQ(c.trend.SG_1.Row(), 1);     // not in the trend table
 }
@@ -89,11 +89,11 @@ TEST(LookupWizard, AClickActsOnTheClickedEntryAndKeepsTheList) {
   WriteCodeList(f.folder);
   WriteTargets(f.folder);
   Client& c = f.Start();
-  c.main.tolBar_02Click();
+  c.main.OpenTrend();
   c.lookup.SetInputText("0");
   c.lookup.SetInputText("3");
-  c.lookup.VLE_CNSelectCell(0);
-  c.lookup.VLE_CNClick();
+  c.lookup.ChooseRow(0);
+  c.lookup.MoveToChosenStock();
   EXPECT_EQ(c.trend.SG_1.Row(), 2);
   EXPECT_EQ(c.strength.SG_1.Row(), 1);
   EXPECT_EQ(c.lookup.InputText(), "3");
@@ -105,8 +105,8 @@ TEST(LookupWizard, TheEmptyEntryAtStartDoesNothing) {
   WriteCodeList(f.folder);
   Client& c = f.Start();
   EXPECT_EQ(Listed(c), (std::vector<std::string>{""}));
-  c.lookup.edt_CNKeyPress('\r');
-  c.lookup.VLE_CNClick();
+  c.lookup.InputKeyPressed('\r');
+  c.lookup.MoveToChosenStock();
   EXPECT_EQ(Listed(c), (std::vector<std::string>{""}));
 }
 
@@ -115,8 +115,8 @@ TEST(LookupWizard, WithoutACodeListNothingIsListed) {
   Client& c = f.Start();
   c.lookup.SetInputText("6");
   EXPECT_TRUE(Listed(c).empty());
-  c.lookup.edt_CNKeyPress('\r');
-  c.lookup.VLE_CNClick();
+  c.lookup.InputKeyPressed('\r');
+  c.lookup.MoveToChosenStock();
   EXPECT_EQ(c.lookup.InputText(), "6");
 }
 

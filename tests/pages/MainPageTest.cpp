@@ -39,7 +39,7 @@ TEST(Shell, TwoClientsKeepTheirPagesApart) {
   Client first(first_context);
   Client second(second_context);
   // Each client's pages work with the pages of their own client.
-  first.main.tolBar_06Click();
+  first.main.OpenMainForce();
   EXPECT_EQ(first.main.FrontPage(), &first.main_force);
   EXPECT_EQ(first.main_force.SG_1.Cell(1, 2), "600000");
   EXPECT_EQ(second.main.FrontPage(), nullptr);
@@ -90,14 +90,14 @@ TEST(Shell, OpeningAPageReadsItsFileEachTime) {
   ClientFixture f;
   f.folder.WriteTable(layout::kTrendFile.name, TextTable{{"序号", "代码"}, {"1", "600000"}});
   Client& c = f.Start();
-  c.main.tolBar_02Click();
+  c.main.OpenTrend();
   EXPECT_EQ(c.trend.SG_1.Cell(1, 1), "600000");
   f.folder.WriteTable(layout::kTrendFile.name, TextTable{{"序号", "代码"}, {"1", "000001"}});
-  c.main.tolBar_01Click();
-  c.main.tolBar_02Click();
+  c.main.OpenStrength();
+  c.main.OpenTrend();
   EXPECT_EQ(c.trend.SG_1.Cell(1, 1), "000001");
   EXPECT_EQ(c.main.FrontPage(), &c.trend);
-  c.main.tolBar_07Click();
+  c.main.OpenUpdate();
   EXPECT_EQ(c.main.FrontPage(), &c.update);
 }
 
@@ -105,27 +105,27 @@ TEST(Shell, NavigationGroupsToggleIndependently) {
   ClientFixture f;
   Client& c = f.Start();
   MainPage& m = c.main;
-  m.mbtn_0Click();
+  m.ToggleAutoPickGroup();
   EXPECT_EQ(m.GroupState[0], "隐藏");
   EXPECT_TRUE(m.GroupOpen[0]);
   EXPECT_EQ(c.auto_pick.Parent, "TBC_1");
-  m.mbtn_1Click();  // opens group 1, hides body 0; header 0 keeps "隐藏"
+  m.ToggleHelpGroup();  // opens group 1, hides body 0; header 0 keeps "隐藏"
   EXPECT_FALSE(m.GroupOpen[0]);
   EXPECT_TRUE(m.GroupOpen[1]);
   EXPECT_EQ(m.GroupState[0], "隐藏");
   EXPECT_EQ(c.help.Parent, "TBC_0");
-  m.mbtn_0Click();  // closes all groups
+  m.ToggleAutoPickGroup();  // closes all groups
   EXPECT_EQ(m.GroupOpen, (std::array<bool, 3>{false, false, false}));
   EXPECT_EQ(m.GroupState[0], "展开");
-  m.mbtn_0Click();  // only now group 0 opens again
+  m.ToggleAutoPickGroup();  // only now group 0 opens again
   EXPECT_TRUE(m.GroupOpen[0]);
   // The menu entry "帮助" is header 1, toggle included.
-  m.mmm_HelpHelpClick();  // header 1 still "隐藏": closes all
+  m.ToggleHelpGroup();  // header 1 still "隐藏": closes all
   EXPECT_EQ(m.GroupOpen, (std::array<bool, 3>{false, false, false}));
   EXPECT_EQ(m.GroupState[1], "展开");
-  m.mmm_HelpHelpClick();
+  m.ToggleHelpGroup();
   EXPECT_TRUE(m.GroupOpen[1]);
-  m.mbtn_2Click();
+  m.ToggleLookupGroup();
   EXPECT_EQ(c.lookup.Parent, "gb_2");
 }
 
@@ -134,13 +134,13 @@ TEST(Shell, ClosingAsksFirst) {
   Client& c = f.Start();
   test::RecordingHost cancel(MessageAnswer::kCancel);
   f.context().ui.Use(&cancel);
-  c.main.tolBar_09Click();
+  c.main.AskToClose();
   EXPECT_EQ(cancel.messages, std::vector<std::string>{"提示: 是否要退出系统?"});
   EXPECT_EQ(cancel.last_buttons, MessageButtons::kOkCancel);
   EXPECT_FALSE(c.main.CloseRequested());
   test::RecordingHost ok(MessageAnswer::kOk);
   f.context().ui.Use(&ok);
-  c.main.tolBar_09Click();
+  c.main.AskToClose();
   EXPECT_TRUE(c.main.CloseRequested());
   f.context().ui.Use(nullptr);
 }

@@ -231,7 +231,7 @@ TEST(HotSectorPick, RanksIndustrySectorsByAverageTurnover) {
                                 turnover(3, "4"),
                                 turnover(4, "abc")});
   Client& c = f.Start();
-  c.main.tolBar_04Click();
+  c.main.OpenSectors();
   c.sectors.ShowConceptSectors();  // the user looks at concept sectors
   c.auto_pick.AnalyseHotSectors();
 

@@ -68,13 +68,13 @@ TEST(SectorPage, TheToolbarAlwaysOpensTheIndustrySectorsOnTheFirstTab) {
   WriteAll(f.folder);
   Client& c = f.Start();
   EXPECT_EQ(c.sectors.Kind, SectorKind::kConcept);
-  c.main.tolBar_04Click();
+  c.main.OpenSectors();
   EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "银行");
   c.sectors.ShowConceptSectors();
   EXPECT_EQ(c.sectors.Kind, SectorKind::kConcept);
   EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "新能源");
   c.sectors.PGC.TabIndex = 2;
-  c.main.tolBar_04Click();
+  c.main.OpenSectors();
   EXPECT_EQ(c.sectors.Kind, SectorKind::kIndustry);
   EXPECT_EQ(c.sectors.SG_1.Cell(1, 2), "银行");
   EXPECT_EQ(c.sectors.PGC.TabIndex, 0);
@@ -84,7 +84,7 @@ TEST(SectorPage, RunningTotalsFromColumnTwo) {
   ClientFixture f;
   WriteAll(f.folder);
   Client& c = f.Start();
-  c.main.tolBar_04Click();
+  c.main.OpenSectors();
   c.sectors.AccumulateTotals();
   EXPECT_EQ(RowCells(c.sectors.SG_1, 0),
             (std::vector<std::string>{"序号", "板块名称", "1日资金", "2日资金", "3日资金"}));
@@ -99,7 +99,7 @@ TEST(SectorPage, MemberGainsListTheMembersStrengthRows) {
   ClientFixture f;
   WriteAll(f.folder);
   Client& c = f.Start();
-  c.main.tolBar_04Click();
+  c.main.OpenSectors();
   c.sectors.SG_1SelectCell(1, 2);  // 银行
   EXPECT_EQ(c.sectors.SelectedSectorRow, 2);
   c.sectors.ShowMemberGains();
@@ -116,7 +116,7 @@ TEST(SectorPage, ConceptKeysAndTheHotSectorKey) {
   WriteAll(f.folder);
   f.folder.WriteTable(layout::kTurnoverFile.name, Strength());
   Client& c = f.Start();
-  c.main.tolBar_04Click();
+  c.main.OpenSectors();
   c.sectors.ShowConceptSectors();  // concept sectors: 新能源, 银行
   c.sectors.SelectedSectorRow = 3;
   c.sectors.ShowMemberGains();  // "1_银行": 600003 only
@@ -132,7 +132,7 @@ TEST(SectorPage, TheKeptMemberIndexFollowsTheFileAndTheStockTypes) {
   WriteAll(f.folder);
   f.folder.WriteTable(layout::kTurnoverFile.name, Strength());
   Client& c = f.Start();
-  c.main.tolBar_04Click();  // industry sectors: 银行, 钢铁
+  c.main.OpenSectors();  // industry sectors: 银行, 钢铁
   c.sectors.SelectedSectorRow = 2;
   c.sectors.ShowHotMemberTurnover();
   EXPECT_EQ(Column(c.sectors.SG_2, 1, 1), (std::vector<std::string>{"600001", "000009", "600003"}));
@@ -164,7 +164,7 @@ TEST(SectorPage, MemberCapitalKeepsTheTwoHeaderRowsAndNumbersFromRowTwo) {
                                                            {"1", "600002", "乙", "1"},
                                                            {"2", "600004", "丁", "2"}});
   Client& c = f.Start();
-  c.main.tolBar_04Click();
+  c.main.OpenSectors();
   c.sectors.SelectedSectorRow = 2;  // 银行
   c.sectors.ShowMemberCapital();
   const StringGrid& g = c.sectors.SG_3;
@@ -187,7 +187,7 @@ TEST(SectorPage, NoSectorSelectedEmptiesTheMemberTable) {
     ClientFixture f;
     WriteAll(f.folder);
     Client& c = f.Start();
-    c.main.tolBar_04Click();
+    c.main.OpenSectors();
     c.sectors.SelectedSectorRow = 2;
     c.sectors.ShowMemberGains();
     c.sectors.PGC.TabIndex = 0;
@@ -207,7 +207,7 @@ TEST(SectorPage, MemberTablesAreNotCleanedBeforeSorting) {
   strength[4][3] = "n/a";  // 600003
   f.folder.WriteTable(layout::kStrengthFile.name, strength);
   Client& c = f.Start();
-  c.main.tolBar_04Click();
+  c.main.OpenSectors();
   c.sectors.SelectedSectorRow = 2;
   c.sectors.ShowMemberGains();
   c.sectors.SG_2SelectCell(3, 1);

@@ -65,7 +65,7 @@ TEST(WatchlistPage, ShowsTheListedStocksWithTheirLatestValues) {
   ClientFixture f;
   WriteFiles(f.folder);
   Client& c = f.Start();
-  c.main.tolBar_11Click();
+  c.main.OpenWatchlist();
   EXPECT_EQ(c.main.FrontPage(), &c.watchlist);
   const StringGrid& g = c.watchlist.SG_1;
   ASSERT_EQ(g.RowCount(), 5);
@@ -133,7 +133,7 @@ TEST(WatchlistPage, ShowsThePriceAndItsChangeColouredByTheChange) {
   };
   WritePrices(f.folder, layout::kPriceFile, days, {"600000", "600001", "600002"});
   Client& c = f.Start();
-  c.main.tolBar_11Click();
+  c.main.OpenWatchlist();
   const StringGrid& g = c.watchlist.SG_1;
   EXPECT_EQ(g.Cell(3, 0), "现价");
   EXPECT_EQ(g.Cell(4, 0), "涨幅%");
@@ -159,7 +159,7 @@ TEST(WatchlistPage, ShowsThePriceAndItsChangeColouredByTheChange) {
   // A price file of an earlier service has no return: the price shows, the
   // return cell stays empty.
   WritePrices(f.folder, layout::kFiveValuePriceFile, days, {"600000", "600001", "600002"});
-  c.main.tolBar_11Click();
+  c.main.OpenWatchlist();
   EXPECT_EQ(g.Cell(3, 1), "9.00");
   EXPECT_EQ(g.Cell(4, 1), "");
   EXPECT_EQ(g.Cell(4, 3), "");
@@ -190,7 +190,7 @@ TEST(WatchlistPage, SaysWhatItCouldNotRead) {
     if (c.damage_capital)
       f.folder.Write(layout::kCapitalFile.name, std::string("\x05\0\0\0\x09\0\0\0", 8));
     Client& client = f.Start();
-    client.main.tolBar_11Click();
+    client.main.OpenWatchlist();
     EXPECT_EQ(client.watchlist.Notice, c.notice);
     if (c.damage_capital) {
       // The other files' values are there.
@@ -294,7 +294,7 @@ TEST(WatchlistPage, KeepsTheUsersStocksWhateverTheFileLooksLike) {
         EXPECT_EQ(kept, c.file);
       }
     }
-    client.main.tolBar_11Click();  // the page, read again from the file
+    client.main.OpenWatchlist();  // the page, read again from the file
     EXPECT_EQ(client.watchlist.List().Codes(), c.codes);
     EXPECT_EQ(client.watchlist.Notice, c.notice);
   }
@@ -329,7 +329,7 @@ TEST(WatchlistPage, RemovesAndReordersInTheTableAndTheFile) {
   ClientFixture f;
   WriteFiles(f.folder);
   Client& c = f.Start();
-  c.main.tolBar_11Click();
+  c.main.OpenWatchlist();
   StringGrid& g = c.watchlist.SG_1;
   // Sorted by the 5-day gain, descending: the table's order is what a move
   // starts from.

@@ -61,7 +61,7 @@ TEST(EngineRoundTrip, TheClientReadsWhatTheEngineBuildsFromAMarket) {
   EXPECT_GT(client.main.SG_CODE.RowCount(), strength.RowCount() - 1);
   EXPECT_FALSE(TrimView(client.main.SG_CODE.Cell(layout::kBandAbbreviation, 1)).empty());
   // The capital page's accumulation and the picks work on it.
-  client.main.tolBar_05Click();
+  client.main.OpenCapital();
   client.capital.AccumulateTotals();
   EXPECT_GT(client.capital.SG_1.RowCount(), 60);
   client.auto_pick.RunShortPick();  // short-term
@@ -73,7 +73,7 @@ TEST(EngineRoundTrip, TheClientReadsWhatTheEngineBuildsFromAMarket) {
   // The watchlist finds a stock's values in the files through their layout.
   const std::string code(TrimView(strength.Cell(layout::kCodeCol, 1)));
   EXPECT_TRUE(client.watchlist.AddStock(code));
-  client.main.tolBar_11Click();
+  client.main.OpenWatchlist();
   EXPECT_EQ(TrimView(client.watchlist.SG_1.Cell(1, 1)), code);
   EXPECT_FALSE(TrimView(client.watchlist.SG_1.Cell(3, 1)).empty());  // its 5-day gain
 }

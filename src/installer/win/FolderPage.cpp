@@ -48,7 +48,7 @@ class FolderPage : public WizardPage {
     path_->SetBounds(Scale(16), Scale(46), Scale(370), Scale(21));
     SetFolder(DefaultFolder());
     auto& browse = Add(std::make_unique<ui::Button>());
-    browse.Create(area(), {.model = &browse_, .on_click = [this] { btnFldClick(); }});
+    browse.Create(area(), {.model = &browse_, .on_click = [this] { BrowseForFolder(); }});
     browse.SetBounds(Scale(396), Scale(46), Scale(75), Scale(21));
     auto& disk = Add(std::make_unique<ui::Button>());
     disk.Create(area(), {.model = &disk_});  // hidden; no action
@@ -63,7 +63,7 @@ class FolderPage : public WizardPage {
 
   // The picker starts at the default folder (when it exists); cancelling it
   // puts that starting value back.
-  void btnFldClick() {
+  void BrowseForFolder() {
     const std::wstring initial = DefaultFolder();
     std::error_code ignored;
     const bool exists = std::filesystem::is_directory(initial, ignored);

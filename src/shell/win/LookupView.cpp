@@ -27,14 +27,14 @@ class LookupView : public PageView {
       RunHandler([&] { page_.SetInputText(text); });
     };
     edit_->on_key = [this](wchar_t key) {
-      if (key == L'\r') RunHandler([&] { page_.edt_CNKeyPress('\r'); });
+      if (key == L'\r') RunHandler([&] { page_.InputKeyPressed('\r'); });
     };
     Name("edt_CN", edit_->hwnd());
     list_ = &Add(std::make_unique<ui::ListView>());
     ui::ListView::Events events;
     events.entries = [this]() -> const std::vector<std::string>& { return page_.Entries(); };
-    events.select = [this](int row) { page_.VLE_CNSelectCell(row); };
-    events.click = [this] { page_.VLE_CNClick(); };
+    events.select = [this](int row) { page_.ChooseRow(row); };
+    events.click = [this] { page_.MoveToChosenStock(); };
     list_->Create(hwnd_, {.events = std::move(events),
                           .text_colour = RGB(255, 0, 0),
                           .font_pixels = 15,

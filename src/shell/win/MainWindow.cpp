@@ -45,16 +45,16 @@ struct PageCommand {
 };
 
 const PageCommand kPageCommands[] = {
-    {L"强弱分析", L"强弱分析", false, Picture::kStrength, &MainPage::tolBar_01Click, false},
-    {L"成交对比", L"成交对比", false, Picture::kTurnover, &MainPage::tolBar_03Click, false},
-    {L"近期走势", L"近期走势", false, Picture::kTrend, &MainPage::tolBar_02Click, true},
-    {L" 增势系数 ", L"增势系数", false, Picture::kGrowth, &MainPage::tolBar_10Click, false},
-    {L"板块动向", L"板块动向", false, Picture::kSectors, &MainPage::tolBar_04Click, false},
-    {L"资金流向", L"资金流向", false, Picture::kMainForce, &MainPage::tolBar_06Click, false},
-    {L"资金分解", L"资金分解", false, Picture::kCapital, &MainPage::tolBar_05Click, true},
-    {L"自选股", L"自选股", false, Picture::kWatchlist, &MainPage::tolBar_11Click, true},
-    {L"更新数据", L"更新数据", false, Picture::kUpdate, &MainPage::tolBar_07Click, false},
-    {L"      退出      ", L"退    出", true, Picture::kExit, &MainPage::tolBar_09Click, false},
+    {L"强弱分析", L"强弱分析", false, Picture::kStrength, &MainPage::OpenStrength, false},
+    {L"成交对比", L"成交对比", false, Picture::kTurnover, &MainPage::OpenTurnover, false},
+    {L"近期走势", L"近期走势", false, Picture::kTrend, &MainPage::OpenTrend, true},
+    {L" 增势系数 ", L"增势系数", false, Picture::kGrowth, &MainPage::OpenGrowth, false},
+    {L"板块动向", L"板块动向", false, Picture::kSectors, &MainPage::OpenSectors, false},
+    {L"资金流向", L"资金流向", false, Picture::kMainForce, &MainPage::OpenMainForce, false},
+    {L"资金分解", L"资金分解", false, Picture::kCapital, &MainPage::OpenCapital, true},
+    {L"自选股", L"自选股", false, Picture::kWatchlist, &MainPage::OpenWatchlist, true},
+    {L"更新数据", L"更新数据", false, Picture::kUpdate, &MainPage::OpenUpdate, false},
+    {L"      退出      ", L"退    出", true, Picture::kExit, &MainPage::AskToClose, false},
 };
 
 }  // namespace
@@ -94,7 +94,7 @@ void MainWindow::Build(const std::wstring& version) {
     headers_[static_cast<size_t>(g)] = std::make_unique<ui::Button>();
     headers_[static_cast<size_t>(g)]->Create(
         left_.hwnd(), {.model = header_models_[static_cast<size_t>(g)].get(),
-                       .on_click = [this, g] { client_.main.NavigationClick(g); },
+                       .on_click = [this, g] { client_.main.ToggleGroup(g); },
                        .hand_cursor = true});
   }
   splitter_.Create(hwnd_, {.on_drag = [this](int x) {
@@ -213,7 +213,7 @@ void MainWindow::BuildMenu() {
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(save), L"保存数据");
 
   HMENU help = CreatePopupMenu();
-  add(help, L"帮助", [this] { client_.main.mmm_HelpHelpClick(); });
+  add(help, L"帮助", [this] { client_.main.ToggleHelpGroup(); });
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"帮助");
   SetMenu(hwnd_, menu_);
 }
@@ -262,7 +262,7 @@ ui::Panel& MainWindow::Body(size_t group) {
     body.Show(false);
     if (group == 0) {
       watch_entry_.Create(body.hwnd(), {.model = &watch_entry_model_,
-                                        .on_click = [this] { client_.main.tolBar_11Click(); }});
+                                        .on_click = [this] { client_.main.OpenWatchlist(); }});
       screen_entry_.Create(body.hwnd(), {.model = &screen_entry_model_,
                                          .on_click = [this] { client_.main.OpenScreens(); }});
     }
@@ -379,7 +379,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_CLOSE:
       // Every way of closing asks first.
-      RunHandler([this] { client_.main.tolBar_09Click(); });
+      RunHandler([this] { client_.main.AskToClose(); });
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
