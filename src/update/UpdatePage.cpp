@@ -11,7 +11,7 @@ UpdatePage::UpdatePage(DataUpdate& update) : Page("frmXiaZai", "数据下载"), 
   update_.ConnectUpdated([this](const std::string& date) { Updated(date); });
 }
 
-void UpdatePage::btnQuery_1Click() {
+void UpdatePage::QueryDates() {
   // The window handles its messages while the service answers: no second
   // operation starts meanwhile.
   RunGuard guard(update_.RunningFlag());
@@ -32,7 +32,7 @@ void UpdatePage::btnQuery_1Click() {
     return;
   }
   edtServer = *date;
-  btnQuery_3.enabled = true;
+  DownloadButton.enabled = true;
 }
 
 void UpdatePage::StopWaiting() {
@@ -41,12 +41,12 @@ void UpdatePage::StopWaiting() {
   BlinkOn = false;
 }
 
-void UpdatePage::btnQuery_3Click() {
+void UpdatePage::DownloadUpdate() {
   RunGuard guard(update_.RunningFlag());
   if (!guard.Acquired()) return;
   if (Trim(edtLocal) == Trim(edtServer)) {
     update_.Tell("本地数据与服务器数据日期相同,不需要下载更新!");
-    btnQuery_3.enabled = false;
+    DownloadButton.enabled = false;
     return;
   }
   try {
@@ -74,7 +74,7 @@ void UpdatePage::DownloadAndApply() {
   if (update_.TryDifferential(PackageDates{edtServer, std::nullopt}, date)) {
     update_.Tell("数据包下载完毕,并且已完成数据更新,请查阅!");
     StopWaiting();
-    DownloadOK();
+    RecordServerDate();
     return;
   }
   if (update_.Ui().Quitting()) {
@@ -99,42 +99,42 @@ void UpdatePage::DownloadAndApply() {
   }
   update_.Tell("数据包下载完毕,并且已完成数据更新,请查阅!");
   StopWaiting();
-  DownloadOK();
+  RecordServerDate();
 }
 
-void UpdatePage::DownloadOK() {
+void UpdatePage::RecordServerDate() {
   // The one line, with the date as shown, blanks and all.
   if (!update_.RecordDate(edtServer)) {
     update_.Tell(
         "数据已经更新,但数据日期无法写入xqmdata.txt,下次查询时仍会提示下载这一日期的数据!");
   }
-  btnQuery_3.enabled = false;
+  DownloadButton.enabled = false;
 }
 
 void UpdatePage::Updated(const std::string& date) {
   // The date shown stays as it is shown when it is the package's.
   if (Trim(edtServer) != Trim(date)) edtServer = date;
-  DownloadOK();
+  RecordServerDate();
 }
 
-void UpdatePage::btnUpgradeClick() {
+void UpdatePage::OpenUpgrade() {
   if (open_upgrade_) open_upgrade_();
 }
 
-void UpdatePage::wzTimerTimer() {
+void UpdatePage::BlinkWaitingLabel() {
   BlinkOn = !BlinkOn;
 }
 
 void UpdatePage::Publish(NameDirectory& d) {
-  d.AddOperation(Name + ".btnQuery_1Click", [this] { btnQuery_1Click(); });
-  d.AddOperation(Name + ".btnQuery_3Click", [this] { btnQuery_3Click(); });
-  d.AddOperation(Name + ".DownloadOK", [this] { DownloadOK(); });
-  d.AddOperation(Name + ".wzTimerTimer", [this] { wzTimerTimer(); });
-  d.AddOperation(Name + ".btnUpgradeClick", [this] { btnUpgradeClick(); });
+  d.AddOperation(Name + ".btnQuery_1Click", [this] { QueryDates(); });
+  d.AddOperation(Name + ".btnQuery_3Click", [this] { DownloadUpdate(); });
+  d.AddOperation(Name + ".DownloadOK", [this] { RecordServerDate(); });
+  d.AddOperation(Name + ".wzTimerTimer", [this] { BlinkWaitingLabel(); });
+  d.AddOperation(Name + ".btnUpgradeClick", [this] { OpenUpgrade(); });
   d.AddValue(Name + ".edtLocal", [this] { return edtLocal; });
   d.AddValue(Name + ".edtServer", [this] { return edtServer; });
   d.AddValue(Name + ".btnQuery_3.Enabled",
-             [this] { return std::string(btnQuery_3.enabled ? "1" : "0"); });
+             [this] { return std::string(DownloadButton.enabled ? "1" : "0"); });
   // Its operations run to their end before the next script line.
   d.AddWaiter(Name, [](double) { return std::string("nothing running"); });
   d.AddValue(Name + ".lab_1.Visible",

@@ -26,24 +26,24 @@ class UpdatePage : public Page {
   bool Busy() const { return update_.Busy(); }
 
   // Reads the local date and asks the data service for its date.
-  void btnQuery_1Click();
+  void QueryDates();
   // Downloads the package, verifies it, starts it and waits for it; records
   // the new date only when it replaced the data.
-  void btnQuery_3Click();
+  void DownloadUpdate();
   // Records the date shown in edtServer as the local date ("xqmdata.txt" of
-  // that one line) and disables btnQuery_3.
-  void DownloadOK();
+  // that one line) and disables DownloadButton.
+  void RecordServerDate();
   // Blinks the waiting label.
-  void wzTimerTimer();
+  void BlinkWaitingLabel();
   // Shows the automatic upgrade window (the shell connects where).
-  void btnUpgradeClick();
+  void OpenUpgrade();
   void ConnectUpgrade(std::function<void()> open_upgrade) {
     open_upgrade_ = std::move(open_upgrade);
   }
 
-  ButtonModel btnQuery_1{"第一步：查询最新数据"};
-  ButtonModel btnQuery_3{"第三步：下载更新数据", false};
-  ButtonModel btnUpgrade{"自动升级"};
+  ButtonModel QueryButton{"第一步：查询最新数据"};
+  ButtonModel DownloadButton{"第三步：下载更新数据", false};
+  ButtonModel UpgradeButton{"自动升级"};
   std::string edtLocal;              // the local data date
   std::string edtServer;             // the service's data date, as found
   bool WaitingLabelVisible = false;  // lab_1

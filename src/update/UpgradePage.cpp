@@ -131,7 +131,7 @@ class UpgradeDownloader : public DownloadHooks {
 };
 
 UpgradePage::UpgradePage(DataUpdate& update) : Page("frmXiaZaiExec", "更新数据"), update_(update) {
-  FormCreate();
+  PrepareDownload();
 }
 
 UpgradePage::~UpgradePage() {
@@ -147,7 +147,7 @@ UiHost& UpgradePage::Ui() {
   return update_.Ui();
 }
 
-void UpgradePage::FormCreate() {
+void UpgradePage::PrepareDownload() {
   std::error_code ignored;
   std::filesystem::remove(StateFile(Files()), ignored);
   running_ = false;
@@ -163,16 +163,16 @@ void UpgradePage::AddLogLine(std::string line) {
   lstDownloadLog.selected = static_cast<int>(lstDownloadLog.lines.size()) - 1;
 }
 
-void UpgradePage::btnDownloadClick() {
-  if (!btnDownload.enabled || update_.Busy()) return;
+void UpgradePage::StartOrPauseDownload() {
+  if (!DownloadButton.enabled || update_.Busy()) return;
   const std::optional<ServiceAddress> address = update_.ServiceHost();
   const std::string path = "/update/xqmdata.exe";
   downloadName = path.substr(path.rfind('/') + 1);
   if (running_) {
     worker_->Worker().RequestStop();
-    btnDownload.caption = "等待暂停";
-    btnDownload.enabled = false;
-  } else if (btnDownload.caption == "自动升级" && ApplyDifferential()) {
+    DownloadButton.caption = "等待暂停";
+    DownloadButton.enabled = false;
+  } else if (DownloadButton.caption == "自动升级" && ApplyDifferential()) {
     return;  // the day's difference did it: no whole package to fetch
   } else {
     downloadEXE = "othe";  // neither an upgrade ("upd") nor a third party's ("thd")
@@ -184,12 +184,12 @@ void UpgradePage::btnDownloadClick() {
     worker_->Worker().StartTransfer(address ? address->host : std::string(),
                                     address ? address->port : 80, path, update_.Files().Path(),
                                     update_.PackageSizeLimit(update_.Files().File(downloadName)));
-    btnDownload.caption = "下载中...";
+    DownloadButton.caption = "下载中...";
   }
   running_ = !running_;
 }
 
-void UpgradePage::btnFreeClick() {
+void UpgradePage::ReleaseDownload() {
   if (worker_ && running_) {
     worker_->Worker().RequestStop();
     release_when_back_ = true;
@@ -200,7 +200,7 @@ void UpgradePage::btnFreeClick() {
   downloadProc.position = 0;
 }
 
-void UpgradePage::btnBackClick() {
+void UpgradePage::GoBack() {
   if (back_) back_();
 }
 
@@ -210,8 +210,8 @@ void UpgradePage::ReleaseWorker() {
 }
 
 void UpgradePage::DownloadPaused() {
-  btnDownload.caption = "继续下载";
-  btnDownload.enabled = true;
+  DownloadButton.caption = "继续下载";
+  DownloadButton.enabled = true;
   running_ = false;
   if (release_when_back_) ReleaseWorker();
 }
@@ -232,10 +232,10 @@ void UpgradePage::Updated(const std::string& date) {
 }
 
 void UpgradePage::DownloadFinished() {
-  btnDownload.enabled = true;
+  DownloadButton.enabled = true;
   running_ = false;
   AddLogLine("数据下载完毕");
-  btnDownload.caption = "自动升级";
+  DownloadButton.caption = "自动升级";
   // The package is started as the data update starts every package; the
   // date is recorded only when it replaced the data. Any package dated after the
   // local data will do (the service may have moved on since the query); one
@@ -268,13 +268,13 @@ bool UpgradePage::WaitIdle(double seconds) {
 }
 
 void UpgradePage::Publish(NameDirectory& d) {
-  d.AddOperation(Name + ".FormCreate", [this] { FormCreate(); });
-  d.AddOperation(Name + ".btnDownloadClick", [this] { btnDownloadClick(); });
-  d.AddOperation(Name + ".btnFreeClick", [this] { btnFreeClick(); });
-  d.AddOperation(Name + ".btnBackClick", [this] { btnBackClick(); });
-  d.AddValue(Name + ".btnDownload", [this] { return btnDownload.caption; });
+  d.AddOperation(Name + ".FormCreate", [this] { PrepareDownload(); });
+  d.AddOperation(Name + ".btnDownloadClick", [this] { StartOrPauseDownload(); });
+  d.AddOperation(Name + ".btnFreeClick", [this] { ReleaseDownload(); });
+  d.AddOperation(Name + ".btnBackClick", [this] { GoBack(); });
+  d.AddValue(Name + ".btnDownload", [this] { return DownloadButton.caption; });
   d.AddValue(Name + ".btnDownload.Enabled",
-             [this] { return std::string(btnDownload.enabled ? "1" : "0"); });
+             [this] { return std::string(DownloadButton.enabled ? "1" : "0"); });
   d.AddValue(Name + ".downloadEXE", [this] { return downloadEXE; });
   d.AddValue(Name + ".downloadName", [this] { return downloadName; });
   d.AddValue(Name + ".downloadProc", [this] {

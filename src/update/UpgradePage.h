@@ -28,16 +28,16 @@ class UpgradePage : public Page {
   void Publish(NameDirectory& directory) override;
 
   // Deletes the resume state of an earlier run and makes the worker.
-  void FormCreate();
+  void PrepareDownload();
   // Starts or resumes the download, or asks a running one to pause.
   // A new download first asks for the day's differential package; a
   // resumed one goes on with the whole package.
-  void btnDownloadClick();
+  void StartOrPauseDownload();
   // Releases the worker (a running transfer is asked to stop and released
   // when it reports back), empties the log and resets the progress bar.
-  void btnFreeClick();
+  void ReleaseDownload();
   // Back to the data-update page (the shell connects where).
-  void btnBackClick();
+  void GoBack();
   void ConnectBack(std::function<void()> back) { back_ = std::move(back); }
   // The worker's reports.
   void DownloadPaused();
@@ -57,9 +57,9 @@ class UpgradePage : public Page {
 
   ProgressModel downloadProc;
   LogListModel lstDownloadLog;
-  ButtonModel btnDownload{"自动升级"};
-  ButtonModel btnFree{"释放线程"};
-  ButtonModel btnBack{"返回"};
+  ButtonModel DownloadButton{"自动升级"};
+  ButtonModel ReleaseButton{"释放线程"};
+  ButtonModel BackButton{"返回"};
   std::string downloadEXE;   // "upd", "thd" or "othe"
   std::string downloadName;  // the file being fetched
   bool ButtonGroupVisible = true;

@@ -163,7 +163,7 @@ class UpdateNet : public ::testing::Test {
 // handled as the window would handle them.
 class UpgradeNet : public UpdateNet {
  public:
-  void Click() { upgrade.btnDownloadClick(); }
+  void Click() { upgrade.StartOrPauseDownload(); }
   void Wait() { ASSERT_TRUE(upgrade.WaitIdle(60)); }
   std::string LastLog() const {
     return upgrade.lstDownloadLog.lines.empty() ? "" : upgrade.lstDownloadLog.lines.back();

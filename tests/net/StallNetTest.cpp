@@ -20,16 +20,16 @@ TEST_F(UpdateNet, ADownloadFromAServerThatFallsSilentEndsAsAFailure) {
   for (const char* mode : {"silent", "stall_head", "stall_mid/300000"}) {
     SCOPED_TRACE(mode);
     service->Mode("normal");
-    update.btnQuery_1Click();
+    update.QueryDates();
     ASSERT_EQ(update.edtServer, kPublishedDate);
     host.messages.clear();
     const auto before = Files();
     service->Mode(mode);
-    update.btnQuery_3Click();
+    update.DownloadUpdate();
     EXPECT_EQ(host.messages,
               std::vector<std::string>{"提示信息: 数据包下载失败,请检查网络后再试!"});
     EXPECT_EQ(Files(), before);
-    EXPECT_TRUE(update.btnQuery_3.enabled);
+    EXPECT_TRUE(update.DownloadButton.enabled);
     EXPECT_FALSE(update.WaitingLabelVisible);
     EXPECT_FALSE(update.Busy());
   }
@@ -37,11 +37,11 @@ TEST_F(UpdateNet, ADownloadFromAServerThatFallsSilentEndsAsAFailure) {
 
 TEST_F(UpdateNet, AnAnnouncedSizeAboveTheLimitIsNotDownloaded) {
   UseHost(service->fault);
-  update.btnQuery_1Click();
+  update.QueryDates();
   ASSERT_EQ(update.edtServer, kPublishedDate);
   const auto before = Files();
   service->Mode("huge_length");
-  update.btnQuery_3Click();
+  update.DownloadUpdate();
   EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + kPackageTooLarge});
   EXPECT_EQ(Files(), before);
 }
@@ -65,8 +65,8 @@ TEST_F(UpgradeNet, ATransferFromAServerThatFallsSilentStopsReadyForAnotherTry) {
     Click();
     Wait();
     EXPECT_EQ(LastLog(), c.log);
-    EXPECT_EQ(upgrade.btnDownload.caption, "继续下载");
-    EXPECT_TRUE(upgrade.btnDownload.enabled);
+    EXPECT_EQ(upgrade.DownloadButton.caption, "继续下载");
+    EXPECT_TRUE(upgrade.DownloadButton.enabled);
     EXPECT_FALSE(upgrade.Running());
     EXPECT_EQ(UsersFiles(*this), before);
   }
@@ -86,7 +86,7 @@ TEST_F(UpgradeNet, AWindowClosedWhileTheServerIsSilentEndsAtOnceAndKeepsThePart)
   service->Mode("stall_mid/300000");
   {
     UpgradePage closing(data);
-    closing.btnDownloadClick();
+    closing.StartOrPauseDownload();
     WaitForProgress(closing);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (closing.downloadProc.position < 300000 && std::chrono::steady_clock::now() < give_up) {

@@ -55,18 +55,18 @@ TEST_F(UpdateNet, TheDateQueryReadsTheAnswerOfEveryKindOfServer) {
     SCOPED_TRACE(c.name);
     host.messages.clear();
     update.edtServer.clear();
-    update.btnQuery_3.enabled = false;
+    update.DownloadButton.enabled = false;
     if (c.port == 0) service->Mode(c.mode);
     UseHost(c.port == 0 ? service->fault : c.port, c.host);
-    update.btnQuery_1Click();
+    update.QueryDates();
     if (c.finds_date) {
       EXPECT_EQ(update.edtServer, kPublishedDate);
-      EXPECT_TRUE(update.btnQuery_3.enabled);
+      EXPECT_TRUE(update.DownloadButton.enabled);
       EXPECT_TRUE(host.messages.empty());
     } else {
       EXPECT_EQ(host.messages,
                 std::vector<std::string>{"提示信息: 网络繁忙,请5秒后再进行查询操作!"});
-      EXPECT_FALSE(update.btnQuery_3.enabled);
+      EXPECT_FALSE(update.DownloadButton.enabled);
     }
     EXPECT_EQ(update.edtLocal, "2026-12-01");
   }
@@ -74,9 +74,9 @@ TEST_F(UpdateNet, TheDateQueryReadsTheAnswerOfEveryKindOfServer) {
 
 // Queries, updates, and finds the published data and date in place.
 void UpdateToThePublishedData(UpdateNet& t) {
-  t.update.btnQuery_1Click();
+  t.update.QueryDates();
   ASSERT_EQ(t.update.edtServer, kPublishedDate);
-  t.update.btnQuery_3Click();
+  t.update.DownloadUpdate();
   EXPECT_EQ(t.host.messages,
             std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
   t.ExpectPublishedData();
@@ -86,7 +86,7 @@ void UpdateToThePublishedData(UpdateNet& t) {
 TEST_F(UpdateNet, AnUpdateReplacesEveryDataFileAndRecordsTheDate) {
   UpdateToThePublishedData(*this);
   EXPECT_EQ(ReadAll(folder.path() / "xqmdata.exe"), service->Package());
-  EXPECT_FALSE(update.btnQuery_3.enabled);
+  EXPECT_FALSE(update.DownloadButton.enabled);
   for (const auto& [name, bytes] : Files()) {
     EXPECT_EQ(name.find(".new"), std::string::npos) << name;
     EXPECT_EQ(name.find(".old"), std::string::npos) << name;
@@ -112,7 +112,7 @@ TEST_F(UpdateNet, ThePackageGoesToTheFolderAsItArrives) {
   // while the body still comes, and is gone once the package is in place.
   const std::string package = service->Package();
   UseHost(service->fault);
-  update.btnQuery_1Click();
+  update.QueryDates();
   ASSERT_EQ(update.edtServer, kPublishedDate);
   service->Mode("trickle/" + std::to_string(package.size() / 8 + 1));
   const std::filesystem::path part = folder.path() / "xqmdata.part";
@@ -126,7 +126,7 @@ TEST_F(UpdateNet, ThePackageGoesToTheFolderAsItArrives) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
-  update.btnQuery_3Click();
+  update.DownloadUpdate();
   done = true;
   watch.join();
   EXPECT_EQ(host.messages,
@@ -178,20 +178,20 @@ TEST_F(UpdateNet, EveryFaultOfTheDownloadLeavesTheUsersFilesAsTheyWere) {
     SCOPED_TRACE(c.name);
     service->Mode("normal");
     WriteAll(service->FaultTree() / "xqmdata.bin", package);
-    update.btnQuery_1Click();
+    update.QueryDates();
     ASSERT_EQ(update.edtServer, kPublishedDate);
     host.messages.clear();
     const auto before = Files();
     service->Mode(c.mode);
     if (c.arrange) c.arrange(*this);
-    update.btnQuery_3Click();
+    update.DownloadUpdate();
     if (locked != INVALID_HANDLE_VALUE) {
       CloseHandle(locked);
       locked = INVALID_HANDLE_VALUE;
     }
     EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + c.message});
     EXPECT_EQ(Files(), before);
-    EXPECT_TRUE(update.btnQuery_3.enabled);
+    EXPECT_TRUE(update.DownloadButton.enabled);
     EXPECT_FALSE(update.WaitingLabelVisible);
   }
 }
@@ -200,9 +200,9 @@ TEST_F(UpgradeNet, ACompleteDownloadIsVerifiedStartedAndRecorded) {
   folder.Write("download.ini", "[DownLoad]\r\nlastByte=777\r\n");
   UpgradePage fresh(data);  // made at start: the old state is gone
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "download.ini"));
-  update.btnQuery_1Click();
+  update.QueryDates();
   Click();
-  EXPECT_EQ(upgrade.btnDownload.caption, "下载中...");
+  EXPECT_EQ(upgrade.DownloadButton.caption, "下载中...");
   Wait();
   EXPECT_EQ(upgrade.downloadEXE, "othe");
   EXPECT_EQ(upgrade.downloadName, "xqmdata.exe");
@@ -215,10 +215,10 @@ TEST_F(UpgradeNet, ACompleteDownloadIsVerifiedStartedAndRecorded) {
             log.end());
   EXPECT_EQ(upgrade.lstDownloadLog.selected, static_cast<int>(log.size()) - 1);
   EXPECT_EQ(LastLog(), "数据更新完毕");
-  EXPECT_EQ(upgrade.btnDownload.caption, "自动升级");
+  EXPECT_EQ(upgrade.DownloadButton.caption, "自动升级");
   ExpectPublishedData();
   EXPECT_EQ(ReadAll(folder.path() / layout::kDateFileName), std::string(kPublishedDate) + "\r\n");
-  EXPECT_FALSE(update.btnQuery_3.enabled);
+  EXPECT_FALSE(update.DownloadButton.enabled);
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "download.ini"));
 }
 
@@ -238,8 +238,8 @@ TEST_F(UpgradeNet, FailuresBeforeTheBodyEndAtZeroAndSaveNothing) {
     Click();
     Wait();
     EXPECT_EQ(LastLog(), "暂停下载... [0]");
-    EXPECT_EQ(upgrade.btnDownload.caption, "继续下载");
-    EXPECT_TRUE(upgrade.btnDownload.enabled);
+    EXPECT_EQ(upgrade.DownloadButton.caption, "继续下载");
+    EXPECT_TRUE(upgrade.DownloadButton.enabled);
     auto after = Files();
     after.erase("xqmdata.exe");  // the part written stays for a resume
     EXPECT_EQ(after, before);
@@ -303,10 +303,10 @@ TEST_F(UpgradeNet, PauseAndResume) {
   // Paused once some blocks have arrived.
   WaitForProgress(upgrade);
   Click();
-  EXPECT_EQ(upgrade.btnDownload.caption, "等待暂停");
-  EXPECT_FALSE(upgrade.btnDownload.enabled);
+  EXPECT_EQ(upgrade.DownloadButton.caption, "等待暂停");
+  EXPECT_FALSE(upgrade.DownloadButton.enabled);
   Wait();
-  EXPECT_EQ(upgrade.btnDownload.caption, "继续下载");
+  EXPECT_EQ(upgrade.DownloadButton.caption, "继续下载");
   const std::string saved = State("lastByte");
   ASSERT_FALSE(saved.empty());
   EXPECT_EQ(LastLog(), "暂停下载... [" + saved + "]");
@@ -325,7 +325,7 @@ TEST_F(UpgradeNet, ReleasingOrClosingDuringATransferStopsItAndKeepsItsPosition) 
   service->Mode("trickle/4096");
   Click();
   WaitForProgress(upgrade);
-  upgrade.btnFreeClick();
+  upgrade.ReleaseDownload();
   EXPECT_TRUE(upgrade.lstDownloadLog.lines.empty());
   Wait();
   EXPECT_FALSE(upgrade.HasWorker());
@@ -334,7 +334,7 @@ TEST_F(UpgradeNet, ReleasingOrClosingDuringATransferStopsItAndKeepsItsPosition) 
   // A window closed mid-transfer stops it and waits for its thread.
   {
     UpgradePage closing(data);
-    closing.btnDownloadClick();
+    closing.StartOrPauseDownload();
     WaitForProgress(closing);
   }
   EXPECT_FALSE(State("lastByte").empty());

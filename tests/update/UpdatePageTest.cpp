@@ -70,7 +70,7 @@ class UpdatePageTest : public ::testing::Test {
   // A query that finds `date`, then the service's package.
   void Query(const std::string& date = "2026-12-15") {
     services.date_answer = "HTTP/1.1 200 OK\r\n\r\nstockdatas=" + date + "=stockdatae\r\n";
-    page().btnQuery_1Click();
+    page().QueryDates();
   }
   void Serve(const std::string& package) { services.bodies["/update/xqmdata.bin"] = package; }
   std::string NewPackage(const std::string& date = "2026-12-15") {
@@ -88,7 +88,7 @@ TEST_F(UpdatePageTest, QueryAsksTheConfiguredServiceAndStopsAtTheDate) {
   services.date_answer =
       "HTTP/1.1 200 OK\r\nContent-Length: 35\r\n\r\nstockdatas=2026-12-15=stockdatae\r\n"
       "and much more that a kept-alive server might send";
-  page().btnQuery_1Click();
+  page().QueryDates();
   EXPECT_EQ(services.last_host, "127.0.0.1");
   EXPECT_EQ(services.last_port, 8080);
   EXPECT_EQ(
@@ -97,7 +97,7 @@ TEST_F(UpdatePageTest, QueryAsksTheConfiguredServiceAndStopsAtTheDate) {
   EXPECT_TRUE(services.stopped_early);
   EXPECT_EQ(page().edtLocal, "2026-12-14");
   EXPECT_EQ(page().edtServer, "2026-12-15");
-  EXPECT_TRUE(page().btnQuery_3.enabled);
+  EXPECT_TRUE(page().DownloadButton.enabled);
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -117,10 +117,10 @@ TEST_F(UpdatePageTest, QueryAnswersThatHoldNoDateGiveTheBusyMessage) {
     SCOPED_TRACE(c.answer);
     host.messages.clear();
     services.date_answer = c.answer;
-    page().btnQuery_1Click();
+    page().QueryDates();
     EXPECT_EQ(host.messages, std::vector<std::string>{"提示信息: 网络繁忙,请5秒后再进行查询操作!"});
     EXPECT_EQ(page().edtServer, c.server);
-    EXPECT_FALSE(page().btnQuery_3.enabled);
+    EXPECT_FALSE(page().DownloadButton.enabled);
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(UpdatePageTest, TheDateIsReadBetweenTheStartAndTheFirstEndAfterIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     services.date_answer = c.answer;
-    page().btnQuery_1Click();
+    page().QueryDates();
     EXPECT_EQ(page().edtServer, c.date);
     EXPECT_TRUE(host.messages.empty());
   }
@@ -147,9 +147,9 @@ TEST_F(UpdatePageTest, TheWindowGoesOnDuringAQueryButNoSecondOneStarts) {
   int clicks = 0;
   host.on_pump = [&] {
     ++clicks;
-    page().btnQuery_1Click();  // the user clicks again while the service answers
+    page().QueryDates();  // the user clicks again while the service answers
   };
-  page().btnQuery_1Click();
+  page().QueryDates();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(services.exchanges, 1);
   EXPECT_EQ(page().edtServer, "2026-12-15");
@@ -157,20 +157,20 @@ TEST_F(UpdatePageTest, TheWindowGoesOnDuringAQueryButNoSecondOneStarts) {
   host.on_pump = nullptr;
   host.quitting = true;
   page().edtServer.clear();
-  page().btnQuery_3.enabled = false;
-  page().btnQuery_1Click();
+  page().DownloadButton.enabled = false;
+  page().QueryDates();
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(page().edtServer, "");
-  EXPECT_FALSE(page().btnQuery_3.enabled);
+  EXPECT_FALSE(page().DownloadButton.enabled);
 }
 
 TEST_F(UpdatePageTest, TheDateKeepsItsBlanksAndComparesTrimmed) {
   Query(" 2026-12-14 ");
   EXPECT_EQ(page().edtServer, " 2026-12-14 ");
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   EXPECT_EQ(host.messages,
             std::vector<std::string>{"提示信息: 本地数据与服务器数据日期相同,不需要下载更新!"});
-  EXPECT_FALSE(page().btnQuery_3.enabled);
+  EXPECT_FALSE(page().DownloadButton.enabled);
   EXPECT_EQ(services.runs, 0);
 }
 
@@ -179,14 +179,14 @@ TEST_F(UpdatePageTest, WithoutALocalDateFileAnyServiceDateIsNew) {
   Query();
   EXPECT_EQ(page().edtLocal, "");
   Serve(NewPackage());
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   EXPECT_EQ(services.runs, 1);
 }
 
 TEST_F(UpdatePageTest, AVerifiedPackageReplacesTheDataAndRecordsTheDate) {
   Query(" 2026-12-15");
   Serve(NewPackage());
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   EXPECT_EQ(host.messages,
             std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
   const auto files = Snapshot(f.folder);
@@ -196,7 +196,7 @@ TEST_F(UpdatePageTest, AVerifiedPackageReplacesTheDataAndRecordsTheDate) {
   EXPECT_EQ(FileIn(files, layout::kDateFileName), " 2026-12-15\r\n");
   EXPECT_EQ(files.count("xqmdata.exe"), 1u);  // stays after its run
   EXPECT_EQ(files.count("xqmdata.bin"), 0u);
-  EXPECT_FALSE(page().btnQuery_3.enabled);
+  EXPECT_FALSE(page().DownloadButton.enabled);
   EXPECT_FALSE(page().WaitingLabelVisible);
   EXPECT_FALSE(page().wzTimerEnabled);
 }
@@ -275,10 +275,10 @@ TEST_F(UpdatePageTest, EveryFaultLeavesTheFilesAsTheyWereAndTheButtonReady) {
     host.messages.clear();
     c.arrange(t);
     auto before = Snapshot(f.folder);
-    page().btnQuery_3Click();
+    page().DownloadUpdate();
     EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + c.message});
     EXPECT_EQ(Snapshot(f.folder), before);  // the failed package is gone too
-    EXPECT_TRUE(page().btnQuery_3.enabled);
+    EXPECT_TRUE(page().DownloadButton.enabled);
     EXPECT_FALSE(page().WaitingLabelVisible);
     EXPECT_FALSE(page().wzTimerEnabled);
     EXPECT_FALSE(page().Busy());
@@ -300,13 +300,13 @@ TEST_F(UpdatePageTest, APackageLargerThanTheLimitIsNotKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     host.messages.clear();
-    page().btnQuery_3.enabled = true;
+    page().DownloadButton.enabled = true;
     Serve(package + std::string(c.size - package.size(), 'x'));
     const auto before = Snapshot(f.folder);
-    page().btnQuery_3Click();
+    page().DownloadUpdate();
     EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + c.message});
     EXPECT_EQ(Snapshot(f.folder), before);
-    EXPECT_TRUE(page().btnQuery_3.enabled);
+    EXPECT_TRUE(page().DownloadButton.enabled);
     EXPECT_FALSE(page().WaitingLabelVisible);
   }
 }
@@ -330,7 +330,7 @@ TEST_F(UpdatePageTest, ADownloadEndedByClosingTheClientSaysNothing) {
   Serve(NewPackage());
   host.quitting = true;
   const auto before = Snapshot(f.folder);
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(Snapshot(f.folder), before);
   EXPECT_FALSE(page().WaitingLabelVisible);
@@ -343,7 +343,7 @@ TEST_F(UpdatePageTest, ADateThatCannotBeRecordedIsToldAndTheDataStay) {
   // "xqmdata.txt" cannot be replaced: a folder holds its name.
   std::filesystem::remove(f.folder.path() / layout::kDateFileName);
   std::filesystem::create_directories(f.folder.path() / layout::kDateFileName / "x");
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   EXPECT_EQ(host.messages,
             (std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!",
                                       "提示信息: 数据已经更新,但数据日期无法写入xqmdata.txt,"
@@ -357,9 +357,9 @@ TEST_F(UpdatePageTest, NoSecondDownloadStartsWhileThePackageRuns) {
   int clicks = 0;
   services.during_run = [&] {
     ++clicks;
-    page().btnQuery_3Click();  // the user clicks again while the window waits
+    page().DownloadUpdate();  // the user clicks again while the window waits
   };
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(services.runs, 1);
   EXPECT_GT(host.pumps, 0);  // the window handled its messages meanwhile
@@ -370,7 +370,7 @@ TEST_F(UpdatePageTest, TheDaysDifferenceIsTakenFirst) {
   Serve(NewPackage());
   services.bodies["/update/diff/2026-12-14.bin"] =
       MakePackage({{std::string(layout::kCapitalFile.name), "capital of the 15th"}}, "2026-12-15");
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   EXPECT_EQ(host.messages,
             std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
   EXPECT_EQ(services.gets, std::vector<std::string>{"/update/diff/2026-12-14.bin"});
@@ -430,7 +430,7 @@ TEST_F(UpdatePageTest, ADifferenceThatCannotBeUsedFallsBackToTheWholePackage) {
     Serve(NewPackage());
     host.messages.clear();
     c.arrange(*this);
-    page().btnQuery_3Click();
+    page().DownloadUpdate();
     // Silently: the whole package's outcome is all the user hears of.
     EXPECT_EQ(host.messages,
               std::vector<std::string>{"提示信息: 数据包下载完毕,并且已完成数据更新,请查阅!"});
@@ -445,7 +445,7 @@ TEST_F(UpdatePageTest, ALocalDateThatCannotNameAFileAsksForNoDifference) {
   f.folder.Write(layout::kDateFileName, "../../etc/passwd\r\n");
   Query();
   Serve(NewPackage());
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   EXPECT_EQ(services.gets, std::vector<std::string>{"/update/xqmdata.bin"});
 }
 
@@ -468,10 +468,10 @@ TEST_F(UpdatePageTest, TheErrorPageRuleHoldsWhereverTheBodysPiecesEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body.substr(filler.size()));
     host.messages.clear();
-    page().btnQuery_3.enabled = true;
+    page().DownloadButton.enabled = true;
     Serve(c.body);
     const auto before = Snapshot(f.folder);
-    page().btnQuery_3Click();
+    page().DownloadUpdate();
     EXPECT_EQ(host.messages, std::vector<std::string>{std::string("提示信息: ") + c.message});
     if (std::string(c.message).starts_with("数据包下载失败")) {
       EXPECT_EQ(Snapshot(f.folder), before);
@@ -507,7 +507,7 @@ TEST_F(UpdatePageTest, FilesThatCannotBePutBackAreSaidUntilTheNextStartCan) {
     return ProgramRun{ProgramRun::End::kStopped, 0};
   };
   host.messages.clear();
-  page().btnQuery_3Click();
+  page().DownloadUpdate();
   const std::string not_restored =
       "提示信息: 数据文件未能恢复到更新前的状态,请关闭其他使用数据文件的程序后重新启动本软件!";
   EXPECT_EQ(host.messages, std::vector<std::string>{not_restored});
@@ -546,7 +546,7 @@ TEST_F(UpdatePageTest, APackageIsGivenTheTimeTheSettingsSay) {
     f.folder.Write(layout::kDateFileName, "2026-12-14\r\n");
     Query();
     Serve(NewPackage());
-    page().btnQuery_3Click();
+    page().DownloadUpdate();
     EXPECT_EQ(services.last_limit, c.limit);
   }
 }

@@ -56,14 +56,14 @@ TEST_F(UpgradePageTest, ACompletePackageThatFailsItsCheckRecordsNoDate) {
       MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15", 9);
   services.file.content = package;  // signed with another key
   UpgradePage upgrade(data);
-  upgrade.btnDownloadClick();
+  upgrade.StartOrPauseDownload();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(messages.texts, std::vector<std::string>{"数据包校验失败,已删除,未进行数据更新!"});
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "数据未更新");
   EXPECT_EQ(Read(layout::kDateFileName), "2026-12-01\r\n");
   EXPECT_EQ(Read(layout::kBandFileName), "old codes");
   EXPECT_EQ(Read("xqmdata.exe"), "<missing>");
-  EXPECT_EQ(upgrade.btnDownload.caption, "自动升级");
+  EXPECT_EQ(upgrade.DownloadButton.caption, "自动升级");
 }
 
 TEST_F(UpgradePageTest, ASavedPositionForAnotherSizeIsNotResumed) {
@@ -76,7 +76,7 @@ TEST_F(UpgradePageTest, ASavedPositionForAnotherSizeIsNotResumed) {
                "[DownLoad]\r\nlastByte=100\r\nurl=http://127.0.0.1/update/"
                "xqmdata.exe\r\nsize=" +
                    std::to_string(package.size() + 1) + "\r\n");
-  upgrade.btnDownloadClick();
+  upgrade.StartOrPauseDownload();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(services.range_starts, std::vector<uint64_t>{0});
   EXPECT_EQ(Read(layout::kBandFileName), "new codes");
@@ -88,13 +88,13 @@ TEST_F(UpgradePageTest, AStalledTransferStopsWhereItWasAndResumesThere) {
       MakePackage({{std::string(layout::kBandFileName), std::string(30000, 'c')}}, "2026-12-15");
   services.file = {package, FakeFile::Kind::kStall, 8192};
   UpgradePage upgrade(data);
-  upgrade.btnDownloadClick();
+  upgrade.StartOrPauseDownload();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "暂停下载... [8192]");
-  EXPECT_EQ(upgrade.btnDownload.caption, "继续下载");
-  EXPECT_TRUE(upgrade.btnDownload.enabled);
+  EXPECT_EQ(upgrade.DownloadButton.caption, "继续下载");
+  EXPECT_TRUE(upgrade.DownloadButton.enabled);
   services.file.kind = FakeFile::Kind::kNormal;
-  upgrade.btnDownloadClick();
+  upgrade.StartOrPauseDownload();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(services.range_starts, (std::vector<uint64_t>{0, 8192}));
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "数据更新完毕");
@@ -106,7 +106,7 @@ TEST_F(UpgradePageTest, AWindowClosedWhileATransferWaitsEndsItAndKeepsItsPlace) 
   services.file = {package, FakeFile::Kind::kHang, 12288};
   {
     UpgradePage upgrade(data);
-    upgrade.btnDownloadClick();
+    upgrade.StartOrPauseDownload();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (upgrade.downloadProc.position < 12288 && std::chrono::steady_clock::now() < give_up) {
       upgrade.Posted().WaitAndRun(std::chrono::milliseconds(10));
@@ -123,7 +123,7 @@ TEST_F(UpgradePageTest, APackageLargerThanTheLimitCreatesNoFile) {
   services.file.content =
       MakePackage({{std::string(layout::kBandFileName), std::string(1 << 20, 'c')}}, "2026-12-15");
   UpgradePage upgrade(data);
-  upgrade.btnDownloadClick();
+  upgrade.StartOrPauseDownload();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(messages.texts, std::vector<std::string>{kPackageTooLarge});
   EXPECT_EQ(upgrade.lstDownloadLog.lines.back(), "暂停下载... [0]");
@@ -152,7 +152,7 @@ TEST_F(UpgradePageTest, APackageOfALaterDateIsAppliedAndOneNotLaterIsRefused) {
     services.file.content =
         MakePackage({{std::string(layout::kBandFileName), "new codes"}}, c.package);
     UpgradePage upgrade(data);
-    upgrade.btnDownloadClick();
+    upgrade.StartOrPauseDownload();
     ASSERT_TRUE(upgrade.WaitIdle(30));
     if (c.applied) {
       EXPECT_EQ(Read(layout::kBandFileName), "new codes");
@@ -174,7 +174,7 @@ TEST_F(UpgradePageTest, ANewUpgradeTakesTheDaysDifferenceFirst) {
   services.file.content =
       MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15");
   UpgradePage upgrade(data);
-  upgrade.btnDownloadClick();
+  upgrade.StartOrPauseDownload();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(Read(layout::kBandFileName), "codes by the difference");
   EXPECT_EQ(Read(layout::kDateFileName), "2026-12-15\r\n");
@@ -191,7 +191,7 @@ TEST_F(UpgradePageTest, ADifferenceThatIsNoUpgradeFallsBackToTheWholePackage) {
   services.file.content =
       MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15");
   UpgradePage upgrade(data);
-  upgrade.btnDownloadClick();
+  upgrade.StartOrPauseDownload();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(Read(layout::kBandFileName), "new codes");
   EXPECT_EQ(Read(layout::kDateFileName), "2026-12-15\r\n");
@@ -224,9 +224,9 @@ TEST_F(UpgradePageTest, AReleasedWorkerIsMadeAnewByTheNextClick) {
   services.file.content =
       MakePackage({{std::string(layout::kBandFileName), "new codes"}}, "2026-12-15");
   UpgradePage upgrade(data);
-  upgrade.btnFreeClick();
+  upgrade.ReleaseDownload();
   EXPECT_FALSE(upgrade.HasWorker());
-  upgrade.btnDownloadClick();
+  upgrade.StartOrPauseDownload();
   ASSERT_TRUE(upgrade.WaitIdle(30));
   EXPECT_EQ(Read(layout::kBandFileName), "new codes");
   EXPECT_EQ(Read(layout::kDateFileName), "2026-12-15\r\n");

@@ -21,12 +21,12 @@ class UpdateView : public PageView {
     center_ = &AddPanel(hwnd_, ui::theme::kWindow);
     group_ = &AddPanel(center_->hwnd(), ui::theme::kPanel);
     group_->SetText(L"更新数据");
-    query_ = &AddButton(group_->hwnd(), "btnQuery_1", page_.btnQuery_1,
-                        [this] { page_.btnQuery_1Click(); });
-    upgrade_ = &AddButton(group_->hwnd(), "btnUpgrade", page_.btnUpgrade,
-                          [this] { page_.btnUpgradeClick(); });
-    download_ = &AddButton(group_->hwnd(), "btnQuery_3", page_.btnQuery_3,
-                           [this] { page_.btnQuery_3Click(); });
+    query_ =
+        &AddButton(group_->hwnd(), "btnQuery_1", page_.QueryButton, [this] { page_.QueryDates(); });
+    upgrade_ = &AddButton(group_->hwnd(), "btnUpgrade", page_.UpgradeButton,
+                          [this] { page_.OpenUpgrade(); });
+    download_ = &AddButton(group_->hwnd(), "btnQuery_3", page_.DownloadButton,
+                           [this] { page_.DownloadUpdate(); });
     local_ = &AddPanel(group_->hwnd(), ui::theme::kPanel);
     local_->SetText(L"用户端最新数据");
     server_ = &AddPanel(group_->hwnd(), ui::theme::kPanel);
@@ -71,7 +71,7 @@ class UpdateView : public PageView {
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
     if (message == WM_TIMER && wparam == kBlinkTimer) {
-      RunHandler([this] { page_.wzTimerTimer(); });
+      RunHandler([this] { page_.BlinkWaitingLabel(); });
       return 0;
     }
     return PageView::OnMessage(message, wparam, lparam);

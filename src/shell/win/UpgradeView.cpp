@@ -30,12 +30,11 @@ class UpgradeView : public PageView {
     Name("lstDownloadLog", log_->hwnd());
     buttons_ = &AddPanel(back_->hwnd(), ui::theme::kPanel);
     buttons_->SetText(L"其它");
-    download_ = &AddButton(buttons_->hwnd(), "btnDownload", page_.btnDownload,
-                           [this] { page_.btnDownloadClick(); });
-    free_ =
-        &AddButton(buttons_->hwnd(), "btnFree", page_.btnFree, [this] { page_.btnFreeClick(); });
-    return_ =
-        &AddButton(buttons_->hwnd(), "btnBack", page_.btnBack, [this] { page_.btnBackClick(); });
+    download_ = &AddButton(buttons_->hwnd(), "btnDownload", page_.DownloadButton,
+                           [this] { page_.StartOrPauseDownload(); });
+    free_ = &AddButton(buttons_->hwnd(), "btnFree", page_.ReleaseButton,
+                       [this] { page_.ReleaseDownload(); });
+    return_ = &AddButton(buttons_->hwnd(), "btnBack", page_.BackButton, [this] { page_.GoBack(); });
     HWND window = hwnd_;
     page_.Posted().SetWake([window] { PostMessageW(window, kPostedMessage, 0, 0); });
     Layout();
