@@ -66,6 +66,34 @@ std::vector<HotSectorRow> ShownSectors(const StringGrid& grid) {
   return rows;
 }
 
+// The three picks' rows.
+struct Picked {
+  std::vector<PickRow> short_rows, mid_rows;
+  std::vector<HotSectorRow> hot;
+};
+
+// Each pick run straight on the folder's tables, with no page.
+Picked OnTables(ProgramFolder& files) {
+  const StringGrid growth = Read(files, layout::kGrowthFile);
+  const auto capitals = CirculatingCapitalList::Load(files);
+  EXPECT_TRUE(capitals);
+  const CirculatingCapitalList* list = capitals ? &*capitals : nullptr;
+  SectorMemberTables members;
+  return {
+      analysis::ShortPick(growth, Read(files, layout::kCapitalFile), list),
+      analysis::MidPick(growth, Read(files, layout::kMainForceFile), list),
+      analysis::HotSectors(files, StockTypes(files), Read(files, layout::kIndustryFile), members)};
+}
+
+// What the automatic-picking page shows after each pick.
+Picked OnPages(ClientFixture& f) {
+  Client& c = f.Start();
+  c.auto_pick.RunShortPick();
+  c.auto_pick.RunMidPick();
+  c.auto_pick.AnalyseHotSectors();
+  return {Shown(c.auto_pick.SG_2), Shown(c.auto_pick.SG_3), ShownSectors(c.auto_pick.SG_1)};
+}
+
 // Five stocks, each with a circulating capital of 3000 (10^4 shares):
 //   stock            1      2      3      4      5
 //   growth           5      4      3      2      1
@@ -113,12 +141,6 @@ PickRow Empty(int rank, std::string growth, std::string ratio) {
 TEST(AnalysisPicks, RunOnTheTablesOfFiveStocksWorkedOutByHand) {
   ClientFixture f;
   WriteFiveStocks(f.folder);
-  ProgramFolder& files = f.context().files;
-  const StringGrid growth = Read(files, layout::kGrowthFile);
-  const StringGrid capital = Read(files, layout::kCapitalFile);
-  const StringGrid main_force = Read(files, layout::kMainForceFile);
-  const auto capitals = CirculatingCapitalList::Load(files);
-  ASSERT_TRUE(capitals);
 
   // Short: the five by 10000 x flow / 3000, descending; the 95 empty
   // candidates (ratio 0.00) come before stock 3's negative ratio, which
@@ -130,8 +152,6 @@ TEST(AnalysisPicks, RunOnTheTablesOfFiveStocksWorkedOutByHand) {
       {"4", Code(5), "名5", "0.3", "1", "1.00"},
   };
   for (int r = 5; r <= 30; ++r) short_rows.push_back(Empty(r, "", "0.00"));
-  EXPECT_EQ(analysis::ShortPick(growth, capital, &*capitals), short_rows);
-
   // Mid: the five-day ratios (10000 x 5 x daily / 3000) of all five stocks
   // are among the 100 smallest; ranked by growth, the empty candidates'
   // growth cleaned to 0.
@@ -141,23 +161,15 @@ TEST(AnalysisPicks, RunOnTheTablesOfFiveStocksWorkedOutByHand) {
       {"5", Code(5), "名5", "-10.00", "1", ""},
   };
   for (int r = 6; r <= 30; ++r) mid_rows.push_back(Empty(r, "0", ""));
-  EXPECT_EQ(analysis::MidPick(growth, main_force, &*capitals), mid_rows);
-
   // Hot sectors: 甲 (2 + 4) / 2, 乙 1.5 / 1.
-  SectorMemberTables members;
   const std::vector<HotSectorRow> hot = {{"1", "甲", "3.00"}, {"2", "乙", "1.50"}};
-  EXPECT_EQ(
-      analysis::HotSectors(files, StockTypes(files), Read(files, layout::kIndustryFile), members),
-      hot);
 
-  // The pages show the same rows.
-  Client& c = f.Start();
-  c.auto_pick.RunShortPick();
-  c.auto_pick.RunMidPick();
-  c.auto_pick.AnalyseHotSectors();
-  EXPECT_EQ(Shown(c.auto_pick.SG_2), short_rows);
-  EXPECT_EQ(Shown(c.auto_pick.SG_3), mid_rows);
-  EXPECT_EQ(ShownSectors(c.auto_pick.SG_1), hot);
+  // On the tables, then as the pages show them.
+  for (const Picked& picked : {OnTables(f.context().files), OnPages(f)}) {
+    EXPECT_EQ(picked.short_rows, short_rows);
+    EXPECT_EQ(picked.mid_rows, mid_rows);
+    EXPECT_EQ(picked.hot, hot);
+  }
 }
 
 TEST(AnalysisPicks, GiveWhatThePagesShowOnTheSample) {
@@ -165,28 +177,14 @@ TEST(AnalysisPicks, GiveWhatThePagesShowOnTheSample) {
   SampleOptions options;
   options.stocks = 400;
   WriteSampleData(f.folder.path().string(), options);
-  ProgramFolder& files = f.context().files;
-  const StringGrid growth = Read(files, layout::kGrowthFile);
-  const StringGrid capital = Read(files, layout::kCapitalFile);
-  const StringGrid main_force = Read(files, layout::kMainForceFile);
-  const auto capitals = CirculatingCapitalList::Load(files);
-  ASSERT_TRUE(capitals);
-  SectorMemberTables members;
-  const auto short_rows = analysis::ShortPick(growth, capital, &*capitals);
-  const auto mid_rows = analysis::MidPick(growth, main_force, &*capitals);
-  const auto hot =
-      analysis::HotSectors(files, StockTypes(files), Read(files, layout::kIndustryFile), members);
-  ASSERT_EQ(short_rows.size(), 30u);
-  ASSERT_FALSE(short_rows.front().code.empty());
-  ASSERT_FALSE(hot.empty());
-
-  Client& c = f.Start();
-  c.auto_pick.RunShortPick();
-  c.auto_pick.RunMidPick();
-  c.auto_pick.AnalyseHotSectors();
-  EXPECT_EQ(Shown(c.auto_pick.SG_2), short_rows);
-  EXPECT_EQ(Shown(c.auto_pick.SG_3), mid_rows);
-  EXPECT_EQ(ShownSectors(c.auto_pick.SG_1), hot);
+  const Picked tables = OnTables(f.context().files);
+  ASSERT_EQ(tables.short_rows.size(), 30u);
+  ASSERT_FALSE(tables.short_rows.front().code.empty());
+  ASSERT_FALSE(tables.hot.empty());
+  const Picked pages = OnPages(f);
+  EXPECT_EQ(pages.short_rows, tables.short_rows);
+  EXPECT_EQ(pages.mid_rows, tables.mid_rows);
+  EXPECT_EQ(pages.hot, tables.hot);
 }
 
 }  // namespace
