@@ -60,11 +60,7 @@ void SectorPage::SG_1SelectCell(int col, int row) {
 
 void SectorPage::ShowMemberGains() {
   BuildMemberTable(SG_2, 1, [this](const std::string& sector) {
-    return SectorMemberTables::Request{.file = layout::kStrengthFile.name,
-                                       .key = KindPrefix() + sector,
-                                       .sector = sector,
-                                       .header_records = 1,
-                                       .cut_from = 0};
+    return MembersOfKind(layout::kStrengthFile.name, sector, 1, 0);
   });
 }
 
@@ -74,16 +70,18 @@ void SectorPage::ShowHotMemberTurnover() {
 
 void SectorPage::ShowMemberCapital() {
   BuildMemberTable(SG_3, 2, [this](const std::string& sector) {
-    return SectorMemberTables::Request{.file = layout::kCapitalFile.name,
-                                       .key = KindPrefix() + sector,
-                                       .sector = sector,
-                                       .header_records = 2,
-                                       .cut_from = 3};
+    return MembersOfKind(layout::kCapitalFile.name, sector, 2, 3);
   });
 }
 
-std::string SectorPage::KindPrefix() const {
-  return Kind == SectorKind::kConcept ? "1_" : "0_";
+SectorMemberTables::Request SectorPage::MembersOfKind(std::string_view file,
+                                                      const std::string& sector, int header_records,
+                                                      int cut_from) const {
+  return {.file = file,
+          .key = (Kind == SectorKind::kConcept ? "1_" : "0_") + sector,
+          .sector = sector,
+          .header_records = header_records,
+          .cut_from = cut_from};
 }
 
 void SectorPage::BuildMemberTable(

@@ -71,8 +71,11 @@ class SectorPage : public Page {
 
  private:
   ProgramFolder& files_;
-  // "1_" for concept sectors, "0_" for industry sectors: a sector's key.
-  std::string KindPrefix() const;
+  // The member table of a sector of the page's kind (its key "1_" and the
+  // name for concept sectors, "0_" and the name for industry sectors) from
+  // `file`.
+  SectorMemberTables::Request MembersOfKind(std::string_view file, const std::string& sector,
+                                            int header_records, int cut_from) const;
   // Empties `table` and fills it with the member table of the sector in
   // SelectedSectorRow (rows 1 to 999), then shows tab `tab`.
   void BuildMemberTable(
