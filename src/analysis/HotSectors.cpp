@@ -7,8 +7,6 @@
 namespace kestrin::analysis {
 
 namespace {
-// The sector rows a member table is made for; a later row has none.
-constexpr int kLastSectorRow = 999;
 // The turnover table's 换手率% column.
 constexpr int kTurnoverCol = 8;
 }  // namespace
@@ -41,9 +39,7 @@ std::vector<HotSectorRow> HotSectors(ProgramFolder& files, const StringGrid& sto
     const std::string sector(industry.Cell(1, r));
     table.SetCell(0, n, std::to_string(n));
     table.SetCell(1, n, sector);
-    member_rows.Clear();
-    member_rows.SetRowCount(3);
-    if (r <= kLastSectorRow) members.Build(files, stock_types, HotMembers(sector), member_rows);
+    members.BuildForRow(files, stock_types, r, HotMembers(sector), member_rows);
     float sum = 0;
     for (int m = 1; m < member_rows.RowCount(); ++m) {
       sum = AddToTotal(sum, static_cast<float>(NumberOrZero(member_rows.Cell(kTurnoverCol, m))));

@@ -118,6 +118,16 @@ MemberLookup::FileIndex& MemberLookup::IndexOf(const std::string& file_name,
   return *file_;
 }
 
+bool SectorMemberTables::BuildForRow(ProgramFolder& files, const StringGrid& stock_types,
+                                     int sector_row, const Request& request, StringGrid& table) {
+  // The rows a member table is made for; a later one has none.
+  constexpr int kLastSectorRow = 999;
+  table.Clear();
+  table.SetRowCount(3);
+  if (sector_row < 1 || sector_row > kLastSectorRow) return false;
+  return Build(files, stock_types, request, table);
+}
+
 bool SectorMemberTables::Build(ProgramFolder& files, const StringGrid& stock_types,
                                const Request& how, StringGrid& table) {
   const std::string& key = how.key;

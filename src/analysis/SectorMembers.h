@@ -98,6 +98,11 @@ class SectorMemberTables {
   // was, when the file is missing. Throws DataFileError for a damaged file.
   bool Build(ProgramFolder& files, const StringGrid& stock_types, const Request& request,
              StringGrid& table);
+  // The member table of the sector in row `sector_row` of a sector table:
+  // `table` is emptied to 3 rows, then, for a row from 1 to 999, built as
+  // Build does. False when no table was built.
+  bool BuildForRow(ProgramFolder& files, const StringGrid& stock_types, int sector_row,
+                   const Request& request, StringGrid& table);
 
  private:
   MemberLookup lookup_;

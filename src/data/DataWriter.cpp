@@ -27,11 +27,21 @@ std::string JoinRecord(const std::vector<std::string>& cells) {
   return text;
 }
 
+std::string FrameTableFile(int rows, int cols, const std::vector<std::string>& records) {
+  std::string out;
+  AppendInt32(out, rows);
+  AppendInt32(out, cols);
+  for (const std::string& record : records) {
+    AppendInt32(out, static_cast<int32_t>(record.size()));
+    out += record;
+  }
+  return out;
+}
+
 std::string EncodeTableFile(std::string_view file_name, const TextTable& rows, int cols) {
   const StorageVariant variant = layout::StorageOf(file_name);
-  std::string out;
-  AppendInt32(out, static_cast<int32_t>(rows.size()));
-  AppendInt32(out, cols);
+  std::vector<std::string> records;
+  records.reserve(rows.size());
   for (const auto& row : rows) {
     std::string text;
     if (variant == StorageVariant::kReversedCells) {
@@ -44,10 +54,9 @@ std::string EncodeTableFile(std::string_view file_name, const TextTable& rows, i
       text = JoinRecord(row);
       if (variant == StorageVariant::kReversedRecords) std::reverse(text.begin(), text.end());
     }
-    AppendInt32(out, static_cast<int32_t>(text.size()));
-    out += text;
+    records.push_back(std::move(text));
   }
-  return out;
+  return FrameTableFile(static_cast<int>(rows.size()), cols, records);
 }
 
 std::string EncodeLineList(const std::vector<std::string>& lines) {

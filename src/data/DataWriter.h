@@ -18,6 +18,11 @@ using TextTable = std::vector<std::vector<std::string>>;
 // are left out (the reader leaves missing cells empty).
 std::string JoinRecord(const std::vector<std::string>& cells);
 
+// The framing of a table file: the row and column counts as given, then each
+// record (as stored) with its length. Counts and records need not agree (a
+// test's damaged file).
+std::string FrameTableFile(int rows, int cols, const std::vector<std::string>& records);
+
 // A table file of that name: row and column counts, then one length-prefixed
 // record per row in the form the name says (layout::StorageOf). `cols` is
 // the column count written into the header.

@@ -87,11 +87,11 @@ SectorMemberTables::Request SectorPage::MembersOfKind(std::string_view file,
 void SectorPage::BuildMemberTable(
     StringGrid& table, int tab,
     const std::function<SectorMemberTables::Request(const std::string&)>& request) {
-  table.Clear();
-  table.SetRowCount(3);
-  if (SelectedSectorRow < 1 || SelectedSectorRow > 999) return;
   const std::string sector(SG_1.Cell(1, SelectedSectorRow));
-  if (member_tables_.Build(files_, stock_types_(), request(sector), table)) PGC.TabIndex = tab;
+  if (member_tables_.BuildForRow(files_, stock_types_(), SelectedSectorRow, request(sector),
+                                 table)) {
+    PGC.TabIndex = tab;
+  }
 }
 
 void SectorPage::Publish(NameDirectory& d) {
